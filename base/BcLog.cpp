@@ -1,0 +1,120 @@
+#include "base/BcLog.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+
+// Each call formats into its own buffer: sound threads log too.
+constexpr std::size_t kLogBufferSize = 8192;
+
+std::atomic<int> g_suppressed{0};
+
+void formatInto(char (&buffer)[kLogBufferSize], const char* format, va_list args)
+{
+    std::vsnprintf(buffer, kLogBufferSize, format, args);
+}
+
+void appendToErrorLog(const char* text)
+{
+    const char* fileName = "error.log";
+    std::FILE* existing = std::fopen(fileName, "r");
+    std::FILE* file = nullptr;
+    if (existing)
+    {
+        std::fclose(existing);
+        file = std::fopen(fileName, "a+");
+    }
+    else
+    {
+        file = std::fopen(fileName, "w");
+        if (file)
+        {
+            std::fputs("[Lantern Error Log]\n\n", file);
+            for (int i = 0; i < 64; ++i)
+                std::fputc('-', file);
+            std::fputs("\n\n", file);
+        }
+    }
+    if (!file)
+        return;
+    std::fputs(text, file);
+    std::fclose(file);
+}
+
+} // namespace
+
+void logMessage(const char* format, ...)
+{
+    if (g_suppressed.load() != 0)
+        return;
+    char buffer[kLogBufferSize];
+    va_list args;
+    va_start(args, format);
+    formatInto(buffer, format, args);
+    va_end(args);
+    const std::size_t length = std::strlen(buffer);
+    if (length > 0 && buffer[length - 1] != '\n')
+    {
+        // Keep room for the line feed even when the text filled the buffer.
+        const std::size_t at = length < kLogBufferSize - 1 ? length : kLogBufferSize - 2;
+        buffer[at] = '\n';
+        buffer[at + 1] = 0;
+    }
+    std::printf("outputDebugString: %s\n", buffer);
+    std::fflush(stdout);
+}
+
+void outputDebugString(const char* text)
+{
+    std::printf("outputDebugString: %s\n", text ? text : "");
+    std::fflush(stdout);
+}
+
+void outputToConsole(const char* text)
+{
+    std::printf("outputToConsole: %s\n", text ? text : "");
+    std::fflush(stdout);
+}
+
+void logError(const char* format, ...)
+{
+    char buffer[kLogBufferSize];
+    va_list args;
+    va_start(args, format);
+    formatInto(buffer, format, args);
+    va_end(args);
+    appendToErrorLog(buffer);
+    outputDebugString(buffer);
+}
+
+void showMessageBox(const char*, const char*) {}
+
+void showErrorMessage(const char* format, const char* caption, ...)
+{
+    char buffer[kLogBufferSize];
+    va_list args;
+    va_start(args, caption);
+    formatInto(buffer, format, args);
+    va_end(args);
+}
+
+int askHaltProgram(const char*)
+{
+    return 0;
+}
+
+void assertionFailed() {}
+
+void setLogSuppressed(int suppressed)
+{
+    g_suppressed.store(suppressed);
+}
+
+int logSuppressed()
+{
+    return g_suppressed.load();
+}

@@ -1,0 +1,78 @@
+#include "base/BcLog.h"
+
+#include "tests/support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(BcLog, LogMessageAddsOneLineFeed)
+{
+    const struct
+    {
+        const char* text;
+        const char* printed;
+    } cases[] = {
+        {"abc", "outputDebugString: abc\n\n"},
+        {"abc\n", "outputDebugString: abc\n\n"},
+        {"", "outputDebugString: \n"},
+    };
+    for (const auto& c : cases)
+    {
+        testing::internal::CaptureStdout();
+        logMessage("%s", c.text);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+    }
+}
+
+TEST(BcLog, SuppressMutesOnlyLogMessage)
+{
+    TempDirectory dir;
+    ScopedWorkingDirectory inside(dir.path());
+    setLogSuppressed(1);
+    testing::internal::CaptureStdout();
+    logMessage("hidden");
+    outputDebugString("shown");
+    logError("error %d\n", 3);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    setLogSuppressed(0);
+    EXPECT_EQ(printed, "outputDebugString: shown\noutputDebugString: error 3\n\n");
+}
+
+TEST(BcLog, ErrorLogGetsItsBannerOnce)
+{
+    TempDirectory dir;
+    ScopedWorkingDirectory inside(dir.path());
+    testing::internal::CaptureStdout();
+    logError("Error: Could not load console font %s\n", "console.font");
+    logError("second\n");
+    testing::internal::GetCapturedStdout();
+    const std::string expected = "[Lantern Error Log]\n\n" + std::string(64, '-') + "\n\n" +
+                                 "Error: Could not load console font console.font\nsecond\n";
+    EXPECT_EQ(readFile(dir.path() + "/error.log"), expected);
+}
+
+TEST(BcLog, LongLinesAreCutNotOverrun)
+{
+    const std::string huge(20000, 'x');
+    testing::internal::CaptureStdout();
+    logMessage("%s", huge.c_str());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_LT(printed.size(), 8300u);
+    EXPECT_EQ(printed.substr(printed.size() - 2), "\n\n");
+}
+
+} // namespace
