@@ -16,20 +16,36 @@ function(zezov_set_common_flags)
   endif()
 endfunction()
 
-# zezov_library(<folder> [DEPS lib...] [PUBLIC_LINK ...])
+# zezov_library(<folder> [DEPS lib...] [EXCLUDE file...])
 # Builds every .cpp directly in the folder into zezov_<folder>. Files listed in EXCLUDE
-# (relative to the folder) stay out, e.g. a program's main.
+# (relative to the folder) stay out, e.g. a program's main. Files named Sdl*.cpp are the
+# SDL2 backends: built, and SDL2 linked, only when SDL2 is installed (ZEZOV_HAVE_SDL is
+# then defined for the folder's code). A folder without sources yet gives an interface
+# library, so that tests and dependants can name it already.
 function(zezov_library folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   string(REPLACE "/" "_" name "zezov_${folder}")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(ex ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
-  list(APPEND sources ${ARG_SOURCES})
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  file(GLOB sdl_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Sdl*.cpp)
+  if(NOT ZEZOV_HAVE_SDL AND sdl_sources)
+    list(REMOVE_ITEM sources ${sdl_sources})
+  endif()
+  if(NOT sources)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  else()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    if(ZEZOV_HAVE_SDL AND sdl_sources)
+      target_link_libraries(${name} PUBLIC SDL2::SDL2)
+      target_compile_definitions(${name} PUBLIC ZEZOV_HAVE_SDL=1)
+    endif()
+  endif()
   set_property(GLOBAL APPEND PROPERTY ZEZOV_LIBRARIES ${name})
 endfunction()
 
