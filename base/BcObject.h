@@ -54,6 +54,15 @@ public:                                                                         
                                                                                                    \
 private:
 
+// Declares Class as the root of an id chain of its own (parent id 0); the class derives
+// from BcClassIdentity instead of BcObject.
+#define BC_DECLARE_ROOT_CLASS(Class)                                                       \
+    BC_CLASS_ID_COMMON(Class)                                                              \
+    static BcClassId staticParentClassId() { return nullptr; }                             \
+    static bool staticIsKindOf(BcClassId id) { return id == staticClassId(); }             \
+                                                                                           \
+private:
+
 // The identity questions every class of the object model answers.
 class BcClassIdentity
 {

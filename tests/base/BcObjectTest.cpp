@@ -92,3 +92,29 @@ TEST(BcSingletonObject, CreatedOnceOnFirstUse)
 }
 
 } // namespace
+
+namespace
+{
+
+class OwnRoot : public BcClassIdentity
+{
+    BC_DECLARE_ROOT_CLASS(OwnRoot)
+public:
+    virtual ~OwnRoot() = default;
+};
+
+class OwnLeaf : public OwnRoot
+{
+    BC_DECLARE_CLASS(OwnLeaf, OwnRoot)
+};
+
+TEST(BcObject, RootsOfTheirOwnChains)
+{
+    OwnLeaf leaf;
+    EXPECT_TRUE(leaf.isKindOf(OwnRoot::staticClassId()));
+    EXPECT_FALSE(leaf.isKindOf(BcObject::staticClassId()));
+    EXPECT_EQ(OwnRoot::staticParentClassId(), nullptr);
+    EXPECT_EQ(leaf.parentClassId(), OwnRoot::staticClassId());
+}
+
+} // namespace
