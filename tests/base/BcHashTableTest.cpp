@@ -1,4 +1,5 @@
 #include "base/BcHashTable.h"
+#include "base/BcRefPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,42 @@ TEST(BcHashTable, SameBucketKeysStayApart)
     EXPECT_EQ(table.at(0), 1);
     EXPECT_EQ(table.at(0xFFFFFFFFu), 3);
     EXPECT_EQ(table.count(), 2);
+}
+
+} // namespace
+
+
+namespace
+{
+
+class Shared
+{
+public:
+    explicit Shared(int* deleted) : m_deleted(deleted) {}
+    virtual ~Shared() { ++*m_deleted; }
+    int32_t& referenceCount() { return m_references; }
+
+private:
+    int32_t m_references = 0;
+    int* m_deleted;
+};
+
+TEST(BcHashTable, HeldReferencesAreGivenBackWithTheirEntries)
+{
+    int deleted = 0;
+    {
+        BcHashTable<BcString, BcRefPointer<Shared>> library;
+        Shared* first = new Shared(&deleted);
+        library.insert(BcString("wave"), BcRefPointer<Shared>(first), 0);
+        EXPECT_EQ(first->referenceCount(), 1);
+        library.insert(BcString("wave"), BcRefPointer<Shared>(new Shared(&deleted)), 1);
+        EXPECT_EQ(deleted, 1); // replacing let go of the first
+        library.insert(BcString("ramp"), BcRefPointer<Shared>(new Shared(&deleted)), 0);
+        library.remove(BcString("ramp"));
+        EXPECT_EQ(deleted, 2);
+        EXPECT_FALSE(library.at(BcString("missing")));
+    }
+    EXPECT_EQ(deleted, 3);
 }
 
 } // namespace

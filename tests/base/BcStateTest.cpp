@@ -411,3 +411,35 @@ TEST_F(BcStateTest, DeletingATreeWithoutReleaseFreesItsChildren)
 }
 
 } // namespace
+
+namespace
+{
+
+class PlainState : public BcState
+{
+protected:
+    int32_t run() override { return 0; }
+};
+
+class GameState : public BcState
+{
+    BC_DECLARE_CLASS(GameState, BcState)
+
+protected:
+    int32_t run() override { return 0; }
+};
+
+TEST(BcStateIdentity, StatesAnswerForTheirOwnChain)
+{
+    PlainState plain; // takes BcState's identity unchanged, as the root state does
+    EXPECT_TRUE(plain.isExactly(BcState::staticClassId()));
+    EXPECT_EQ(plain.parentClassId(), nullptr);
+    EXPECT_FALSE(plain.isKindOf(BcObject::staticClassId()));
+    GameState game;
+    EXPECT_EQ(game.parentClassId(), BcState::staticClassId());
+    EXPECT_TRUE(game.isKindOf(BcState::staticClassId()));
+    EXPECT_EQ(bcCast<GameState>(static_cast<BcState*>(&game)), &game);
+    EXPECT_EQ(bcCast<GameState>(static_cast<BcState*>(&plain)), nullptr);
+}
+
+} // namespace
