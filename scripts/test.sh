@@ -3,7 +3,8 @@
 # UndefinedBehaviorSanitizer, each fuzz target for a short while, and each benchmark once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+# ZEZOV_JOBS caps the parallel jobs on a shared machine.
+jobs=${ZEZOV_JOBS:-$(nproc)}
 bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-config clang \
      libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev xvfb xauth
 

@@ -76,3 +76,18 @@ TEST(BcLog, LongLinesAreCutNotOverrun)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(BcLog, AnErrorLogThatCannotBeOpenedStillPrints)
+{
+    TempDirectory dir;
+    ScopedWorkingDirectory inside(dir.path());
+    dir.write("error.log/blocker", ""); // a folder where the file should be
+    testing::internal::CaptureStdout();
+    logError("Error: %s\n", "lost");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "outputDebugString: Error: lost\n\n");
+}
+
+} // namespace

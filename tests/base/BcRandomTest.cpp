@@ -1,0 +1,79 @@
+#include "base/BcRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+
+constexpr int64_t kModulus = 2147483647;
+
+TEST(BcRandom, StepIsMultiplicationModuloTheMersennePrime)
+{
+    for (int64_t state : {int64_t{180371}, int64_t{1}, int64_t{127773}, int64_t{127774},
+                          int64_t{1000000007}, kModulus - 1})
+    {
+        const int32_t next = parkMillerStep(static_cast<int32_t>(state));
+        EXPECT_EQ(next, (16807 * state) % kModulus) << state;
+        EXPECT_GE(next, 1);
+        EXPECT_LT(next, kModulus);
+    }
+}
+
+TEST(BcRandom, SeedRunsThreeStepsAndNeverFreezes)
+{
+    randomSeed(12345);
+    EXPECT_EQ(randomState(), parkMillerStep(parkMillerStep(parkMillerStep(12345))));
+    // 0 and the modulus itself would be fixed points of the step.
+    for (int32_t seed : {0, 2147483647, -2147483647})
+    {
+        randomSeed(seed);
+        const int32_t first = randomState();
+        EXPECT_NE(first, kModulus) << seed;
+        randomUnit();
+        EXPECT_NE(randomState(), first) << seed;
+    }
+    randomSeed(-5);
+    EXPECT_EQ(randomState(),
+              parkMillerStep(parkMillerStep(parkMillerStep(static_cast<int32_t>(kModulus - 5)))));
+}
+
+TEST(BcRandom, TheLargestStateStaysBelowTheUpperBound)
+{
+    // 16807^4 * 1785685951 = 2147483646 (mod 2^31 - 1): the draw after this seed meets the
+    // largest state, whose unit value rounds to 1.0 in single precision.
+    randomSeed(1785685951);
+    EXPECT_LT(randomUnit(), 1.0f);
+    EXPECT_EQ(randomState(), kModulus - 1);
+    randomSeed(1785685951);
+    EXPECT_EQ(randomIntRange(0, 9), 9u);
+    randomSeed(1785685951);
+    // The widest range does not wrap: (1 - 2^-30) * 2^32.
+    EXPECT_EQ(randomIntRange(0, 0xFFFFFFFFu), 0xFFFFFFFCu);
+}
+
+TEST(BcRandom, RangesCoverTheirValues)
+{
+    randomSeed(99);
+    std::set<uint32_t> seen;
+    for (int i = 0; i < 2000; ++i)
+    {
+        const uint32_t value = randomIntRange(0, 9);
+        ASSERT_LE(value, 9u);
+        seen.insert(value);
+        EXPECT_EQ(randomIntRange(3, 3), 3u);
+        const float f = randomRange(2.0f, 4.0f);
+        ASSERT_GE(f, 2.0f);
+        ASSERT_LE(f, 4.0f);
+        const float u = randomUnit();
+        ASSERT_GT(u, 0.0f);
+        ASSERT_LT(u, 1.0f);
+    }
+    EXPECT_EQ(seen.size(), 10u);
+    const int32_t before = randomState();
+    EXPECT_EQ(randomIntRange(7, 2), 7u); // an empty range gives its low end
+    EXPECT_NE(randomState(), before);    // and still draws, so the stream stays in step
+}
+
+} // namespace
