@@ -1,5 +1,6 @@
 #include "base/BcArchive.h"
 #include "base/BcString.h"
+#include "base/BcVariant.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string>
 
 // Arbitrary file contents read back through the archive the way the game's record routines
-// read them: values, strings and counted lists. Counts beyond the file must fail the
+// read them: values, strings, variants and counted lists. Counts beyond the file must fail the
 // stream, never read out of bounds or allocate without limit.
 
 namespace
@@ -65,7 +66,8 @@ void readOne(BcArchive& in, uint8_t op)
     int32_t value = 0;
     float number = 0;
     BcString text;
-    switch (op % 6)
+    BcVariant variant;
+    switch (op % 7)
     {
     case 0:
         readFromStream(in, &value);
@@ -81,6 +83,9 @@ void readOne(BcArchive& in, uint8_t op)
         break;
     case 4:
         readCountedValues(in);
+        break;
+    case 5:
+        variant.readFrom(in);
         break;
     default:
         readFromStream(in, &value);
