@@ -41,6 +41,8 @@ public:
 
 protected:
     void setDirection(bool reading, bool writing);
+    // For streams that can be opened again on new data.
+    void clearFailed() { m_failed = false; }
 
     int32_t m_reading = 0;
     int32_t m_writing = 0;

@@ -8,4 +8,4 @@ cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDeb
       -DZEZOV_TESTS=OFF -DZEZOV_BENCH=OFF >/dev/null
 cmake --build "$root/build-release" --target zezov
 cd "$root/data" 2>/dev/null || cd "$root"
-exec "$root/build-release/zezov" "$@"
+exec "$root/build-release/platform/zezov" "$@"

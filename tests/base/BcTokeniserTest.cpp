@@ -1,0 +1,314 @@
+#include "base/BcTokeniser.h"
+
+#include "tests/support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Each logical line as its tokens joined by single blanks.
+std::vector<std::string> readLines(BcTokeniser& reader)
+{
+    std::vector<std::string> lines;
+    for (int guard = 0; !reader.atEnd() && guard < 10000; ++guard)
+    {
+        std::string line;
+        for (uint32_t i = 0; i < reader.tokenCount(); ++i)
+            line += (i ? " " : "") + std::string(reader.token(i).c_str());
+        lines.push_back(line);
+        reader.nextLine();
+    }
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+class BcTokeniserTest : public testing::Test
+{
+protected:
+    BcTokeniserTest() : m_inside(m_dir.path()) { resetGlobalAliasTable(); }
+    ~BcTokeniserTest() override { resetGlobalAliasTable(); }
+
+    // The lines of `text` written as "script.txt".
+    Lines linesOf(const std::string& text, bool keepCase = false)
+    {
+        m_dir.write("script.txt", text);
+        BcTokeniser reader("script.txt", keepCase);
+        return readLines(reader);
+    }
+
+    TempDirectory m_dir;
+    ScopedWorkingDirectory m_inside;
+};
+
+TEST_F(BcTokeniserTest, CommentsAndBlankLinesAreNeverDelivered)
+{
+    const struct
+    {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"a b //comment more\nx//y z\n  / / skipped\n// skipped\nlast", {"a b", "x//y z", "last"}},
+        {"/* open */\nhidden\n*/ closing text\nshown", {"shown"}},
+        {"/*\n  /*\nhidden\n*/\nhidden too\n */\nshown", {"shown"}},
+        {"*/ stray\nshown", {"shown"}},
+        {"/* never closed\nhidden\nhidden", {}},
+        {"a\r\n\r\n  \t\nb\n\n", {"a", "b"}},
+        {"a /* b */ c", {"a /* b */ c"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(linesOf(c.text), c.lines) << c.text;
+}
+
+TEST_F(BcTokeniserTest, TokensAreLowerCasedUnlessTheCaseIsKept)
+{
+    EXPECT_EQ(linesOf("Width 640\nFullScreen ON"), (Lines{"width 640", "fullscreen on"}));
+    EXPECT_EQ(linesOf("Width 640", true), (Lines{"Width 640"}));
+}
+
+TEST_F(BcTokeniserTest, ABackslashContinuesTheLineAsASeparateLogicalLine)
+{
+    m_dir.write("script.txt", "a \\\nb\nc\nd \\");
+    BcTokeniser reader("script.txt");
+    EXPECT_EQ(reader.token(0), BcString("a"));
+    EXPECT_EQ(reader.tokenCount(), 1u);
+    EXPECT_EQ(reader.lineNumber(), 2u);
+    reader.nextLine();
+    EXPECT_EQ(reader.token(0), BcString("b"));
+    EXPECT_EQ(reader.lineNumber(), 2u);
+    reader.nextLine();
+    EXPECT_EQ(reader.token(0), BcString("c"));
+    EXPECT_EQ(reader.lineNumber(), 3u);
+    reader.nextLine();
+    EXPECT_EQ(reader.token(0), BcString("d"));
+    reader.nextLine();
+    EXPECT_TRUE(reader.atEnd());
+    reader.nextLine();
+    EXPECT_TRUE(reader.atEnd());
+}
+
+TEST_F(BcTokeniserTest, AliasesReplaceTokensUntilNothingChanges)
+{
+    const struct
+    {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"#alias x y z\nx w", {"y z w"}},
+        {"#alias x\na x b", {"a b"}},
+        {"#alias x one\n#alias x two\nx", {"one"}},
+        {"#alias a b\n#alias b c\na a", {"c c"}},
+        {"#ALIAS Big small\nBIG", {"small"}},
+        {"#alias\nkept", {"kept"}},
+        {"#alias x ##\na x b", {"ab"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(linesOf(c.text), c.lines) << c.text;
+}
+
+TEST_F(BcTokeniserTest, CyclicAliasesStopWithAnError)
+{
+    const char* texts[] = {"#alias x x y\nx\nnext", "#alias a b\n#alias b a\na\nnext"};
+    for (const char* text : texts)
+    {
+        testing::internal::CaptureStdout();
+        const Lines lines = linesOf(text);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(lines.size(), 2u) << text;
+        EXPECT_EQ(lines[1], "next");
+        EXPECT_NE(printed.find("do not settle"), std::string::npos) << printed;
+    }
+}
+
+TEST_F(BcTokeniserTest, DoubleHashJoinsTokens)
+{
+    const struct
+    {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"a ## b", {"ab"}},  {"a ## b ## c", {"abc"}}, {"a##b c", {"a##b c"}},
+        {"## b c", {"b c"}}, {"a ##", {"a"}},          {"a ## ## b", {"ab"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(linesOf(c.text), c.lines) << c.text;
+}
+
+TEST_F(BcTokeniserTest, NewlineTokensSplitALineBeforeTheNextIsRead)
+{
+    m_dir.write("script.txt", "a {newline} b {NEWLINE} {newline} c\nd\n");
+    BcTokeniser reader("script.txt");
+    std::vector<uint32_t> numbers;
+    Lines lines;
+    while (!reader.atEnd())
+    {
+        lines.push_back(reader.token(0).c_str());
+        numbers.push_back(reader.lineNumber());
+        reader.nextLine();
+    }
+    EXPECT_EQ(lines, (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(numbers, (std::vector<uint32_t>{1, 1, 1, 2}));
+
+    EXPECT_EQ(linesOf("{newline} {newline}\nnext"), Lines{});
+    EXPECT_EQ(linesOf("a {newline} {newline}\nb"), (Lines{"a", "b"}));
+}
+
+TEST_F(BcTokeniserTest, DirectoryAliasesAndTheCurrentDirectoryReplacePrefixes)
+{
+    addDirectoryAlias("#texturesdir", "Resources/Textures");
+    addDirectoryAlias("#empty", "");
+    m_dir.write("Scripts/Shaders/Wood.shader",
+                "map #TexturesDir/wood.tga\n#texturesdirx #texturesdir\nuse #currentdir/a.tga\n"
+                "#empty\\file #texturesdi");
+    BcTokeniser reader("Scripts/Shaders/Wood.shader");
+    EXPECT_EQ(reader.currentDirectory(), BcString("scripts/shaders"));
+    EXPECT_EQ(readLines(reader),
+              (Lines{"map Resources/Textures/wood.tga", "Resources/Texturesx Resources/Textures",
+                     "use scripts/shaders/a.tga", "file #texturesdi"}));
+    removeDirectoryAlias("#TEXTURESDIR");
+    EXPECT_EQ(linesOf("#texturesdir"), (Lines{"Resources/Textures"}));
+    removeDirectoryAlias("#texturesdir");
+    removeDirectoryAlias("#empty");
+    EXPECT_EQ(linesOf("#texturesdir\n#currentdir\\name"), (Lines{"#texturesdir", "name"}));
+
+    const BcString imposed("given/dir");
+    m_dir.write("x.txt", "#currentdir/y");
+    BcTokeniser given("x.txt", false, &imposed);
+    EXPECT_EQ(given.token(0), BcString("given/dir/y"));
+}
+
+TEST_F(BcTokeniserTest, IncludesDeliverTheIncludedLinesInPlace)
+{
+    m_dir.write("Scripts/Inc.TXT", "in1\n\nin2 0.5\n#alias local gone");
+    m_dir.write("main.txt", "#alias outer seen\nbefore\n#include scripts\\inc.txt\n"
+                            "#include #currentdir\\scripts\\inc.txt\nouter local after\n"
+                            "#include a b\n#include missing.txt\nend");
+    BcTokeniser reader("main.txt");
+    Lines lines;
+    while (!reader.atEnd())
+    {
+        std::string line;
+        for (uint32_t i = 0; i < reader.tokenCount(); ++i)
+            line += (i ? " " : "") + std::string(reader.token(i).c_str());
+        lines.push_back(line);
+        if (line == "in2 0.5" && !reader.hasError())
+        {
+            EXPECT_EQ(reader.lineNumber(), 3u);
+            reader.setError("bad value");
+        }
+        reader.nextLine();
+    }
+    EXPECT_EQ(lines, (Lines{"before", "in1", "in2 0.5", "in1", "in2 0.5", "seen local after",
+                            "#include a b", "", "end"}));
+    EXPECT_EQ(reader.firstError(), BcString("main.txt\n\nin2 0.5 \nLine 3\nbad value"));
+}
+
+TEST_F(BcTokeniserTest, IncludeImposeCurrentDirPassesTheIncludersDirectory)
+{
+    m_dir.write("Levels/Bar/inner.txt", "#currentdir/a.tga");
+    m_dir.write("Levels/Bar/outer.txt", "#include_impose_current_dir #currentdir/inner.txt\n"
+                                        "#include #currentdir/inner.txt");
+    m_dir.write("Other/top.txt", "#include_impose_current_dir levels/bar/inner.txt");
+    EXPECT_EQ(linesOf("#include levels/bar/outer.txt"),
+              (Lines{"levels/bar/a.tga", "levels/bar/a.tga"}));
+    EXPECT_EQ(linesOf("#include other/top.txt"), (Lines{"other/a.tga"}));
+}
+
+TEST_F(BcTokeniserTest, FilesThatIncludeThemselvesStopWithAnError)
+{
+    m_dir.write("self.txt", "#include self.txt\nx");
+    m_dir.write("a.txt", "#include b.txt\nfrom a");
+    m_dir.write("b.txt", "#include A.TXT\nfrom b");
+    const struct
+    {
+        const char* name;
+        const char* last;
+    } cases[] = {{"self.txt", "x"}, {"a.txt", "from a"}};
+    for (const auto& c : cases)
+    {
+        const char* name = c.name;
+        testing::internal::CaptureStdout();
+        BcTokeniser reader(name);
+        const Lines lines = readLines(reader);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(lines.size(), BcTokeniser::maxIncludeDepth + 1) << name;
+        EXPECT_EQ(lines.front(), "");
+        EXPECT_EQ(lines.back(), c.last);
+        EXPECT_NE(printed.find("includes nest too deep"), std::string::npos) << printed;
+    }
+}
+
+TEST_F(BcTokeniserTest, GlobalAliasesComeFromTheAliasFile)
+{
+    m_dir.write("configure/aliases.cfg",
+                "#alias red 1 0 0\n#alias crimson red\nan ordinary line\n#include more.cfg");
+    m_dir.write("more.cfg", "#alias hidden nothing");
+    EXPECT_EQ(linesOf("colour crimson\nhidden"), (Lines{"colour 1 0 0", "hidden"}));
+    EXPECT_EQ(linesOf("#alias red blue\nred"), (Lines{"blue"}));
+    // Read once: a change to the file is not seen in the same run.
+    m_dir.write("configure/aliases.cfg", "#alias red green");
+    EXPECT_EQ(linesOf("red"), (Lines{"1 0 0"}));
+    EXPECT_EQ(globalAliasTable().count(), 2);
+}
+
+TEST_F(BcTokeniserTest, TokenPastTheEndIsEmpty)
+{
+    m_dir.write("script.txt", "one two");
+    BcTokeniser reader("script.txt");
+    BcString out("stale");
+    reader.token(2, out);
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_TRUE(reader.token(1000).isEmpty());
+    BcString text;
+    reader.lineText(text);
+    EXPECT_EQ(text, BcString("one two "));
+}
+
+TEST_F(BcTokeniserTest, MissingFilesAndOverlongLines)
+{
+    BcTokeniser missing("no/such.txt");
+    EXPECT_TRUE(missing.atEnd());
+    EXPECT_EQ(missing.tokenCount(), 0u);
+
+    const std::string longLine(BcTokeniser::maxLineLength + 100, 'a');
+    testing::internal::CaptureStdout();
+    const Lines lines = linesOf(longLine + " tail\nnext");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(lines, (Lines{std::string(BcTokeniser::maxLineLength, 'a'),
+                            std::string(100, 'a') + " tail", "next"}));
+    EXPECT_NE(printed.find("longer than 4096 characters"), std::string::npos) << printed;
+}
+
+TEST(BcTokeniserErrors, ContextTrailAndLastErrorText)
+{
+    EXPECT_EQ(errorContextTrail(), BcString("none available"));
+    pushErrorContext("Particles/fire.ps");
+    pushErrorContext("emitter");
+    EXPECT_EQ(errorContextTrail(), BcString("Particles/fire.ps->emitter"));
+    const BcString text = lastErrorText();
+    EXPECT_NE(
+        std::string(text.c_str()).find(" (Most recent context info: Particles/fire.ps->emitter)"),
+        std::string::npos);
+    popErrorContext();
+    popErrorContext();
+    popErrorContext();
+    EXPECT_EQ(errorContextTrail(), BcString("none available"));
+}
+
+TEST(BcTokeniserErrors, UniqueNamesCountUp)
+{
+    char* first = makeUniqueName();
+    char* second = makeUniqueName();
+    EXPECT_EQ(std::strlen(first), 8u);
+    EXPECT_EQ(std::stoul(second, nullptr, 16), std::stoul(first, nullptr, 16) + 1);
+    delete[] first;
+    delete[] second;
+}
+
+} // namespace

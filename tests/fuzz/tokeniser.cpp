@@ -1,0 +1,68 @@
+#include "base/BcTokeniser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+// Arbitrary script files read through the tokeniser: comments, continuations, aliases,
+// joins, "{newline}" splits and includes, including files that include themselves or each
+// other ("#a" and "#b" name the two files of each input).
+
+namespace
+{
+
+std::string g_folder;
+
+void writeFile(const std::string& path, const uint8_t* data, size_t size, const char* tail)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return;
+    std::fwrite(data, 1, size, file);
+    std::fputs(tail, file);
+    std::fclose(file);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char pattern[] = "/tmp/zezov-fuzz-tokeniser-XXXXXX";
+    if (!mkdtemp(pattern))
+        std::abort();
+    g_folder = pattern;
+    addDirectoryAlias("#a", (g_folder + "/a.txt").c_str());
+    addDirectoryAlias("#b", (g_folder + "/b.txt").c_str());
+    // Keep the logged errors off the fuzzer's output.
+    if (!std::freopen("/dev/null", "w", stdout))
+        std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The bytes up to the first zero are the first file, the rest the second.
+    const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+    const size_t firstSize = split ? static_cast<size_t>(split - data) : size;
+    const bool selfInclude = size > 0 && (data[0] & 1);
+    writeFile(g_folder + "/a.txt", data, firstSize, selfInclude ? "\n#include #a\n" : "");
+    writeFile(g_folder + "/b.txt", split ? split + 1 : data, split ? size - firstSize - 1 : 0, "");
+
+    BcTokeniser reader((g_folder + "/A.TXT").c_str(), size > 1 && (data[1] & 1));
+    BcString text;
+    while (!reader.atEnd())
+    {
+        const uint32_t count = reader.tokenCount();
+        for (uint32_t i = 0; i <= count; ++i)
+            reader.token(i, text);
+        reader.lineText(text);
+        if (reader.lineNumber() % 7 == 0)
+            reader.setError("fuzz");
+        reader.nextLine();
+    }
+    std::remove("error.log");
+    return 0;
+}
