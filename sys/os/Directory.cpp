@@ -1,0 +1,146 @@
+#include "sys/os/Directory.h"
+
+#include "sys/os/SysLog.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sys
+{
+namespace
+{
+
+// Deep enough for any data tree; stops a runaway search in a pathological tree.
+constexpr int maximumSearchDepth = 64;
+
+bool sameLetter(char a, char b)
+{
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+}
+
+bool isDirectoryEntry(const std::string& directory, const dirent& entry)
+{
+    if (entry.d_type == DT_DIR)
+        return true;
+    if (entry.d_type != DT_UNKNOWN)
+        return false;
+    struct stat info;
+    const std::string full = directory + "/" + entry.d_name;
+    return ::lstat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool findFileAtDepth(const std::string& directory, const std::string& pattern, std::string& found,
+                     int depth)
+{
+    const std::vector<DirectoryEntry> entries = listDirectory(directory);
+    for (const DirectoryEntry& entry : entries)
+    {
+        if (!entry.isDirectory && wildcardMatch(pattern, entry.name))
+        {
+            found = directory + "/" + entry.name;
+            return true;
+        }
+    }
+    if (depth >= maximumSearchDepth)
+        return false;
+    for (const DirectoryEntry& entry : entries)
+    {
+        if (entry.isDirectory &&
+            findFileAtDepth(directory + "/" + entry.name, pattern, found, depth + 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool directoryExists(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool createDirectory(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    // Each prefix ending before a '/' is a parent to make first.
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0777);
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+    {
+        logLine("createDirectory: cannot create \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return directoryExists(path);
+}
+
+bool removeDirectory(const std::string& path)
+{
+    return ::rmdir(path.c_str()) == 0;
+}
+
+std::vector<DirectoryEntry> listDirectory(const std::string& path, const std::string& pattern)
+{
+    std::vector<DirectoryEntry> entries;
+    DIR* directory = ::opendir(path.c_str());
+    if (!directory)
+        return entries;
+    while (const dirent* entry = ::readdir(directory))
+    {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || !wildcardMatch(pattern, name))
+            continue;
+        entries.push_back({name, isDirectoryEntry(path, *entry)});
+    }
+    ::closedir(directory);
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+bool findFile(const std::string& directory, const std::string& pattern, std::string& found)
+{
+    return findFileAtDepth(directory, pattern, found, 0);
+}
+
+bool wildcardMatch(const std::string& pattern, const std::string& name)
+{
+    // Greedy match with one backtrack point: the last '*' seen.
+    size_t p = 0;
+    size_t n = 0;
+    size_t starPattern = std::string::npos;
+    size_t starName = 0;
+    while (n < name.size())
+    {
+        if (p < pattern.size() && (pattern[p] == '?' || sameLetter(pattern[p], name[n])))
+        {
+            ++p;
+            ++n;
+        }
+        else if (p < pattern.size() && pattern[p] == '*')
+        {
+            starPattern = p++;
+            starName = n;
+        }
+        else if (starPattern != std::string::npos)
+        {
+            p = starPattern + 1;
+            n = ++starName;
+        }
+        else
+            return false;
+    }
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace sys
