@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,25 @@ bool isDirectoryEntry(const std::string& directory, const dirent& entry)
     struct stat info;
     const std::string full = directory + "/" + entry.d_name;
     return ::lstat(full.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Flushes a file's (or a folder's) data to the disk.
+bool syncPath(const std::string& path, int flags)
+{
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool findFileAtDepth(const std::string& directory, const std::string& pattern, std::string& found,
@@ -109,6 +130,28 @@ std::vector<DirectoryEntry> listDirectory(const std::string& path, const std::st
 bool findFile(const std::string& directory, const std::string& pattern, std::string& found)
 {
     return findFileAtDepth(directory, pattern, found, 0);
+}
+
+bool replaceFile(const std::string& from, const std::string& to)
+{
+    if (!syncPath(from, O_RDONLY))
+    {
+        logLine("replaceFile: cannot flush \"%s\": %s", from.c_str(), std::strerror(errno));
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0)
+    {
+        logLine("replaceFile: cannot move \"%s\" to \"%s\": %s", from.c_str(), to.c_str(),
+                std::strerror(errno));
+        return false;
+    }
+    syncPath(folderOf(to), O_RDONLY | O_DIRECTORY); // the new entry itself
+    return true;
+}
+
+bool removeFile(const std::string& path)
+{
+    return ::unlink(path.c_str()) == 0;
 }
 
 bool wildcardMatch(const std::string& pattern, const std::string& name)

@@ -35,6 +35,15 @@ std::vector<DirectoryEntry> listDirectory(const std::string& path,
 // links to folders are not followed. On success `found` is the file's full path.
 bool findFile(const std::string& directory, const std::string& pattern, std::string& found);
 
+// Puts the file `from` in the place of `to` in one step (both in one folder): a reader
+// sees the old file or the new one, never a mixture. The new file's bytes and the folder
+// entry are flushed to the disk first, so that a crash cannot leave an empty file behind.
+// False (and `to` untouched) on failure.
+bool replaceFile(const std::string& from, const std::string& to);
+
+// Removes a file; false when it is missing or cannot be removed.
+bool removeFile(const std::string& path);
+
 // Wildcard match of `name` against `pattern`, without regard to ASCII case.
 bool wildcardMatch(const std::string& pattern, const std::string& name);
 

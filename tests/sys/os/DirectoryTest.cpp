@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace
@@ -81,6 +83,33 @@ TEST(Directory, FindSearchesBelowTheFolder)
     EXPECT_FALSE(sys::findFile(dir.path(), "absent.tga", found));
     EXPECT_EQ(found, "unchanged");
     EXPECT_FALSE(sys::findFile(dir.path() + "/missing", "*", found));
+}
+
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(Directory, ReplaceSwapsInTheNewFileOrLeavesTheOldOne)
+{
+    TempDirectory dir;
+    const std::string save = dir.write("career.save", "old save");
+    const std::string fresh = dir.write("career.save.tmp", "new save");
+    ASSERT_TRUE(sys::replaceFile(fresh, save));
+    EXPECT_EQ(contents(save), "new save");
+    EXPECT_TRUE(sys::listDirectory(dir.path(), "*.tmp").empty());
+
+    // A failed replacement (no such new file) keeps the old save as it was.
+    EXPECT_FALSE(sys::replaceFile(dir.path() + "/missing.tmp", save));
+    EXPECT_EQ(contents(save), "new save");
+    ASSERT_TRUE(sys::createDirectory(dir.path() + "/folder"));
+    const std::string other = dir.write("other.tmp", "x");
+    EXPECT_FALSE(sys::replaceFile(other, dir.path() + "/folder")); // a folder is not replaced
+    EXPECT_TRUE(sys::directoryExists(dir.path() + "/folder"));
+
+    EXPECT_TRUE(sys::removeFile(other));
+    EXPECT_FALSE(sys::removeFile(other));
 }
 
 TEST(Directory, WildcardsMatchAsOnTheAuthoringSystem)
