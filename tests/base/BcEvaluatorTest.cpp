@@ -46,8 +46,8 @@ TEST_F(BcEvaluatorTest, WaveformsAtChosenTimes)
         {"sin", 1.25f, 1.0f}, // wrapped
         {"sin", 0.75f, -1.0f},
         {"SIN 1 2", 0.25f, 3.0f},
-        {"sin 0 1 0 2", 0.125f, 1.0f},    // frequency
-        {"sin 0 1 0.25 1", 0.0f, 1.0f},   // phase
+        {"sin 0 1 0 2", 0.125f, 1.0f},  // frequency
+        {"sin 0 1 0.25 1", 0.0f, 1.0f}, // phase
         {"cos", 0.5f, -1.0f},
         {"cos 0 3", 0.0f, 3.0f},
         {"tan", 0.125f, 1.0f},
@@ -103,10 +103,9 @@ TEST_F(BcEvaluatorTest, WrapFollowsTheWaveform)
     {
         const char* word;
         bool wraps;
-    } cases[] = {{"sin", true},        {"triangle", true}, {"noise", false},
-                 {"const", true},      {"inc", false},     {"random", true},
-                 {"rawnoise", false},  {"x*x", false},     {"xcubed", false},
-                 {"cuberoot", true},   {"smoothstep", true}};
+    } cases[] = {{"sin", true},     {"triangle", true}, {"noise", false},    {"const", true},
+                 {"inc", false},    {"random", true},   {"rawnoise", false}, {"x*x", false},
+                 {"xcubed", false}, {"cuberoot", true}, {"smoothstep", true}};
     for (const auto& c : cases)
         EXPECT_EQ(parsed(c.word)->wraps(), c.wraps) << c.word;
     BcEvaluator fresh;

@@ -1,0 +1,145 @@
+#include "base/BcEvaluatorLibrary.h"
+#include "base/BcEvaluatorOwnerGroup.h"
+#include "base/BcGraphFactory.h"
+
+#include "ScriptTestSupport.h"
+
+#include <string>
+
+namespace
+{
+
+class BcEvaluatorLibraryTest : public ScriptTest
+{
+protected:
+    bool load(const std::string& text)
+    {
+        m_dir.write("level.evaluator", text);
+        return library().load("level.evaluator", m_group);
+    }
+
+    static BcEvaluatorLibrary& library() { return *BcEvaluatorLibrary::instance(); }
+
+    float valueOf(const char* name, float time)
+    {
+        BcRefPointer<BcValueEvaluator> evaluator = library().find(name);
+        EXPECT_TRUE(evaluator) << name;
+        if (!evaluator)
+            return -999.0f;
+        evaluator->evaluate(time);
+        return evaluator->value();
+    }
+
+    BcEvaluatorOwnerGroup m_group;
+};
+
+const char* const kLevelFile = "// the venue's animated values\n"
+                               "Pulse\n{\nvalue sin 1 2\n}\n"
+                               "graph ramp\n{\nstep\nxy 0 0\nxy 1 4\nxy 2 8\n}\n"
+                               "stepped extra words are ignored\n{\nvalue ramp 0 1 0 1\n}\n"
+                               "combigraph mix\n{\ngraph1 ramp\ngraph2 const 1\n}\n"
+                               "mixed\n{\nvalue mix\n}\n"
+                               "displacementmap water\n{\ncreate data 1 1\n{\n9\n}\n}\n";
+
+TEST_F(BcEvaluatorLibraryTest, LoadsValueEvaluatorsAndGraphObjects)
+{
+    ASSERT_TRUE(load(kLevelFile));
+    EXPECT_EQ(library().count(), 3);
+    EXPECT_FLOAT_EQ(valueOf("pulse", 0.25f), 3.0f);
+    EXPECT_FLOAT_EQ(valueOf("stepped", 1.5f), 4.0f);
+    EXPECT_FLOAT_EQ(valueOf("mixed", 1.5f), 5.0f);
+    EXPECT_EQ(m_group.evaluators().size(), 3u);
+    EXPECT_EQ(m_group.graphs().size(), 2u);
+    EXPECT_EQ(m_group.displacementMaps().size(), 1u);
+    EXPECT_TRUE(BcGraphFactory::instance()->findDisplacementMap("water"));
+    EXPECT_EQ(errorLog(), "");
+}
+
+TEST_F(BcEvaluatorLibraryTest, NamesAreExactAndArriveLowerCased)
+{
+    ASSERT_TRUE(load(kLevelFile));
+    EXPECT_TRUE(library().find("pulse"));
+    EXPECT_FALSE(library().find("Pulse"));
+    EXPECT_FALSE(library().find("puls"));
+    EXPECT_FALSE(library().find("ramp")); // a graph, not a value evaluator
+}
+
+TEST_F(BcEvaluatorLibraryTest, TheFirstEvaluatorOfANameKeepsIt)
+{
+    ASSERT_TRUE(load("twice\n{\nvalue const 1\n}\ntwice\n{\nvalue const 2\n}\n"));
+    EXPECT_FLOAT_EQ(valueOf("twice", 0.0f), 1.0f);
+    // The group still holds both.
+    EXPECT_EQ(m_group.evaluators().size(), 2u);
+}
+
+TEST_F(BcEvaluatorLibraryTest, AMissingFileLoadsNothingAndSucceeds)
+{
+    EXPECT_TRUE(library().load("nosuch.evaluator", m_group));
+    EXPECT_EQ(library().count(), 0);
+    EXPECT_EQ(errorLog(), "");
+}
+
+TEST_F(BcEvaluatorLibraryTest, AMalformedEntryStopsTheLoadWithALoggedError)
+{
+    const struct
+    {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"first\n{\nvalue const 1\n}\nsecond\n{\nvalue\n}\nthird\n{\nvalue sin\n}\n",
+         "\"level.evaluator\" line 5: the value evaluator \"second\" needs the lines"},
+        {"first\n{\nvalue const 1\n}\nsecond\n{\nvalue nosuchgraph\n}\n",
+         "the value evaluator \"second\""},
+        {"first\n{\nvalue const 1\n}\nsecond\nvalue sin\n", "the value evaluator \"second\""},
+        {"first\n{\nvalue const 1\n}\ngraph broken\n{\nxy 1\n}\n",
+         "line 7: could not read graph \"broken\""},
+        {"first\n{\nvalue const 1\n}\ncombigraph half\n{\ngraph1 sin\n}\n",
+         "BcCombiGraph \"half\": needs both"},
+        {"first\n{\nvalue const 1\n}\ndisplacementmap big\n{\ncreate noise 0 1 1 1 1\n}\n",
+         "could not read displacementmap \"big\""},
+    };
+    for (const auto& c : cases)
+    {
+        BcEvaluatorLibrary::destroyInstance();
+        BcGraphFactory::destroyInstance();
+        m_dir.write("error.log", "");
+        EXPECT_FALSE(load(c.text)) << c.text;
+        EXPECT_TRUE(logged(c.message)) << errorLog();
+        EXPECT_TRUE(logged("BcEvaluatorLibrary: \"level.evaluator\": loading stopped at line"))
+            << errorLog();
+        // What was read before the fault stays loaded; nothing after it is.
+        EXPECT_TRUE(library().find("first")) << c.text;
+        EXPECT_FALSE(library().find("second")) << c.text;
+        EXPECT_FALSE(library().find("third")) << c.text;
+    }
+}
+
+TEST_F(BcEvaluatorLibraryTest, AddReplacesOnlyWhenAsked)
+{
+    BcRefPointer<BcValueEvaluator> a(new BcValueEvaluator("a"));
+    BcRefPointer<BcValueEvaluator> b(new BcValueEvaluator("b"));
+    EXPECT_TRUE(library().add("name", a, false));
+    EXPECT_FALSE(library().add("name", b, false));
+    EXPECT_EQ(library().find("name").get(), a.get());
+    EXPECT_TRUE(library().add("name", b, true));
+    EXPECT_EQ(library().find("name").get(), b.get());
+    EXPECT_EQ(library().count(), 1);
+    EXPECT_EQ(a->referenceCount(), 1);
+}
+
+TEST_F(BcEvaluatorLibraryTest, UnloadingReleasesTheEvaluators)
+{
+    ASSERT_TRUE(load(kLevelFile));
+    BcRefPointer<BcValueEvaluator> held = library().find("pulse");
+    EXPECT_EQ(held->referenceCount(), 3); // library, group, here
+    library().clear();
+    EXPECT_EQ(library().count(), 0);
+    EXPECT_FALSE(library().find("pulse"));
+    m_group.releaseEvaluators();
+    EXPECT_TRUE(m_group.evaluators().empty());
+    EXPECT_EQ(held->referenceCount(), 1);
+    // Graph objects stay with the group and the factory.
+    EXPECT_EQ(m_group.graphs().size(), 2u);
+}
+
+} // namespace
