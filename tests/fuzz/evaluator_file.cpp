@@ -1,0 +1,181 @@
+#include "base/BcEvaluatorLibrary.h"
+#include "base/BcEvaluatorOwnerGroup.h"
+#include "base/BcGraphFactory.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+// Arbitrary ".evaluator" files through the real loader: value evaluators, graphs, combined
+// graphs, sequences and displacement maps, then every loaded object evaluated and every map
+// updated at a few times, as a level and the display front would.
+//
+// The bytes are written as they are, except that 0xFF followed by a byte n stands for the
+// word kWords[n % count] with a blank after it: the fuzzer reaches the keywords of the
+// format at once instead of guessing them letter by letter.
+
+namespace
+{
+
+std::string g_folder;
+
+const char* const kWords[] = {
+    "displacementmap",
+    "graph",
+    "combigraph",
+    "graphsequence",
+    "value",
+    "{",
+    "}",
+    "\n",
+    "xy",
+    "interpolate",
+    "step",
+    "add",
+    "multiply",
+    "graph1",
+    "graph2",
+    "clampmin",
+    "clampmax",
+    "timewrap",
+    "create",
+    "noise",
+    "data",
+    "image",
+    "manip",
+    "range",
+    "overflow",
+    "clamp",
+    "wrap",
+    "bounce",
+    "sin",
+    "random",
+    "const",
+    "inc",
+    "rawnoise",
+    "cuberoot",
+    "sqrt",
+    "tan",
+    "triangle",
+    "x*x*x",
+    "red",
+    "alpha",
+    "0.5",
+    "-1",
+    "1e30",
+    "nan",
+    "2147483647",
+    "#alias",
+    "##",
+    "\\\n",
+};
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// Well-formed files, written into an empty corpus folder so that a short run starts from
+// every kind of entry.
+const char* const kSeeds[] = {
+    "pulse\n{\nvalue sin 1 2 0.25 3\n}\n"
+    "graph ramp\n{\nstep\nxy 0 0\nxy 1 4\nxy 2 8\n}\n"
+    "combigraph mix\n{\nmultiply\ngraph1 ramp 0 1\ngraph2 random\nclampmin -1\n"
+    "clampmax 5\ntimewrap 2\n}\n"
+    "graphsequence steps\n{\ngraph 1 const 5\ngraph .5 mix 0 1 0 2\n}\n"
+    "mixed\n{\nvalue steps\n}\n",
+    "displacementmap water\n{\ncreate noise 16 8 2 0.5 300\nmanip sin 0 100\n"
+    "range -100 100\noverflow wrap\n}\n",
+    "displacementmap tiles\n{\ncreate data 3 2\n{\n1 2 3\n-4 5 600\n}\n"
+    "manip inc 0 50\noverflow bounce\n}\n",
+};
+
+void seedCorpus(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        if (argv[i][0] == '-')
+            continue;
+        const std::string folder = argv[i];
+        for (size_t k = 0; k < sizeof(kSeeds) / sizeof(kSeeds[0]); ++k)
+        {
+            const std::string path = folder + "/seed-" + std::to_string(k);
+            if (std::FILE* existing = std::fopen(path.c_str(), "rb"))
+            {
+                std::fclose(existing);
+                continue;
+            }
+            writeFile(path, kSeeds[k]);
+        }
+    }
+}
+
+std::string expandWords(const uint8_t* data, size_t size)
+{
+    std::string text;
+    text.reserve(size * 2);
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (data[i] == 0xFF && i + 1 < size)
+        {
+            text += kWords[data[++i] % (sizeof(kWords) / sizeof(kWords[0]))];
+            text += ' ';
+        }
+        else
+            text += static_cast<char>(data[i]);
+    }
+    return text;
+}
+
+void exercise(BcEvaluatorOwnerGroup& group)
+{
+    const float times[] = {0.0f, 0.5f, 1.0f, -3.25f, 1e9f};
+    for (float t : times)
+    {
+        for (const BcRefPointer<BcValueEvaluator>& evaluator : group.evaluators())
+        {
+            evaluator->evaluateIfChanged(t);
+            BcEvaluatorLibrary::instance()->find(evaluator->name());
+        }
+        for (const BcRefPointer<BcGraphBase>& graph : group.graphs())
+            graph->evaluate(t);
+        BcGraphFactory::instance()->updateDisplacementMaps(t);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    seedCorpus(*argc, *argv);
+    char pattern[] = "/tmp/zezov-fuzz-evaluator-XXXXXX";
+    if (!mkdtemp(pattern))
+        std::abort();
+    g_folder = pattern;
+    // Keep the logged errors off the fuzzer's output.
+    if (!std::freopen("/dev/null", "w", stdout))
+        std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    writeFile(g_folder + "/level.evaluator", expandWords(data, size));
+    {
+        BcEvaluatorOwnerGroup group;
+        BcEvaluatorLibrary::instance()->load((g_folder + "/level.evaluator").c_str(), group);
+        exercise(group);
+        BcEvaluatorLibrary::instance()->clear();
+        group.releaseEvaluators();
+    }
+    BcGraphFactory::destroyInstance();
+    std::remove("error.log");
+    return 0;
+}
