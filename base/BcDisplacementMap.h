@@ -31,8 +31,9 @@ public:
     static constexpr int32_t kBounce = 0;
     static constexpr int32_t kWrap = 1;
     static constexpr int32_t kClamp = 2;
-    // Grids larger than this many cells are refused (2048 x 2048).
-    static constexpr int64_t maxCells = int64_t{1} << 22;
+    // Grids of more cells than this (1024 x 1024) are refused: far beyond what a map is
+    // authored at, and width x height from a file must not overflow or exhaust memory.
+    static constexpr int64_t maxCells = int64_t{1} << 20;
 
     BcDisplacementMap() = default;
     explicit BcDisplacementMap(const BcString& name) : m_name(name) {}
