@@ -3,6 +3,7 @@
 #include "base/BcLog.h"
 #include "base/BcTokeniser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -48,7 +49,10 @@ bool BcCombiGraph::parse(BcTokeniser& tokeniser)
         if (result < 0)
             return false;
         if (result > 0)
+        {
+            setNesting(1 + std::max(m_graph1->graphNesting(), m_graph2->graphNesting()));
             return true;
+        }
     }
     return false;
 }

@@ -73,6 +73,8 @@ public:
     float lastTime() const { return m_lastTime; }
     // The curve of waveform 0, or null.
     BcGraphBase* graph() const { return m_graph.get(); }
+    // The nesting of that curve; 0 without one.
+    int32_t graphNesting() const { return m_graph ? m_graph->nesting() : 0; }
 
     int32_t& referenceCount() { return m_referenceCount; }
 

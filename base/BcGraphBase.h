@@ -27,11 +27,19 @@ public:
     // Stops on the line where it failed.
     virtual bool parse(BcTokeniser& tokeniser) = 0;
 
+    // How deep curves sample curves: 1 for a curve that samples none, else one more than the
+    // deepest curve its evaluators sample. Known once the block has been read.
+    int32_t nesting() const { return m_nesting; }
+
     const BcString& name() const { return m_name; }
     void setName(const BcString& name) { m_name = name; }
     int32_t& referenceCount() { return m_referenceCount; }
 
+protected:
+    void setNesting(int32_t nesting) { m_nesting = nesting; }
+
 private:
     int32_t m_referenceCount = 0;
+    int32_t m_nesting = 1;
     BcString m_name;
 };

@@ -80,6 +80,13 @@ bool BcGraphFactory::createCurve(BcTokeniser& tokeniser, const BcString& keyword
     BcRefPointer<BcGraphBase> curve(makeCurve(keyword, name));
     if (!curve->parse(tokeniser))
         return false;
+    if (curve->nesting() > maxNesting)
+    {
+        logError("BcGraphFactory: \"%s\": %s \"%s\" samples curves %d deep, more than %d\n",
+                 tokeniser.path().c_str(), keyword.c_str(), name.c_str(), curve->nesting(),
+                 maxNesting);
+        return false;
+    }
     BcRefPointer<BcGraphBase> inForce = findGraph(name);
     if (!inForce)
     {

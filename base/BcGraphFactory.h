@@ -17,6 +17,11 @@ class BcTokeniser;
 class BcGraphFactory
 {
 public:
+    // Curves may sample curves at most this deep. A combined graph samples the curve below
+    // it twice, at times of its own, so the work of one evaluation doubles with every
+    // level: deeper definitions are refused.
+    static constexpr int32_t maxNesting = 16;
+
     // Created empty on first use; lives to process exit.
     static BcGraphFactory* instance();
     // Deletes the factory and releases what it holds; the next instance() is empty. For

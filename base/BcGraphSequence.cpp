@@ -2,6 +2,7 @@
 
 #include "base/BcTokeniser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -73,6 +74,7 @@ int BcGraphSequence::parseEntry(BcTokeniser& tokeniser)
     if (!entry->parse(tokeniser, 1))
         return -1;
     m_entries.push_back(entry);
+    setNesting(std::max(nesting(), 1 + entry->graphNesting()));
     m_durations.push_back(static_cast<float>(std::atof(duration.c_str())));
     tokeniser.nextLine();
     return 0;

@@ -131,6 +131,31 @@ TEST_F(BcGraphFactoryTest, ObjectsLiveWhileTheFactoryOrAnOwnerHoldsThem)
     EXPECT_EQ(factory().findGraph("g").get(), nullptr);
 }
 
+TEST_F(BcGraphFactoryTest, CurvesNestAtMostSixteenDeep)
+{
+    // c1 samples g0 twice, c2 samples c1 twice, ...: each level doubles the work.
+    std::string text = "graph c0\n{\nxy 0 1\n}\n";
+    for (int level = 1; level <= 16; ++level)
+        text += "combigraph c" + std::to_string(level) + "\n{\ngraph1 c" +
+                std::to_string(level - 1) + "\ngraph2 c" + std::to_string(level - 1) +
+                " 0 1 0 2\n}\n";
+    BcEvaluatorOwner owner;
+    const std::vector<bool> results = offer(text, owner);
+    ASSERT_EQ(results.size(), 17u);
+    EXPECT_FALSE(results.back());
+    EXPECT_EQ(factory().findGraph("c15")->nesting(), 16);
+    EXPECT_FLOAT_EQ(factory().findGraph("c15")->evaluate(0.5f), 32768.0f);
+    EXPECT_EQ(factory().findGraph("c16").get(), nullptr);
+    EXPECT_TRUE(logged("combigraph \"c16\" samples curves 17 deep, more than 16"));
+
+    // A sequence is one deeper than its deepest entry.
+    offer("graphsequence s\n{\ngraph 1 const 1\ngraph 1 c15\n}\n", owner);
+    EXPECT_EQ(factory().findGraph("s").get(), nullptr);
+    offer("graphsequence t\n{\ngraph 1 c14\ngraph 1 const 1\n}\n", owner);
+    ASSERT_NE(factory().findGraph("t").get(), nullptr);
+    EXPECT_EQ(factory().findGraph("t")->nesting(), 16);
+}
+
 TEST_F(BcGraphFactoryTest, UpdatesEveryDisplacementMapInOrder)
 {
     BcEvaluatorOwner owner;
