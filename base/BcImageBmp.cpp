@@ -27,9 +27,9 @@ struct BmpHeader
     uint32_t compression = 0;
     uint32_t coloursUsed = 0;
 
+    // The rest of the header, after the type.
     void read(BcStream& s)
     {
-        type = readValue<uint16_t>(s);
         readValue<uint32_t>(s); // file size
         readValue<uint32_t>(s); // reserved
         pixelOffset = readValue<uint32_t>(s);
@@ -60,11 +60,12 @@ void writeValue(BcStream& stream, uint32_t value, uint32_t bytes)
 bool BcImage::readBmpStream(BcStream& stream, int pixelType, const char* name)
 {
     BmpHeader h;
+    h.type = readValue<uint16_t>(stream);
+    if (stream.failed() || h.type != kBmpType)
+        return refuse(name, "not a BMP file");
     h.read(stream);
     if (stream.failed())
         return refuse(name, "the BMP header ends early");
-    if (h.type != kBmpType)
-        return refuse(name, "not a BMP file");
     if (h.compression != 0)
         return refuse(name, "compressed BMP files are not supported");
     const int type = h.bitsPerPixel == 4    ? kIndexed4

@@ -58,12 +58,17 @@ uint32_t mapColour(const uint8_t* p, uint32_t entryBytes)
 bool decodePixels(const uint8_t* data, std::size_t size, std::size_t start, bool runLength,
                   uint32_t pixelBytes, std::size_t count, std::vector<uint8_t>& out)
 {
-    out.assign(count * pixelBytes, 0);
     std::size_t at = start;
+    const std::size_t available = size - at;
+    // A packet of 1 + pixelBytes bytes gives at most 128 pixels: data too short for the
+    // picture is refused before anything is allocated.
+    const std::size_t least =
+        runLength ? (count + 127) / 128 * (1 + pixelBytes) : count * pixelBytes;
+    if (available < least)
+        return false;
+    out.assign(count * pixelBytes, 0);
     if (!runLength)
     {
-        if (size - at < out.size())
-            return false;
         std::memcpy(out.data(), data + at, out.size());
         return true;
     }

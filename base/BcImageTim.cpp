@@ -82,12 +82,12 @@ bool BcImage::readTimStream(BcStream& stream, int framePositions[4], int pixelTy
     framePositions[0] = static_cast<int>(block.x);
     framePositions[1] = static_cast<int>(block.y);
 
+    if (!stream.checkCount(rowBytesFor(type, static_cast<uint32_t>(width)) * block.height, 1))
+        return refuse(name, "the pixel data ends early");
     BcImage image;
     image.m_pixelType = type;
     image.allocateLevel(static_cast<uint32_t>(width), block.height, true);
     Level& level = image.m_levels.back();
-    if (!stream.checkCount(level.pixels.size(), 1))
-        return refuse(name, "the pixel data ends early");
     stream.serialise(level.pixels.data(), static_cast<uint32_t>(level.pixels.size()));
     if (stream.failed())
         return refuse(name, "the pixel data ends early");

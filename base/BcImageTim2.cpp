@@ -140,13 +140,15 @@ bool BcImage::readTim2Stream(BcStream& stream, int pixelType, const char* name)
 {
     char magic[4] = {0, 0, 0, 0};
     stream.serialise(magic, 4);
+    if (stream.failed() || std::memcmp(magic, "TIM2", 4) != 0)
+        return refuse(name, "not a TIM2 file");
     readValue<uint8_t>(stream); // version
     const bool aligned = readValue<uint8_t>(stream) != 0;
     const uint32_t pictures = readValue<uint16_t>(stream);
     uint8_t reserved[8];
     stream.serialise(reserved, sizeof reserved);
-    if (stream.failed() || std::memcmp(magic, "TIM2", 4) != 0)
-        return refuse(name, "not a TIM2 file");
+    if (stream.failed())
+        return refuse(name, "the TIM2 header ends early");
     if (pictures != 1)
         return refuse(name, "%u pictures in one TIM2 file are not supported", pictures);
     clear();
