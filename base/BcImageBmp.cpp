@@ -39,7 +39,7 @@ struct BmpHeader
         readValue<uint16_t>(s); // planes
         bitsPerPixel = readValue<uint16_t>(s);
         compression = readValue<uint32_t>(s);
-        uint8_t ignored[12];
+        uint8_t ignored[12] = {};
         s.serialise(ignored, sizeof ignored); // image size, resolutions
         coloursUsed = readValue<uint32_t>(s);
     }
@@ -106,7 +106,7 @@ bool BcImage::readBmpStream(BcStream& stream, int pixelType, const char* name)
         stream.seek(14 + static_cast<int64_t>(h.infoSize));
         for (uint32_t i = 0; i < count && !stream.failed(); ++i)
         {
-            uint8_t bgr[4];
+            uint8_t bgr[4] = {0, 0, 0, 0};
             stream.serialise(bgr, 4);
             level.palette[i] = bgr[2] | bgr[1] << 8 | bgr[0] << 16 | 0xFF000000u;
         }

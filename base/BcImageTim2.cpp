@@ -51,7 +51,7 @@ struct Tim2PictureHeader
         imageType = readValue<uint8_t>(s);
         width = readValue<uint16_t>(s);
         height = readValue<uint16_t>(s);
-        uint8_t registers[24];
+        uint8_t registers[24] = {};
         s.serialise(registers, sizeof registers);
     }
 };
@@ -116,7 +116,7 @@ bool readClut(BcStream& stream, uint32_t count, uint32_t entryBytes, std::vector
     const int64_t left = stream.bytesLeft();
     const uint64_t present = left < 0 ? count : static_cast<uint64_t>(left) / entryBytes;
     const uint64_t readable = std::min<uint64_t>(table.size(), std::max<uint64_t>(present, count));
-    uint8_t entry[4];
+    uint8_t entry[4] = {0, 0, 0, 0};
     for (uint64_t i = 0; i < readable && !stream.failed(); ++i)
     {
         stream.serialise(entry, entryBytes);
@@ -145,7 +145,7 @@ bool BcImage::readTim2Stream(BcStream& stream, int pixelType, const char* name)
     readValue<uint8_t>(stream); // version
     const bool aligned = readValue<uint8_t>(stream) != 0;
     const uint32_t pictures = readValue<uint16_t>(stream);
-    uint8_t reserved[8];
+    uint8_t reserved[8] = {};
     stream.serialise(reserved, sizeof reserved);
     if (stream.failed())
         return refuse(name, "the TIM2 header ends early");
