@@ -29,7 +29,7 @@ public:
     static constexpr int kNoPicture = -1;
     static constexpr int kRgba32 = 0;
     static constexpr int kRgb24 = 1;
-    static constexpr int kRgb555 = 2;
+    static constexpr int kRgba1555 = 2;
     static constexpr int kIndexed8 = 3;
     static constexpr int kIndexed4 = 4;
 

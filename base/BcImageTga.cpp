@@ -131,7 +131,7 @@ bool BcImage::readTgaData(const uint8_t* data, std::size_t size, int pixelType, 
     if (!h.colourMapped())
     {
         if (h.depth == 16 && h.alphaBits() <= 1)
-            type = kRgb555;
+            type = kRgba1555;
         else if ((h.depth == 24 && h.alphaBits() == 0) || (h.depth == 32 && h.alphaBits() <= 8))
             type = kRgba32;
         else
@@ -162,7 +162,7 @@ bool BcImage::readTgaData(const uint8_t* data, std::size_t size, int pixelType, 
     const bool topFirst = (h.descriptor & 32u) != 0;
     const bool rightToLeft = (h.descriptor & 16u) != 0;
     const std::size_t stride = rowBytesFor(type, h.width);
-    const uint32_t outBytes = type == kRgba32 ? 4 : (type == kRgb555 ? 2 : 1);
+    const uint32_t outBytes = type == kRgba32 ? 4 : (type == kRgba1555 ? 2 : 1);
     for (uint32_t fileRow = 0; fileRow < h.height; ++fileRow)
     {
         const uint32_t row = topFirst ? fileRow : h.height - 1 - fileRow;
@@ -193,7 +193,7 @@ bool BcImage::readTgaData(const uint8_t* data, std::size_t size, int pixelType, 
     }
 
     // An alpha that never varies carries no information: make the picture opaque.
-    if (type == kRgb555)
+    if (type == kRgba1555)
     {
         bool uniform = true;
         for (std::size_t i = 1; i < count && uniform; ++i)

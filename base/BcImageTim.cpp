@@ -51,7 +51,7 @@ bool BcImage::readTimStream(BcStream& stream, int framePositions[4], int pixelTy
         return refuse(name, "the TIM header ends early");
     if (flags != 2 && flags != 8 && flags != 9)
         return refuse(name, "TIM flags %u are not supported", flags);
-    const int type = flags == 2 ? kRgb555 : (flags == 8 ? kIndexed4 : kIndexed8);
+    const int type = flags == 2 ? kRgba1555 : (flags == 8 ? kIndexed4 : kIndexed8);
     const uint32_t unitsToPixels = flags == 2 ? 1 : (flags == 8 ? 4 : 2);
 
     std::vector<uint32_t> table;

@@ -61,7 +61,7 @@ int pixelTypeOf(uint32_t imageType)
     switch (imageType)
     {
     case 1:
-        return BcImage::kRgb555;
+        return BcImage::kRgba1555;
     case 2:
         return BcImage::kRgb24;
     case 3:

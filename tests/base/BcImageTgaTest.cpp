@@ -77,7 +77,7 @@ TEST_F(TgaTest, SixteenBitPixelsSwapRedAndBlue)
     BcImage image;
     ASSERT_TRUE(image.readTga(
         file("w.tga", tools::writeTga(trueColour(2, 1, 16, bytes({0x41, 0x0C, 0x41, 0x0C})))), -1));
-    EXPECT_EQ(image.pixelType(), BcImage::kRgb555);
+    EXPECT_EQ(image.pixelType(), BcImage::kRgba1555);
     EXPECT_EQ(image.levelData(0)[0] | image.levelData(0)[1] << 8, 3 | 2 << 5 | 1 << 10 | 0x8000);
     EXPECT_EQ(image.pixelRgba(1, 0, 0), rgba(24, 16, 8, 255));
 

@@ -94,7 +94,7 @@ TEST_F(Tim2Test, DirectColourPicturesWithMipmapsAndAlignment)
         std::size_t bytesPerPixel;
     };
     const Case cases[] = {
-        {1, BcImage::kRgb555, 2}, {2, BcImage::kRgb24, 3}, {3, BcImage::kRgba32, 4}};
+        {1, BcImage::kRgba1555, 2}, {2, BcImage::kRgb24, 3}, {3, BcImage::kRgba32, 4}};
     for (const Case& c : cases)
         for (bool aligned : {false, true})
         {
