@@ -120,7 +120,7 @@ bool BcCombiGraph::parseSetting(const BcTokeniser& tokeniser, float& value, bool
     // Exactly one value: a line with none or several is a mistake worth refusing.
     if (tokeniser.tokenCount() != 2)
         return false;
-    value = static_cast<float>(std::atof(tokeniser.token(1).c_str()));
+    value = static_cast<float>(tokeniser.token(1).toFloat());
     on = true;
     return true;
 }

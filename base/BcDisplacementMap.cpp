@@ -1,5 +1,6 @@
 #include "base/BcDisplacementMap.h"
 
+#include "base/BcImage.h"
 #include "base/BcLog.h"
 #include "base/BcMaths.h"
 #include "base/BcTokeniser.h"
@@ -29,7 +30,7 @@ int32_t integerToken(const BcTokeniser& tokeniser, uint32_t index)
 
 float floatToken(const BcTokeniser& tokeniser, uint32_t index)
 {
-    return static_cast<float>(std::atof(tokeniser.token(index).c_str()));
+    return static_cast<float>(tokeniser.token(index).toFloat());
 }
 
 // Truncation toward zero that saturates instead of overflowing (NaN gives 0).
@@ -163,6 +164,8 @@ bool BcDisplacementMap::parseCreate(BcTokeniser& tokeniser)
         ok = createNoise(tokeniser);
     else if (count == 4 && wordIs(tokeniser, 1, "data"))
         return createData(tokeniser);
+    else if (count == 4 && wordIs(tokeniser, 1, "image"))
+        ok = createImage(tokeniser);
     if (ok)
         tokeniser.nextLine();
     return ok;
@@ -239,6 +242,32 @@ bool BcDisplacementMap::createData(BcTokeniser& tokeniser)
     if (tokeniser.atEnd() || !wordIs(tokeniser, 0, "}"))
         return false;
     tokeniser.nextLine();
+    return true;
+}
+
+bool BcDisplacementMap::createImage(const BcTokeniser& tokeniser)
+{
+    static const char* const channels[] = {"red", "green", "blue", "alpha"};
+    int channel = -1;
+    for (int i = 0; i < 4; ++i)
+        if (wordIs(tokeniser, 3, channels[i]))
+            channel = i;
+    if (channel < 0)
+        return false;
+    // Whatever the name's extension, the file is read as a TGA image; palette and 16-bit
+    // pictures are converted so that every pixel is the bytes R, G, B, A.
+    BcImage image;
+    if (!image.readTga(tokeniser.token(2), BcImage::kRgba32) ||
+        image.pixelType() != BcImage::kRgba32 || image.levelCount() == 0)
+        return false;
+    const uint32_t width = image.width(0);
+    const uint32_t height = image.height(0);
+    if (width > static_cast<uint32_t>(INT32_MAX) || height > static_cast<uint32_t>(INT32_MAX) ||
+        !resize(static_cast<int32_t>(width), static_cast<int32_t>(height)))
+        return false;
+    const uint8_t* pixels = image.levelData(0);
+    for (size_t i = 0; i < m_baseGrid.size(); ++i)
+        m_baseGrid[i] = pixels[i * 4 + static_cast<size_t>(channel)];
     return true;
 }
 

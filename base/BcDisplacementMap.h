@@ -74,6 +74,7 @@ private:
     bool createNoise(const BcTokeniser& tokeniser);
     bool createData(BcTokeniser& tokeniser);
     bool readDataRows(BcTokeniser& tokeniser);
+    bool createImage(const BcTokeniser& tokeniser);
     bool parseManip(const BcTokeniser& tokeniser);
     bool parseRange(const BcTokeniser& tokeniser);
     bool parseOverflow(const BcTokeniser& tokeniser);

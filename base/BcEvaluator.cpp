@@ -64,7 +64,7 @@ int32_t truncatedInt(float value)
 
 float parameter(const BcTokeniser& tokeniser, uint32_t index)
 {
-    return static_cast<float>(std::atof(tokeniser.token(index).c_str()));
+    return static_cast<float>(tokeniser.token(index).toFloat());
 }
 
 } // namespace

@@ -94,8 +94,8 @@ int BcGraph::parseEntry(BcTokeniser& tokeniser)
     {
         if (tokeniser.token(0).compareNoCase("xy") != 0)
             return -1;
-        addKey(static_cast<float>(std::atof(tokeniser.token(1).c_str())),
-               static_cast<float>(std::atof(tokeniser.token(2).c_str())));
+        addKey(static_cast<float>(tokeniser.token(1).toFloat()),
+               static_cast<float>(tokeniser.token(2).toFloat()));
         tokeniser.nextLine();
         return 0;
     }

@@ -75,7 +75,7 @@ int BcGraphSequence::parseEntry(BcTokeniser& tokeniser)
         return -1;
     m_entries.push_back(entry);
     setNesting(std::max(nesting(), 1 + entry->graphNesting()));
-    m_durations.push_back(static_cast<float>(std::atof(duration.c_str())));
+    m_durations.push_back(static_cast<float>(duration.toFloat()));
     tokeniser.nextLine();
     return 0;
 }

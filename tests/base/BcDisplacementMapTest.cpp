@@ -2,6 +2,7 @@
 #include "base/BcMaths.h"
 
 #include "ScriptTestSupport.h"
+#include "tools/TgaWriter.h"
 
 #include <cmath>
 #include <string>
@@ -222,6 +223,76 @@ TEST_F(BcDisplacementMapTest, NoiseBetweenLatticePointsBlendsFromTheNearestPoint
                                1000.0 * smoothed(1), 1000.0 * (smoothed(2) + smoothed(0)) / 2.0};
     for (int x = 0; x < 4; ++x)
         EXPECT_NEAR(map->baseGrid()[x], expected[x], 1.0) << x;
+}
+
+// A 2 x 2 true-colour picture, top row first, whose four channels all differ per pixel:
+// red 10 ... 13, green 20 ... 23, blue 30 ... 33, alpha 40 ... 43.
+std::string fourChannelTga()
+{
+    tools::TgaFile file;
+    file.width = 2;
+    file.height = 2;
+    file.pixelDepth = 32;
+    file.descriptor = 0x28; // 8 alpha bits, top row first
+    for (char i = 0; i < 4; ++i)
+        file.pixelData += std::string{char(30 + i), char(20 + i), char(10 + i), char(40 + i)};
+    return tools::writeTga(file);
+}
+
+TEST_F(BcDisplacementMapTest, ImageGridsTakeOneChannelOfEveryPixel)
+{
+    m_dir.write("ripple.tga", fourChannelTga());
+    const struct
+    {
+        const char* channel;
+        std::vector<int32_t> expected;
+    } cases[] = {
+        {"red", {10, 11, 12, 13}},
+        {"Green", {20, 21, 22, 23}},
+        {"blue", {30, 31, 32, 33}},
+        {"ALPHA", {40, 41, 42, 43}},
+    };
+    for (const auto& c : cases)
+    {
+        auto map = mapOf(std::string("create image ripple.tga ") + c.channel + "\nmanip inc\n");
+        EXPECT_EQ(map->width(), 2);
+        EXPECT_EQ(map->height(), 2);
+        EXPECT_EQ(map->baseGrid(), c.expected) << c.channel;
+        EXPECT_EQ(map->update(5.0f), 4);
+        EXPECT_EQ(map->output()[3], c.expected[3] + 5) << c.channel;
+    }
+}
+
+TEST_F(BcDisplacementMapTest, ImagesAreReadAsTgaWhateverTheNameAndConvertedToBytes)
+{
+    // A colour-mapped picture of two pixels (indices 1 and 0) under a ".bmp" name.
+    tools::TgaFile file;
+    file.colourMapType = 1;
+    file.imageType = 1;
+    file.colourMapLength = 2;
+    file.colourMapEntryBits = 24;
+    file.colourMap = std::string{3, 2, 1, 6, 5, 4}; // B, G, R: (1, 2, 3) and (4, 5, 6)
+    file.width = 2;
+    file.height = 1;
+    file.pixelDepth = 8;
+    file.pixelData = std::string{1, 0};
+    m_dir.write("mapped.bmp", tools::writeTga(file));
+    auto map = mapOf("create image mapped.bmp red\n");
+    EXPECT_EQ(map->baseGrid(), (std::vector<int32_t>{4, 1}));
+}
+
+TEST_F(BcDisplacementMapTest, UnreadableImagesAndUnknownChannelsFail)
+{
+    m_dir.write("ripple.tga", fourChannelTga());
+    m_dir.write("broken.tga", "not a picture at all");
+    const char* cases[] = {
+        "{\ncreate image missing.tga red\n}\n",      "{\ncreate image broken.tga red\n}\n",
+        "{\ncreate image ripple.tga purple\n}\n",    "{\ncreate image ripple.tga\n}\n",
+        "{\ncreate image ripple.tga red extra\n}\n",
+    };
+    for (const char* block : cases)
+        EXPECT_FALSE(parses(block)) << block;
+    EXPECT_TRUE(logged("broken.tga")) << errorLog();
 }
 
 } // namespace

@@ -1,21 +1,27 @@
 #include "base/BcEvaluatorLibrary.h"
 #include "base/BcEvaluatorOwnerGroup.h"
 #include "base/BcGraphFactory.h"
+#include "base/BcTokeniser.h"
+#include "tools/TgaWriter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 // Arbitrary ".evaluator" files through the real loader: value evaluators, graphs, combined
 // graphs, sequences and displacement maps, then every loaded object evaluated and every map
 // updated at a few times, as a level and the display front would.
 //
-// The bytes are written as they are, except that 0xFF followed by a byte n stands for the
-// word kWords[n % count] with a blank after it: the fuzzer reaches the keywords of the
-// format at once instead of guessing them letter by letter.
+// The bytes up to the first zero are the ".evaluator" file, written as they are except that
+// 0xFF followed by a byte n stands for the word kWords[n % count] with a blank after it: the
+// fuzzer reaches the keywords of the format at once instead of guessing them letter by
+// letter. The bytes after the zero are a picture file, which "create image #image" reads.
 
 namespace
 {
@@ -71,6 +77,7 @@ const char* const kWords[] = {
     "#alias",
     "##",
     "\\\n",
+    "#image",
 };
 
 void writeFile(const std::string& path, const std::string& bytes)
@@ -97,6 +104,18 @@ const char* const kSeeds[] = {
     "manip inc 0 50\noverflow bounce\n}\n",
 };
 
+// An evaluator file that reads a 2 x 2 picture, then the picture after the zero byte.
+std::string imageSeed()
+{
+    tools::TgaFile picture;
+    picture.width = 2;
+    picture.height = 2;
+    picture.descriptor = 0x28;
+    picture.pixelData = "ABCDEFGHIJKLMNOP";
+    return std::string("displacementmap pic\n{\ncreate image #image alpha\nmanip sin 0 9\n}\n") +
+           '\0' + tools::writeTga(picture);
+}
+
 void seedCorpus(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
@@ -104,7 +123,9 @@ void seedCorpus(int argc, char** argv)
         if (argv[i][0] == '-')
             continue;
         const std::string folder = argv[i];
-        for (size_t k = 0; k < sizeof(kSeeds) / sizeof(kSeeds[0]); ++k)
+        std::vector<std::string> seeds(std::begin(kSeeds), std::end(kSeeds));
+        seeds.push_back(imageSeed());
+        for (size_t k = 0; k < seeds.size(); ++k)
         {
             const std::string path = folder + "/seed-" + std::to_string(k);
             if (std::FILE* existing = std::fopen(path.c_str(), "rb"))
@@ -112,7 +133,7 @@ void seedCorpus(int argc, char** argv)
                 std::fclose(existing);
                 continue;
             }
-            writeFile(path, kSeeds[k]);
+            writeFile(path, seeds[k]);
         }
     }
 }
@@ -159,6 +180,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     if (!mkdtemp(pattern))
         std::abort();
     g_folder = pattern;
+    addDirectoryAlias("#image", (g_folder + "/image.tga").c_str());
     // Keep the logged errors off the fuzzer's output.
     if (!std::freopen("/dev/null", "w", stdout))
         std::abort();
@@ -167,7 +189,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    writeFile(g_folder + "/level.evaluator", expandWords(data, size));
+    const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+    const size_t textSize = split ? static_cast<size_t>(split - data) : size;
+    writeFile(g_folder + "/level.evaluator", expandWords(data, textSize));
+    writeFile(g_folder + "/image.tga",
+              split ? std::string(reinterpret_cast<const char*>(split + 1), size - textSize - 1)
+                    : std::string());
     {
         BcEvaluatorOwnerGroup group;
         BcEvaluatorLibrary::instance()->load((g_folder + "/level.evaluator").c_str(), group);
