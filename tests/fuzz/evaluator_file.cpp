@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <unistd.h>
@@ -89,8 +90,8 @@ void writeFile(const std::string& path, const std::string& bytes)
     std::fclose(file);
 }
 
-// Well-formed files, written into an empty corpus folder so that a short run starts from
-// every kind of entry.
+// Well-formed files, written into the corpus folder where they are missing, so that a short
+// run starts from every kind of entry.
 const char* const kSeeds[] = {
     "pulse\n{\nvalue sin 1 2 0.25 3\n}\n"
     "graph ramp\n{\nstep\nxy 0 0\nxy 1 4\nxy 2 8\n}\n"
@@ -120,7 +121,8 @@ void seedCorpus(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
     {
-        if (argv[i][0] == '-')
+        std::error_code error;
+        if (argv[i][0] == '-' || !std::filesystem::is_directory(argv[i], error))
             continue;
         const std::string folder = argv[i];
         std::vector<std::string> seeds(std::begin(kSeeds), std::end(kSeeds));
