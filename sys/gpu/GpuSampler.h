@@ -1,0 +1,52 @@
+#pragma once
+
+#include "sys/gpu/GpuTypes.h"
+
+#include <cstdint>
+
+namespace sys
+{
+
+class GpuTexture;
+
+// One mip level as the sampler reads it.
+struct TextureLevel
+{
+    const uint32_t* pixels;
+    int32_t width, height;
+    int32_t widthShift, heightShift; // log2 of the size, -1 when not a power of two
+};
+
+// A texture stage's sampler resolved for one draw: the bound texture's levels and the
+// sampler states. A stage without a texture reads opaque white.
+struct SamplerConfig
+{
+    static constexpr int kMaxLevels = 14;
+    bool present = false;
+    bool alpha = true; // false for X8R8G8B8 textures: alpha reads 255
+    int32_t levelCount = 0;
+    TextureLevel levels[kMaxLevels];
+    TextureAddress addressU = TextureAddress::wrap, addressV = TextureAddress::wrap;
+    TextureFilter magFilter = TextureFilter::point, minFilter = TextureFilter::point;
+    TextureFilter mipFilter = TextureFilter::none;
+    uint32_t border = 0;
+
+    // Binds a texture (null: none) with the given states.
+    void bind(const GpuTexture* texture);
+    // Texture size of level 0 (1 x 1 when absent), for level-of-detail scaling.
+    float width() const { return present ? static_cast<float>(levels[0].width) : 1.0f; }
+    float height() const { return present ? static_cast<float>(levels[0].height) : 1.0f; }
+};
+
+// Samples at (u, v) in texture space (0..1 spans the texture) with the level of detail lod
+// (log2 of texels per pixel; 0 or below magnifies). Returns 0xAARRGGBB.
+uint32_t sampleTexture(const SamplerConfig& sampler, float u, float v, float lod);
+// Bilinear sample of one level; u and v in texels with texel centres at .5.
+uint32_t sampleBilinear(const SamplerConfig& sampler, const TextureLevel& level, float u, float v);
+uint32_t samplePoint(const SamplerConfig& sampler, const TextureLevel& level, float u, float v);
+// Level of detail from the texture-space derivatives of u and v (0..1 units).
+float levelOfDetail(const SamplerConfig& sampler, float dudx, float dvdx, float dudy, float dvdy);
+// Per-channel linear blend of two colours, weight 0..256 toward b.
+uint32_t lerpColour(uint32_t a, uint32_t b, uint32_t weight);
+
+} // namespace sys

@@ -1,0 +1,11 @@
+#include "sys/gpu/GpuSpanKernels.h"
+
+namespace sys
+{
+
+SpanFunction selectSpanKernel(const PixelConfig&)
+{
+    return nullptr;
+}
+
+} // namespace sys
