@@ -33,15 +33,15 @@ TEST(GpuPixel, BlendCombinationsOfTheShaderLayers)
         O op;
         uint32_t expected;
     } cases[] = {
-        {B::one, B::zero, O::add, 0x804020},                 // replace
-        {B::one, B::one, O::add, 0xC0C0E0},                  // "add"
-        {B::zero, B::srcColor, O::add, 0x202018},            // "filter": dest x source
-        {B::srcAlpha, B::invSrcAlpha, O::add, 0x606070},     // "blend"
-        {B::one, B::one, O::revSubtract, 0x0040A0},          // "subtract": dest - source
+        {B::one, B::zero, O::add, 0x804020},             // replace
+        {B::one, B::one, O::add, 0xC0C0E0},              // "add"
+        {B::zero, B::srcColor, O::add, 0x202018},        // "filter": dest x source
+        {B::srcAlpha, B::invSrcAlpha, O::add, 0x606070}, // "blend"
+        {B::one, B::one, O::revSubtract, 0x0040A0},      // "subtract": dest - source
         {B::one, B::one, O::min, 0x404020},
         {B::destColor, B::zero, O::add, 0x202018},
         {B::invDestColor, B::zero, O::add, 0x602008},
-        {B::destAlpha, B::invDestAlpha, O::add, 0x804020},   // dest alpha reads 255 (X8R8G8B8)
+        {B::destAlpha, B::invDestAlpha, O::add, 0x804020}, // dest alpha reads 255 (X8R8G8B8)
         {B::invSrcColor, B::one, O::add, 0x80B0DC},
         {B::srcColor, B::zero, O::add, 0x401004},
     };
@@ -67,8 +67,8 @@ TEST(GpuPixel, AlphaTestFunctionsOfTheLayers)
         uint32_t ref, alpha;
         bool passes;
     } cases[] = {
-        {sys::Compare::greater, 0, 0, false},        {sys::Compare::greater, 0, 1, true},
-        {sys::Compare::less, 128, 127, true},        {sys::Compare::less, 128, 128, false},
+        {sys::Compare::greater, 0, 0, false},         {sys::Compare::greater, 0, 1, true},
+        {sys::Compare::less, 128, 127, true},         {sys::Compare::less, 128, 128, false},
         {sys::Compare::greaterEqual, 128, 128, true}, {sys::Compare::greaterEqual, 128, 127, false},
         {sys::Compare::always, 200, 0, true},
     };
@@ -80,7 +80,8 @@ TEST(GpuPixel, AlphaTestFunctionsOfTheLayers)
         d->setRenderState(sys::RenderState::alphaFunc, static_cast<uint32_t>(c.func));
         d->setRenderState(sys::RenderState::alphaRef, c.ref);
         d.quad(0, 0, 8, 8, (c.alpha << 24) | 0x00FFFFFFu, 0.3f);
-        EXPECT_EQ(c.passes ? 64 : 0, d.count(0xFFFFFF)) << static_cast<int>(c.func) << " " << c.alpha;
+        EXPECT_EQ(c.passes ? 64 : 0, d.count(0xFFFFFF))
+            << static_cast<int>(c.func) << " " << c.alpha;
         // A rejected pixel writes no depth either.
         d->setRenderState(sys::RenderState::alphaTestEnable, 0);
         d.quad(0, 0, 8, 8, 0xFF0000FFu, 0.5f);
@@ -177,8 +178,12 @@ void drawTextured(TestDevice& d, sys::GpuTexture* texture, float u0, float v0, f
     d->setSamplerState(0, sys::SamplerState::addressV, static_cast<uint32_t>(address));
     const float w = static_cast<float>(d.width_), h = static_cast<float>(d.height_);
     const uint32_t c = 0xFFFFFFFFu;
-    d.drawTriangles({{0, 0, 0.5f, c, u0, v0}, {w, 0, 0.5f, c, u1, v0}, {0, h, 0.5f, c, u0, v1},
-                     {w, 0, 0.5f, c, u1, v0}, {w, h, 0.5f, c, u1, v1}, {0, h, 0.5f, c, u0, v1}});
+    d.drawTriangles({{0, 0, 0.5f, c, u0, v0},
+                     {w, 0, 0.5f, c, u1, v0},
+                     {0, h, 0.5f, c, u0, v1},
+                     {w, 0, 0.5f, c, u1, v0},
+                     {w, h, 0.5f, c, u1, v1},
+                     {0, h, 0.5f, c, u0, v1}});
 }
 
 TEST(GpuPixel, StageWithoutTextureReadsOpaqueWhite)
@@ -263,8 +268,8 @@ TEST(GpuPixel, LinearMipSelectionBlendsNeighbouringLevels)
     {
         TestDevice d(8, 8);
         sys::GpuTexture* t = nullptr;
-        ASSERT_EQ(sys::kGpuOk, d->createTexture(16, 16, 0, 0, sys::Format::a8r8g8b8,
-                                                sys::Pool::managed, &t));
+        ASSERT_EQ(sys::kGpuOk,
+                  d->createTexture(16, 16, 0, 0, sys::Format::a8r8g8b8, sys::Pool::managed, &t));
         EXPECT_EQ(5u, t->levelCount());
         for (uint32_t level = 0; level < t->levelCount(); ++level)
         {
@@ -287,8 +292,8 @@ TEST(GpuPixel, LinearMipSelectionBlendsNeighbouringLevels)
     // sqrt(2) * 8 texels over 8 pixels: level of detail 0.5).
     TestDevice d(8, 8);
     sys::GpuTexture* t = nullptr;
-    ASSERT_EQ(sys::kGpuOk, d->createTexture(16, 16, 2, 0, sys::Format::a8r8g8b8,
-                                            sys::Pool::managed, &t));
+    ASSERT_EQ(sys::kGpuOk,
+              d->createTexture(16, 16, 2, 0, sys::Format::a8r8g8b8, sys::Pool::managed, &t));
     sys::LockedRect locked;
     t->lockRect(0, &locked, nullptr, 0);
     std::fill_n(static_cast<uint32_t*>(locked.bits), 256, 0xFF000000u);
@@ -308,9 +313,8 @@ TEST(GpuPixel, RenderTargetSampledBackAsTexture)
 {
     TestDevice d(8, 8);
     sys::GpuTexture* target = nullptr;
-    ASSERT_EQ(sys::kGpuOk, d->createTexture(4, 4, 1, sys::kUsageRenderTarget,
-                                            sys::Format::x8r8g8b8, sys::Pool::defaultPool,
-                                            &target));
+    ASSERT_EQ(sys::kGpuOk, d->createTexture(4, 4, 1, sys::kUsageRenderTarget, sys::Format::x8r8g8b8,
+                                            sys::Pool::defaultPool, &target));
     sys::GpuSurface* surface = nullptr;
     target->getSurfaceLevel(0, &surface);
     sys::GpuSurface* back = nullptr;
@@ -320,9 +324,10 @@ TEST(GpuPixel, RenderTargetSampledBackAsTexture)
     d->clear(0, nullptr, sys::kClearTarget, 0xFF00FF00u, 1.0f, 0);
     d.diffuseOnly();
     // Left half of the 4x4 target red (clip x -1..0).
-    const sys::PositionColourUvVertex v[6] = {{-1, 1, 0.5f, 0xFFFF0000u, 0, 0}, {0, 1, 0.5f, 0xFFFF0000u, 0, 0},
-                                              {-1, -1, 0.5f, 0xFFFF0000u, 0, 0}, {0, 1, 0.5f, 0xFFFF0000u, 0, 0},
-                                              {0, -1, 0.5f, 0xFFFF0000u, 0, 0}, {-1, -1, 0.5f, 0xFFFF0000u, 0, 0}};
+    const sys::PositionColourUvVertex v[6] = {
+        {-1, 1, 0.5f, 0xFFFF0000u, 0, 0},  {0, 1, 0.5f, 0xFFFF0000u, 0, 0},
+        {-1, -1, 0.5f, 0xFFFF0000u, 0, 0}, {0, 1, 0.5f, 0xFFFF0000u, 0, 0},
+        {0, -1, 0.5f, 0xFFFF0000u, 0, 0},  {-1, -1, 0.5f, 0xFFFF0000u, 0, 0}};
     d->setFvf(sys::kFvfPositionColourUv);
     d->drawPrimitiveUp(sys::PrimitiveType::triangleList, 2, v, 24);
     d->setRenderTarget(0, back);
@@ -338,7 +343,8 @@ TEST(GpuPixel, LoadSurfaceFromMemoryPointAndBox)
 {
     TestDevice d(8, 8);
     sys::GpuTexture* t = nullptr;
-    ASSERT_EQ(sys::kGpuOk, d->createTexture(4, 4, 3, 0, sys::Format::a8r8g8b8, sys::Pool::managed, &t));
+    ASSERT_EQ(sys::kGpuOk,
+              d->createTexture(4, 4, 3, 0, sys::Format::a8r8g8b8, sys::Pool::managed, &t));
     // 4x4 source: columns 0 and 1 hold 0x00 and 0x40 in red, 2 and 3 0x80 and 0xC0.
     std::vector<uint32_t> source(16);
     for (uint32_t i = 0; i < 16; ++i)
@@ -348,9 +354,9 @@ TEST(GpuPixel, LoadSurfaceFromMemoryPointAndBox)
     {
         sys::GpuSurface* s = nullptr;
         t->getSurfaceLevel(level, &s);
-        ASSERT_EQ(sys::kGpuOk,
-                  sys::loadSurfaceFromMemory(s, nullptr, source.data(), sys::Format::a8r8g8b8, 16,
-                                             &whole, level == 0 ? sys::kFilterPoint : sys::kFilterBox, 0));
+        ASSERT_EQ(sys::kGpuOk, sys::loadSurfaceFromMemory(
+                                   s, nullptr, source.data(), sys::Format::a8r8g8b8, 16, &whole,
+                                   level == 0 ? sys::kFilterPoint : sys::kFilterBox, 0));
         s->release();
     }
     EXPECT_EQ(0xFF400000u, t->level(0)->pixels()[1]);
@@ -361,8 +367,9 @@ TEST(GpuPixel, LoadSurfaceFromMemoryPointAndBox)
     const sys::Rect wide = {0, 0, 8, 4};
     sys::GpuSurface* s = nullptr;
     t->getSurfaceLevel(0, &s);
-    EXPECT_NE(sys::kGpuOk, sys::loadSurfaceFromMemory(s, nullptr, source.data(), sys::Format::a8r8g8b8,
-                                                      16, &wide, sys::kFilterPoint, 0));
+    EXPECT_NE(sys::kGpuOk,
+              sys::loadSurfaceFromMemory(s, nullptr, source.data(), sys::Format::a8r8g8b8, 16,
+                                         &wide, sys::kFilterPoint, 0));
     s->release();
     t->release();
 }

@@ -27,8 +27,7 @@ TEST(GpuRaster, PixelCentresAreAtIntegerCoordinates)
         {0.0f, 0.0f, 4.0f, 4.0f, 16}, // centres 0..3 in both directions
         {0.5f, 0.5f, 2.5f, 2.5f, 4},  // centres 1 and 2
         {0.1f, 0.1f, 0.9f, 0.9f, 0},  // no centre inside
-        {-0.5f, -0.5f, 0.5f, 0.5f, 1},
-        {2.0f, 3.0f, 3.0f, 4.0f, 1}, // only pixel (2, 3)
+        {-0.5f, -0.5f, 0.5f, 0.5f, 1}, {2.0f, 3.0f, 3.0f, 4.0f, 1}, // only pixel (2, 3)
     };
     for (const Case& c : cases)
     {
@@ -62,8 +61,8 @@ TEST(GpuRaster, FanSharesEveryEdgeWithoutGapsOrOverlaps)
     TestDevice d;
     countingState(d);
     const float cx = 7.3f, cy = 8.6f;
-    const float ring[][2] = {{1, 1}, {5.5f, 1}, {8, 1}, {15, 1}, {15, 6.5f}, {15, 8}, {15, 15},
-                             {9.5f, 15}, {8, 15}, {1, 15}, {1, 9.5f}, {1, 8}};
+    const float ring[][2] = {{1, 1},   {5.5f, 1},  {8, 1},  {15, 1}, {15, 6.5f}, {15, 8},
+                             {15, 15}, {9.5f, 15}, {8, 15}, {1, 15}, {1, 9.5f},  {1, 8}};
     std::vector<PixelVertex> v;
     for (int i = 0; i < 12; ++i)
     {
@@ -106,16 +105,17 @@ TEST(GpuRaster, EqualDepthSecondPassMeetsExactlyTheFirstPassPixels)
 TEST(GpuRaster, CullModesFollowScreenWinding)
 {
     // (0,0) (8,0) (0,8) is clockwise on screen (y down).
-    const std::vector<PixelVertex> clockwise = {{0, 0, 0.5f, 0xFFFFFFFFu}, {8, 0, 0.5f, 0xFFFFFFFFu},
-                                                {0, 8, 0.5f, 0xFFFFFFFFu}};
+    const std::vector<PixelVertex> clockwise = {
+        {0, 0, 0.5f, 0xFFFFFFFFu}, {8, 0, 0.5f, 0xFFFFFFFFu}, {0, 8, 0.5f, 0xFFFFFFFFu}};
     const std::vector<PixelVertex> counter = {clockwise[0], clockwise[2], clockwise[1]};
     struct Case
     {
         sys::Cull cull;
         bool drawsClockwise, drawsCounter;
     };
-    for (const Case& c : {Case{sys::Cull::none, true, true}, Case{sys::Cull::clockwise, false, true},
-                          Case{sys::Cull::counterClockwise, true, false}})
+    for (const Case& c :
+         {Case{sys::Cull::none, true, true}, Case{sys::Cull::clockwise, false, true},
+          Case{sys::Cull::counterClockwise, true, false}})
     {
         for (int winding = 0; winding < 2; ++winding)
         {
@@ -195,8 +195,8 @@ TEST(GpuRaster, TrianglesCrossingTheNearPlaneAreClipped)
     TestDevice d;
     d.diffuseOnly();
     // z below 0 at one corner: the part in front of the near plane is drawn, no crash.
-    d.drawTriangles({{0, 0, -1.0f, 0xFFFFFFFFu}, {16, 0, 1.0f, 0xFFFFFFFFu},
-                     {0, 16, 1.0f, 0xFFFFFFFFu}});
+    d.drawTriangles(
+        {{0, 0, -1.0f, 0xFFFFFFFFu}, {16, 0, 1.0f, 0xFFFFFFFFu}, {0, 16, 1.0f, 0xFFFFFFFFu}});
     const int drawn = d.count(0xFFFFFF);
     EXPECT_GT(drawn, 0);
     EXPECT_LT(drawn, 136);
@@ -211,10 +211,9 @@ TEST(GpuRaster, LineListDrawsMajorAxisPixels)
 {
     TestDevice d;
     d.diffuseOnly();
-    const sys::PositionColourUvVertex line[2] = {{-1.0f + 2.0f * 2 / 16, 1.0f - 2.0f * 3 / 16, 0.5f,
-                                                  0xFFFFFFFFu, 0, 0},
-                                                 {-1.0f + 2.0f * 10 / 16, 1.0f - 2.0f * 3 / 16,
-                                                  0.5f, 0xFFFFFFFFu, 0, 0}};
+    const sys::PositionColourUvVertex line[2] = {
+        {-1.0f + 2.0f * 2 / 16, 1.0f - 2.0f * 3 / 16, 0.5f, 0xFFFFFFFFu, 0, 0},
+        {-1.0f + 2.0f * 10 / 16, 1.0f - 2.0f * 3 / 16, 0.5f, 0xFFFFFFFFu, 0, 0}};
     d->setFvf(sys::kFvfPositionColourUv);
     d->setRenderState(sys::RenderState::lastPixel, 0);
     ASSERT_EQ(sys::kGpuOk, d->drawPrimitiveUp(sys::PrimitiveType::lineList, 1, line, 24));

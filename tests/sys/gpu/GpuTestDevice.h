@@ -25,8 +25,7 @@ struct PixelVertex
 class TestDevice
 {
 public:
-    explicit TestDevice(uint32_t width = 16, uint32_t height = 16)
-        : width_(width), height_(height)
+    explicit TestDevice(uint32_t width = 16, uint32_t height = 16) : width_(width), height_(height)
     {
         system_ = sys::GpuSystem::create();
         sys::PresentParameters p = {};
@@ -95,13 +94,18 @@ public:
         device_->setTransform(sys::TransformType::projection, projection);
         device_->setFvf(sys::kFvfPositionColourUv);
         return device_->drawPrimitiveUp(sys::PrimitiveType::triangleList,
-                                        static_cast<uint32_t>(vertices.size() / 3), data.data(), 24);
+                                        static_cast<uint32_t>(vertices.size() / 3), data.data(),
+                                        24);
     }
 
     void quad(float x0, float y0, float x1, float y1, uint32_t colour, float z = 0.5f)
     {
-        drawTriangles({{x0, y0, z, colour, 0, 0}, {x1, y0, z, colour, 1, 0}, {x0, y1, z, colour, 0, 1},
-                       {x1, y0, z, colour, 1, 0}, {x1, y1, z, colour, 1, 1}, {x0, y1, z, colour, 0, 1}});
+        drawTriangles({{x0, y0, z, colour, 0, 0},
+                       {x1, y0, z, colour, 1, 0},
+                       {x0, y1, z, colour, 0, 1},
+                       {x1, y0, z, colour, 1, 0},
+                       {x1, y1, z, colour, 1, 1},
+                       {x0, y1, z, colour, 0, 1}});
     }
 
     uint32_t pixel(uint32_t x, uint32_t y)
