@@ -170,7 +170,7 @@ private:
     GpuFixedFunction fixedFunction_;
     GpuVertexProgram* program_ = nullptr;
 
-    PixelConfig pixel_;
+    PixelConfig pixel_ = {};
     GpuRasteriser rasteriser_;
     std::vector<GpuVertexOut> transformed_;
     std::set<uint64_t> logged_;

@@ -103,6 +103,8 @@ void GpuDevice::resolveStages()
     PixelConfig& p = pixel_;
     p.stageCount = 0;
     p.stage0Disabled = false;
+    for (StageConfig& st : p.stages)
+        st = StageConfig{TextureOp::disable, TextureOp::disable, 0, 0, 0, 0, 0, false};
     for (uint32_t s = 0; s < kTextureStageCount; ++s)
     {
         const uint32_t* ts = stageStates_[s];
@@ -127,16 +129,16 @@ void GpuDevice::resolveStages()
         st.colourArg2 = ts[static_cast<uint32_t>(TextureStageState::colorArg2)];
         st.alphaArg1 = ts[static_cast<uint32_t>(TextureStageState::alphaArg1)];
         st.alphaArg2 = ts[static_cast<uint32_t>(TextureStageState::alphaArg2)];
-        const uint32_t set = ts[static_cast<uint32_t>(TextureStageState::texCoordIndex)];
-        if (set > 1)
-            logOnce(kLogStageValue, static_cast<uint32_t>(TextureStageState::texCoordIndex), set,
-                    "texture coordinate index");
-        st.texCoordSet = set == 1 ? 1 : 0;
         if (st.colourOp == TextureOp::disable)
         {
             p.stage0Disabled = s == 0;
             break;
         }
+        const uint32_t set = ts[static_cast<uint32_t>(TextureStageState::texCoordIndex)];
+        if (set > 1)
+            logOnce(kLogStageValue, static_cast<uint32_t>(TextureStageState::texCoordIndex), set,
+                    "texture coordinate index");
+        st.texCoordSet = set == 1 ? 1 : 0;
         st.readsTexture = usesTexture(st.colourOp, st.colourArg1, st.colourArg2) ||
                           usesTexture(st.alphaOp, st.alphaArg1, st.alphaArg2);
         SamplerConfig& sc = p.samplers[s];

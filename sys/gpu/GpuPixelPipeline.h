@@ -65,6 +65,8 @@ struct SpanSetup
     float q, dqdx, dqdy; // 1/w
     float a[kAttrCount], dadx[kAttrCount], dady[kAttrCount];
     const float* lineAttributes; // lines: constant values per pixel, else null
+    bool flatColour;             // all three vertices have the same colour, `colour`
+    uint32_t colour;
 };
 
 // Shades pixels xl .. xr - 1 of row y.

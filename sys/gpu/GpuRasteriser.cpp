@@ -183,6 +183,23 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     for (int k = 0; k < kAttrCount; ++k)
         plane(v[0]->a[k], v[1]->a[k], v[2]->a[k], &s->a[k], &s->dadx[k], &s->dady[k]);
     s->lineAttributes = nullptr;
+    s->flatColour = true;
+    float first[4];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 4; ++k)
+        {
+            const float c = v[i]->a[kAttrRed + k] / v[i]->q;
+            if (i == 0)
+                first[k] = c;
+            else if (c != first[k])
+                s->flatColour = false;
+        }
+    s->colour = 0;
+    for (int k = 0; k < 4; ++k)
+    {
+        const float f = first[k] < 0.0f ? 0.0f : (first[k] > 1.0f ? 1.0f : first[k]);
+        s->colour |= static_cast<uint32_t>(f * 255.0f + 0.5f) << (k == 3 ? 24 : 16 - 8 * k);
+    }
 }
 
 namespace
