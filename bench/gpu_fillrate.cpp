@@ -164,8 +164,8 @@ void BM_FillTwoStage(benchmark::State& s)
     fillRate(s, kTwoStage);
 }
 
-// About 20,000 textured, depth-tested triangles of 5 to 40 pixels (small ones more common) in
-// random order and depth, covering the 640 x 480 target about three times.
+// About 20,000 textured, depth-tested right triangles whose legs are 5 to 40 pixels (small ones
+// far more common) in random order and depth, covering the 640 x 480 target about three times.
 std::vector<float> syntheticScene()
 {
     std::mt19937 random(1234);
@@ -174,8 +174,7 @@ std::vector<float> syntheticScene()
     const int count = 20000;
     for (int i = 0; i < count; ++i)
     {
-        const float area = 5.0f + 35.0f * unit(random) * unit(random); // small more common
-        const float size = std::sqrt(2.0f * area);
+        const float size = 5.0f + 35.0f * std::pow(unit(random), 14.0f);
         const float x = unit(random) * (kWidth - size), y = unit(random) * (kHeight - size);
         const float w = 1.0f + 3.0f * unit(random);
         const float u = unit(random), t = unit(random);
@@ -191,6 +190,15 @@ void BM_SyntheticSceneFrame(benchmark::State& state)
 {
     Bench b;
     const std::vector<float> scene = syntheticScene();
+    double covered = 0.0;
+    for (size_t i = 0; i < scene.size(); i += 18)
+    {
+        const double legX = (scene[i + 6] / scene[i + 8] - scene[i] / scene[i + 2]) * kWidth / 2;
+        const double legY =
+            (scene[i + 13] / scene[i + 14] - scene[i + 1] / scene[i + 2]) * kHeight / 2;
+        covered += std::fabs(legX * legY) / 2;
+    }
+    state.counters["overdraw"] = covered / (kWidth * kHeight);
     b.stage(0, sys::TextureOp::modulate, sys::kTaDiffuse, b.textures[0]);
     b.stage(1, sys::TextureOp::disable, sys::kTaCurrent, nullptr);
     for (auto _ : state)

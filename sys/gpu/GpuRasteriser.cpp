@@ -271,6 +271,9 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
 
     SpanSetup setup;
     computePlanes(v, sx, sy, &setup);
+    constexpr int64_t kSmall = 16 * kSub;
+    setup.small = maxX - minX <= kSmall && maxY - minY <= kSmall;
+    setup.lodKnown = false;
     for (int64_t y = top; y <= bottom; ++y)
     {
         int64_t lower = left, upper = right;

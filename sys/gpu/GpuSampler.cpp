@@ -71,16 +71,6 @@ static uint32_t texel(const SamplerConfig& s, const TextureLevel& l, int32_t x, 
     return s.alpha ? c : (c | 0xFF000000u);
 }
 
-uint32_t lerpColour(uint32_t a, uint32_t b, uint32_t weight)
-{
-    const uint32_t inverse = 256 - weight;
-    const uint32_t rb =
-        (((a & 0x00FF00FFu) * inverse + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
-    const uint32_t ag =
-        ((((a >> 8) & 0x00FF00FFu) * inverse + ((b >> 8) & 0x00FF00FFu) * weight)) & 0xFF00FF00u;
-    return rb | ag;
-}
-
 static int32_t floorToInt(float f)
 {
     const int32_t i = static_cast<int32_t>(f);

@@ -47,6 +47,14 @@ uint32_t samplePoint(const SamplerConfig& sampler, const TextureLevel& level, fl
 // Level of detail from the texture-space derivatives of u and v (0..1 units).
 float levelOfDetail(const SamplerConfig& sampler, float dudx, float dvdx, float dudy, float dvdy);
 // Per-channel linear blend of two colours, weight 0..256 toward b.
-uint32_t lerpColour(uint32_t a, uint32_t b, uint32_t weight);
+inline uint32_t lerpColour(uint32_t a, uint32_t b, uint32_t weight)
+{
+    const uint32_t inverse = 256 - weight;
+    const uint32_t rb =
+        (((a & 0x00FF00FFu) * inverse + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+    const uint32_t ag =
+        (((a >> 8) & 0x00FF00FFu) * inverse + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+    return rb | ag;
+}
 
 } // namespace sys

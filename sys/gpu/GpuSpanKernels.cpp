@@ -132,6 +132,7 @@ void shadeSpanFast(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t 
         t1 = makeFast(c.samplers[1]);
     int level0 = 0, level1 = 0;
     uint32_t weight0 = 0, weight1 = 0;
+    int32_t untilLod = 0;
     for (int32_t x = xl; x < xr; ++x)
     {
         const float fi = static_cast<float>(x - xl);
@@ -139,24 +140,38 @@ void shadeSpanFast(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t 
         if (kDepth && !(z <= depth[x]))
             continue;
         const float w = 1.0f / (qRow + s.dqdx * fi);
-        if ((kTex0 || kTex1) && ((x - xl) % kLodGroup) == 0)
+        if ((kTex0 || kTex1) && --untilLod <= 0)
         {
-            // Level of detail from the screen derivatives of u and v at this pixel.
-            for (int stage = 0; stage < 2; ++stage)
+            untilLod = kLodGroup;
+            float lod[2] = {0.0f, 0.0f};
+            if (s.small && s.lodKnown)
             {
-                if ((stage == 0 && !kTex0) || (stage == 1 && !kTex1))
-                    continue;
-                const int ku = stage == 0 ? u0 : u1, kv = ku + 1;
-                const float u = (row[ku] + s.dadx[ku] * fi) * w;
-                const float v = (row[kv] + s.dadx[kv] * fi) * w;
-                const float lod = levelOfDetail(
-                    c.samplers[stage], (s.dadx[ku] - u * s.dqdx) * w, (s.dadx[kv] - v * s.dqdx) * w,
-                    (s.dady[ku] - u * s.dqdy) * w, (s.dady[kv] - v * s.dqdy) * w);
-                if (stage == 0)
-                    t0.levelFor(lod, &level0, &weight0);
-                else
-                    t1.levelFor(lod, &level1, &weight1);
+                lod[0] = s.lod[0];
+                lod[1] = s.lod[1];
             }
+            else
+            {
+                // Level of detail from the screen derivatives of u and v at this pixel.
+                for (int stage = 0; stage < 2; ++stage)
+                {
+                    if ((stage == 0 && !kTex0) || (stage == 1 && !kTex1))
+                        continue;
+                    const int ku = stage == 0 ? u0 : u1, kv = ku + 1;
+                    const float u = (row[ku] + s.dadx[ku] * fi) * w;
+                    const float v = (row[kv] + s.dadx[kv] * fi) * w;
+                    lod[stage] =
+                        levelOfDetail(c.samplers[stage], (s.dadx[ku] - u * s.dqdx) * w,
+                                      (s.dadx[kv] - v * s.dqdx) * w, (s.dady[ku] - u * s.dqdy) * w,
+                                      (s.dady[kv] - v * s.dqdy) * w);
+                }
+                s.lod[0] = lod[0];
+                s.lod[1] = lod[1];
+                s.lodKnown = true;
+            }
+            if (kTex0)
+                t0.levelFor(lod[0], &level0, &weight0);
+            if (kTex1)
+                t1.levelFor(lod[1], &level1, &weight1);
         }
         uint32_t diffuse = s.colour;
         if (!s.flatColour)
