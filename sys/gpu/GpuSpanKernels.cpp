@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include <emmintrin.h>
+
 namespace sys
 {
 
@@ -29,11 +31,39 @@ inline uint32_t toByte(float f)
     return f > 0.0f ? (f >= 1.0f ? 255u : static_cast<uint32_t>(f * 255.0f + 0.5f)) : 0u;
 }
 
+// floor(f) as an integer; values beyond the int range give an undefined but harmless texel
+// position (coordinates wrap), never undefined behaviour.
 inline int32_t toFixed(float f)
 {
-    constexpr float kLimit = 1.0e9f;
-    f = f > kLimit ? kLimit : (f < -kLimit ? -kLimit : (f == f ? f : 0.0f));
-    return static_cast<int32_t>(static_cast<int64_t>(std::floor(f)));
+    const __m128 v = _mm_set_ss(f);
+    const int32_t i = _mm_cvttss_si32(v);
+    return i - (_mm_comilt_ss(v, _mm_cvtsi32_ss(v, i)) ? 1 : 0);
+}
+
+// Colours as four 16-bit lanes (b, g, r, a) in the low half of an SSE register.
+inline __m128i unpack(uint32_t c)
+{
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_setzero_si128());
+}
+
+inline uint32_t pack(__m128i c)
+{
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+}
+
+// (a x (256 - w) + b x w) >> 8 on each lane; a and b at most 255.
+inline __m128i lerp16(__m128i a, __m128i b, uint32_t w)
+{
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), 8);
+}
+
+// Rounded a x b / 255 on each lane, as the general path's modulate.
+inline __m128i modulate16(__m128i a, __m128i b)
+{
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
 }
 
 // A wrapped, power-of-two, bilinearly filtered texture with linear mip selection.
@@ -43,7 +73,8 @@ struct FastTexture
     float scaleU, scaleV; // level-0 size x 256
     bool alpha;
 
-    uint32_t bilinear(int level, int32_t su, int32_t sv) const
+    // One level, both rows at once: lanes 0-3 the upper row, 4-7 the lower.
+    __m128i bilinear(int level, int32_t su, int32_t sv) const
     {
         const TextureLevel& l = sampler->levels[level];
         su = (su >> level) - 128;
@@ -55,19 +86,29 @@ struct FastTexture
         const uint32_t* row0 = l.pixels + (static_cast<size_t>(y0) << l.widthShift);
         const uint32_t* row1 = l.pixels + (static_cast<size_t>(y1) << l.widthShift);
         const uint32_t fu = static_cast<uint32_t>(su) & 0xFF, fv = static_cast<uint32_t>(sv) & 0xFF;
-        const uint32_t top = lerpColour(row0[x0], row0[x1], fu);
-        const uint32_t bottom = lerpColour(row1[x0], row1[x1], fu);
-        return lerpColour(top, bottom, fv);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i left =
+            _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row0[x0])),
+                                                 _mm_cvtsi32_si128(static_cast<int>(row1[x0]))),
+                              zero);
+        const __m128i right =
+            _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row0[x1])),
+                                                 _mm_cvtsi32_si128(static_cast<int>(row1[x1]))),
+                              zero);
+        const __m128i rows = lerp16(left, right, fu);
+        return lerp16(rows, _mm_srli_si128(rows, 8), fv);
     }
 
-    // level < 0: magnified (level 0); weight 0..256 towards level + 1.
-    uint32_t sample(float u, float v, int level, uint32_t weight) const
+    // weight 0..256 towards level + 1. Returns the colour as 16-bit lanes.
+    __m128i sample(float u, float v, int level, uint32_t weight) const
     {
         const int32_t su = toFixed(u * scaleU), sv = toFixed(v * scaleV);
-        uint32_t c = bilinear(level, su, sv);
+        __m128i c = bilinear(level, su, sv);
         if (weight)
-            c = lerpColour(c, bilinear(level + 1, su, sv), weight);
-        return alpha ? c : (c | 0xFF000000u);
+            c = lerp16(c, bilinear(level + 1, su, sv), weight);
+        if (!alpha)
+            c = _mm_or_si128(c, _mm_set_epi16(0, 0, 0, 0, 255, 0, 0, 0));
+        return c;
     }
 
     void levelFor(float lod, int* level, uint32_t* weight) const
@@ -110,92 +151,107 @@ FastTexture makeFast(const SamplerConfig& s)
     return {&s, s.width() * 256.0f, s.height() * 256.0f, s.alpha};
 }
 
-template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth>
-void shadeSpanFast(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t xl, int32_t xr)
+// One span of one configuration. Depth, 1/w and the texture coordinates run four pixels at a
+// time; each pixel that passes the depth test is then filtered and blended on its own. The
+// depth of a pixel is computed exactly as in the general function (zRow + dzdx x i), so an
+// EQUAL pass meets the same pixels whichever function drew the first pass.
+template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> struct SpanKernel
 {
-    const float dx = static_cast<float>(xl) - s.x0, dy = static_cast<float>(y) - s.y0;
-    const float zRow = s.z + s.dzdx * dx + s.dzdy * dy;
-    const float qRow = s.q + s.dqdx * dx + s.dqdy * dy;
+    const SpanSetup& s;
+    const PixelConfig& c;
     float row[kAttrV1 + 1];
-    for (int k = 0; k <= kAttrV1; ++k)
-        row[k] = s.a[k] + s.dadx[k] * dx + s.dady[k] * dy;
-    uint32_t* colour = c.colour + static_cast<size_t>(y) * c.colourPitch;
-    float* depth = kDepth ? c.depth + static_cast<size_t>(y) * c.depthPitch : nullptr;
-    const bool depthWrite = c.depthWrite;
-    const bool alphaMod1 = kTex1 && c.stages[1].alphaOp == TextureOp::modulate;
-    const int set0 = c.stages[0].texCoordSet, set1 = c.stages[1].texCoordSet;
-    const int u0 = kAttrU0 + set0 * 2, u1 = kAttrU0 + set1 * 2;
-    FastTexture t0 = {}, t1 = {};
-    if (kTex0)
-        t0 = makeFast(c.samplers[0]);
-    if (kTex1)
-        t1 = makeFast(c.samplers[1]);
+    float zRow, qRow;
+    uint32_t* colour;
+    float* depth;
+    bool depthWrite, alphaMod1;
+    int u0, u1;
+    FastTexture t0, t1;
     int level0 = 0, level1 = 0;
     uint32_t weight0 = 0, weight1 = 0;
-    int32_t untilLod = 0;
-    for (int32_t x = xl; x < xr; ++x)
+
+    SpanKernel(const SpanSetup& setup, const PixelConfig& config, int32_t y, int32_t xl)
+        : s(setup), c(config)
     {
-        const float fi = static_cast<float>(x - xl);
-        const float z = zRow + s.dzdx * fi;
-        if (kDepth && !(z <= depth[x]))
-            continue;
-        const float w = 1.0f / (qRow + s.dqdx * fi);
-        if ((kTex0 || kTex1) && --untilLod <= 0)
+        const float dx = static_cast<float>(xl) - s.x0, dy = static_cast<float>(y) - s.y0;
+        zRow = s.z + s.dzdx * dx + s.dzdy * dy;
+        qRow = s.q + s.dqdx * dx + s.dqdy * dy;
+        for (int k = 0; k <= kAttrV1; ++k)
+            row[k] = s.a[k] + s.dadx[k] * dx + s.dady[k] * dy;
+        colour = c.colour + static_cast<size_t>(y) * c.colourPitch;
+        depth = kDepth ? c.depth + static_cast<size_t>(y) * c.depthPitch : nullptr;
+        depthWrite = c.depthWrite;
+        alphaMod1 = kTex1 && c.stages[1].alphaOp == TextureOp::modulate;
+        u0 = kAttrU0 + c.stages[0].texCoordSet * 2;
+        u1 = kAttrU0 + c.stages[1].texCoordSet * 2;
+        t0 = kTex0 ? makeFast(c.samplers[0]) : FastTexture{};
+        t1 = kTex1 ? makeFast(c.samplers[1]) : FastTexture{};
+    }
+
+    // Level of detail from the screen derivatives of u and v at pixel i (1/w = w).
+    void chooseLevels(float fi, float w)
+    {
+        float lod[2] = {0.0f, 0.0f};
+        if (s.small && s.lodKnown)
         {
-            untilLod = kLodGroup;
-            float lod[2] = {0.0f, 0.0f};
-            if (s.small && s.lodKnown)
-            {
-                lod[0] = s.lod[0];
-                lod[1] = s.lod[1];
-            }
-            else
-            {
-                // Level of detail from the screen derivatives of u and v at this pixel.
-                for (int stage = 0; stage < 2; ++stage)
-                {
-                    if ((stage == 0 && !kTex0) || (stage == 1 && !kTex1))
-                        continue;
-                    const int ku = stage == 0 ? u0 : u1, kv = ku + 1;
-                    const float u = (row[ku] + s.dadx[ku] * fi) * w;
-                    const float v = (row[kv] + s.dadx[kv] * fi) * w;
-                    lod[stage] =
-                        levelOfDetail(c.samplers[stage], (s.dadx[ku] - u * s.dqdx) * w,
-                                      (s.dadx[kv] - v * s.dqdx) * w, (s.dady[ku] - u * s.dqdy) * w,
-                                      (s.dady[kv] - v * s.dqdy) * w);
-                }
-                s.lod[0] = lod[0];
-                s.lod[1] = lod[1];
-                s.lodKnown = true;
-            }
-            if (kTex0)
-                t0.levelFor(lod[0], &level0, &weight0);
-            if (kTex1)
-                t1.levelFor(lod[1], &level1, &weight1);
+            lod[0] = s.lod[0];
+            lod[1] = s.lod[1];
         }
-        uint32_t diffuse = s.colour;
-        if (!s.flatColour)
-            diffuse = toByte((row[kAttrAlpha] + s.dadx[kAttrAlpha] * fi) * w) << 24 |
-                      toByte((row[kAttrRed] + s.dadx[kAttrRed] * fi) * w) << 16 |
-                      toByte((row[kAttrGreen] + s.dadx[kAttrGreen] * fi) * w) << 8 |
-                      toByte((row[kAttrBlue] + s.dadx[kAttrBlue] * fi) * w);
-        uint32_t pixel = diffuse;
+        else
+        {
+            for (int stage = 0; stage < 2; ++stage)
+            {
+                if ((stage == 0 && !kTex0) || (stage == 1 && !kTex1))
+                    continue;
+                const int ku = stage == 0 ? u0 : u1, kv = ku + 1;
+                const float u = (row[ku] + s.dadx[ku] * fi) * w;
+                const float v = (row[kv] + s.dadx[kv] * fi) * w;
+                lod[stage] = levelOfDetail(
+                    c.samplers[stage], (s.dadx[ku] - u * s.dqdx) * w, (s.dadx[kv] - v * s.dqdx) * w,
+                    (s.dady[ku] - u * s.dqdy) * w, (s.dady[kv] - v * s.dqdy) * w);
+            }
+            s.lod[0] = lod[0];
+            s.lod[1] = lod[1];
+            s.lodKnown = true;
+        }
         if (kTex0)
-        {
-            const uint32_t tex =
-                t0.sample((row[u0] + s.dadx[u0] * fi) * w, (row[u0 + 1] + s.dadx[u0 + 1] * fi) * w,
-                          level0, weight0);
-            pixel = diffuse == 0xFFFFFFFFu ? tex : modulate(tex, diffuse);
-            if (!kAlphaMod0)
-                pixel = (pixel & 0x00FFFFFFu) | (diffuse & 0xFF000000u);
-        }
+            t0.levelFor(lod[0], &level0, &weight0);
         if (kTex1)
+            t1.levelFor(lod[1], &level1, &weight1);
+    }
+
+    uint32_t diffuseAt(float fi, float w) const
+    {
+        if (s.flatColour)
+            return s.colour;
+        return toByte((row[kAttrAlpha] + s.dadx[kAttrAlpha] * fi) * w) << 24 |
+               toByte((row[kAttrRed] + s.dadx[kAttrRed] * fi) * w) << 16 |
+               toByte((row[kAttrGreen] + s.dadx[kAttrGreen] * fi) * w) << 8 |
+               toByte((row[kAttrBlue] + s.dadx[kAttrBlue] * fi) * w);
+    }
+
+    // Colour work of one pixel that passed the depth test; uv[0..1] stage 0, uv[2..3] stage 1.
+    void shade(int32_t x, float z, uint32_t diffuse, const float uv[4])
+    {
+        uint32_t pixel = diffuse;
+        if (kTex0 || kTex1)
         {
-            const uint32_t tex =
-                t1.sample((row[u1] + s.dadx[u1] * fi) * w, (row[u1 + 1] + s.dadx[u1 + 1] * fi) * w,
-                          level1, weight1);
-            pixel = alphaMod1 ? modulate(tex, pixel)
-                              : (modulate(tex, pixel) & 0x00FFFFFFu) | (pixel & 0xFF000000u);
+            __m128i current = unpack(diffuse);
+            if (kTex0)
+            {
+                const __m128i tex = t0.sample(uv[0], uv[1], level0, weight0);
+                current = diffuse == 0xFFFFFFFFu ? tex : modulate16(tex, current);
+            }
+            if (kTex1)
+            {
+                const __m128i tex = t1.sample(uv[2], uv[3], level1, weight1);
+                const __m128i before = current;
+                current = modulate16(tex, current);
+                if (!alphaMod1)
+                    current = _mm_insert_epi16(current, _mm_extract_epi16(before, 3), 3);
+            }
+            pixel = pack(current);
+            if (kTex0 && !kAlphaMod0)
+                pixel = (pixel & 0x00FFFFFFu) | (diffuse & 0xFF000000u);
         }
         if (kBlend)
         {
@@ -207,6 +263,85 @@ void shadeSpanFast(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t 
         if (kDepth && depthWrite)
             depth[x] = z;
     }
+
+    void scalarPixel(int32_t x, int32_t xl)
+    {
+        const float fi = static_cast<float>(x - xl);
+        const float z = zRow + s.dzdx * fi;
+        if (kDepth && !(z <= depth[x]))
+            return;
+        const float w = 1.0f / (qRow + s.dqdx * fi);
+        float uv[4] = {0, 0, 0, 0};
+        if (kTex0)
+        {
+            uv[0] = (row[u0] + s.dadx[u0] * fi) * w;
+            uv[1] = (row[u0 + 1] + s.dadx[u0 + 1] * fi) * w;
+        }
+        if (kTex1)
+        {
+            uv[2] = (row[u1] + s.dadx[u1] * fi) * w;
+            uv[3] = (row[u1 + 1] + s.dadx[u1 + 1] * fi) * w;
+        }
+        shade(x, z, diffuseAt(fi, w), uv);
+    }
+
+    void run(int32_t xl, int32_t xr)
+    {
+        if (kTex0 || kTex1)
+            chooseLevels(0.0f, 1.0f / qRow);
+        const __m128 lanes = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+        const __m128 dzdx = _mm_set1_ps(s.dzdx), dqdx = _mm_set1_ps(s.dqdx);
+        const __m128 z0 = _mm_set1_ps(zRow), q0 = _mm_set1_ps(qRow);
+        int32_t x = xl;
+        int32_t untilLod = kLodGroup;
+        for (; x + 4 <= xr; x += 4)
+        {
+            const __m128 fi = _mm_add_ps(_mm_set1_ps(static_cast<float>(x - xl)), lanes);
+            const __m128 z = _mm_add_ps(z0, _mm_mul_ps(dzdx, fi));
+            int mask = 0xF;
+            if (kDepth)
+            {
+                mask = _mm_movemask_ps(_mm_cmple_ps(z, _mm_loadu_ps(depth + x)));
+                if (mask == 0)
+                    continue;
+            }
+            const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), _mm_add_ps(q0, _mm_mul_ps(dqdx, fi)));
+            alignas(16) float zs[4], ws[4], fis[4], us[4][4];
+            _mm_store_ps(zs, z);
+            _mm_store_ps(ws, w);
+            _mm_store_ps(fis, fi);
+            if ((kTex0 || kTex1) && (untilLod -= 4) <= 0)
+            {
+                untilLod = kLodGroup;
+                chooseLevels(fis[0], ws[0]);
+            }
+            for (int k = 0; k < 4; ++k)
+            {
+                const int attr = (k < 2 ? u0 : u1) + (k & 1);
+                if ((k < 2 && !kTex0) || (k >= 2 && !kTex1))
+                    continue;
+                const __m128 a =
+                    _mm_add_ps(_mm_set1_ps(row[attr]), _mm_mul_ps(_mm_set1_ps(s.dadx[attr]), fi));
+                _mm_store_ps(us[k], _mm_mul_ps(a, w));
+            }
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                if (!(mask & (1 << lane)))
+                    continue;
+                const float uv[4] = {us[0][lane], us[1][lane], us[2][lane], us[3][lane]};
+                shade(x + lane, zs[lane], diffuseAt(fis[lane], ws[lane]), uv);
+            }
+        }
+        for (; x < xr; ++x)
+            scalarPixel(x, xl);
+    }
+};
+
+template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth>
+void shadeSpanFast(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t xl, int32_t xr)
+{
+    SpanKernel<kTex0, kAlphaMod0, kTex1, kBlend, kDepth> kernel(s, c, y, xl);
+    kernel.run(xl, xr);
 }
 
 // Which fixed-function set-up of stage 0 the fast kernels can run; false when none.
