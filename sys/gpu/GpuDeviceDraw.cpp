@@ -281,6 +281,7 @@ void GpuDevice::assemble(PrimitiveType type, const uint16_t* indices, uint32_t p
         else
             rasteriser_.drawLine(transformed_[v[0]], transformed_[v[1]], lastPixel);
     }
+    rasteriser_.endDraw();
 }
 
 int GpuDevice::drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)

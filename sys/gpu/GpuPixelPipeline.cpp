@@ -251,10 +251,10 @@ static uint32_t shadePixel(const PixelConfig& c, const PixelInputs& in)
     return current;
 }
 
-void shadeSpanGeneral(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t xl, int32_t xr)
+static void shadeRow(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t xl, int32_t xr)
 {
     const float dx = static_cast<float>(xl) - s.x0, dy = static_cast<float>(y) - s.y0;
-    const float zRow = s.z + s.dzdx * dx + s.dzdy * dy;
+    const float zBase = depthRowBase(s, y);
     const float qRow = s.q + s.dqdx * dx + s.dqdy * dy;
     float row[kAttrCount];
     for (int k = 0; k < kAttrCount; ++k)
@@ -265,7 +265,7 @@ void shadeSpanGeneral(const SpanSetup& s, const PixelConfig& c, int32_t y, int32
     for (int32_t x = xl; x < xr; ++x)
     {
         const float fi = static_cast<float>(x - xl);
-        const float z = zRow + s.dzdx * fi;
+        const float z = depthAt(s, zBase, x);
         if (c.depthTest && !compareValue(c.depthFunc, z, depth[x]))
             continue;
         if (s.lineAttributes)
@@ -294,6 +294,13 @@ void shadeSpanGeneral(const SpanSetup& s, const PixelConfig& c, int32_t y, int32
         if (c.depthTest && c.depthWrite)
             depth[x] = z;
     }
+}
+
+void shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
+                      int count)
+{
+    for (int i = 0; i < count; ++i)
+        shadeRow(setup, config, spans[i].y, spans[i].xl, spans[i].xr);
 }
 
 SpanFunction selectSpanFunction(const PixelConfig& config)

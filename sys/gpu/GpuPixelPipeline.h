@@ -74,16 +74,34 @@ struct SpanSetup
     mutable float lod[2];
 };
 
-// Shades pixels xl .. xr - 1 of row y.
-using SpanFunction = void (*)(const SpanSetup& setup, const PixelConfig& config, int32_t y,
-                              int32_t xl, int32_t xr);
+// The depth of a pixel of a triangle: every span function computes it this way, whatever span
+// it draws and wherever the span starts, so that passes over the same geometry meet the same
+// depths (a second pass with the EQUAL test covers exactly the first pass's pixels).
+inline float depthRowBase(const SpanSetup& s, int32_t y)
+{
+    return s.z + s.dzdy * (static_cast<float>(y) - s.y0);
+}
+inline float depthAt(const SpanSetup& s, float rowBase, int32_t x)
+{
+    return rowBase + s.dzdx * (static_cast<float>(x) - s.x0);
+}
+
+// Pixels xl .. xr - 1 of row y.
+struct Span
+{
+    int32_t y, xl, xr;
+};
+
+// Shades the spans of one triangle (rows in order).
+using SpanFunction = void (*)(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
+                              int count);
 
 // Picks the span function for a configuration: a specialised one for the common state
 // combinations, the general one for everything else.
 SpanFunction selectSpanFunction(const PixelConfig& config);
 // The general span function (every state), also used to check the specialised ones.
-void shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, int32_t y, int32_t xl,
-                      int32_t xr);
+void shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
+                      int count);
 
 // Per-channel helpers on 0xAARRGGBB values.
 uint32_t modulateColour(uint32_t a, uint32_t b);

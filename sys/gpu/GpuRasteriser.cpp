@@ -202,27 +202,46 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     }
 }
 
-namespace
+void GpuRasteriser::EdgeBound::start(int64_t n, int64_t step, int64_t d)
 {
-// One edge's pixel bound per row: inside means K - dy * 256 * px > 0, K growing by a fixed
-// step each row.
-struct EdgeBound
-{
-    int64_t k, step, divisor;
-    int kind; // -1: lower bound on px, +1: upper bound, 0: horizontal
+    divisor = d;
+    quotient = floorDiv(n, d);
+    remainder = n - quotient * d;
+    stepQuotient = floorDiv(step, d);
+    stepRemainder = step - stepQuotient * d;
+}
 
-    bool bound(int64_t* lower, int64_t* upper) const
+void GpuRasteriser::EdgeBound::advance(int64_t rows)
+{
+    if (rows == 0)
+        return;
+    const int64_t n =
+        quotient * divisor + remainder + (stepQuotient * divisor + stepRemainder) * rows;
+    quotient = floorDiv(n, divisor);
+    remainder = n - quotient * divisor;
+}
+
+bool GpuRasteriser::EdgeBound::bound(int64_t* lower, int64_t* upper) const
+{
+    if (kind == 0)
+        return quotient > 0;
+    if (kind < 0)
+        *lower = std::max(*lower, quotient + 1);
+    else
+        *upper = std::min(*upper, quotient);
+    return true;
+}
+
+void GpuRasteriser::EdgeBound::next()
+{
+    quotient += stepQuotient;
+    remainder += stepRemainder;
+    if (remainder >= divisor)
     {
-        if (kind == 0)
-            return k > 0;
-        if (kind < 0)
-            *lower = std::max(*lower, floorDiv(-k, divisor) + 1);
-        else
-            *upper = std::min(*upper, floorDiv(k - 1, divisor));
-        return true;
+        remainder -= divisor;
+        ++quotient;
     }
-};
-} // namespace
+}
 
 void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b,
                                        const ScreenVertex& c)
@@ -255,38 +274,114 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     if (top > bottom || left > right)
         return;
 
-    EdgeBound edges[3];
+    triangles_.emplace_back();
+    Triangle& t = triangles_.back();
     for (int e = 0; e < 3; ++e)
     {
         const int n = (e + 1) % 3;
         const int64_t dx = sx[n] - sx[e], dy = sy[n] - sy[e];
         // Top-left rule: pixels exactly on a left edge or a top edge belong to the triangle.
         const int64_t topLeft = (dy < 0 || (dy == 0 && dx > 0)) ? 1 : 0;
-        EdgeBound& edge = edges[e];
-        edge.k = dx * (top * kSub - sy[e]) + dy * sx[e] + topLeft;
-        edge.step = dx * kSub;
+        EdgeBound& edge = t.edges[e];
+        // Inside: k - dy x 256 x px > 0 with k below, growing by dx x 256 a row.
+        const int64_t k = dx * (top * kSub - sy[e]) + dy * sx[e] + topLeft;
         edge.kind = dy < 0 ? -1 : (dy > 0 ? 1 : 0);
-        edge.divisor = (dy < 0 ? -dy : dy) * kSub;
+        if (edge.kind < 0)
+            edge.start(-k, -dx * kSub, -dy * kSub);
+        else if (edge.kind > 0)
+            edge.start(k - 1, dx * kSub, dy * kSub);
+        else
+            edge.start(k, dx * kSub, 1);
     }
-
-    SpanSetup setup;
-    computePlanes(v, sx, sy, &setup);
+    computePlanes(v, sx, sy, &t.setup);
     constexpr int64_t kSmall = 16 * kSub;
-    setup.small = maxX - minX <= kSmall && maxY - minY <= kSmall;
-    setup.lodKnown = false;
-    for (int64_t y = top; y <= bottom; ++y)
+    t.setup.small = maxX - minX <= kSmall && maxY - minY <= kSmall;
+    t.setup.lodKnown = false;
+    t.top = static_cast<int32_t>(top);
+    t.bottom = static_cast<int32_t>(bottom);
+    t.left = static_cast<int32_t>(left);
+    t.right = static_cast<int32_t>(right);
+    constexpr size_t kBatch = 512;
+    if (triangles_.size() >= kBatch)
+        flushTriangles();
+}
+
+void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left,
+                              int32_t right)
+{
+    EdgeBound edges[3] = {t.edges[0], t.edges[1], t.edges[2]};
+    for (EdgeBound& edge : edges)
+        edge.advance(top - t.top);
+    constexpr int kBatch = 64;
+    Span spans[kBatch];
+    int count = 0;
+    for (int32_t y = top; y <= bottom; ++y)
     {
         int64_t lower = left, upper = right;
         bool inside = true;
         for (EdgeBound& edge : edges)
         {
             inside = edge.bound(&lower, &upper) && inside;
-            edge.k += edge.step;
+            edge.next();
         }
         if (inside && lower <= upper)
-            span_(setup, *config_, static_cast<int32_t>(y), static_cast<int32_t>(lower),
-                  static_cast<int32_t>(upper + 1));
+            spans[count++] = {y, static_cast<int32_t>(lower), static_cast<int32_t>(upper + 1)};
+        if (count == kBatch)
+        {
+            span_(t.setup, *config_, spans, count);
+            count = 0;
+        }
     }
+    if (count)
+        span_(t.setup, *config_, spans, count);
+}
+
+void GpuRasteriser::endDraw()
+{
+    flushTriangles();
+}
+
+// Draws the gathered triangles. Batches are kept small enough for their set-up to stay in
+// the cache while the tiles are walked.
+void GpuRasteriser::flushTriangles()
+{
+    constexpr int32_t kTileShift = 6; // 64 x 64 pixels
+    constexpr size_t kFewTriangles = 16;
+    if (triangles_.size() <= kFewTriangles)
+    {
+        for (const Triangle& t : triangles_)
+            rasterise(t, t.top, t.bottom, t.left, t.right);
+        triangles_.clear();
+        return;
+    }
+    const int32_t tilesX = ((scissor_.right - 1) >> kTileShift) + 1;
+    const int32_t tilesY = ((scissor_.bottom - 1) >> kTileShift) + 1;
+    const size_t tileCount = static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY);
+    if (bins_.size() < tileCount)
+        bins_.resize(tileCount);
+    for (uint32_t i = 0; i < triangles_.size(); ++i)
+    {
+        const Triangle& t = triangles_[i];
+        for (int32_t ty = t.top >> kTileShift; ty <= t.bottom >> kTileShift; ++ty)
+            for (int32_t tx = t.left >> kTileShift; tx <= t.right >> kTileShift; ++tx)
+                bins_[static_cast<size_t>(ty) * tilesX + tx].push_back(i);
+    }
+    for (int32_t ty = 0; ty < tilesY; ++ty)
+        for (int32_t tx = 0; tx < tilesX; ++tx)
+        {
+            std::vector<uint32_t>& bin = bins_[static_cast<size_t>(ty) * tilesX + tx];
+            const int32_t tileTop = ty << kTileShift, tileLeft = tx << kTileShift;
+            const int32_t tileBottom = tileTop + (1 << kTileShift) - 1;
+            const int32_t tileRight = tileLeft + (1 << kTileShift) - 1;
+            for (uint32_t i : bin)
+            {
+                const Triangle& t = triangles_[i];
+                rasterise(t, std::max(t.top, tileTop), std::min(t.bottom, tileBottom),
+                          std::max(t.left, tileLeft), std::min(t.right, tileRight));
+            }
+            bin.clear();
+        }
+    triangles_.clear();
 }
 
 void GpuRasteriser::drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool lastPixel)
@@ -342,8 +437,9 @@ void GpuRasteriser::drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool 
         setup.z = sa.z + (sb.z - sa.z) * t;
         setup.x0 = static_cast<float>(px);
         setup.y0 = static_cast<float>(py);
-        shadeSpanGeneral(setup, *config_, static_cast<int32_t>(py), static_cast<int32_t>(px),
-                         static_cast<int32_t>(px + 1));
+        const Span span = {static_cast<int32_t>(py), static_cast<int32_t>(px),
+                           static_cast<int32_t>(px + 1)};
+        shadeSpanGeneral(setup, *config_, &span, 1);
     }
 }
 

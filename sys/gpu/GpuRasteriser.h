@@ -4,6 +4,7 @@
 #include "sys/gpu/GpuVertexProgram.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace sys
 {
@@ -20,10 +21,35 @@ public:
     void beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
                    const PixelConfig* config, SpanFunction span);
 
+    // Triangles are gathered during a draw and drawn by endDraw, screen tile by screen tile
+    // (so that a tile's colour and depth stay in the cache), each tile in submission order.
     void drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c);
+    void endDraw();
+    // Lines are drawn at once.
     void drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool lastPixel);
 
 private:
+    // One edge's pixel bound per row, stepped exactly without a division per row: the bound
+    // is floor(n / divisor) (+1 for a lower bound) with n growing by a fixed step each row,
+    // kept as quotient and remainder.
+    struct EdgeBound
+    {
+        int kind; // -1: lower bound on px, +1: upper bound, 0: horizontal (inside while n > 0)
+        int64_t quotient, remainder, divisor, stepQuotient, stepRemainder;
+
+        void start(int64_t n, int64_t step, int64_t divisor);
+        void advance(int64_t rows);
+        bool bound(int64_t* lower, int64_t* upper) const;
+        void next();
+    };
+    // A set-up triangle waiting for its tiles; k of the edges is at row `top`.
+    struct Triangle
+    {
+        SpanSetup setup;
+        EdgeBound edges[3];
+        int32_t top, bottom, left, right; // pixel rows and columns, inclusive
+    };
+
     struct ScreenVertex
     {
         float x, y, z, q;
@@ -35,12 +61,16 @@ private:
     void drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void computePlanes(const ScreenVertex* v[3], const int64_t sx[3], const int64_t sy[3],
                        SpanSetup* setup) const;
+    void rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left, int32_t right);
+    void flushTriangles();
 
     float offsetX_ = 0, offsetY_ = 0, scaleX_ = 1, scaleY_ = 1, minZ_ = 0, scaleZ_ = 1;
     Rect scissor_ = {0, 0, 0, 0};
     Cull cull_ = Cull::none;
     const PixelConfig* config_ = nullptr;
     SpanFunction span_ = nullptr;
+    std::vector<Triangle> triangles_;         // waiting to be drawn; capacity kept
+    std::vector<std::vector<uint32_t>> bins_; // triangle numbers per tile; capacity kept
 };
 
 } // namespace sys

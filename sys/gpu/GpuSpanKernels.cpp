@@ -153,14 +153,14 @@ FastTexture makeFast(const SamplerConfig& s)
 
 // One span of one configuration. Depth, 1/w and the texture coordinates run four pixels at a
 // time; each pixel that passes the depth test is then filtered and blended on its own. The
-// depth of a pixel is computed exactly as in the general function (zRow + dzdx x i), so an
-// EQUAL pass meets the same pixels whichever function drew the first pass.
+// depth of a pixel is computed exactly as depthAt does (here four at a time with the same
+// operations), so an EQUAL pass meets the same pixels whichever function drew the first pass.
 template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> struct SpanKernel
 {
     const SpanSetup& s;
     const PixelConfig& c;
-    float row[kAttrV1 + 1];
-    float zRow, qRow;
+    float row[kAttrV1 + 1] = {};
+    float zBase = 0.0f, qRow = 1.0f;
     uint32_t* colour;
     float* depth;
     bool depthWrite, alphaMod1;
@@ -169,22 +169,33 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> str
     int level0 = 0, level1 = 0;
     uint32_t weight0 = 0, weight1 = 0;
 
-    SpanKernel(const SpanSetup& setup, const PixelConfig& config, int32_t y, int32_t xl)
-        : s(setup), c(config)
+    SpanKernel(const SpanSetup& setup, const PixelConfig& config) : s(setup), c(config)
     {
-        const float dx = static_cast<float>(xl) - s.x0, dy = static_cast<float>(y) - s.y0;
-        zRow = s.z + s.dzdx * dx + s.dzdy * dy;
-        qRow = s.q + s.dqdx * dx + s.dqdy * dy;
-        for (int k = 0; k <= kAttrV1; ++k)
-            row[k] = s.a[k] + s.dadx[k] * dx + s.dady[k] * dy;
-        colour = c.colour + static_cast<size_t>(y) * c.colourPitch;
-        depth = kDepth ? c.depth + static_cast<size_t>(y) * c.depthPitch : nullptr;
         depthWrite = c.depthWrite;
         alphaMod1 = kTex1 && c.stages[1].alphaOp == TextureOp::modulate;
         u0 = kAttrU0 + c.stages[0].texCoordSet * 2;
         u1 = kAttrU0 + c.stages[1].texCoordSet * 2;
         t0 = kTex0 ? makeFast(c.samplers[0]) : FastTexture{};
         t1 = kTex1 ? makeFast(c.samplers[1]) : FastTexture{};
+    }
+
+    // The row's start values at pixel xl (only the attributes this kernel reads).
+    void beginRow(int32_t y, int32_t xl)
+    {
+        const float dx = static_cast<float>(xl) - s.x0, dy = static_cast<float>(y) - s.y0;
+        zBase = depthRowBase(s, y);
+        qRow = s.q + s.dqdx * dx + s.dqdy * dy;
+        if (!s.flatColour)
+            for (int k = kAttrRed; k <= kAttrAlpha; ++k)
+                row[k] = s.a[k] + s.dadx[k] * dx + s.dady[k] * dy;
+        if (kTex0)
+            for (int k = u0; k <= u0 + 1; ++k)
+                row[k] = s.a[k] + s.dadx[k] * dx + s.dady[k] * dy;
+        if (kTex1)
+            for (int k = u1; k <= u1 + 1; ++k)
+                row[k] = s.a[k] + s.dadx[k] * dx + s.dady[k] * dy;
+        colour = c.colour + static_cast<size_t>(y) * c.colourPitch;
+        depth = kDepth ? c.depth + static_cast<size_t>(y) * c.depthPitch : nullptr;
     }
 
     // Level of detail from the screen derivatives of u and v at pixel i (1/w = w).
@@ -267,7 +278,7 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> str
     void scalarPixel(int32_t x, int32_t xl)
     {
         const float fi = static_cast<float>(x - xl);
-        const float z = zRow + s.dzdx * fi;
+        const float z = depthAt(s, zBase, x);
         if (kDepth && !(z <= depth[x]))
             return;
         const float w = 1.0f / (qRow + s.dqdx * fi);
@@ -287,17 +298,19 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> str
 
     void run(int32_t xl, int32_t xr)
     {
-        if (kTex0 || kTex1)
+        if ((kTex0 || kTex1) && !s.small)
             chooseLevels(0.0f, 1.0f / qRow);
         const __m128 lanes = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
         const __m128 dzdx = _mm_set1_ps(s.dzdx), dqdx = _mm_set1_ps(s.dqdx);
-        const __m128 z0 = _mm_set1_ps(zRow), q0 = _mm_set1_ps(qRow);
+        const __m128 zRowBase = _mm_set1_ps(zBase), x0 = _mm_set1_ps(s.x0);
+        const __m128 q0 = _mm_set1_ps(qRow);
         int32_t x = xl;
         int32_t untilLod = kLodGroup;
         for (; x + 4 <= xr; x += 4)
         {
             const __m128 fi = _mm_add_ps(_mm_set1_ps(static_cast<float>(x - xl)), lanes);
-            const __m128 z = _mm_add_ps(z0, _mm_mul_ps(dzdx, fi));
+            const __m128 xs = _mm_add_ps(_mm_set1_ps(static_cast<float>(x)), lanes);
+            const __m128 z = _mm_add_ps(zRowBase, _mm_mul_ps(dzdx, _mm_sub_ps(xs, x0)));
             int mask = 0xF;
             if (kDepth)
             {
@@ -310,7 +323,7 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> str
             _mm_store_ps(zs, z);
             _mm_store_ps(ws, w);
             _mm_store_ps(fis, fi);
-            if ((kTex0 || kTex1) && (untilLod -= 4) <= 0)
+            if ((kTex0 || kTex1) && !s.small && (untilLod -= 4) <= 0)
             {
                 untilLod = kLodGroup;
                 chooseLevels(fis[0], ws[0]);
@@ -338,10 +351,20 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> str
 };
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth>
-void shadeSpanFast(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t xl, int32_t xr)
+void shadeSpanFast(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
 {
-    SpanKernel<kTex0, kAlphaMod0, kTex1, kBlend, kDepth> kernel(s, c, y, xl);
-    kernel.run(xl, xr);
+    SpanKernel<kTex0, kAlphaMod0, kTex1, kBlend, kDepth> kernel(s, c);
+    if ((kTex0 || kTex1) && s.small)
+    {
+        // One level of detail for the whole small triangle, at its first pixel.
+        kernel.beginRow(spans[0].y, spans[0].xl);
+        kernel.chooseLevels(0.0f, 1.0f / kernel.qRow);
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        kernel.beginRow(spans[i].y, spans[i].xl);
+        kernel.run(spans[i].xl, spans[i].xr);
+    }
 }
 
 // Which fixed-function set-up of stage 0 the fast kernels can run; false when none.
