@@ -223,3 +223,64 @@ TEST(GpuRaster, LineListDrawsMajorAxisPixels)
 }
 
 } // namespace
+
+namespace
+{
+
+// A grid of quads over a target larger than one 64-pixel tile, with more triangles than one
+// batch: drawn tile by tile.
+std::vector<PixelVertex> grid(float width, float height, int columns, int rows, uint32_t colour,
+                              bool perspective)
+{
+    std::vector<PixelVertex> v;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i)
+        {
+            const float x0 = width * i / columns, x1 = width * (i + 1) / columns;
+            const float y0 = height * j / rows, y1 = height * (j + 1) / rows;
+            auto w = [&](float x, float y)
+            { return perspective ? 1.25f + (x * 7.0f + y * 3.0f) / (width + height) : 1.0f; };
+            const PixelVertex a = {x0, y0, 0.5f, colour, 0, 0, w(x0, y0)};
+            const PixelVertex b = {x1, y0, 0.5f, colour, 0, 0, w(x1, y0)};
+            const PixelVertex c = {x0, y1, 0.5f, colour, 0, 0, w(x0, y1)};
+            const PixelVertex d = {x1, y1, 0.5f, colour, 0, 0, w(x1, y1)};
+            v.insert(v.end(), {a, b, c, b, d, c});
+        }
+    return v;
+}
+
+TEST(GpuRaster, TiledDrawsCoverEachPixelOnceAcrossTilesAndBatches)
+{
+    TestDevice d(150, 90);
+    countingState(d);
+    d.drawTriangles(grid(150.0f, 90.0f, 23, 17, 0xFF010101u, false)); // 782 triangles
+    EXPECT_EQ(150 * 90, d.count(0x010101));
+}
+
+TEST(GpuRaster, EqualDepthHoldsBetweenTiledAndSingleTriangleDraws)
+{
+    TestDevice d(150, 90);
+    d.diffuseOnly();
+    const auto first = grid(150.0f, 90.0f, 23, 17, 0xFF0000FFu, true);
+    d.drawTriangles(first);
+    ASSERT_EQ(150 * 90, d.count(0x0000FF));
+    d->setRenderState(sys::RenderState::zFunc, static_cast<uint32_t>(sys::Compare::equal));
+    d->setRenderState(sys::RenderState::zWriteEnable, 0);
+    // The same triangles one draw each (never tiled), through the general span function
+    // (the alpha test is not specialised).
+    d.setBlend(sys::Blend::srcAlpha, sys::Blend::invSrcAlpha);
+    d->setRenderState(sys::RenderState::alphaTestEnable, 1);
+    d->setRenderState(sys::RenderState::alphaFunc, static_cast<uint32_t>(sys::Compare::greater));
+    for (size_t i = 0; i < first.size(); i += 3)
+    {
+        std::vector<PixelVertex> one(first.begin() + static_cast<long>(i),
+                                     first.begin() + static_cast<long>(i) + 3);
+        for (auto& v : one)
+            v.colour = 0xFF00FF00u;
+        d.drawTriangles(one);
+    }
+    EXPECT_EQ(0, d.count(0x0000FF));
+    EXPECT_EQ(150 * 90, d.count(0x00FF00));
+}
+
+} // namespace
