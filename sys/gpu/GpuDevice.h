@@ -100,6 +100,11 @@ public:
     int present();
     int showCursor(int32_t show);
 
+    // Threads that rasterise screen tiles besides the calling one (0, the default: the
+    // caller draws alone). Frames are identical whatever the count.
+    void setWorkerCount(uint32_t count) { rasteriser_.setThreadCount(count); }
+    uint32_t workerCount() const { return rasteriser_.threadCount(); }
+
     // Lost device: kGpuOk, kGpuDeviceLost (cannot be reset yet) or kGpuDeviceNotReset.
     int testCooperativeLevel();
     // Rebuilds the back buffer and depth stencil and restores the default states. Fails while

@@ -67,11 +67,8 @@ struct SpanSetup
     const float* lineAttributes; // lines: constant values per pixel, else null
     bool flatColour;             // all three vertices have the same colour, `colour`
     uint32_t colour;
-    // Small triangles take one level of detail per stage for all their pixels, computed by
-    // the first span that needs it (the spans of a triangle run one after another).
+    // Small triangles take one level of detail per stage for all their pixels.
     bool small;
-    mutable bool lodKnown;
-    mutable float lod[2];
 };
 
 // The depth of a pixel of a triangle: every span function computes it this way, whatever span

@@ -58,6 +58,11 @@ static void lerpVertex(const GpuVertexOut& a, const GpuVertexOut& b, float t, Gp
         fo[i] = fa[i] + (fb[i] - fa[i]) * t;
 }
 
+void GpuRasteriser::setThreadCount(uint32_t count)
+{
+    workers_.setThreadCount(count);
+}
+
 void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
                               const PixelConfig* config, SpanFunction span)
 {
@@ -296,12 +301,12 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     computePlanes(v, sx, sy, &t.setup);
     constexpr int64_t kSmall = 16 * kSub;
     t.setup.small = maxX - minX <= kSmall && maxY - minY <= kSmall;
-    t.setup.lodKnown = false;
     t.top = static_cast<int32_t>(top);
     t.bottom = static_cast<int32_t>(bottom);
     t.left = static_cast<int32_t>(left);
     t.right = static_cast<int32_t>(right);
-    constexpr size_t kBatch = 512;
+    pendingArea_ += (right - left + 1) * (bottom - top + 1);
+    constexpr size_t kBatch = 2048;
     if (triangles_.size() >= kBatch)
         flushTriangles();
 }
@@ -345,18 +350,19 @@ void GpuRasteriser::endDraw()
 // the cache while the tiles are walked.
 void GpuRasteriser::flushTriangles()
 {
-    constexpr int32_t kTileShift = 6; // 64 x 64 pixels
     constexpr size_t kFewTriangles = 16;
-    if (triangles_.size() <= kFewTriangles)
+    constexpr int64_t kSmallArea = 64 * 64;
+    if (triangles_.size() <= kFewTriangles && pendingArea_ <= kSmallArea)
     {
         for (const Triangle& t : triangles_)
             rasterise(t, t.top, t.bottom, t.left, t.right);
         triangles_.clear();
+        pendingArea_ = 0;
         return;
     }
-    const int32_t tilesX = ((scissor_.right - 1) >> kTileShift) + 1;
+    tilesX_ = ((scissor_.right - 1) >> kTileShift) + 1;
     const int32_t tilesY = ((scissor_.bottom - 1) >> kTileShift) + 1;
-    const size_t tileCount = static_cast<size_t>(tilesX) * static_cast<size_t>(tilesY);
+    const size_t tileCount = static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY);
     if (bins_.size() < tileCount)
         bins_.resize(tileCount);
     for (uint32_t i = 0; i < triangles_.size(); ++i)
@@ -364,24 +370,36 @@ void GpuRasteriser::flushTriangles()
         const Triangle& t = triangles_[i];
         for (int32_t ty = t.top >> kTileShift; ty <= t.bottom >> kTileShift; ++ty)
             for (int32_t tx = t.left >> kTileShift; tx <= t.right >> kTileShift; ++tx)
-                bins_[static_cast<size_t>(ty) * tilesX + tx].push_back(i);
+                bins_[static_cast<size_t>(ty) * tilesX_ + tx].push_back(i);
     }
-    for (int32_t ty = 0; ty < tilesY; ++ty)
-        for (int32_t tx = 0; tx < tilesX; ++tx)
-        {
-            std::vector<uint32_t>& bin = bins_[static_cast<size_t>(ty) * tilesX + tx];
-            const int32_t tileTop = ty << kTileShift, tileLeft = tx << kTileShift;
-            const int32_t tileBottom = tileTop + (1 << kTileShift) - 1;
-            const int32_t tileRight = tileLeft + (1 << kTileShift) - 1;
-            for (uint32_t i : bin)
-            {
-                const Triangle& t = triangles_[i];
-                rasterise(t, std::max(t.top, tileTop), std::min(t.bottom, tileBottom),
-                          std::max(t.left, tileLeft), std::min(t.right, tileRight));
-            }
-            bin.clear();
-        }
+    workers_.run(static_cast<uint32_t>(tileCount), &GpuRasteriser::drawTileTask, this);
     triangles_.clear();
+    pendingArea_ = 0;
+}
+
+void GpuRasteriser::drawTileTask(void* context, uint32_t tile)
+{
+    static_cast<GpuRasteriser*>(context)->drawTile(tile);
+}
+
+// A tile's triangles in submission order, clipped to the tile: tiles never share a pixel, so
+// they may be drawn by different threads.
+void GpuRasteriser::drawTile(uint32_t tile)
+{
+    std::vector<uint32_t>& bin = bins_[tile];
+    const int32_t tileTop = static_cast<int32_t>(tile / static_cast<uint32_t>(tilesX_))
+                            << kTileShift;
+    const int32_t tileLeft = static_cast<int32_t>(tile % static_cast<uint32_t>(tilesX_))
+                             << kTileShift;
+    const int32_t tileBottom = tileTop + (1 << kTileShift) - 1;
+    const int32_t tileRight = tileLeft + (1 << kTileShift) - 1;
+    for (uint32_t i : bin)
+    {
+        const Triangle& t = triangles_[i];
+        rasterise(t, std::max(t.top, tileTop), std::min(t.bottom, tileBottom),
+                  std::max(t.left, tileLeft), std::min(t.right, tileRight));
+    }
+    bin.clear();
 }
 
 void GpuRasteriser::drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool lastPixel)

@@ -2,6 +2,7 @@
 
 #include "sys/gpu/GpuPixelPipeline.h"
 #include "sys/gpu/GpuVertexProgram.h"
+#include "sys/gpu/GpuWorkers.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,6 +17,11 @@ namespace sys
 class GpuRasteriser
 {
 public:
+    // Threads that draw tiles besides the caller (0: the caller alone). Results are the same
+    // whatever the count.
+    void setThreadCount(uint32_t count);
+    uint32_t threadCount() const { return workers_.threadCount(); }
+
     // Per draw: the viewport (pixels), the scissor rectangle it is clamped to, the face to
     // cull, and the pixel work.
     void beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
@@ -63,6 +69,10 @@ private:
                        SpanSetup* setup) const;
     void rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left, int32_t right);
     void flushTriangles();
+    static void drawTileTask(void* context, uint32_t tile);
+    void drawTile(uint32_t tile);
+
+    static constexpr int32_t kTileShift = 6; // tiles of 64 x 64 pixels
 
     float offsetX_ = 0, offsetY_ = 0, scaleX_ = 1, scaleY_ = 1, minZ_ = 0, scaleZ_ = 1;
     Rect scissor_ = {0, 0, 0, 0};
@@ -71,6 +81,9 @@ private:
     SpanFunction span_ = nullptr;
     std::vector<Triangle> triangles_;         // waiting to be drawn; capacity kept
     std::vector<std::vector<uint32_t>> bins_; // triangle numbers per tile; capacity kept
+    int64_t pendingArea_ = 0;                 // bounding-box pixels of the gathered triangles
+    int32_t tilesX_ = 0;
+    GpuWorkers workers_;
 };
 
 } // namespace sys

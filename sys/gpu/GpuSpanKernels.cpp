@@ -202,27 +202,16 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> str
     void chooseLevels(float fi, float w)
     {
         float lod[2] = {0.0f, 0.0f};
-        if (s.small && s.lodKnown)
+        for (int stage = 0; stage < 2; ++stage)
         {
-            lod[0] = s.lod[0];
-            lod[1] = s.lod[1];
-        }
-        else
-        {
-            for (int stage = 0; stage < 2; ++stage)
-            {
-                if ((stage == 0 && !kTex0) || (stage == 1 && !kTex1))
-                    continue;
-                const int ku = stage == 0 ? u0 : u1, kv = ku + 1;
-                const float u = (row[ku] + s.dadx[ku] * fi) * w;
-                const float v = (row[kv] + s.dadx[kv] * fi) * w;
-                lod[stage] = levelOfDetail(
-                    c.samplers[stage], (s.dadx[ku] - u * s.dqdx) * w, (s.dadx[kv] - v * s.dqdx) * w,
-                    (s.dady[ku] - u * s.dqdy) * w, (s.dady[kv] - v * s.dqdy) * w);
-            }
-            s.lod[0] = lod[0];
-            s.lod[1] = lod[1];
-            s.lodKnown = true;
+            if ((stage == 0 && !kTex0) || (stage == 1 && !kTex1))
+                continue;
+            const int ku = stage == 0 ? u0 : u1, kv = ku + 1;
+            const float u = (row[ku] + s.dadx[ku] * fi) * w;
+            const float v = (row[kv] + s.dadx[kv] * fi) * w;
+            lod[stage] = levelOfDetail(c.samplers[stage], (s.dadx[ku] - u * s.dqdx) * w,
+                                       (s.dadx[kv] - v * s.dqdx) * w, (s.dady[ku] - u * s.dqdy) * w,
+                                       (s.dady[kv] - v * s.dqdy) * w);
         }
         if (kTex0)
             t0.levelFor(lod[0], &level0, &weight0);
@@ -356,9 +345,11 @@ void shadeSpanFast(const SpanSetup& s, const PixelConfig& c, const Span* spans, 
     SpanKernel<kTex0, kAlphaMod0, kTex1, kBlend, kDepth> kernel(s, c);
     if ((kTex0 || kTex1) && s.small)
     {
-        // One level of detail for the whole small triangle, at its first pixel.
-        kernel.beginRow(spans[0].y, spans[0].xl);
-        kernel.chooseLevels(0.0f, 1.0f / kernel.qRow);
+        // One level of detail for the whole small triangle, taken at its first vertex, so
+        // that it does not depend on which tile or span comes first.
+        for (int k = kAttrU0; k <= kAttrV1; ++k)
+            kernel.row[k] = s.a[k];
+        kernel.chooseLevels(0.0f, 1.0f / s.q);
     }
     for (int i = 0; i < count; ++i)
     {

@@ -284,3 +284,31 @@ TEST(GpuRaster, EqualDepthHoldsBetweenTiledAndSingleTriangleDraws)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(GpuRaster, WorkerThreadsDrawTheSameFrame)
+{
+    std::vector<uint32_t> frames[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        TestDevice d(200, 130);
+        d->setWorkerCount(run == 0 ? 0 : 3);
+        d.setBlend(sys::Blend::srcAlpha, sys::Blend::invSrcAlpha);
+        d.diffuseOnly();
+        // Overlapping perspective grids and large triangles, depth tested and blended.
+        auto a = grid(200.0f, 130.0f, 17, 11, 0x80FF8040u, true);
+        auto b = grid(180.0f, 120.0f, 5, 3, 0xC02060FFu, true);
+        d.drawTriangles(a);
+        d.drawTriangles(b);
+        d.quad(-10, -10, 250, 150, 0x40FFFFFFu, 0.6f);
+        d->endScene();
+        d->present();
+        frames[run] = d.presenter().frame();
+    }
+    ASSERT_EQ(200u * 130u, frames[0].size());
+    EXPECT_TRUE(frames[0] == frames[1]);
+}
+
+} // namespace
