@@ -124,6 +124,7 @@ enum Mode
 void fillRate(benchmark::State& state, Mode mode)
 {
     Bench b;
+    b.device->setWorkerCount(static_cast<uint32_t>(state.range(0)));
     const std::vector<float> layers = overdrawLayers();
     b.stage(0, mode == kFlat ? sys::TextureOp::selectArg2 : sys::TextureOp::modulate,
             sys::kTaDiffuse, mode == kFlat ? nullptr : b.textures[0]);
@@ -186,9 +187,11 @@ std::vector<float> syntheticScene()
     return v;
 }
 
+// Argument: worker threads besides the caller (0: one core).
 void BM_SyntheticSceneFrame(benchmark::State& state)
 {
     Bench b;
+    b.device->setWorkerCount(static_cast<uint32_t>(state.range(0)));
     const std::vector<float> scene = syntheticScene();
     double covered = 0.0;
     for (size_t i = 0; i < scene.size(); i += 18)
@@ -209,10 +212,10 @@ void BM_SyntheticSceneFrame(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_FillFlat)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillTextured)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillTexturedBlended)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillTwoStage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SyntheticSceneFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillFlat)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FillTextured)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FillTexturedBlended)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FillTwoStage)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SyntheticSceneFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
