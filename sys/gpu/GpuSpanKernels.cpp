@@ -14,18 +14,6 @@ namespace
 // Pixels that share one level of detail (taken at the first pixel of each group).
 constexpr int32_t kLodGroup = 8;
 
-inline uint32_t mul255(uint32_t a, uint32_t b)
-{
-    const uint32_t t = a * b + 128;
-    return (t + (t >> 8)) >> 8;
-}
-
-inline uint32_t modulate(uint32_t a, uint32_t b)
-{
-    return mul255(a & 0xFF, b & 0xFF) | mul255((a >> 8) & 0xFF, (b >> 8) & 0xFF) << 8 |
-           mul255((a >> 16) & 0xFF, (b >> 16) & 0xFF) << 16 | mul255(a >> 24, b >> 24) << 24;
-}
-
 inline uint32_t toByte(float f)
 {
     return f > 0.0f ? (f >= 1.0f ? 255u : static_cast<uint32_t>(f * 255.0f + 0.5f)) : 0u;
