@@ -2,8 +2,6 @@
 
 #include "sys/gpu/GpuTexture.h"
 
-#include <cmath>
-
 namespace sys
 {
 
@@ -130,17 +128,6 @@ uint32_t sampleTexture(const SamplerConfig& s, float u, float v, float lod)
     const uint32_t a = filterLevel(s, level, s.minFilter, u, v);
     const uint32_t b = filterLevel(s, level + 1, s.minFilter, u, v);
     return lerpColour(a, b, weight);
-}
-
-float levelOfDetail(const SamplerConfig& s, float dudx, float dvdx, float dudy, float dvdy)
-{
-    const float w = s.width(), h = s.height();
-    const float x = dudx * dudx * w * w + dvdx * dvdx * h * h;
-    const float y = dudy * dudy * w * w + dvdy * dvdy * h * h;
-    const float rho2 = x > y ? x : y;
-    if (!(rho2 > 0.0f))
-        return 0.0f;
-    return 0.5f * std::log2(rho2);
 }
 
 } // namespace sys

@@ -3,6 +3,7 @@
 #include "sys/gpu/GpuTypes.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace sys
 {
@@ -44,8 +45,32 @@ uint32_t sampleTexture(const SamplerConfig& sampler, float u, float v, float lod
 // Bilinear sample of one level; u and v in texels with texel centres at .5.
 uint32_t sampleBilinear(const SamplerConfig& sampler, const TextureLevel& level, float u, float v);
 uint32_t samplePoint(const SamplerConfig& sampler, const TextureLevel& level, float u, float v);
+// log2 of a positive number, exact at powers of two and within 0.01 between them: enough to
+// choose mip levels.
+inline float fastLog2(float x)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &x, 4);
+    const float exponent = static_cast<float>(static_cast<int32_t>(bits >> 23) - 127);
+    bits = (bits & 0x007FFFFFu) | 0x3F800000u;
+    float m;
+    std::memcpy(&m, &bits, 4);
+    const float t = m - 1.0f;
+    return exponent + t * (1.3465553f - 0.3465553f * t);
+}
+
 // Level of detail from the texture-space derivatives of u and v (0..1 units).
-float levelOfDetail(const SamplerConfig& sampler, float dudx, float dvdx, float dudy, float dvdy);
+inline float levelOfDetail(const SamplerConfig& s, float dudx, float dvdx, float dudy, float dvdy)
+{
+    const float w = s.width(), h = s.height();
+    const float x = dudx * dudx * w * w + dvdx * dvdx * h * h;
+    const float y = dudy * dudy * w * w + dvdy * dvdy * h * h;
+    const float rho2 = x > y ? x : y;
+    // Also false for NaN; a denormal or zero scale magnifies.
+    if (!(rho2 >= 1.0e-30f) || rho2 > 1.0e30f)
+        return rho2 > 1.0e30f ? 100.0f : 0.0f;
+    return 0.5f * fastLog2(rho2);
+}
 // Per-channel linear blend of two colours, weight 0..256 toward b.
 inline uint32_t lerpColour(uint32_t a, uint32_t b, uint32_t weight)
 {

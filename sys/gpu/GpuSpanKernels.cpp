@@ -21,7 +21,7 @@ inline uint32_t toByte(float f)
 
 // floor(f) as an integer; values beyond the int range give an undefined but harmless texel
 // position (coordinates wrap), never undefined behaviour.
-inline int32_t toFixed(float f)
+[[gnu::always_inline]] inline int32_t toFixed(float f)
 {
     const __m128 v = _mm_set_ss(f);
     const int32_t i = _mm_cvttss_si32(v);
@@ -29,18 +29,18 @@ inline int32_t toFixed(float f)
 }
 
 // Colours as four 16-bit lanes (b, g, r, a) in the low half of an SSE register.
-inline __m128i unpack(uint32_t c)
+[[gnu::always_inline]] inline __m128i unpack(uint32_t c)
 {
     return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_setzero_si128());
 }
 
-inline uint32_t pack(__m128i c)
+[[gnu::always_inline]] inline uint32_t pack(__m128i c)
 {
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
 }
 
 // (a x (256 - w) + b x w) >> 8 on each lane; a and b at most 255.
-inline __m128i lerp16(__m128i a, __m128i b, uint32_t w)
+[[gnu::always_inline]] inline __m128i lerp16(__m128i a, __m128i b, uint32_t w)
 {
     const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
     const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
@@ -48,7 +48,7 @@ inline __m128i lerp16(__m128i a, __m128i b, uint32_t w)
 }
 
 // Rounded a x b / 255 on each lane, as the general path's modulate.
-inline __m128i modulate16(__m128i a, __m128i b)
+[[gnu::always_inline]] inline __m128i modulate16(__m128i a, __m128i b)
 {
     const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
     return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
@@ -62,7 +62,7 @@ struct FastTexture
     bool alpha;
 
     // One level, both rows at once: lanes 0-3 the upper row, 4-7 the lower.
-    __m128i bilinear(int level, int32_t su, int32_t sv) const
+    [[gnu::always_inline]] inline __m128i bilinear(int level, int32_t su, int32_t sv) const
     {
         const TextureLevel& l = sampler->levels[level];
         su = (su >> level) - 128;
@@ -88,7 +88,7 @@ struct FastTexture
     }
 
     // weight 0..256 towards level + 1. Returns the colour as 16-bit lanes.
-    __m128i sample(float u, float v, int level, uint32_t weight) const
+    [[gnu::always_inline]] inline __m128i sample(float u, float v, int level, uint32_t weight) const
     {
         const int32_t su = toFixed(u * scaleU), sv = toFixed(v * scaleV);
         __m128i c = bilinear(level, su, sv);
@@ -218,7 +218,8 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> str
     }
 
     // Colour work of one pixel that passed the depth test; uv[0..1] stage 0, uv[2..3] stage 1.
-    void shade(int32_t x, float z, uint32_t diffuse, const float uv[4])
+    [[gnu::always_inline]] inline void shade(int32_t x, float z, uint32_t diffuse,
+                                             const float uv[4])
     {
         uint32_t pixel = diffuse;
         if (kTex0 || kTex1)
