@@ -1,5 +1,7 @@
 #include "sys/gpu/GpuWorkers.h"
 
+#include "sys/os/HighResolutionClock.h"
+
 namespace sys
 {
 
@@ -62,6 +64,8 @@ void GpuWorkers::run(uint32_t taskCount, Task task, void* context)
 
 void GpuWorkers::work()
 {
+    // The main thread may be pinned to one processor; tile workers must not inherit that.
+    HighResolutionClock::unpinCurrentThread();
     uint64_t seen = 0;
     for (;;)
     {
