@@ -1,0 +1,88 @@
+#include "sys/gpu/GpuWorkers.h"
+
+#include "sys/os/HighResolutionClock.h"
+
+namespace sys
+{
+
+constexpr uint32_t kMaxThreads = 63;
+
+GpuWorkers::~GpuWorkers()
+{
+    stop();
+}
+
+void GpuWorkers::setThreadCount(uint32_t count)
+{
+    stop();
+    count = count > kMaxThreads ? kMaxThreads : count;
+    m_stopping = false;
+    for (uint32_t i = 0; i < count; ++i)
+        m_threads.emplace_back(&GpuWorkers::work, this);
+}
+
+void GpuWorkers::stop()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+    m_threads.clear();
+}
+
+void GpuWorkers::runTasks()
+{
+    for (uint32_t i = m_next.fetch_add(1); i < m_taskCount; i = m_next.fetch_add(1))
+        m_task(m_context, i);
+}
+
+void GpuWorkers::run(uint32_t taskCount, Task task, void* context)
+{
+    if (m_threads.empty() || taskCount < 2)
+    {
+        for (uint32_t i = 0; i < taskCount; ++i)
+            task(context, i);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_task = task;
+        m_context = context;
+        m_taskCount = taskCount;
+        m_next.store(0);
+        m_busy = static_cast<uint32_t>(m_threads.size());
+        ++m_generation;
+    }
+    m_wake.notify_all();
+    runTasks();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [this] { return m_busy == 0; });
+}
+
+void GpuWorkers::work()
+{
+    // The main thread may be pinned to one processor; tile workers must not inherit that.
+    HighResolutionClock::unpinCurrentThread();
+    uint64_t seen = 0;
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stopping || m_generation != seen; });
+            if (m_stopping)
+                return;
+            seen = m_generation;
+        }
+        runTasks();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_busy;
+        }
+        m_done.notify_one();
+    }
+}
+
+} // namespace sys
