@@ -1,0 +1,230 @@
+#include "sys/window/Window.h"
+
+#include "sys/os/QuitSignal.h"
+#include "sys/os/SysLog.h"
+#include "sys/window/HeadlessWindow.h"
+#ifdef ZEZOV_HAVE_SDL
+#include "sys/window/SdlWindow.h"
+#endif
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace sys
+{
+namespace
+{
+
+bool isSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && value[0];
+}
+
+#ifdef ZEZOV_HAVE_SDL
+constexpr bool sdlBuilt = true;
+#else
+constexpr bool sdlBuilt = false;
+#endif
+
+std::unique_ptr<Window> createSdlOrHeadless(WindowBackend backend)
+{
+#ifdef ZEZOV_HAVE_SDL
+    if (backend == WindowBackend::sdl)
+    {
+        if (std::unique_ptr<Window> window = SdlWindow::tryCreate())
+            return window;
+        logLine("Window: no SDL video; running headless");
+    }
+#else
+    (void)backend;
+#endif
+    return HeadlessWindow::fromEnvironment();
+}
+
+} // namespace
+
+Window::Window() = default;
+Window::~Window() = default;
+
+std::unique_ptr<Window> Window::create()
+{
+    QuitSignal::install();
+    const WindowBackend backend =
+        chooseBackend(std::getenv("ZEZOV_VIDEO"), sdlBuilt, displayPresent());
+    return createSdlOrHeadless(backend);
+}
+
+WindowBackend Window::chooseBackend(const char* requested, bool sdlBuilt, bool displayPresent)
+{
+    const bool asked = requested && requested[0];
+    if (asked && std::strcmp(requested, "headless") == 0)
+        return WindowBackend::headless;
+    if (asked && std::strcmp(requested, "sdl") == 0)
+    {
+        if (sdlBuilt)
+            return WindowBackend::sdl;
+        logLine("Window: ZEZOV_VIDEO=sdl but SDL2 is not built in; running headless");
+        return WindowBackend::headless;
+    }
+    if (asked)
+        logLine("Window: unknown ZEZOV_VIDEO \"%s\" (headless or sdl); choosing by display",
+                requested);
+    return sdlBuilt && displayPresent ? WindowBackend::sdl : WindowBackend::headless;
+}
+
+bool Window::displayPresent()
+{
+    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
+}
+
+void Window::pump()
+{
+    advanceFrames(1);
+    checkQuitSignal();
+    gatherEvents();
+}
+
+bool Window::nextMessage(WindowMessage& message)
+{
+    if (m_queue.empty())
+        return false;
+    message = m_queue.front();
+    m_queue.pop_front();
+    return true;
+}
+
+void Window::waitForMessage()
+{
+    pump();
+    while (m_queue.empty() && !m_quitPending)
+    {
+        sleepForEvents();
+        checkQuitSignal();
+        gatherEvents();
+    }
+}
+
+void Window::postQuit()
+{
+    postMessage({WindowMessageType::quit, 0, false});
+}
+
+void Window::setFrameCallback(std::function<void(uint64_t frame)> callback)
+{
+    m_frameCallback = std::move(callback);
+}
+
+void Window::setCursorVisible(bool visible)
+{
+    if (visible == m_cursorVisible)
+        return;
+    m_cursorVisible = visible;
+    applyCursorVisible(visible);
+}
+
+void Window::setCapture(bool captured)
+{
+    if (captured == m_captured)
+        return;
+    m_captured = captured;
+    applyCapture(captured);
+}
+
+void Window::takeMouseMotion(int& dx, int& dy)
+{
+    dx = m_mouseDx;
+    dy = m_mouseDy;
+    m_mouseDx = 0;
+    m_mouseDy = 0;
+}
+
+void Window::postMessage(const WindowMessage& message)
+{
+    if (message.type == WindowMessageType::close || message.type == WindowMessageType::quit)
+        m_quitPending = true;
+    if (m_queue.size() >= queueCapacity && isInput(message.type))
+    {
+        if (!m_overflowLogged)
+            logLine("Window: message queue full; dropping input messages");
+        m_overflowLogged = true;
+        return;
+    }
+    m_queue.push_back(message);
+}
+
+void Window::postKey(int virtualKey, bool down)
+{
+    if (virtualKey <= 0 || virtualKey >= virtualKeyCount || m_keyHeld[virtualKey] == down)
+        return;
+    m_keyHeld[virtualKey] = down;
+    postMessage({down ? WindowMessageType::keyDown : WindowMessageType::keyUp, virtualKey,
+                 m_keyHeld[virtualKeyShift]});
+}
+
+void Window::postMouseButton(int button, bool down, bool shift)
+{
+    if (button < 0 || button > 2)
+        return;
+    postMessage({down ? WindowMessageType::mouseButtonDown : WindowMessageType::mouseButtonUp,
+                 button, shift || m_keyHeld[virtualKeyShift]});
+}
+
+void Window::postActivation(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    m_mouseDx = 0;
+    m_mouseDy = 0;
+    if (!active)
+    {
+        // Keys released while another program has the input never reach us; release
+        // them now so that none stays stuck down.
+        for (int key = 0; key < virtualKeyCount; ++key)
+            postKey(key, false);
+    }
+    postMessage({active ? WindowMessageType::activate : WindowMessageType::deactivate, 0, false});
+}
+
+void Window::addMouseMotion(int dx, int dy)
+{
+    // Saturating: motion from a script or a runaway device must not overflow.
+    const auto add = [](int total, int delta)
+    { return static_cast<int>(std::clamp<int64_t>(int64_t{total} + delta, INT32_MIN, INT32_MAX)); };
+    m_mouseDx = add(m_mouseDx, dx);
+    m_mouseDy = add(m_mouseDy, dy);
+}
+
+void Window::advanceFrames(uint64_t frames)
+{
+    m_frames += frames;
+    if (m_frameCallback)
+        m_frameCallback(m_frames);
+}
+
+void Window::setOpenState(int clientWidth, int clientHeight, const std::string& title)
+{
+    m_clientWidth = clientWidth;
+    m_clientHeight = clientHeight;
+    m_title = title;
+}
+
+void Window::checkQuitSignal()
+{
+    if (m_signalSeen || !QuitSignal::pending())
+        return;
+    m_signalSeen = true;
+    logLine("Window: quit signal received; closing");
+    postMessage({WindowMessageType::close, 0, false});
+}
+
+bool Window::isInput(WindowMessageType type) const
+{
+    return type == WindowMessageType::keyDown || type == WindowMessageType::keyUp ||
+           type == WindowMessageType::mouseButtonDown || type == WindowMessageType::mouseButtonUp;
+}
+
+} // namespace sys

@@ -1,0 +1,110 @@
+#include "base/BcMaths.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <set>
+
+namespace
+{
+
+TEST(BcMaths, FastSqrtTableFollowsItsRule)
+{
+    for (int i = 0; i < 256; ++i)
+    {
+        const float f = (1.0f + static_cast<float>(i % 128) / 128.0f) * (i >= 128 ? 2.0f : 1.0f);
+        const uint32_t nearest = std::bit_cast<uint32_t>(std::sqrt(f));
+        EXPECT_EQ(fastSqrtTableEntry(i), nearest & 0x7FFFFFu) << i;
+    }
+}
+
+TEST(BcMaths, FastSqrtValues)
+{
+    EXPECT_EQ(fastSqrt(4.0f), 2.0f);
+    EXPECT_EQ(fastSqrt(2.0f), 1.4142135f);
+    EXPECT_EQ(fastSqrt(1.0f), 1.0f);
+    EXPECT_EQ(fastSqrt(0.25f), 0.5f);
+    EXPECT_EQ(fastSqrt(1024.0f), 32.0f);
+    // Seven mantissa bits of index: within 1/128 relative over the whole normal range.
+    for (float v = 1e-30f; v < 1e30f; v *= 1.37f)
+    {
+        const float exact = std::sqrt(v);
+        EXPECT_NEAR(fastSqrt(v), exact, exact / 128.0f) << v;
+    }
+}
+
+TEST(BcMaths, RoundToIntRoundsHalvesToEven)
+{
+    const struct
+    {
+        float in;
+        int out;
+    } cases[] = {{2.5f, 2},  {3.5f, 4},    {-2.5f, -2}, {-3.5f, -4},      {0.5f, 0},
+                 {1.49f, 1}, {-1.51f, -2}, {7.0f, 7},   {1e20f, INT_MAX}, {-1e20f, INT_MIN}};
+    for (const auto& c : cases)
+        EXPECT_EQ(roundToInt(c.in), c.out) << c.in;
+    EXPECT_EQ(roundToInt(std::nanf("")), 0);
+}
+
+TEST(BcMaths, SmoothStepAndClamp)
+{
+    const struct
+    {
+        float x, low, high, out;
+    } cases[] = {{5, 0, 10, 0.5f}, {10, 0, 10, 1},          {-1, 0, 10, 0},
+                 {0, 0, 10, 0},    {2.5f, 0, 10, 0.15625f}, {11, 0, 10, 1}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(smoothStep(c.x, c.low, c.high), c.out) << c.x;
+    EXPECT_EQ(clamp(-1.0f, 0.0f, 2.0f), 0.0f);
+    EXPECT_EQ(clamp(3.0f, 0.0f, 2.0f), 2.0f);
+    EXPECT_EQ(clamp(1.5f, 0.0f, 2.0f), 1.5f);
+}
+
+TEST(BcMaths, PackColourTakesEachArgumentModulo256)
+{
+    EXPECT_EQ(packColour(0x1FF, 1, 2, 3), 0xFF010203u);
+    EXPECT_EQ(packColour(-1, 256, 0x80, 0x7F), 0xFF00807Fu);
+}
+
+TEST(BcMaths, DegreesToRadians)
+{
+    EXPECT_EQ(degreesToRadians(1.0f), 0.017453292f);
+    EXPECT_NEAR(degreesToRadians(180.0f), 3.14159265f, 1e-6f);
+}
+
+TEST(BcMaths, IntegerNoiseIsRepeatableAndInRange)
+{
+    std::set<float> seen;
+    for (int n = -500; n <= 500; ++n)
+    {
+        const float v = integerNoise(n);
+        EXPECT_EQ(v, integerNoise(n));
+        EXPECT_GE(v, -1.0f);
+        EXPECT_LE(v, 1.0f);
+        seen.insert(v);
+    }
+    EXPECT_GT(seen.size(), 990u);
+    // The hash itself: n = 0 gives m = (-771171059) AND 0x7FFFFFFF.
+    EXPECT_FLOAT_EQ(integerNoise(0),
+                    1.0f - static_cast<float>((0u - 771171059u) & 0x7FFFFFFFu) / 1073741824.0f);
+    // Extreme arguments wrap around without undefined behaviour.
+    EXPECT_GE(integerNoise(INT_MIN), -1.0f);
+    EXPECT_LE(integerNoise(INT_MAX), 1.0f);
+}
+
+TEST(BcMaths, SmoothNoiseMeetsIntegerNoiseAtTheIntegersAndIsContinuous)
+{
+    for (int i = -20; i <= 20; ++i)
+    {
+        EXPECT_EQ(smoothNoise1D(static_cast<float>(i)), integerNoise(i));
+        const float mid = smoothNoise1D(static_cast<float>(i) + 0.5f);
+        EXPECT_NEAR(mid, 0.5f * (integerNoise(i) + integerNoise(i + 1)), 1e-6f);
+        // Continuous across the integer.
+        EXPECT_NEAR(smoothNoise1D(static_cast<float>(i) - 1e-4f), integerNoise(i), 1e-3f);
+    }
+    EXPECT_TRUE(std::isfinite(smoothNoise1D(3e9f)));
+}
+
+} // namespace

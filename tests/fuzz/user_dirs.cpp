@@ -1,0 +1,15 @@
+#include "sys/os/UserFolders.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// A user-dirs.dirs file from arbitrary bytes.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string documents = sys::documentsFromUserDirs(text, "/home/player");
+    if (!documents.empty() && documents[0] != '/')
+        __builtin_trap(); // only absolute folders may come out
+    return 0;
+}
