@@ -61,13 +61,6 @@ public:
     }
     // Saves live in the documents folder on this platform: 0, nothing changes.
     virtual int32_t setSaveDirectory(const BcString& /*directory*/) { return 0; }
-    // Searches the directory and the folders below it for the file; 1 and its path when found.
-    virtual int32_t findFiles(const BcString& /*directory*/, const BcString& /*fileName*/,
-                              BcString& /*path*/)
-    {
-        return 0;
-    }
-    virtual void findResourceFiles(BcString& /*path*/) {}
     // The mouse movement in pixels since the last call (0, 0 without a window).
     virtual void readMouseMotion(int32_t& dx, int32_t& dy)
     {

@@ -52,6 +52,17 @@ void printLogLine(const char* text)
         outputDebugString(line);
 }
 
+// A window cannot be made with a size that is not positive: such a value is ignored.
+void takeSize(const char* key, const BcString& text, int32_t& size)
+{
+    const int value = std::atoi(text.c_str());
+    if (value > 0)
+        size = value;
+    else
+        logMessage("OsCore: ignoring \"%s %s\" in Game.ini: not a window size", key,
+                   text.c_str());
+}
+
 } // namespace
 
 const OsCore::DirectoryAlias* OsCore::directoryAliases()
@@ -124,9 +135,9 @@ void OsCore::readScreenSize(int32_t& width, int32_t& height)
             continue;
         const BcString key = reader.token(0);
         if (key.compareNoCase("Width") == 0)
-            width = std::atoi(reader.token(1).c_str());
+            takeSize("Width", reader.token(1), width);
         else if (key.compareNoCase("Height") == 0)
-            height = std::atoi(reader.token(1).c_str());
+            takeSize("Height", reader.token(1), height);
     }
 }
 

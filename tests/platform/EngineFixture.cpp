@@ -40,6 +40,8 @@ BcString& FakeApplication::buttonName(BcString& name, int32_t device, int32_t co
         return keyboard.buttonName(name, code);
     if (device == 1)
         return mouse.buttonName(name, code);
+    if (device >= 2 && device <= 9)
+        return joystick.buttonName(name, code);
     name.clear();
     return name;
 }
@@ -51,6 +53,8 @@ int32_t FakeApplication::buttonCode(int32_t device, const BcString& name)
         return keyboard.buttonCode(lower);
     if (device == 1)
         return mouse.buttonCode(lower);
+    if (device >= 2 && device <= 9)
+        return joystick.buttonCode(lower);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/BcString.h"
 #include "platform/OsApplicationBase.h"
+#include "platform/OsJoystick.h"
 #include "platform/OsKeyboard.h"
 #include "platform/OsMouse.h"
 
@@ -23,6 +24,8 @@ public:
     std::function<void(int pump)> onPump;
     OsKeyboard keyboard;
     OsMouse mouse;
+    // Names only: the fake has no pad.
+    OsJoystick joystick;
     int32_t devicesResult = 1;
     int pumps = 0;
     int resetJoystickCalls = 0;

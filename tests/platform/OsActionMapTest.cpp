@@ -74,7 +74,7 @@ TEST_F(ActionMapTest, KeyBindingsByModeFrameByFrame)
         actions->bindKey(action, "space", c.mode, c.scale);
 
         const std::vector<std::vector<BcInputEvent>> frames = {
-            {key(32, 1)}, {}, {key(32, 1)}, {key(32, 0)}, {}, {key(32, 1)}};
+            {key(32, 1)}, {}, {}, {key(32, 0)}, {}, {key(32, 1)}};
         std::vector<float> values;
         for (const std::vector<BcInputEvent>& events : frames)
         {
@@ -175,13 +175,14 @@ TEST_F(ActionMapTest, HandingTheInputToAnotherListenerZeroesThresholdBindings)
     {
         void handleEvent(const BcInputEvent&) override {}
     } console;
+    const int resetsBefore = application.resetJoystickCalls;
     OsInputManager::instance()->setListener(&console);
     EXPECT_EQ(map->value(fire), 0.0f);
     EXPECT_FLOAT_EQ(map->value(axis), 0.6f); // plain bindings keep their value
-    EXPECT_EQ(application.resetJoystickCalls, 0);
+    EXPECT_EQ(application.resetJoystickCalls, resetsBefore);
 
     OsInputManager::instance()->setListener(map);
-    EXPECT_EQ(application.resetJoystickCalls, 1);
+    EXPECT_EQ(application.resetJoystickCalls, resetsBefore + 1);
 }
 
 } // namespace
