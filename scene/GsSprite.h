@@ -31,6 +31,7 @@ public:
     GsBitmap* bitmap() const { return m_bitmap; }
     // The size, which callers overwrite in place (640 x 480 is the whole virtual screen).
     Extent& size() { return m_size; }
+    const Extent& size() const { return m_size; }
     float alpha() const { return m_colour[3]; }
     void setAlpha(float alpha) { m_colour[3] = alpha; }
 
