@@ -22,9 +22,9 @@ public:
     // How a binding turns the event value into the action value.
     enum Mode : int32_t
     {
-        kPlain = 0,        // the value itself
-        kAtOrBelow = 1,    // 1 in the frame the value falls to the threshold or below
-        kAtOrAbove = 2,    // 1 in the frame the value reaches the threshold or above
+        kPlain = 0,     // the value itself
+        kAtOrBelow = 1, // 1 in the frame the value falls to the threshold or below
+        kAtOrAbove = 2, // 1 in the frame the value reaches the threshold or above
     };
     static constexpr float kDefaultThreshold = 0.03f;
 

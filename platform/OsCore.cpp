@@ -59,8 +59,7 @@ void takeSize(const char* key, const BcString& text, int32_t& size)
     if (value > 0)
         size = value;
     else
-        logMessage("OsCore: ignoring \"%s %s\" in Game.ini: not a window size", key,
-                   text.c_str());
+        logMessage("OsCore: ignoring \"%s %s\" in Game.ini: not a window size", key, text.c_str());
 }
 
 } // namespace
@@ -70,9 +69,7 @@ const OsCore::DirectoryAlias* OsCore::directoryAliases()
     return kDirectoryAliases;
 }
 
-OsCore::OsCore() : m_consoleTexturePath("Shaders/console\\console.tga")
-{
-}
+OsCore::OsCore() : m_consoleTexturePath("Shaders/console\\console.tga") {}
 
 OsCore::~OsCore()
 {

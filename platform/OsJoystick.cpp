@@ -98,8 +98,8 @@ void OsJoystick::postChanges()
         if (state.buttons[i] == m_buttons[i])
             continue;
         m_buttons[i] = state.buttons[i];
-        postInputEvent(BcInputEvent(time, BcInputEvent::kJoystick, i,
-                                    state.buttons[i] != 0 ? 1.0f : 0.0f, 0));
+        postInputEvent(
+            BcInputEvent(time, BcInputEvent::kJoystick, i, state.buttons[i] != 0 ? 1.0f : 0.0f, 0));
     }
     for (int32_t i = 0; i < kAxisCount; ++i)
     {
@@ -107,7 +107,8 @@ void OsJoystick::postChanges()
         if (std::fabs(position - m_axes[i]) <= kAxisEpsilon)
             continue;
         m_axes[i] = position;
-        postInputEvent(BcInputEvent(time, BcInputEvent::kJoystick, kFirstAxisCode + i, position, 0));
+        postInputEvent(
+            BcInputEvent(time, BcInputEvent::kJoystick, kFirstAxisCode + i, position, 0));
     }
 }
 

@@ -10,7 +10,7 @@
 namespace
 {
 
-constexpr unsigned char kPound = 0xA3;  // shift with the 3 key
+constexpr unsigned char kPound = 0xA3;   // shift with the 3 key
 constexpr unsigned char kNotSign = 0xAC; // shift with the grave key
 
 // clang-format off
@@ -109,7 +109,8 @@ void OsKeyboard::onKey(int32_t virtualKey, int32_t down)
     if (m_keyState[virtualKey] == down)
         return;
     m_keyState[virtualKey] = static_cast<uint8_t>(down);
-    const int32_t modifiers = (m_shift ? BcInputEvent::kShift : 0) | (m_alt ? BcInputEvent::kAlt : 0);
+    const int32_t modifiers =
+        (m_shift ? BcInputEvent::kShift : 0) | (m_alt ? BcInputEvent::kAlt : 0);
     postInputEvent(BcInputEvent(static_cast<float>(BcTimer::instance()->seconds()),
                                 BcInputEvent::kKeyboard, virtualKey, down ? 1.0f : 0.0f,
                                 modifiers));

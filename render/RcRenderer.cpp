@@ -3,8 +3,7 @@
 #include "base/BcLog.h"
 
 void RcRenderer::init(sys::Window* window, int32_t width, int32_t height, int32_t fullScreen,
-                      int32_t vSync, int32_t /*pal*/, int32_t /*tvXOffset*/,
-                      int32_t /*tvYOffset*/)
+                      int32_t vSync, int32_t /*pal*/, int32_t /*tvXOffset*/, int32_t /*tvYOffset*/)
 {
     m_window = window;
     m_width = width > 0 ? static_cast<uint32_t>(width) : 0;

@@ -21,8 +21,8 @@ class RcRenderer : public BcSingletonObject<RcRenderer>
 public:
     // Keeps the window (not owned) and the back-buffer size in pixels. `fullScreen` and
     // `vSync` are kept for the device; the PAL choice and the TV offsets are not used.
-    void init(sys::Window* window, int32_t width, int32_t height, int32_t fullScreen,
-              int32_t vSync, int32_t pal, int32_t tvXOffset, int32_t tvYOffset);
+    void init(sys::Window* window, int32_t width, int32_t height, int32_t fullScreen, int32_t vSync,
+              int32_t pal, int32_t tvXOffset, int32_t tvYOffset);
     void beginFrame();
     // Closes the frame and counts it.
     void endFrame();

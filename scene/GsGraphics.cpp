@@ -2,9 +2,8 @@
 
 #include "render/RcRenderer.h"
 
-void GsGraphics::initialise(sys::Window* window, int32_t width, int32_t height,
-                            int32_t fullScreen, int32_t vSync, int32_t tvXOffset,
-                            int32_t tvYOffset, int32_t pal)
+void GsGraphics::initialise(sys::Window* window, int32_t width, int32_t height, int32_t fullScreen,
+                            int32_t vSync, int32_t tvXOffset, int32_t tvYOffset, int32_t pal)
 {
     // The renderer takes the PAL choice before the offsets.
     RcRenderer::instance()->init(window, width, height, fullScreen, vSync, pal, tvXOffset,

@@ -2,9 +2,7 @@
 
 #include "base/BcString.h"
 
-void gameEarlyInitialise()
-{
-}
+void gameEarlyInitialise() {}
 
 BcString& productTitle(BcString& title)
 {

@@ -1,5 +1,5 @@
-#include "platform/BcInputEvent.h"
 #include "platform/OsActionMap.h"
+#include "platform/BcInputEvent.h"
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
 #include "tests/platform/EngineFixture.h"
@@ -73,8 +73,8 @@ TEST_F(ActionMapTest, KeyBindingsByModeFrameByFrame)
         const BcPooledString action = actions->intern("Fire");
         actions->bindKey(action, "space", c.mode, c.scale);
 
-        const std::vector<std::vector<BcInputEvent>> frames = {
-            {key(32, 1)}, {}, {}, {key(32, 0)}, {}, {key(32, 1)}};
+        const std::vector<std::vector<BcInputEvent>> frames = {{key(32, 1)}, {}, {},
+                                                               {key(32, 0)}, {}, {key(32, 1)}};
         std::vector<float> values;
         for (const std::vector<BcInputEvent>& events : frames)
         {

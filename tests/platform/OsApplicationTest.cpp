@@ -1,7 +1,7 @@
+#include "platform/OsApplication.h"
 #include "base/BcInputListener.h"
 #include "platform/BcInputEvent.h"
 #include "platform/OsActionMap.h"
-#include "platform/OsApplication.h"
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
 #include "sys/input/ScriptedPad.h"
@@ -74,8 +74,7 @@ protected:
         ASSERT_EQ(core->isActive(), 1);
     }
 
-    static sys::WindowMessage message(sys::WindowMessageType type, int code = 0,
-                                      bool shift = false)
+    static sys::WindowMessage message(sys::WindowMessageType type, int code = 0, bool shift = false)
     {
         return {type, code, shift};
     }
@@ -175,8 +174,8 @@ TEST_F(ApplicationTest, TheVirtualClockAdvancesAFixedStepPerFrame)
     for (int i = 0; i < 4; ++i)
     {
         const int64_t frame = static_cast<int64_t>(firstFrame) + i + 1;
-        const int64_t expected = frame * frequency / 60 -
-                                 static_cast<int64_t>(firstFrame) * frequency / 60;
+        const int64_t expected =
+            frame * frequency / 60 - static_cast<int64_t>(firstFrame) * frequency / 60;
         EXPECT_EQ(times[i], expected);
     }
     application.close();

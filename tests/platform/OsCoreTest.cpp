@@ -1,10 +1,10 @@
+#include "platform/OsCore.h"
 #include "base/BcConsole.h"
 #include "base/BcDisplaySystem.h"
 #include "base/BcFrameClock.h"
 #include "base/BcTokeniser.h"
 #include "game/frontend/ZezovTopState.h"
 #include "platform/OsActionMap.h"
-#include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
 #include "platform/OsTopState.h"
 #include "render/RcRenderer.h"
@@ -248,10 +248,14 @@ TEST_F(MainLoopTest, FramesRunInputClockUpdateDrawConsoleAndSoundInOrder)
     // begun but not ended, and the sound one frame behind. The quit of frame 4 makes the
     // root leave; the game leaves in frame 5, and that frame draws nothing.
     const std::vector<std::string> expected = {
-        "first@2 begun=2 ended=2 sound=1",       "run@2 begun=2 ended=2 sound=1",
-        "draw@2 begun=3 ended=2 sound=1",        "run@3 begun=3 ended=3 sound=2",
-        "draw@3 begun=4 ended=3 sound=2",        "run@4 begun=4 ended=4 sound=3",
-        "drawLeaving@4 begun=5 ended=4 sound=3", "leave@5 begun=5 ended=5 sound=4",
+        "first@2 begun=2 ended=2 sound=1",
+        "run@2 begun=2 ended=2 sound=1",
+        "draw@2 begun=3 ended=2 sound=1",
+        "run@3 begun=3 ended=3 sound=2",
+        "draw@3 begun=4 ended=3 sound=2",
+        "run@4 begun=4 ended=4 sound=3",
+        "drawLeaving@4 begun=5 ended=4 sound=3",
+        "leave@5 begun=5 ended=5 sound=4",
         "deleted",
     };
     EXPECT_EQ(journal, expected);

@@ -1,7 +1,7 @@
+#include "platform/OsInputManager.h"
 #include "base/BcInputListener.h"
 #include "platform/BcInputEvent.h"
 #include "platform/OsCore.h"
-#include "platform/OsInputManager.h"
 #include "platform/OsMouse.h"
 #include "tests/platform/EngineFixture.h"
 
@@ -86,7 +86,8 @@ TEST_F(InputManagerTest, WithoutAListenerTheQueueKeepsTheNewestEvents)
     input->update();
     ASSERT_GE(listener.calls.size(), 3u);
     EXPECT_EQ(listener.calls[2], "event(10)");
-    EXPECT_EQ(listener.calls[listener.calls.size() - 2], "event(" + std::to_string(total - 1) + ")");
+    EXPECT_EQ(listener.calls[listener.calls.size() - 2],
+              "event(" + std::to_string(total - 1) + ")");
     input->setListener(nullptr);
 }
 

@@ -1,8 +1,8 @@
+#include "platform/OsJoystick.h"
 #include "base/BcInputListener.h"
 #include "platform/BcInputEvent.h"
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
-#include "platform/OsJoystick.h"
 #include "sys/input/ScriptedPad.h"
 #include "tests/platform/EngineFixture.h"
 
@@ -121,10 +121,9 @@ TEST_F(JoystickTest, NoPadMeansNoEvents)
 
 TEST_F(JoystickTest, ButtonNamesAndCodes)
 {
-    const char* names[] = {"jtriangle", "jcircle", "jcross", "jsquare", "jl2",
-                           "jr2",       "jl1",     "jr1",    "jselect", "jstart",
-                           "jr3",       "jl3",     "jup",    "jright",  "jdown",
-                           "jleft",     "jaxis0",  "jaxis1", "jaxis2",  "jaxis3"};
+    const char* names[] = {"jtriangle", "jcircle", "jcross", "jsquare", "jl2",    "jr2",   "jl1",
+                           "jr1",       "jselect", "jstart", "jr3",     "jl3",    "jup",   "jright",
+                           "jdown",     "jleft",   "jaxis0", "jaxis1",  "jaxis2", "jaxis3"};
     for (int32_t code = 0; code < OsJoystick::kNameCount; ++code)
     {
         BcString name;

@@ -1,8 +1,8 @@
+#include "platform/OsKeyboard.h"
 #include "base/BcInputListener.h"
 #include "platform/BcInputEvent.h"
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
-#include "platform/OsKeyboard.h"
 #include "tests/platform/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -69,15 +69,15 @@ TEST_F(KeyboardTest, NamesAndCharactersOfTheTable)
         unsigned char shifted;
     };
     const Row rows[] = {
-        {"1", 49, '1', '!'},         {"2", 50, '2', '"'},          {"3", 51, '3', 0xA3},
-        {"0", 48, '0', ')'},         {"a", 65, 'a', 'A'},          {"z", 90, 'z', 'Z'},
-        {"-", 189, '-', '_'},        {"'", 192, '\'', '@'},        {"grave", 223, '`', 0xAC},
-        {"\\", 220, '\\', '|'},      {"/", 191, '/', '?'},         {"tab", 9, 9, 9},
-        {"return", 13, 13, 13},      {"space", 32, ' ', ' '},      {"escape", 27, 0, 0},
-        {"shift", 16, 0, 0},         {"f1", 112, 0, 0},            {"10", 121, 0, 0},
-        {"f12", 123, 0, 0},          {"up", 38, 0, 0},             {"pgdn", 34, 0, 0},
-        {"num_pad1", 97, 0, 0},      {"num_pad2", 98, 0, 0},       {"num_subtract", 109, 0, 0},
-        {"num_divide", 111, 0, 0},   {"pausekey", 19, 0, 0},       {"rwindows", 92, 0, 0},
+        {"1", 49, '1', '!'},       {"2", 50, '2', '"'},     {"3", 51, '3', 0xA3},
+        {"0", 48, '0', ')'},       {"a", 65, 'a', 'A'},     {"z", 90, 'z', 'Z'},
+        {"-", 189, '-', '_'},      {"'", 192, '\'', '@'},   {"grave", 223, '`', 0xAC},
+        {"\\", 220, '\\', '|'},    {"/", 191, '/', '?'},    {"tab", 9, 9, 9},
+        {"return", 13, 13, 13},    {"space", 32, ' ', ' '}, {"escape", 27, 0, 0},
+        {"shift", 16, 0, 0},       {"f1", 112, 0, 0},       {"10", 121, 0, 0},
+        {"f12", 123, 0, 0},        {"up", 38, 0, 0},        {"pgdn", 34, 0, 0},
+        {"num_pad1", 97, 0, 0},    {"num_pad2", 98, 0, 0},  {"num_subtract", 109, 0, 0},
+        {"num_divide", 111, 0, 0}, {"pausekey", 19, 0, 0},  {"rwindows", 92, 0, 0},
     };
     for (const Row& row : rows)
     {
@@ -151,10 +151,8 @@ TEST_F(KeyboardTest, EventsTypeTheirCharacterThroughTheApplication)
     application.keyboard.initialise();
     OsCore::instance()->setApplication(&application);
     const BcInputEvent shifted3(0.0f, BcInputEvent::kKeyboard, 51, 1.0f, BcInputEvent::kShift);
-    const BcInputEvent shiftedQuote(0.0f, BcInputEvent::kKeyboard, 192, 1.0f,
-                                    BcInputEvent::kShift);
-    const BcInputEvent shiftedEscape(0.0f, BcInputEvent::kKeyboard, 27, 1.0f,
-                                     BcInputEvent::kShift);
+    const BcInputEvent shiftedQuote(0.0f, BcInputEvent::kKeyboard, 192, 1.0f, BcInputEvent::kShift);
+    const BcInputEvent shiftedEscape(0.0f, BcInputEvent::kKeyboard, 27, 1.0f, BcInputEvent::kShift);
     const BcInputEvent mouse(0.0f, BcInputEvent::kMouse, 51, 1.0f, 0);
     EXPECT_EQ(shifted3.character(), 0xA3);
     EXPECT_EQ(shiftedQuote.character(), '@');

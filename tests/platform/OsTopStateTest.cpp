@@ -1,10 +1,10 @@
+#include "platform/OsTopState.h"
 #include "base/BcConsole.h"
 #include "base/BcResourceManager.h"
 #include "platform/BcInputEvent.h"
 #include "platform/OsActionMap.h"
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
-#include "platform/OsTopState.h"
 #include "scene/GsBitmap.h"
 #include "scene/GsSprite.h"
 #include "tests/platform/EngineFixture.h"
@@ -48,8 +48,7 @@ protected:
         startConsole("console.tga", "font.tga");
         OsActionMap* actions = OsActionMap::instance();
         actions->bindKey(actions->intern("Console"), "c", OsActionMap::kAtOrAbove, 1.0f);
-        actions->bindKey(actions->intern("ConsoleFullScreen"), "f", OsActionMap::kAtOrAbove,
-                         1.0f);
+        actions->bindKey(actions->intern("ConsoleFullScreen"), "f", OsActionMap::kAtOrAbove, 1.0f);
         actions->bindKey(actions->intern("ExitGame"), "escape", OsActionMap::kAtOrAbove, 1.0f);
         OsInputManager::instance()->setListener(actions);
     }
@@ -144,8 +143,8 @@ TEST_F(TopStateTest, ConsoleActionsByDisplayMode)
     BcConsole* console = BcConsole::instance();
     for (const Case& test : cases)
     {
-        SCOPED_TRACE(testing::Message() << "mode " << test.modeBefore << ", " << test.keys.size()
-                                        << " keys");
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << test.modeBefore << ", " << test.keys.size() << " keys");
         console->setDisplayMode(test.modeBefore);
         console->setDropTarget(0.25f);
         frame(test.keys);
