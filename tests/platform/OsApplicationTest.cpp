@@ -335,6 +335,29 @@ TEST_F(InputToActionsTest, HeadlessScriptedMessages)
     OsInputManager::instance()->setListener(nullptr);
 }
 
+TEST_F(InputToActionsTest, HeadlessMouseMotionIsTheMovementOfEachPoll)
+{
+    OsApplication application;
+    auto window = std::make_unique<sys::HeadlessWindow>();
+    window->addScriptText("2 mousemove 5 -2; 2 mousemove 1 1; 4 mousemove -3 0", "test script");
+    application.setWindow(std::move(window));
+    application.joystick().setPad(std::make_unique<sys::ScriptedPad>(false));
+    OsCore::instance()->setApplication(&application);
+    ASSERT_EQ(application.createWindow(640, 480), 1);
+    application.initDevices();
+    application.showWindow();
+    std::vector<std::string> deltas;
+    for (int i = 0; i < 4; ++i)
+    {
+        application.pumpMessages();
+        OsInputManager* input = OsInputManager::instance();
+        input->update();
+        deltas.push_back(std::to_string(input->mouseDeltaX()) + "," +
+                         std::to_string(input->mouseDeltaY()));
+    }
+    EXPECT_EQ(deltas, (std::vector<std::string>{"0,0", "6,-1", "0,0", "-3,0"}));
+}
+
 #ifdef ZEZOV_HAVE_SDL
 TEST_F(InputToActionsTest, SdlWindowOnTheDummyDriver)
 {
