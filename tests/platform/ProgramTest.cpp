@@ -191,4 +191,19 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedAndTheFirstQuitsOnSigtermWhileInactive)
     EXPECT_EQ(third.wait(), 0) << third.output();
 }
 
+#ifdef ZEZOV_HAVE_SDL
+TEST_F(ProgramTest, RunsInAnSdlWindowOnTheDummyDriverUntilSigint)
+{
+    Program program(folder.path(), lockFolder.path(),
+                    {"ZEZOV_VIDEO=sdl", "SDL_VIDEODRIVER=dummy"});
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.waitFor("   .Renderer OK", 60)) << program.output();
+    ::usleep(200 * 1000);
+    program.signal(SIGINT);
+    EXPECT_EQ(program.wait(), 0) << program.output();
+    EXPECT_TRUE(inOrder(program.output(), kSequence));
+    EXPECT_EQ(program.output().find("running headless"), std::string::npos);
+}
+#endif
+
 } // namespace
