@@ -17,7 +17,7 @@ uint32_t alphaOf(uint32_t colour)
 }
 
 // Pixel type 2 from a colour: 5 bits a channel, bit 15 only for a fully opaque colour.
-uint16_t packRgb555(uint32_t colour)
+uint16_t packRgba1555(uint32_t colour)
 {
     const uint32_t r = (colour & 0xFFu) >> 3;
     const uint32_t g = ((colour >> 8) & 0xFFu) >> 3;
@@ -25,7 +25,7 @@ uint16_t packRgb555(uint32_t colour)
     return static_cast<uint16_t>(r | g << 5 | b << 10 | (alphaOf(colour) == 255 ? 0x8000u : 0u));
 }
 
-uint32_t unpackRgb555(uint32_t word)
+uint32_t unpackRgba1555(uint32_t word)
 {
     const uint32_t r = (word & 31u) * 8;
     const uint32_t g = ((word >> 5) & 31u) * 8;
@@ -154,7 +154,7 @@ std::size_t BcImage::rowBytesFor(int pixelType, uint32_t width)
         return w * 4;
     case kRgb24:
         return w * 3;
-    case kRgb555:
+    case kRgba1555:
         return w * 2;
     case kIndexed8:
         return w;
@@ -205,10 +205,10 @@ uint32_t BcImage::pixelRgba(uint32_t column, uint32_t row, int level) const
         const uint8_t* p = line + column * 3;
         return p[0] | p[1] << 8 | p[2] << 16 | 0xFF000000u;
     }
-    case kRgb555:
+    case kRgba1555:
     {
         const uint8_t* p = line + column * 2;
-        return unpackRgb555(static_cast<uint32_t>(p[0] | p[1] << 8));
+        return unpackRgba1555(static_cast<uint32_t>(p[0] | p[1] << 8));
     }
     case kIndexed8:
         index = line[column];
@@ -293,7 +293,7 @@ void BcImage::storeDirectColours(int pixelType, Level& level, const std::vector<
         }
         else
         {
-            const uint16_t word = packRgb555(colour);
+            const uint16_t word = packRgba1555(colour);
             *p++ = static_cast<uint8_t>(word);
             *p++ = static_cast<uint8_t>(word >> 8);
         }

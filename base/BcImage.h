@@ -7,6 +7,7 @@
 #include <vector>
 
 class BcStream;
+class BcString;
 
 // The engine's in-memory picture: a pixel type and a list of levels (the full-size picture
 // first, then smaller ones when a file carries them). Every level has its own pixel bytes,
@@ -28,7 +29,7 @@ public:
     static constexpr int kNoPicture = -1;
     static constexpr int kRgba32 = 0;
     static constexpr int kRgb24 = 1;
-    static constexpr int kRgb555 = 2;
+    static constexpr int kRgba1555 = 2;
     static constexpr int kIndexed8 = 3;
     static constexpr int kIndexed4 = 4;
 
@@ -96,6 +97,41 @@ public:
     // 0 is left as it was. True.
     bool resampleAll(uint32_t newWidth, uint32_t newHeight, float filterRadius);
 
+    // Image files. Every reader replaces the image on success, keeps rows top row first and
+    // ends with convert(pixelType) unless pixelType is -1. A file that cannot be opened gives
+    // false; a file that is malformed, truncated or larger than the size cap is refused with
+    // false and an error in the log that names it, and never read or written out of bounds.
+    // A refusal by the BMP or TIM reader leaves the image as it was, by the others it leaves
+    // the image cleared (TIM2: after its file header was accepted).
+
+    // Picks the reader by the extension (".tga", ".bmp", ".tm2", ".tim", ".pcx", any case).
+    bool load(const BcString& path, int pixelType);
+    bool readTga(const BcString& path, int pixelType);
+    bool readBmp(const BcString& path, int pixelType);
+    bool readPcx(const BcString& path, int pixelType);
+    // framePositions receives the image block's x and y, then the colour table's x and y.
+    bool readTim(const BcString& path, int framePositions[4], int pixelType);
+    bool readTim2(const BcString& path, int pixelType);
+    // Writes level 0 as an uncompressed bottom-up BMP (8 bits for type 3, 4 for type 4, 24
+    // for the others). False when the file cannot be created or written, or when the image
+    // has no picture (the file is then left empty).
+    bool writeBmp(const BcString& path) const;
+
+    // The same readers over bytes already in memory or an open reading stream; `name` is what
+    // the log calls the data.
+    bool readTgaData(const uint8_t* data, std::size_t size, int pixelType, const char* name);
+    bool readPcxData(const uint8_t* data, std::size_t size, int pixelType, const char* name);
+    bool readBmpStream(BcStream& stream, int pixelType, const char* name);
+    bool readTimStream(BcStream& stream, int framePositions[4], int pixelType, const char* name);
+    bool readTim2Stream(BcStream& stream, int pixelType, const char* name);
+    // Writes the BMP of level 0 to a writing stream; false for an image without a picture or
+    // a failed stream.
+    bool writeBmpStream(BcStream& stream) const;
+
+    // Largest width or height the readers accept, and largest pixel count of one level.
+    static constexpr uint32_t kMaxFileDimension = 16384;
+    static constexpr uint64_t kMaxFilePixels = 4096 * 4096;
+
 private:
     struct Level
     {
@@ -114,6 +150,15 @@ private:
     static void storeResampled(int pixelType, Level& level, const std::vector<uint32_t>& colours,
                                const std::vector<uint32_t>& usedEntries);
     static void packIndices(int pixelType, Level& level, const std::vector<uint32_t>& indices);
+
+    static bool sizeWithinCap(uint64_t width, uint64_t height);
+    // Entry 0 of pure magenta becomes entry 1's colour with alpha 0.
+    static void applyMagentaRule(std::vector<uint32_t>& palette);
+    // Logs why `name` is refused; returns false.
+    static bool refuse(const char* name, const char* format, ...)
+        __attribute__((format(printf, 2, 3)));
+    // False when the file cannot be opened or read whole.
+    static bool readWholeFile(const BcString& path, std::vector<uint8_t>& bytes);
 
     int32_t m_pixelType = kNoPicture;
     std::vector<Level> m_levels;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 #include <utility>
 
 namespace
@@ -298,7 +299,9 @@ int BcString::toInt() const
 
 double BcString::toFloat() const
 {
-    return std::atof(m_data);
+    // Data files write numbers with a '.', whatever locale the process runs in.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return cLocale ? strtod_l(m_data, nullptr, cLocale) : std::atof(m_data);
 }
 
 BcString BcString::concatCString(const char* text) const

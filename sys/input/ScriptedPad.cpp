@@ -3,6 +3,7 @@
 #include "sys/os/ScriptText.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
@@ -77,7 +78,7 @@ void ScriptedPad::setScript(std::vector<ScriptedPadEvent> events)
 
 int ScriptedPad::addScriptText(std::string_view text, const char* sourceName)
 {
-    std::vector<ScriptedPadEvent> events(m_script.begin() + static_cast<long>(m_next),
+    std::vector<ScriptedPadEvent> events(m_script.begin() + static_cast<std::ptrdiff_t>(m_next),
                                          m_script.end());
     const int errors = PadScript::parse(text, sourceName, events);
     setScript(std::move(events));

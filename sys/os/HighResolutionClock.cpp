@@ -84,16 +84,41 @@ void HighResolutionClock::advanceVirtual(int64_t ticks)
         state().virtualTicks.fetch_add(ticks);
 }
 
+namespace
+{
+
+// The processors the process could use before any thread was pinned; threads started by a
+// pinned thread get this set back.
+struct ProcessProcessors
+{
+    cpu_set_t set;
+    bool known = false;
+};
+
+ProcessProcessors& processProcessors()
+{
+    static ProcessProcessors processors = []
+    {
+        ProcessProcessors p;
+        CPU_ZERO(&p.set);
+        p.known = sched_getaffinity(0, sizeof p.set, &p.set) == 0;
+        return p;
+    }();
+    return processors;
+}
+
+} // namespace
+
 bool HighResolutionClock::pinCurrentThreadToFirstProcessor()
 {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+    const ProcessProcessors& process = processProcessors();
+    if (!process.known)
     {
         logLine("HighResolutionClock: cannot read the thread's processors (%s)",
                 std::strerror(errno));
         return false;
     }
+    cpu_set_t allowed = process.set;
     for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
     {
         if (!CPU_ISSET(cpu, &allowed))
@@ -111,6 +136,21 @@ bool HighResolutionClock::pinCurrentThreadToFirstProcessor()
         return true;
     }
     return false;
+}
+
+bool HighResolutionClock::unpinCurrentThread()
+{
+    const ProcessProcessors& process = processProcessors();
+    if (!process.known)
+        return false;
+    return pthread_setaffinity_np(pthread_self(), sizeof process.set, &process.set) == 0;
+}
+
+int HighResolutionClock::processorCount()
+{
+    const ProcessProcessors& process = processProcessors();
+    const int count = process.known ? CPU_COUNT(&process.set) : 1;
+    return count > 0 ? count : 1;
 }
 
 } // namespace sys

@@ -29,8 +29,15 @@ public:
 
     // Pins the calling thread to the first processor it may run on. False (and a log line)
     // where the system refuses; the counter is monotonic on every processor either way.
-    // Threads that the pinned thread starts afterwards inherit the pinning.
+    // Threads that the pinned thread starts inherit the pinning unless they unpin.
     static bool pinCurrentThreadToFirstProcessor();
+    // Lets the calling thread run on every processor the process had before any pinning.
+    // Worker threads call it first (sys::Thread does), so that pinning the main thread does
+    // not squeeze the whole process onto one processor.
+    static bool unpinCurrentThread();
+    // How many processors the process may use, pinning aside (at least 1): the size of a
+    // worker pool.
+    static int processorCount();
 };
 
 } // namespace sys

@@ -111,4 +111,10 @@ bool readScriptFile(const std::string& path, std::string& text)
     return true;
 }
 
+void logScriptError(const char* sourceName, const ScriptLine& line, const char* error)
+{
+    const std::string command(line.tokens.size() > 1 ? line.tokens[1] : line.tokens[0]);
+    logLine("%s:%d: %s (\"%s\"); entry skipped", sourceName, line.number, error, command.c_str());
+}
+
 } // namespace sys

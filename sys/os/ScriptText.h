@@ -28,6 +28,31 @@ bool parseScriptInteger(std::string_view token, int64_t minimum, int64_t maximum
 // Compares a token with a keyword without regard to ASCII case.
 bool sameWord(std::string_view token, std::string_view keyword);
 
+// Logs one refused entry of a script: "<source>:<line>: <error> ("<command>"); entry skipped".
+void logScriptError(const char* sourceName, const ScriptLine& line, const char* error);
+
+// Parses every entry of `text` with `parseEntry(tokens, event)`, which returns null on
+// success or the reason for refusing the entry. Good entries are appended to `events`,
+// refused ones logged and skipped; returns the number refused.
+template <class Event, class ParseEntry>
+int parseScriptEntries(std::string_view text, const char* sourceName, ParseEntry parseEntry,
+                       std::vector<Event>& events)
+{
+    int errors = 0;
+    for (const ScriptLine& line : splitScript(text))
+    {
+        Event event;
+        if (const char* error = parseEntry(line.tokens, event))
+        {
+            logScriptError(sourceName, line, error);
+            ++errors;
+            continue;
+        }
+        events.push_back(event);
+    }
+    return errors;
+}
+
 // Reads a script file of at most 1 MB into `text`; logs and returns false otherwise.
 bool readScriptFile(const std::string& path, std::string& text);
 

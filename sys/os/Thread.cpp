@@ -1,5 +1,6 @@
 #include "sys/os/Thread.h"
 
+#include "sys/os/HighResolutionClock.h"
 #include "sys/os/SysLog.h"
 
 #include <system_error>
@@ -18,7 +19,12 @@ bool Thread::start(std::function<void()> body)
         return false;
     try
     {
-        m_thread = std::thread(std::move(body));
+        m_thread = std::thread(
+            [body = std::move(body)]
+            {
+                HighResolutionClock::unpinCurrentThread();
+                body();
+            });
     }
     catch (const std::system_error& error)
     {

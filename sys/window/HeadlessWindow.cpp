@@ -5,6 +5,7 @@
 #include "sys/os/SysLog.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 namespace sys
@@ -72,7 +73,7 @@ void HeadlessWindow::setScript(std::vector<ScriptedWindowEvent> events)
 
 int HeadlessWindow::addScriptText(std::string_view text, const char* sourceName)
 {
-    std::vector<ScriptedWindowEvent> events(m_script.begin() + static_cast<long>(m_next),
+    std::vector<ScriptedWindowEvent> events(m_script.begin() + static_cast<std::ptrdiff_t>(m_next),
                                             m_script.end());
     const int errors = WindowScript::parse(text, sourceName, events);
     setScript(std::move(events));

@@ -116,21 +116,7 @@ const char* parseEntry(const std::vector<std::string_view>& tokens, ScriptedWind
 int WindowScript::parse(std::string_view text, const char* sourceName,
                         std::vector<ScriptedWindowEvent>& events)
 {
-    int errors = 0;
-    for (const ScriptLine& line : splitScript(text))
-    {
-        ScriptedWindowEvent event;
-        if (const char* error = parseEntry(line.tokens, event))
-        {
-            const std::string command(line.tokens.size() > 1 ? line.tokens[1] : line.tokens[0]);
-            logLine("%s:%d: %s (\"%s\"); entry skipped", sourceName, line.number, error,
-                    command.c_str());
-            ++errors;
-            continue;
-        }
-        events.push_back(event);
-    }
-    return errors;
+    return parseScriptEntries(text, sourceName, parseEntry, events);
 }
 
 } // namespace sys

@@ -73,7 +73,7 @@ TEST(BcImage, LevelSizesByPixelType)
 TEST(BcImage, PixelColoursOfEveryType)
 {
     BcImage words;
-    words.create(2, 1, true, BcImage::kRgb555);
+    words.create(2, 1, true, BcImage::kRgba1555);
     const uint8_t wordBytes[4] = {0x1F, 0x80, 0x1F, 0x00};
     std::memcpy(words.levelData(0), wordBytes, 4);
     EXPECT_EQ(words.pixelRgba(0, 0, 0), rgba(248, 0, 0, 255));
@@ -103,8 +103,8 @@ TEST(BcImage, PixelColoursOfEveryType)
 TEST(BcImage, ConvertToSixteenBitSetsBit15OnlyForOpaquePixels)
 {
     BcImage image = rgbaImage(2, 1, {rgba(10, 20, 30, 254), rgba(10, 20, 30, 255)});
-    EXPECT_TRUE(image.convert(BcImage::kRgb555));
-    EXPECT_EQ(image.pixelType(), BcImage::kRgb555);
+    EXPECT_TRUE(image.convert(BcImage::kRgba1555));
+    EXPECT_EQ(image.pixelType(), BcImage::kRgba1555);
     const uint8_t* p = image.levelData(0);
     const uint32_t word = 1 | 2 << 5 | 3 << 10;
     EXPECT_EQ(p[0] | p[1] << 8, word);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <string>
 #include <vector>
 
@@ -135,6 +137,21 @@ TEST(BcString, NumberClassification)
         EXPECT_EQ(s.isSignedInteger(), c.isSignedInteger) << c.text;
         EXPECT_EQ(s.isInteger(), c.isInteger) << c.text;
     }
+}
+
+TEST(BcString, NumbersReadWithAPointWhateverTheLocale)
+{
+    const char* previous = setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous ? previous : "C";
+    // A locale with a decimal comma, where one is installed.
+    const bool switched =
+        setlocale(LC_NUMERIC, "de_DE.UTF-8") || setlocale(LC_NUMERIC, "fr_FR.UTF-8");
+    EXPECT_DOUBLE_EQ(BcString("12.5").toFloat(), 12.5);
+    EXPECT_DOUBLE_EQ(BcString("-0.25").toFloat(), -0.25);
+    EXPECT_EQ(BcString("7").toInt(), 7);
+    setlocale(LC_NUMERIC, saved.c_str());
+    if (!switched)
+        GTEST_LOG_(INFO) << "no decimal-comma locale installed; checked in the C locale only";
 }
 
 TEST(BcString, ComparisonsAndCase)

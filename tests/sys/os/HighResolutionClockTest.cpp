@@ -1,4 +1,7 @@
 #include "sys/os/HighResolutionClock.h"
+#include "sys/os/Thread.h"
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,28 @@ TEST(HighResolutionClock, PinsTheThreadToOneProcessor)
     CPU_ZERO(&set);
     ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
     EXPECT_EQ(CPU_COUNT(&set), 1);
+}
+
+TEST(HighResolutionClock, ThreadsStartedByAPinnedThreadGetEveryProcessorBack)
+{
+    std::thread pinned(
+        [&]
+        {
+            ASSERT_TRUE(HighResolutionClock::pinCurrentThreadToFirstProcessor());
+            int workerCount = 0;
+            sys::Thread worker;
+            worker.start(
+                [&]
+                {
+                    cpu_set_t set;
+                    CPU_ZERO(&set);
+                    sched_getaffinity(0, sizeof set, &set);
+                    workerCount = CPU_COUNT(&set);
+                });
+            worker.join();
+            EXPECT_EQ(workerCount, HighResolutionClock::processorCount());
+        });
+    pinned.join();
 }
 
 } // namespace

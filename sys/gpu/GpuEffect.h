@@ -1,0 +1,61 @@
+#pragma once
+
+#include "sys/gpu/GpuResource.h"
+#include "sys/gpu/GpuVertexProgram.h"
+
+#include <string>
+#include <vector>
+
+namespace sys
+{
+
+class GpuDevice;
+
+// An effect: one built-in vertex program with named float parameters, one technique named
+// like the effect and one pass. While the pass is open the device runs the program for its
+// draws with culling off (the pass's own state), and the texture stages do the pixel work.
+// Parameters keep their values until set again; unknown names fail.
+class GpuEffect : public GpuResource, public GpuVertexProgram
+{
+public:
+    const std::string& name() const { return name_; }
+
+    int setTechnique(const char* technique);
+    int setMatrix(const char* parameter, const Matrix4& matrix);
+    // Copies at most the parameter's size; a longer array is cut.
+    int setFloatArray(const char* parameter, const float* values, uint32_t count);
+    int setFloat(const char* parameter, float value);
+    int getFloatArray(const char* parameter, float* values, uint32_t count) const;
+
+    // passes receives the pass count (1).
+    int begin(uint32_t* passes, uint32_t flags);
+    int beginPass(uint32_t pass);
+    int commitChanges() { return kGpuOk; }
+    int endPass();
+    int end();
+
+protected:
+    GpuEffect(GpuDevice* device, const char* name);
+    ~GpuEffect() override;
+
+    // Declares a parameter of `size` floats (zeroed) and returns its storage, which stays put.
+    const float* declare(const char* parameter, uint32_t size);
+
+private:
+    struct Parameter
+    {
+        std::string name;
+        std::vector<float> values;
+    };
+    Parameter* find(const char* parameter);
+    const Parameter* find(const char* parameter) const;
+
+    GpuDevice* device_; // holds one reference
+    std::string name_;
+    std::vector<Parameter> parameters_;
+    bool begun_ = false;
+    bool passOpen_ = false;
+    uint32_t savedCullMode_ = 0;
+};
+
+} // namespace sys

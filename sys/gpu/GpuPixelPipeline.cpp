@@ -1,0 +1,312 @@
+#include "sys/gpu/GpuPixelPipeline.h"
+
+#include "sys/gpu/GpuSpanKernels.h"
+
+#include <cstddef>
+
+namespace sys
+{
+
+static inline uint32_t mul255(uint32_t a, uint32_t b)
+{
+    const uint32_t t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+static inline uint32_t channel(uint32_t c, int shift)
+{
+    return (c >> shift) & 0xFF;
+}
+
+template <typename F> static inline uint32_t perChannel(uint32_t a, uint32_t b, F f)
+{
+    uint32_t r = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        r |= f(channel(a, shift), channel(b, shift)) << shift;
+    return r;
+}
+
+uint32_t modulateColour(uint32_t a, uint32_t b)
+{
+    return perChannel(a, b, [](uint32_t x, uint32_t y) { return mul255(x, y); });
+}
+
+static uint32_t applyOp(TextureOp op, uint32_t a1, uint32_t a2)
+{
+    switch (op)
+    {
+    case TextureOp::selectArg1:
+        return a1;
+    case TextureOp::selectArg2:
+        return a2;
+    case TextureOp::modulate:
+        return modulateColour(a1, a2);
+    case TextureOp::modulate2x:
+        return perChannel(a1, a2,
+                          [](uint32_t x, uint32_t y)
+                          { return mul255(x, y) * 2 > 255 ? 255u : mul255(x, y) * 2; });
+    case TextureOp::modulate4x:
+        return perChannel(a1, a2,
+                          [](uint32_t x, uint32_t y)
+                          { return mul255(x, y) * 4 > 255 ? 255u : mul255(x, y) * 4; });
+    case TextureOp::add:
+        return perChannel(a1, a2,
+                          [](uint32_t x, uint32_t y) { return x + y > 255 ? 255u : x + y; });
+    default:
+        return a1;
+    }
+}
+
+static uint32_t stageArgument(uint32_t arg, uint32_t current, uint32_t diffuse, uint32_t texture,
+                              uint32_t factor)
+{
+    uint32_t v;
+    switch (arg & kTaSelectMask)
+    {
+    case kTaDiffuse:
+        v = diffuse;
+        break;
+    case kTaTexture:
+        v = texture;
+        break;
+    case kTaTFactor:
+        v = factor;
+        break;
+    default:
+        v = current;
+        break;
+    }
+    if (arg & kTaComplement)
+        v = ~v;
+    if (arg & kTaAlphaReplicate)
+        v = (v >> 24) * 0x01010101u;
+    return v;
+}
+
+static uint32_t runStage(const StageConfig& st, uint32_t current, uint32_t diffuse,
+                         uint32_t texture, uint32_t factor)
+{
+    const uint32_t c1 = stageArgument(st.colourArg1, current, diffuse, texture, factor);
+    const uint32_t c2 = stageArgument(st.colourArg2, current, diffuse, texture, factor);
+    const uint32_t colour = applyOp(st.colourOp, c1, c2) & 0x00FFFFFFu;
+    if (st.alphaOp == TextureOp::disable)
+        return colour | (current & 0xFF000000u);
+    const uint32_t a1 = stageArgument(st.alphaArg1, current, diffuse, texture, factor);
+    const uint32_t a2 = stageArgument(st.alphaArg2, current, diffuse, texture, factor);
+    return colour | (applyOp(st.alphaOp, a1, a2) & 0xFF000000u);
+}
+
+static uint32_t blendFactor(Blend factor, uint32_t src, uint32_t dst)
+{
+    switch (factor)
+    {
+    case Blend::zero:
+        return 0;
+    case Blend::one:
+        return 0xFFFFFFFFu;
+    case Blend::srcColor:
+        return src;
+    case Blend::invSrcColor:
+        return ~src;
+    case Blend::srcAlpha:
+        return (src >> 24) * 0x01010101u;
+    case Blend::invSrcAlpha:
+        return (255 - (src >> 24)) * 0x01010101u;
+    case Blend::destAlpha:
+        return (dst >> 24) * 0x01010101u;
+    case Blend::invDestAlpha:
+        return (255 - (dst >> 24)) * 0x01010101u;
+    case Blend::destColor:
+        return dst;
+    case Blend::invDestColor:
+        return ~dst;
+    case Blend::srcAlphaSat:
+    {
+        const uint32_t f = (src >> 24) < 255 - (dst >> 24) ? (src >> 24) : 255 - (dst >> 24);
+        return f * 0x00010101u | 0xFF000000u;
+    }
+    }
+    return 0xFFFFFFFFu;
+}
+
+uint32_t blendPixel(const PixelConfig& c, uint32_t src, uint32_t dst)
+{
+    const uint32_t s = modulateColour(src, blendFactor(c.srcBlend, src, dst));
+    const uint32_t d = modulateColour(dst, blendFactor(c.destBlend, src, dst));
+    switch (c.blendOp)
+    {
+    case BlendOp::subtract:
+        return perChannel(s, d, [](uint32_t x, uint32_t y) { return x > y ? x - y : 0u; });
+    case BlendOp::revSubtract:
+        return perChannel(s, d, [](uint32_t x, uint32_t y) { return y > x ? y - x : 0u; });
+    case BlendOp::min:
+        return perChannel(src, dst, [](uint32_t x, uint32_t y) { return x < y ? x : y; });
+    case BlendOp::max:
+        return perChannel(src, dst, [](uint32_t x, uint32_t y) { return x > y ? x : y; });
+    default:
+        return perChannel(s, d, [](uint32_t x, uint32_t y) { return x + y > 255 ? 255u : x + y; });
+    }
+}
+
+bool compareValue(Compare f, float v, float r)
+{
+    switch (f)
+    {
+    case Compare::never:
+        return false;
+    case Compare::less:
+        return v < r;
+    case Compare::equal:
+        return v == r;
+    case Compare::lessEqual:
+        return v <= r;
+    case Compare::greater:
+        return v > r;
+    case Compare::notEqual:
+        return v != r;
+    case Compare::greaterEqual:
+        return v >= r;
+    default:
+        return true;
+    }
+}
+
+bool compareAlpha(Compare f, uint32_t alpha, uint32_t reference)
+{
+    return compareValue(f, static_cast<float>(alpha), static_cast<float>(reference));
+}
+
+static inline uint32_t toByte(float f)
+{
+    if (!(f > 0.0f))
+        return 0;
+    if (f >= 1.0f)
+        return 255;
+    return static_cast<uint32_t>(f * 255.0f + 0.5f);
+}
+
+static uint32_t packColour(const float a[kAttrCount])
+{
+    return (toByte(a[kAttrAlpha]) << 24) | (toByte(a[kAttrRed]) << 16) |
+           (toByte(a[kAttrGreen]) << 8) | toByte(a[kAttrBlue]);
+}
+
+static uint32_t applyFog(uint32_t colour, uint32_t fogColour, float factor)
+{
+    const float f = factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);
+    const uint32_t weight = static_cast<uint32_t>(f * 256.0f + 0.5f);
+    return (lerpColour(fogColour, colour, weight) & 0x00FFFFFFu) | (colour & 0xFF000000u);
+}
+
+// The attributes of one pixel and the screen derivatives of both texture-coordinate sets
+// (du/dx, dv/dx, du/dy, dv/dy), from which each stage takes its level of detail.
+struct PixelInputs
+{
+    float a[kAttrCount];
+    float derivatives[2][4];
+};
+
+static void interpolate(const SpanSetup& s, const float row[kAttrCount], float qRow, float fi,
+                        PixelInputs* in)
+{
+    const float q = qRow + s.dqdx * fi;
+    const float w = 1.0f / q;
+    for (int k = 0; k < kAttrCount; ++k)
+        in->a[k] = (row[k] + s.dadx[k] * fi) * w;
+    for (int set = 0; set < 2; ++set)
+    {
+        const int ku = kAttrU0 + set * 2, kv = ku + 1;
+        const float u = in->a[ku], v = in->a[kv];
+        float* d = in->derivatives[set];
+        d[0] = (s.dadx[ku] - u * s.dqdx) * w;
+        d[1] = (s.dadx[kv] - v * s.dqdx) * w;
+        d[2] = (s.dady[ku] - u * s.dqdy) * w;
+        d[3] = (s.dady[kv] - v * s.dqdy) * w;
+    }
+}
+
+static uint32_t shadePixel(const PixelConfig& c, const PixelInputs& in)
+{
+    const uint32_t diffuse = packColour(in.a);
+    uint32_t current = diffuse;
+    if (!c.stage0Disabled)
+    {
+        for (int i = 0; i < c.stageCount; ++i)
+        {
+            const StageConfig& st = c.stages[i];
+            uint32_t tex = 0xFFFFFFFFu;
+            if (st.readsTexture)
+            {
+                const int set = st.texCoordSet;
+                const float* d = in.derivatives[set];
+                const float lod = levelOfDetail(c.samplers[i], d[0], d[1], d[2], d[3]);
+                tex = sampleTexture(c.samplers[i], in.a[kAttrU0 + set * 2], in.a[kAttrV0 + set * 2],
+                                    lod);
+            }
+            current = runStage(st, current, diffuse, tex, c.textureFactor);
+        }
+    }
+    if (c.fog)
+        current = applyFog(current, c.fogColour, in.a[kAttrFog]);
+    return current;
+}
+
+static void shadeRow(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t xl, int32_t xr)
+{
+    const float dx = static_cast<float>(xl) - s.x0, dy = static_cast<float>(y) - s.y0;
+    const float zBase = depthRowBase(s, y);
+    const float qRow = s.q + s.dqdx * dx + s.dqdy * dy;
+    float row[kAttrCount];
+    for (int k = 0; k < kAttrCount; ++k)
+        row[k] = s.a[k] + s.dadx[k] * dx + s.dady[k] * dy;
+    uint32_t* colour = c.colour + static_cast<size_t>(y) * c.colourPitch;
+    float* depth = c.depth ? c.depth + static_cast<size_t>(y) * c.depthPitch : nullptr;
+    PixelInputs in;
+    for (int32_t x = xl; x < xr; ++x)
+    {
+        const float fi = static_cast<float>(x - xl);
+        const float z = depthAt(s, zBase, x);
+        if (c.depthTest && !compareValue(c.depthFunc, z, depth[x]))
+            continue;
+        if (s.lineAttributes)
+        {
+            for (int k = 0; k < kAttrCount; ++k)
+                in.a[k] = s.lineAttributes[k];
+            for (auto& d : in.derivatives)
+                d[0] = d[1] = d[2] = d[3] = 0.0f;
+        }
+        else
+        {
+            interpolate(s, row, qRow, fi, &in);
+        }
+        const uint32_t pixel = shadePixel(c, in);
+        if (c.alphaTest && !compareAlpha(c.alphaFunc, pixel >> 24, c.alphaRef))
+            continue;
+        if (c.blend)
+        {
+            const uint32_t dst = c.targetAlpha ? colour[x] : (colour[x] | 0xFF000000u);
+            colour[x] = blendPixel(c, pixel, dst);
+        }
+        else
+        {
+            colour[x] = pixel;
+        }
+        if (c.depthTest && c.depthWrite)
+            depth[x] = z;
+    }
+}
+
+void shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
+                      int count)
+{
+    for (int i = 0; i < count; ++i)
+        shadeRow(setup, config, spans[i].y, spans[i].xl, spans[i].xr);
+}
+
+SpanFunction selectSpanFunction(const PixelConfig& config)
+{
+    SpanFunction special = selectSpanKernel(config);
+    return special ? special : shadeSpanGeneral;
+}
+
+} // namespace sys

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "sys/gpu/GpuSampler.h"
+
+#include <cstdint>
+
+namespace sys
+{
+
+// Attribute slots interpolated across a triangle (each carried multiplied by 1/w).
+enum GpuAttribute
+{
+    kAttrRed,
+    kAttrGreen,
+    kAttrBlue,
+    kAttrAlpha,
+    kAttrU0,
+    kAttrV0,
+    kAttrU1,
+    kAttrV1,
+    kAttrFog,
+    kAttrCount
+};
+
+struct StageConfig
+{
+    TextureOp colourOp, alphaOp;
+    uint32_t colourArg1, colourArg2, alphaArg1, alphaArg2;
+    int texCoordSet;   // 0 or 1
+    bool readsTexture; // an argument of the stage names the texture
+};
+
+// Everything the pixel work of one draw needs, resolved from the device state once per draw.
+struct PixelConfig
+{
+    StageConfig stages[kTextureStageCount];
+    SamplerConfig samplers[kTextureStageCount];
+    int stageCount; // stages before the first disabled colour operation (at least 1)
+    bool stage0Disabled;
+
+    bool depthTest, depthWrite;
+    Compare depthFunc;
+    bool alphaTest;
+    Compare alphaFunc;
+    uint32_t alphaRef;
+    bool blend;
+    Blend srcBlend, destBlend;
+    BlendOp blendOp;
+    bool fog;
+    uint32_t fogColour;
+    uint32_t textureFactor;
+
+    uint32_t* colour; // render target rows of colourPitch pixels
+    int32_t colourPitch;
+    bool targetAlpha; // false for X8R8G8B8 targets: destination alpha reads 255
+    float* depth;     // null when no depth surface is bound
+    int32_t depthPitch;
+};
+
+// The planes of one triangle: value = v + dx * (x - x0) + dy * (y - y0) at a pixel centre.
+struct SpanSetup
+{
+    float x0, y0;
+    float z, dzdx, dzdy;
+    float q, dqdx, dqdy; // 1/w
+    float a[kAttrCount], dadx[kAttrCount], dady[kAttrCount];
+    const float* lineAttributes; // lines: constant values per pixel, else null
+    bool flatColour;             // all three vertices have the same colour, `colour`
+    uint32_t colour;
+    // Small triangles take one level of detail per stage for all their pixels.
+    bool small;
+};
+
+// The depth of a pixel of a triangle: every span function computes it this way, whatever span
+// it draws and wherever the span starts, so that passes over the same geometry meet the same
+// depths (a second pass with the EQUAL test covers exactly the first pass's pixels).
+inline float depthRowBase(const SpanSetup& s, int32_t y)
+{
+    return s.z + s.dzdy * (static_cast<float>(y) - s.y0);
+}
+inline float depthAt(const SpanSetup& s, float rowBase, int32_t x)
+{
+    return rowBase + s.dzdx * (static_cast<float>(x) - s.x0);
+}
+
+// Pixels xl .. xr - 1 of row y.
+struct Span
+{
+    int32_t y, xl, xr;
+};
+
+// Shades the spans of one triangle (rows in order).
+using SpanFunction = void (*)(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
+                              int count);
+
+// Picks the span function for a configuration: a specialised one for the common state
+// combinations, the general one for everything else.
+SpanFunction selectSpanFunction(const PixelConfig& config);
+// The general span function (every state), also used to check the specialised ones.
+void shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
+                      int count);
+
+// Per-channel helpers on 0xAARRGGBB values.
+uint32_t modulateColour(uint32_t a, uint32_t b);
+uint32_t blendPixel(const PixelConfig& config, uint32_t source, uint32_t dest);
+bool compareValue(Compare function, float value, float reference);
+bool compareAlpha(Compare function, uint32_t alpha, uint32_t reference);
+
+} // namespace sys

@@ -1,0 +1,464 @@
+#include "sys/gpu/GpuRasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sys
+{
+
+// Sub-pixel precision of the snapped vertex positions.
+constexpr int kSubBits = 8;
+constexpr int64_t kSub = 1 << kSubBits;
+// Clip-space x and y may reach this many times w before a triangle is clipped; beyond, screen
+// positions could leave the range the fixed-point edge functions hold.
+constexpr float kGuardBand = 4.0f;
+constexpr float kMinW = 1.0e-6f;
+constexpr int kPlaneCount = 7;
+constexpr int kMaxPolygon = 3 + kPlaneCount;
+
+static float planeDistance(const GpuVertexOut& v, int plane)
+{
+    const float* p = v.position;
+    switch (plane)
+    {
+    case 0:
+        return p[2];
+    case 1:
+        return p[3] - p[2];
+    case 2:
+        return p[0] + kGuardBand * p[3];
+    case 3:
+        return kGuardBand * p[3] - p[0];
+    case 4:
+        return p[1] + kGuardBand * p[3];
+    case 5:
+        return kGuardBand * p[3] - p[1];
+    default:
+        return p[3] - kMinW;
+    }
+}
+
+static uint32_t outcode(const GpuVertexOut& v)
+{
+    uint32_t code = 0;
+    for (int plane = 0; plane < kPlaneCount; ++plane)
+        if (!(planeDistance(v, plane) >= 0.0f))
+            code |= 1u << plane;
+    return code;
+}
+
+static void lerpVertex(const GpuVertexOut& a, const GpuVertexOut& b, float t, GpuVertexOut* out)
+{
+    const float* fa = reinterpret_cast<const float*>(&a);
+    const float* fb = reinterpret_cast<const float*>(&b);
+    float* fo = reinterpret_cast<float*>(out);
+    constexpr int kFloats = sizeof(GpuVertexOut) / sizeof(float);
+    static_assert(sizeof(GpuVertexOut) == kFloats * sizeof(float), "vertex of floats only");
+    for (int i = 0; i < kFloats; ++i)
+        fo[i] = fa[i] + (fb[i] - fa[i]) * t;
+}
+
+void GpuRasteriser::setThreadCount(uint32_t count)
+{
+    workers_.setThreadCount(count);
+}
+
+void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
+                              const PixelConfig* config, SpanFunction span)
+{
+    scaleX_ = static_cast<float>(viewport.width) * 0.5f;
+    scaleY_ = static_cast<float>(viewport.height) * 0.5f;
+    offsetX_ = static_cast<float>(viewport.x) + scaleX_;
+    offsetY_ = static_cast<float>(viewport.y) + scaleY_;
+    minZ_ = viewport.minZ;
+    scaleZ_ = viewport.maxZ - viewport.minZ;
+    scissor_ = scissor;
+    cull_ = cull;
+    config_ = config;
+    span_ = span;
+}
+
+void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
+{
+    const float q = 1.0f / in.position[3];
+    out->x = offsetX_ + in.position[0] * q * scaleX_;
+    out->y = offsetY_ - in.position[1] * q * scaleY_;
+    out->z = minZ_ + in.position[2] * q * scaleZ_;
+    out->q = q;
+    for (int c = 0; c < 4; ++c)
+        out->a[kAttrRed + c] = in.colour[c] * q;
+    out->a[kAttrU0] = in.texCoord[0][0] * q;
+    out->a[kAttrV0] = in.texCoord[0][1] * q;
+    out->a[kAttrU1] = in.texCoord[1][0] * q;
+    out->a[kAttrV1] = in.texCoord[1][1] * q;
+    out->a[kAttrFog] = in.fog * q;
+}
+
+void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
+                                 const GpuVertexOut& c)
+{
+    const uint32_t ca = outcode(a), cb = outcode(b), cc = outcode(c);
+    if (ca & cb & cc)
+        return;
+    if ((ca | cb | cc) == 0)
+    {
+        ScreenVertex sa, sb, sc;
+        toScreen(a, &sa);
+        toScreen(b, &sb);
+        toScreen(c, &sc);
+        drawScreenTriangle(sa, sb, sc);
+        return;
+    }
+    const GpuVertexOut* polygon[3] = {&a, &b, &c};
+    clipAndDraw(polygon, 3);
+}
+
+void GpuRasteriser::clipAndDraw(const GpuVertexOut* const* input, int count)
+{
+    GpuVertexOut storage[2][kMaxPolygon];
+    GpuVertexOut* current = storage[0];
+    GpuVertexOut* next = storage[1];
+    for (int i = 0; i < count; ++i)
+        current[i] = *input[i];
+    for (int plane = 0; plane < kPlaneCount && count >= 3; ++plane)
+    {
+        int out = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            const GpuVertexOut& p = current[i];
+            const GpuVertexOut& q = current[(i + 1) % count];
+            const float dp = planeDistance(p, plane), dq = planeDistance(q, plane);
+            if (dp >= 0.0f)
+                next[out++] = p;
+            if ((dp >= 0.0f) != (dq >= 0.0f) && out < kMaxPolygon)
+                lerpVertex(p, q, dp / (dp - dq), &next[out++]);
+        }
+        std::swap(current, next);
+        count = out;
+    }
+    if (count < 3)
+        return;
+    ScreenVertex screen[kMaxPolygon];
+    for (int i = 0; i < count; ++i)
+        toScreen(current[i], &screen[i]);
+    for (int i = 1; i + 1 < count; ++i)
+        drawScreenTriangle(screen[0], screen[i], screen[i + 1]);
+}
+
+static int64_t snap(float f)
+{
+    return static_cast<int64_t>(std::llrint(static_cast<double>(f) * kSub));
+}
+
+// floor(n / d) for d > 0.
+static int64_t floorDiv(int64_t n, int64_t d)
+{
+    int64_t q = static_cast<int64_t>(std::floor(static_cast<double>(n) / static_cast<double>(d)));
+    while (q * d > n)
+        --q;
+    while ((q + 1) * d <= n)
+        ++q;
+    return q;
+}
+
+static int64_t ceilPixel(int64_t sub)
+{
+    return -floorDiv(-sub, kSub);
+}
+
+void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
+                                  const int64_t sy[3], SpanSetup* s) const
+{
+    const double x1 = static_cast<double>(sx[1] - sx[0]) / kSub;
+    const double y1 = static_cast<double>(sy[1] - sy[0]) / kSub;
+    const double x2 = static_cast<double>(sx[2] - sx[0]) / kSub;
+    const double y2 = static_cast<double>(sy[2] - sy[0]) / kSub;
+    const double inv = 1.0 / (x1 * y2 - x2 * y1);
+    auto plane = [&](float a0, float a1, float a2, float* value, float* ddx, float* ddy)
+    {
+        const double d1 = static_cast<double>(a1) - a0, d2 = static_cast<double>(a2) - a0;
+        *value = a0;
+        *ddx = static_cast<float>((d1 * y2 - d2 * y1) * inv);
+        *ddy = static_cast<float>((d2 * x1 - d1 * x2) * inv);
+    };
+    s->x0 = static_cast<float>(static_cast<double>(sx[0]) / kSub);
+    s->y0 = static_cast<float>(static_cast<double>(sy[0]) / kSub);
+    plane(v[0]->z, v[1]->z, v[2]->z, &s->z, &s->dzdx, &s->dzdy);
+    plane(v[0]->q, v[1]->q, v[2]->q, &s->q, &s->dqdx, &s->dqdy);
+    for (int k = 0; k < kAttrCount; ++k)
+        plane(v[0]->a[k], v[1]->a[k], v[2]->a[k], &s->a[k], &s->dadx[k], &s->dady[k]);
+    s->lineAttributes = nullptr;
+    s->flatColour = true;
+    float first[4];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 4; ++k)
+        {
+            const float c = v[i]->a[kAttrRed + k] / v[i]->q;
+            if (i == 0)
+                first[k] = c;
+            else if (c != first[k])
+                s->flatColour = false;
+        }
+    s->colour = 0;
+    for (int k = 0; k < 4; ++k)
+    {
+        const float f = first[k] < 0.0f ? 0.0f : (first[k] > 1.0f ? 1.0f : first[k]);
+        s->colour |= static_cast<uint32_t>(f * 255.0f + 0.5f) << (k == 3 ? 24 : 16 - 8 * k);
+    }
+}
+
+void GpuRasteriser::EdgeBound::start(int64_t n, int64_t step, int64_t d)
+{
+    divisor = d;
+    quotient = floorDiv(n, d);
+    remainder = n - quotient * d;
+    stepQuotient = floorDiv(step, d);
+    stepRemainder = step - stepQuotient * d;
+}
+
+void GpuRasteriser::EdgeBound::advance(int64_t rows)
+{
+    if (rows == 0)
+        return;
+    const int64_t n =
+        quotient * divisor + remainder + (stepQuotient * divisor + stepRemainder) * rows;
+    quotient = floorDiv(n, divisor);
+    remainder = n - quotient * divisor;
+}
+
+bool GpuRasteriser::EdgeBound::bound(int64_t* lower, int64_t* upper) const
+{
+    if (kind == 0)
+        return quotient > 0;
+    if (kind < 0)
+        *lower = std::max(*lower, quotient + 1);
+    else
+        *upper = std::min(*upper, quotient);
+    return true;
+}
+
+void GpuRasteriser::EdgeBound::next()
+{
+    quotient += stepQuotient;
+    remainder += stepRemainder;
+    if (remainder >= divisor)
+    {
+        remainder -= divisor;
+        ++quotient;
+    }
+}
+
+void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b,
+                                       const ScreenVertex& c)
+{
+    const ScreenVertex* v[3] = {&a, &b, &c};
+    int64_t sx[3], sy[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        sx[i] = snap(v[i]->x);
+        sy[i] = snap(v[i]->y);
+    }
+    const int64_t area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
+    if (area == 0)
+        return;
+    // Positive area is clockwise on screen (y grows downwards).
+    if ((cull_ == Cull::clockwise && area > 0) || (cull_ == Cull::counterClockwise && area < 0))
+        return;
+    if (area < 0)
+    {
+        std::swap(v[1], v[2]);
+        std::swap(sx[1], sx[2]);
+        std::swap(sy[1], sy[2]);
+    }
+    const int64_t minY = std::min({sy[0], sy[1], sy[2]}), maxY = std::max({sy[0], sy[1], sy[2]});
+    const int64_t minX = std::min({sx[0], sx[1], sx[2]}), maxX = std::max({sx[0], sx[1], sx[2]});
+    const int64_t top = std::max<int64_t>(ceilPixel(minY), scissor_.top);
+    const int64_t bottom = std::min<int64_t>(floorDiv(maxY, kSub), scissor_.bottom - 1);
+    const int64_t left = std::max<int64_t>(ceilPixel(minX), scissor_.left);
+    const int64_t right = std::min<int64_t>(floorDiv(maxX, kSub), scissor_.right - 1);
+    if (top > bottom || left > right)
+        return;
+
+    triangles_.emplace_back();
+    Triangle& t = triangles_.back();
+    for (int e = 0; e < 3; ++e)
+    {
+        const int n = (e + 1) % 3;
+        const int64_t dx = sx[n] - sx[e], dy = sy[n] - sy[e];
+        // Top-left rule: pixels exactly on a left edge or a top edge belong to the triangle.
+        const int64_t topLeft = (dy < 0 || (dy == 0 && dx > 0)) ? 1 : 0;
+        EdgeBound& edge = t.edges[e];
+        // Inside: k - dy x 256 x px > 0 with k below, growing by dx x 256 a row.
+        const int64_t k = dx * (top * kSub - sy[e]) + dy * sx[e] + topLeft;
+        edge.kind = dy < 0 ? -1 : (dy > 0 ? 1 : 0);
+        if (edge.kind < 0)
+            edge.start(-k, -dx * kSub, -dy * kSub);
+        else if (edge.kind > 0)
+            edge.start(k - 1, dx * kSub, dy * kSub);
+        else
+            edge.start(k, dx * kSub, 1);
+    }
+    computePlanes(v, sx, sy, &t.setup);
+    constexpr int64_t kSmall = 16 * kSub;
+    t.setup.small = maxX - minX <= kSmall && maxY - minY <= kSmall;
+    t.top = static_cast<int32_t>(top);
+    t.bottom = static_cast<int32_t>(bottom);
+    t.left = static_cast<int32_t>(left);
+    t.right = static_cast<int32_t>(right);
+    pendingArea_ += (right - left + 1) * (bottom - top + 1);
+    constexpr size_t kBatch = 2048;
+    if (triangles_.size() >= kBatch)
+        flushTriangles();
+}
+
+void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left,
+                              int32_t right)
+{
+    EdgeBound edges[3] = {t.edges[0], t.edges[1], t.edges[2]};
+    for (EdgeBound& edge : edges)
+        edge.advance(top - t.top);
+    constexpr int kBatch = 64;
+    Span spans[kBatch];
+    int count = 0;
+    for (int32_t y = top; y <= bottom; ++y)
+    {
+        int64_t lower = left, upper = right;
+        bool inside = true;
+        for (EdgeBound& edge : edges)
+        {
+            inside = edge.bound(&lower, &upper) && inside;
+            edge.next();
+        }
+        if (inside && lower <= upper)
+            spans[count++] = {y, static_cast<int32_t>(lower), static_cast<int32_t>(upper + 1)};
+        if (count == kBatch)
+        {
+            span_(t.setup, *config_, spans, count);
+            count = 0;
+        }
+    }
+    if (count)
+        span_(t.setup, *config_, spans, count);
+}
+
+void GpuRasteriser::endDraw()
+{
+    flushTriangles();
+}
+
+// Draws the gathered triangles. Batches are kept small enough for their set-up to stay in
+// the cache while the tiles are walked.
+void GpuRasteriser::flushTriangles()
+{
+    constexpr size_t kFewTriangles = 16;
+    constexpr int64_t kSmallArea = 64 * 64;
+    if (triangles_.size() <= kFewTriangles && pendingArea_ <= kSmallArea)
+    {
+        for (const Triangle& t : triangles_)
+            rasterise(t, t.top, t.bottom, t.left, t.right);
+        triangles_.clear();
+        pendingArea_ = 0;
+        return;
+    }
+    tilesX_ = ((scissor_.right - 1) >> kTileShift) + 1;
+    const int32_t tilesY = ((scissor_.bottom - 1) >> kTileShift) + 1;
+    const size_t tileCount = static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY);
+    if (bins_.size() < tileCount)
+        bins_.resize(tileCount);
+    for (uint32_t i = 0; i < triangles_.size(); ++i)
+    {
+        const Triangle& t = triangles_[i];
+        for (int32_t ty = t.top >> kTileShift; ty <= t.bottom >> kTileShift; ++ty)
+            for (int32_t tx = t.left >> kTileShift; tx <= t.right >> kTileShift; ++tx)
+                bins_[static_cast<size_t>(ty) * tilesX_ + tx].push_back(i);
+    }
+    workers_.run(static_cast<uint32_t>(tileCount), &GpuRasteriser::drawTileTask, this);
+    triangles_.clear();
+    pendingArea_ = 0;
+}
+
+void GpuRasteriser::drawTileTask(void* context, uint32_t tile)
+{
+    static_cast<GpuRasteriser*>(context)->drawTile(tile);
+}
+
+// A tile's triangles in submission order, clipped to the tile: tiles never share a pixel, so
+// they may be drawn by different threads.
+void GpuRasteriser::drawTile(uint32_t tile)
+{
+    std::vector<uint32_t>& bin = bins_[tile];
+    const int32_t tileTop = static_cast<int32_t>(tile / static_cast<uint32_t>(tilesX_))
+                            << kTileShift;
+    const int32_t tileLeft = static_cast<int32_t>(tile % static_cast<uint32_t>(tilesX_))
+                             << kTileShift;
+    const int32_t tileBottom = tileTop + (1 << kTileShift) - 1;
+    const int32_t tileRight = tileLeft + (1 << kTileShift) - 1;
+    for (uint32_t i : bin)
+    {
+        const Triangle& t = triangles_[i];
+        rasterise(t, std::max(t.top, tileTop), std::min(t.bottom, tileBottom),
+                  std::max(t.left, tileLeft), std::min(t.right, tileRight));
+    }
+    bin.clear();
+}
+
+void GpuRasteriser::drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool lastPixel)
+{
+    float t0 = 0.0f, t1 = 1.0f;
+    for (int plane = 0; plane < kPlaneCount; ++plane)
+    {
+        const float da = planeDistance(a, plane), db = planeDistance(b, plane);
+        if (da < 0.0f && db < 0.0f)
+            return;
+        if (da < 0.0f)
+            t0 = std::max(t0, da / (da - db));
+        else if (db < 0.0f)
+            t1 = std::min(t1, da / (da - db));
+    }
+    if (t0 > t1)
+        return;
+    GpuVertexOut ca, cb;
+    lerpVertex(a, b, t0, &ca);
+    lerpVertex(a, b, t1, &cb);
+    ScreenVertex sa, sb;
+    toScreen(ca, &sa);
+    toScreen(cb, &sb);
+
+    const float dx = sb.x - sa.x, dy = sb.y - sa.y;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const float start = xMajor ? sa.x : sa.y, end = xMajor ? sb.x : sb.y;
+    const float length = end - start;
+    if (length == 0.0f && !lastPixel)
+        return;
+    const int64_t first = static_cast<int64_t>(std::floor(start + 0.5f));
+    int64_t last = static_cast<int64_t>(std::floor(end + 0.5f));
+    const int64_t direction = length >= 0.0f ? 1 : -1;
+    if (!lastPixel)
+        last -= direction;
+    SpanSetup setup = {};
+    float attributes[kAttrCount];
+    setup.lineAttributes = attributes;
+    for (int64_t i = first; (last - i) * direction >= 0; i += direction)
+    {
+        const float t = length != 0.0f
+                            ? std::clamp((static_cast<float>(i) - start) / length, 0.0f, 1.0f)
+                            : 0.0f;
+        const float minor = xMajor ? sa.y + dy * t : sa.x + dx * t;
+        const int64_t m = static_cast<int64_t>(std::floor(minor + 0.5f));
+        const int64_t px = xMajor ? i : m, py = xMajor ? m : i;
+        if (px < scissor_.left || px >= scissor_.right || py < scissor_.top ||
+            py >= scissor_.bottom)
+            continue;
+        const float q = sa.q + (sb.q - sa.q) * t;
+        for (int k = 0; k < kAttrCount; ++k)
+            attributes[k] = (sa.a[k] + (sb.a[k] - sa.a[k]) * t) / q;
+        setup.z = sa.z + (sb.z - sa.z) * t;
+        setup.x0 = static_cast<float>(px);
+        setup.y0 = static_cast<float>(py);
+        const Span span = {static_cast<int32_t>(py), static_cast<int32_t>(px),
+                           static_cast<int32_t>(px + 1)};
+        shadeSpanGeneral(setup, *config_, &span, 1);
+    }
+}
+
+} // namespace sys

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "sys/gpu/GpuPixelPipeline.h"
+#include "sys/gpu/GpuVertexProgram.h"
+#include "sys/gpu/GpuWorkers.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace sys
+{
+
+// Turns clip-space triangles and lines into spans of pixels by the Direct3D 9 rules: pixel
+// centres at integer coordinates, the top-left fill convention on edges snapped to 1/256 of a
+// pixel (so triangles that share an edge draw each pixel once, and a second pass over the
+// same geometry meets exactly the same pixels), clipping to the depth range and a guard band.
+class GpuRasteriser
+{
+public:
+    // Threads that draw tiles besides the caller (0: the caller alone). Results are the same
+    // whatever the count.
+    void setThreadCount(uint32_t count);
+    uint32_t threadCount() const { return workers_.threadCount(); }
+
+    // Per draw: the viewport (pixels), the scissor rectangle it is clamped to, the face to
+    // cull, and the pixel work.
+    void beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
+                   const PixelConfig* config, SpanFunction span);
+
+    // Triangles are gathered during a draw and drawn by endDraw, screen tile by screen tile
+    // (so that a tile's colour and depth stay in the cache), each tile in submission order.
+    void drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c);
+    void endDraw();
+    // Lines are drawn at once.
+    void drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool lastPixel);
+
+private:
+    // One edge's pixel bound per row, stepped exactly without a division per row: the bound
+    // is floor(n / divisor) (+1 for a lower bound) with n growing by a fixed step each row,
+    // kept as quotient and remainder.
+    struct EdgeBound
+    {
+        int kind; // -1: lower bound on px, +1: upper bound, 0: horizontal (inside while n > 0)
+        int64_t quotient, remainder, divisor, stepQuotient, stepRemainder;
+
+        void start(int64_t n, int64_t step, int64_t divisor);
+        void advance(int64_t rows);
+        bool bound(int64_t* lower, int64_t* upper) const;
+        void next();
+    };
+    // A set-up triangle waiting for its tiles; k of the edges is at row `top`.
+    struct Triangle
+    {
+        SpanSetup setup;
+        EdgeBound edges[3];
+        int32_t top, bottom, left, right; // pixel rows and columns, inclusive
+    };
+
+    struct ScreenVertex
+    {
+        float x, y, z, q;
+        float a[kAttrCount];
+    };
+
+    void toScreen(const GpuVertexOut& in, ScreenVertex* out) const;
+    void clipAndDraw(const GpuVertexOut* const* polygon, int count);
+    void drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+    void computePlanes(const ScreenVertex* v[3], const int64_t sx[3], const int64_t sy[3],
+                       SpanSetup* setup) const;
+    void rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left, int32_t right);
+    void flushTriangles();
+    static void drawTileTask(void* context, uint32_t tile);
+    void drawTile(uint32_t tile);
+
+    static constexpr int32_t kTileShift = 6; // tiles of 64 x 64 pixels
+
+    float offsetX_ = 0, offsetY_ = 0, scaleX_ = 1, scaleY_ = 1, minZ_ = 0, scaleZ_ = 1;
+    Rect scissor_ = {0, 0, 0, 0};
+    Cull cull_ = Cull::none;
+    const PixelConfig* config_ = nullptr;
+    SpanFunction span_ = nullptr;
+    std::vector<Triangle> triangles_;         // waiting to be drawn; capacity kept
+    std::vector<std::vector<uint32_t>> bins_; // triangle numbers per tile; capacity kept
+    int64_t pendingArea_ = 0;                 // bounding-box pixels of the gathered triangles
+    int32_t tilesX_ = 0;
+    GpuWorkers workers_;
+};
+
+} // namespace sys

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "sys/gpu/GpuResource.h"
+
+#include <vector>
+
+namespace sys
+{
+
+// Vertex memory. Locks map a byte range; several locks may be open at once, and the device
+// draws from a buffer that is still locked (the renderer's batch buffer stays locked for a
+// whole frame). Drawing is synchronous, so discard and no-overwrite locks need no renaming.
+class GpuVertexBuffer : public GpuResource
+{
+public:
+    // Returns null for a length of 0 or above 256 MB.
+    static GpuVertexBuffer* create(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
+                                   std::shared_ptr<int> liveDefaultCount);
+
+    // offset and size in bytes; size 0 maps from offset to the end. A range past the end fails.
+    int lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
+    int unlock();
+
+    uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
+    uint32_t usage() const { return usage_; }
+    uint32_t fvf() const { return fvf_; }
+    bool isLocked() const { return lockCount_ > 0; }
+    const uint8_t* data() const { return bytes_.data(); }
+
+private:
+    GpuVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
+                    std::shared_ptr<int> liveDefaultCount);
+    ~GpuVertexBuffer() override = default;
+
+    std::vector<uint8_t> bytes_;
+    uint32_t usage_, fvf_;
+    int lockCount_ = 0;
+};
+
+} // namespace sys

@@ -1,0 +1,132 @@
+#include "sys/gpu/GpuVertexProgram.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace sys
+{
+
+static void readFloats(const uint8_t* v, int offset, int count, float* out)
+{
+    std::memcpy(out, v + offset, sizeof(float) * static_cast<size_t>(count));
+}
+
+void VertexReader::position(const uint8_t* v, const VertexLayout& l, float out[3])
+{
+    if (l.position >= 0)
+        readFloats(v, l.position, 3, out);
+    else
+        out[0] = out[1] = out[2] = 0.0f;
+}
+
+void VertexReader::normal(const uint8_t* v, const VertexLayout& l, float out[3])
+{
+    if (l.normal >= 0)
+        readFloats(v, l.normal, 3, out);
+    else
+        out[0] = out[1] = out[2] = 0.0f;
+}
+
+void VertexReader::weights(const uint8_t* v, const VertexLayout& l, float out[4])
+{
+    out[0] = out[1] = out[2] = out[3] = 0.0f;
+    if (l.weights >= 0)
+        readFloats(v, l.weights, l.weightCount < 4 ? l.weightCount : 4, out);
+}
+
+void VertexReader::indices(const uint8_t* v, const VertexLayout& l, uint8_t out[4])
+{
+    if (l.indices >= 0)
+        std::memcpy(out, v + l.indices, 4);
+    else
+        out[0] = out[1] = out[2] = out[3] = 0;
+}
+
+void VertexReader::colour(const uint8_t* v, const VertexLayout& l, float out[4])
+{
+    uint32_t argb = 0xFFFFFFFFu;
+    if (l.colour >= 0)
+        std::memcpy(&argb, v + l.colour, 4);
+    unpackColour(argb, out);
+}
+
+void VertexReader::texCoord(const uint8_t* v, const VertexLayout& l, int set, float out[2])
+{
+    if (l.texCoord[set] >= 0)
+        readFloats(v, l.texCoord[set], 2, out);
+    else
+        out[0] = out[1] = 0.0f;
+}
+
+void transformPoint(const float p[3], const float m[16], float out[4])
+{
+    for (int c = 0; c < 4; ++c)
+        out[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + m[12 + c];
+}
+
+void unpackColour(uint32_t argb, float out[4])
+{
+    constexpr float kScale = 1.0f / 255.0f;
+    out[0] = static_cast<float>((argb >> 16) & 0xFF) * kScale;
+    out[1] = static_cast<float>((argb >> 8) & 0xFF) * kScale;
+    out[2] = static_cast<float>(argb & 0xFF) * kScale;
+    out[3] = static_cast<float>(argb >> 24) * kScale;
+}
+
+float saturate(float value)
+{
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
+void applyTextureTransform(const float t[8], const float in[2], float out[2])
+{
+    out[0] = in[0] * t[0] + in[1] * t[1] + t[3];
+    out[1] = in[0] * t[4] + in[1] * t[5] + t[7];
+}
+
+float planeFog(const float plane[4], float oneOverDistance, const float point[3])
+{
+    const float distance =
+        point[0] * plane[0] + point[1] * plane[1] + point[2] * plane[2] + plane[3];
+    return saturate(distance * oneOverDistance);
+}
+
+void skinPoint(const float b[12], const float p[3], float out[3])
+{
+    for (int c = 0; c < 3; ++c)
+        out[c] = p[0] * b[c * 4] + p[1] * b[c * 4 + 1] + p[2] * b[c * 4 + 2] + b[c * 4 + 3];
+}
+
+void skinVector(const float b[12], const float n[3], float out[3])
+{
+    for (int c = 0; c < 3; ++c)
+        out[c] = n[0] * b[c * 4] + n[1] * b[c * 4 + 1] + n[2] * b[c * 4 + 2];
+}
+
+void blendPoint(const float* palette, uint32_t boneCount, const uint8_t indices[4],
+                const float weights[4], const float p[3], bool vector, float out[3])
+{
+    out[0] = out[1] = out[2] = 0.0f;
+    for (int k = 0; k < 4; ++k)
+    {
+        if (indices[k] >= boneCount || weights[k] == 0.0f)
+            continue;
+        float s[3];
+        if (vector)
+            skinVector(palette + indices[k] * 12, p, s);
+        else
+            skinPoint(palette + indices[k] * 12, p, s);
+        for (int c = 0; c < 3; ++c)
+            out[c] += s[c] * weights[k];
+    }
+}
+
+void normalise(float v[3])
+{
+    const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    if (length > 0.0f)
+        for (int c = 0; c < 3; ++c)
+            v[c] /= length;
+}
+
+} // namespace sys

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "sys/gpu/GpuVertexDeclaration.h"
+
+#include <cstdint>
+
+namespace sys
+{
+
+// One vertex after the vertex program: clip-space position, diffuse colour (0..1), two
+// texture-coordinate sets and the fog factor (1 no fog, 0 all fog).
+struct GpuVertexOut
+{
+    float position[4];
+    float colour[4];
+    float texCoord[2][2];
+    float fog;
+};
+
+// What turns an input vertex into a GpuVertexOut: one of the six effect programs while a
+// pass is open, else the device's fixed-function transform.
+class GpuVertexProgram
+{
+public:
+    virtual ~GpuVertexProgram() = default;
+    // Called once per draw before any vertex runs, so per-draw values can be computed once.
+    virtual void prepareDraw() {}
+    // vertex points at the vertex's first byte; layout says where its elements are.
+    virtual void run(const uint8_t* vertex, const VertexLayout& layout,
+                     GpuVertexOut* out) const = 0;
+    // True when the program writes a fog factor (vertex fog applies only then).
+    virtual bool writesFog() const { return true; }
+};
+
+// Reads element helpers shared by the programs; absent elements read as the defaults
+// (position 0, weights 0, normal 0, colour opaque white, indices 0, texture coordinates 0).
+struct VertexReader
+{
+    static void position(const uint8_t* v, const VertexLayout& l, float out[3]);
+    static void normal(const uint8_t* v, const VertexLayout& l, float out[3]);
+    static void weights(const uint8_t* v, const VertexLayout& l, float out[4]);
+    static void indices(const uint8_t* v, const VertexLayout& l, uint8_t out[4]);
+    static void colour(const uint8_t* v, const VertexLayout& l, float out[4]);
+    static void texCoord(const uint8_t* v, const VertexLayout& l, int set, float out[2]);
+};
+
+// Row vector times matrix: out = (x, y, z, 1) * m.
+void transformPoint(const float p[3], const float m[16], float out[4]);
+// Unpacks 0xAARRGGBB into r, g, b, a in 0..1.
+void unpackColour(uint32_t argb, float out[4]);
+float saturate(float value);
+
+// Helpers of the effect programs.
+// u' = u * t[0] + v * t[1] + t[3], v' = u * t[4] + v * t[5] + t[7] (rows (a, b, 1, c)).
+void applyTextureTransform(const float transform[8], const float in[2], float out[2]);
+// Fog factor of an object-space point: (plane distance) * oneOverDistance, in 0..1.
+float planeFog(const float plane[4], float oneOverDistance, const float point[3]);
+// One bone of a palette: three float4 rows, the first three columns of the skin matrix.
+void skinPoint(const float bone[12], const float p[3], float out[3]);
+void skinVector(const float bone[12], const float n[3], float out[3]);
+// Weighted sum over the four influences; slots at or above boneCount add nothing.
+void blendPoint(const float* palette, uint32_t boneCount, const uint8_t indices[4],
+                const float weights[4], const float p[3], bool vector, float out[3]);
+void normalise(float v[3]);
+
+} // namespace sys

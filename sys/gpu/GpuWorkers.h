@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace sys
+{
+
+// A small pool of threads that run the numbered tasks of one job together with the calling
+// thread: the rasteriser hands it screen tiles. run returns when every task has finished.
+// With no extra threads the tasks run on the caller, in order.
+class GpuWorkers
+{
+public:
+    using Task = void (*)(void* context, uint32_t task);
+
+    GpuWorkers() = default;
+    ~GpuWorkers();
+    GpuWorkers(const GpuWorkers&) = delete;
+    GpuWorkers& operator=(const GpuWorkers&) = delete;
+
+    // Threads besides the caller (0 to 63); stops and restarts the pool.
+    void setThreadCount(uint32_t count);
+    uint32_t threadCount() const { return static_cast<uint32_t>(threads_.size()); }
+    void run(uint32_t taskCount, Task task, void* context);
+
+private:
+    void stop();
+    void work();
+    void runTasks();
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    uint64_t generation_ = 0;
+    uint32_t busy_ = 0;
+    bool stopping_ = false;
+    Task task_ = nullptr;
+    void* context_ = nullptr;
+    uint32_t taskCount_ = 0;
+    std::atomic<uint32_t> next_{0};
+};
+
+} // namespace sys

@@ -1,0 +1,27 @@
+#include "sys/gpu/VsMultiBonedLit.h"
+
+namespace sys
+{
+
+constexpr uint32_t kPaletteBones = 12;
+
+VsMultiBonedLit::VsMultiBonedLit(GpuDevice* device)
+    : GpuLitEffect(device, "VsMultiBonedLit", kPaletteBones * 12)
+{
+}
+
+void VsMultiBonedLit::run(const uint8_t* vertex, const VertexLayout& layout,
+                          GpuVertexOut* out) const
+{
+    float p[3], n[3], w[4], skinnedP[3], skinnedN[3];
+    uint8_t indices[4];
+    VertexReader::position(vertex, layout, p);
+    VertexReader::normal(vertex, layout, n);
+    VertexReader::weights(vertex, layout, w);
+    VertexReader::indices(vertex, layout, indices);
+    blendPoint(skinning_, kPaletteBones, indices, w, p, false, skinnedP);
+    blendPoint(skinning_, kPaletteBones, indices, w, n, true, skinnedN);
+    finish(vertex, layout, skinnedP, skinnedN, out);
+}
+
+} // namespace sys

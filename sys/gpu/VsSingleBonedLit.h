@@ -1,0 +1,17 @@
+#pragma once
+
+#include "sys/gpu/GpuLitEffect.h"
+
+namespace sys
+{
+
+// Skinned sections of one bone: position and normal through the one bone of g_m4Skinning
+// (12 floats), then lit as GpuLitEffect says.
+class VsSingleBonedLit : public GpuLitEffect
+{
+public:
+    explicit VsSingleBonedLit(GpuDevice* device);
+    void run(const uint8_t* vertex, const VertexLayout& layout, GpuVertexOut* out) const override;
+};
+
+} // namespace sys

@@ -1,0 +1,314 @@
+#include "GpuTestDevice.h"
+
+using gputest::PixelVertex;
+using gputest::TestDevice;
+
+namespace
+{
+
+// Additive blending of 0x000001 counts how often each pixel is drawn.
+void countingState(TestDevice& d)
+{
+    d.diffuseOnly();
+    d.setBlend(sys::Blend::one, sys::Blend::one);
+    d->setRenderState(sys::RenderState::zEnable, 0);
+}
+
+TEST(GpuRaster, PixelCentresAreAtIntegerCoordinates)
+{
+    struct Case
+    {
+        float x0, y0, x1, y1;
+        int expected;
+    };
+    // A pixel is covered when its centre (x, y integer) is inside; edges through centres
+    // belong to the left and top sides only.
+    const Case cases[] = {
+        {0.0f, 0.0f, 4.0f, 4.0f, 16}, // centres 0..3 in both directions
+        {0.5f, 0.5f, 2.5f, 2.5f, 4},  // centres 1 and 2
+        {0.1f, 0.1f, 0.9f, 0.9f, 0},  // no centre inside
+        {-0.5f, -0.5f, 0.5f, 0.5f, 1}, {2.0f, 3.0f, 3.0f, 4.0f, 1}, // only pixel (2, 3)
+    };
+    for (const Case& c : cases)
+    {
+        TestDevice d;
+        d.diffuseOnly();
+        d.quad(c.x0, c.y0, c.x1, c.y1, 0xFFFFFFFFu);
+        EXPECT_EQ(c.expected, d.count(0xFFFFFF)) << c.x0 << "," << c.y0 << " " << c.x1;
+    }
+}
+
+TEST(GpuRaster, TwoTrianglesOfAQuadCoverEachPixelOnce)
+{
+    const float quads[][4] = {{1, 1, 9, 7}, {0.5f, 1.25f, 7.5f, 9.75f}, {2.3f, 0.7f, 13.1f, 14.9f}};
+    for (const auto& q : quads)
+    {
+        TestDevice d;
+        countingState(d);
+        d.quad(q[0], q[1], q[2], q[3], 0xFF010101u);
+        EXPECT_EQ(0, d.count(0x020202)) << "no pixel is drawn twice";
+        int expected = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                expected += (x >= q[0] && x < q[2] && y >= q[1] && y < q[3]);
+        EXPECT_EQ(expected, d.count(0x010101));
+    }
+}
+
+TEST(GpuRaster, FanSharesEveryEdgeWithoutGapsOrOverlaps)
+{
+    // Twelve triangles around an off-centre point: shared edges run in every direction.
+    TestDevice d;
+    countingState(d);
+    const float cx = 7.3f, cy = 8.6f;
+    const float ring[][2] = {{1, 1},   {5.5f, 1},  {8, 1},  {15, 1}, {15, 6.5f}, {15, 8},
+                             {15, 15}, {9.5f, 15}, {8, 15}, {1, 15}, {1, 9.5f},  {1, 8}};
+    std::vector<PixelVertex> v;
+    for (int i = 0; i < 12; ++i)
+    {
+        const auto& a = ring[i];
+        const auto& b = ring[(i + 1) % 12];
+        v.push_back({cx, cy, 0.5f, 0xFF010101u});
+        v.push_back({a[0], a[1], 0.5f, 0xFF010101u});
+        v.push_back({b[0], b[1], 0.5f, 0xFF010101u});
+    }
+    d.drawTriangles(v);
+    EXPECT_EQ(0, d.count(0x020202));
+    EXPECT_EQ(0, d.count(0x030303));
+    EXPECT_EQ(14 * 14, d.count(0x010101)); // centres 1..14 of the square 1..15
+}
+
+TEST(GpuRaster, EqualDepthSecondPassMeetsExactlyTheFirstPassPixels)
+{
+    TestDevice d;
+    d.diffuseOnly();
+    // Perspective triangles of different depths, overlapping.
+    const std::vector<PixelVertex> geometry = {
+        {0.3f, 0.7f, 0, 0xFF0000FFu, 0, 0, 1.0f},  {15.2f, 2.1f, 0, 0xFF0000FFu, 0, 0, 3.0f},
+        {4.4f, 14.6f, 0, 0xFF0000FFu, 0, 0, 1.7f}, {2.5f, 3.3f, 0, 0xFF0000FFu, 0, 0, 0.9f},
+        {13.7f, 9.9f, 0, 0xFF0000FFu, 0, 0, 2.2f}, {9.1f, 15.8f, 0, 0xFF0000FFu, 0, 0, 1.1f},
+    };
+    d.drawTriangles(geometry);
+    const int first = d.count(0x0000FF);
+    ASSERT_GT(first, 40);
+    auto second = geometry;
+    for (auto& v : second)
+        v.colour = 0xFF00FF00u;
+    d->setRenderState(sys::RenderState::zFunc, static_cast<uint32_t>(sys::Compare::equal));
+    d->setRenderState(sys::RenderState::zWriteEnable, 0);
+    d.setBlend(sys::Blend::srcAlpha, sys::Blend::invSrcAlpha);
+    d.drawTriangles(second);
+    EXPECT_EQ(0, d.count(0x0000FF)) << "every first-pass pixel passes EQUAL";
+    EXPECT_EQ(first, d.count(0x00FF00));
+}
+
+TEST(GpuRaster, CullModesFollowScreenWinding)
+{
+    // (0,0) (8,0) (0,8) is clockwise on screen (y down).
+    const std::vector<PixelVertex> clockwise = {
+        {0, 0, 0.5f, 0xFFFFFFFFu}, {8, 0, 0.5f, 0xFFFFFFFFu}, {0, 8, 0.5f, 0xFFFFFFFFu}};
+    const std::vector<PixelVertex> counter = {clockwise[0], clockwise[2], clockwise[1]};
+    struct Case
+    {
+        sys::Cull cull;
+        bool drawsClockwise, drawsCounter;
+    };
+    for (const Case& c :
+         {Case{sys::Cull::none, true, true}, Case{sys::Cull::clockwise, false, true},
+          Case{sys::Cull::counterClockwise, true, false}})
+    {
+        for (int winding = 0; winding < 2; ++winding)
+        {
+            TestDevice d;
+            d.diffuseOnly();
+            d->setRenderState(sys::RenderState::cullMode, static_cast<uint32_t>(c.cull));
+            d.drawTriangles(winding == 0 ? clockwise : counter);
+            const bool drawn = d.count(0xFFFFFF) > 0;
+            EXPECT_EQ(winding == 0 ? c.drawsClockwise : c.drawsCounter, drawn);
+        }
+    }
+}
+
+TEST(GpuRaster, DepthTestStartsEnabledWithLessEqual)
+{
+    TestDevice d;
+    d.diffuseOnly();
+    d.quad(0, 0, 16, 16, 0xFFFF0000u, 0.25f);
+    d.quad(0, 0, 16, 16, 0xFF00FF00u, 0.75f); // behind: rejected
+    EXPECT_EQ(256, d.count(0xFF0000));
+    d.quad(0, 0, 8, 16, 0xFF0000FFu, 0.25f); // equal depth passes LESSEQUAL
+    EXPECT_EQ(128, d.count(0x0000FF));
+}
+
+TEST(GpuRaster, ClearTouchesOnlyTheViewport)
+{
+    TestDevice d;
+    d->setViewport({4, 2, 8, 6, 0.0f, 1.0f});
+    d->clear(0, nullptr, sys::kClearTarget, 0xFF00FF00u, 1.0f, 0);
+    EXPECT_EQ(48, d.count(0x00FF00));
+    EXPECT_EQ(0x00FF00u, d.pixel(4, 2));
+    EXPECT_EQ(0x000000u, d.pixel(3, 2));
+    EXPECT_EQ(0x000000u, d.pixel(12, 7));
+    // A clear rectangle is cut to the viewport as well.
+    const sys::Rect rect = {0, 0, 6, 16};
+    d->clear(1, &rect, sys::kClearTarget, 0xFFFF0000u, 1.0f, 0);
+    EXPECT_EQ(12, d.count(0xFF0000));
+}
+
+TEST(GpuRaster, DrawsStayInsideTheViewport)
+{
+    TestDevice d;
+    d.diffuseOnly();
+    d->setViewport({4, 4, 8, 8, 0.0f, 1.0f});
+    // Clip space spans the viewport: the whole quad maps onto it and no further.
+    std::vector<PixelVertex> big;
+    d.quad(-20, -20, 40, 40, 0xFFFFFFFFu);
+    EXPECT_EQ(64, d.count(0xFFFFFF));
+    EXPECT_EQ(0u, d.pixel(3, 3));
+    EXPECT_EQ(0xFFFFFFu, d.pixel(4, 4));
+}
+
+TEST(GpuRaster, MakingARenderTargetCurrentResetsTheViewport)
+{
+    TestDevice d;
+    sys::GpuTexture* texture = nullptr;
+    ASSERT_EQ(sys::kGpuOk, d->createTexture(8, 4, 1, sys::kUsageRenderTarget, sys::Format::x8r8g8b8,
+                                            sys::Pool::defaultPool, &texture));
+    sys::GpuSurface* surface = nullptr;
+    ASSERT_EQ(sys::kGpuOk, texture->getSurfaceLevel(0, &surface));
+    d->setViewport({1, 1, 2, 2, 0.2f, 0.5f});
+    ASSERT_EQ(sys::kGpuOk, d->setRenderTarget(0, surface));
+    sys::Viewport v;
+    d->getViewport(&v);
+    EXPECT_EQ(0u, v.x);
+    EXPECT_EQ(0u, v.y);
+    EXPECT_EQ(8u, v.width);
+    EXPECT_EQ(4u, v.height);
+    EXPECT_EQ(0.0f, v.minZ);
+    EXPECT_EQ(1.0f, v.maxZ);
+    surface->release();
+    texture->release();
+}
+
+TEST(GpuRaster, TrianglesCrossingTheNearPlaneAreClipped)
+{
+    TestDevice d;
+    d.diffuseOnly();
+    // z below 0 at one corner: the part in front of the near plane is drawn, no crash.
+    d.drawTriangles(
+        {{0, 0, -1.0f, 0xFFFFFFFFu}, {16, 0, 1.0f, 0xFFFFFFFFu}, {0, 16, 1.0f, 0xFFFFFFFFu}});
+    const int drawn = d.count(0xFFFFFF);
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, 136);
+    // Far outside the guard band in x and y still draws the visible part.
+    TestDevice e;
+    e.diffuseOnly();
+    e.quad(-100000.0f, -100000.0f, 100000.0f, 100000.0f, 0xFFFFFFFFu);
+    EXPECT_EQ(256, e.count(0xFFFFFF));
+}
+
+TEST(GpuRaster, LineListDrawsMajorAxisPixels)
+{
+    TestDevice d;
+    d.diffuseOnly();
+    const sys::PositionColourUvVertex line[2] = {
+        {-1.0f + 2.0f * 2 / 16, 1.0f - 2.0f * 3 / 16, 0.5f, 0xFFFFFFFFu, 0, 0},
+        {-1.0f + 2.0f * 10 / 16, 1.0f - 2.0f * 3 / 16, 0.5f, 0xFFFFFFFFu, 0, 0}};
+    d->setFvf(sys::kFvfPositionColourUv);
+    d->setRenderState(sys::RenderState::lastPixel, 0);
+    ASSERT_EQ(sys::kGpuOk, d->drawPrimitiveUp(sys::PrimitiveType::lineList, 1, line, 24));
+    EXPECT_EQ(8, d.count(0xFFFFFF)); // x = 2 .. 9 on row 3
+    EXPECT_EQ(0xFFFFFFu, d.pixel(2, 3));
+    EXPECT_EQ(0u, d.pixel(10, 3));
+}
+
+} // namespace
+
+namespace
+{
+
+// A grid of quads over a target larger than one 64-pixel tile, with more triangles than one
+// batch: drawn tile by tile.
+std::vector<PixelVertex> grid(float width, float height, int columns, int rows, uint32_t colour,
+                              bool perspective)
+{
+    std::vector<PixelVertex> v;
+    for (int j = 0; j < rows; ++j)
+        for (int i = 0; i < columns; ++i)
+        {
+            const float x0 = width * i / columns, x1 = width * (i + 1) / columns;
+            const float y0 = height * j / rows, y1 = height * (j + 1) / rows;
+            auto w = [&](float x, float y)
+            { return perspective ? 1.25f + (x * 7.0f + y * 3.0f) / (width + height) : 1.0f; };
+            const PixelVertex a = {x0, y0, 0.5f, colour, 0, 0, w(x0, y0)};
+            const PixelVertex b = {x1, y0, 0.5f, colour, 0, 0, w(x1, y0)};
+            const PixelVertex c = {x0, y1, 0.5f, colour, 0, 0, w(x0, y1)};
+            const PixelVertex d = {x1, y1, 0.5f, colour, 0, 0, w(x1, y1)};
+            v.insert(v.end(), {a, b, c, b, d, c});
+        }
+    return v;
+}
+
+TEST(GpuRaster, TiledDrawsCoverEachPixelOnceAcrossTilesAndBatches)
+{
+    TestDevice d(150, 90);
+    countingState(d);
+    d.drawTriangles(grid(150.0f, 90.0f, 23, 17, 0xFF010101u, false)); // 782 triangles
+    EXPECT_EQ(150 * 90, d.count(0x010101));
+}
+
+TEST(GpuRaster, EqualDepthHoldsBetweenTiledAndSingleTriangleDraws)
+{
+    TestDevice d(150, 90);
+    d.diffuseOnly();
+    const auto first = grid(150.0f, 90.0f, 23, 17, 0xFF0000FFu, true);
+    d.drawTriangles(first);
+    ASSERT_EQ(150 * 90, d.count(0x0000FF));
+    d->setRenderState(sys::RenderState::zFunc, static_cast<uint32_t>(sys::Compare::equal));
+    d->setRenderState(sys::RenderState::zWriteEnable, 0);
+    // The same triangles one draw each (never tiled), through the general span function
+    // (the alpha test is not specialised).
+    d.setBlend(sys::Blend::srcAlpha, sys::Blend::invSrcAlpha);
+    d->setRenderState(sys::RenderState::alphaTestEnable, 1);
+    d->setRenderState(sys::RenderState::alphaFunc, static_cast<uint32_t>(sys::Compare::greater));
+    for (size_t i = 0; i < first.size(); i += 3)
+    {
+        std::vector<PixelVertex> one(first.begin() + static_cast<long>(i),
+                                     first.begin() + static_cast<long>(i) + 3);
+        for (auto& v : one)
+            v.colour = 0xFF00FF00u;
+        d.drawTriangles(one);
+    }
+    EXPECT_EQ(0, d.count(0x0000FF));
+    EXPECT_EQ(150 * 90, d.count(0x00FF00));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(GpuRaster, WorkerThreadsDrawTheSameFrame)
+{
+    std::vector<uint32_t> frames[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        TestDevice d(200, 130);
+        d->setWorkerCount(run == 0 ? 0 : 3);
+        d.setBlend(sys::Blend::srcAlpha, sys::Blend::invSrcAlpha);
+        d.diffuseOnly();
+        // Overlapping perspective grids and large triangles, depth tested and blended.
+        auto a = grid(200.0f, 130.0f, 17, 11, 0x80FF8040u, true);
+        auto b = grid(180.0f, 120.0f, 5, 3, 0xC02060FFu, true);
+        d.drawTriangles(a);
+        d.drawTriangles(b);
+        d.quad(-10, -10, 250, 150, 0x40FFFFFFu, 0.6f);
+        d->endScene();
+        d->present();
+        frames[run] = d.presenter().frame();
+    }
+    ASSERT_EQ(200u * 130u, frames[0].size());
+    EXPECT_TRUE(frames[0] == frames[1]);
+}
+
+} // namespace

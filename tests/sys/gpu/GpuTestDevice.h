@@ -1,0 +1,175 @@
+#pragma once
+
+#include "sys/gpu/GpuSystem.h"
+#include "sys/gpu/HeadlessPresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace gputest
+{
+
+// A vertex given in pixel coordinates of the target (x right, y down) with a depth, a 1/w
+// ("w" > 1 makes the triangle perspective) and a colour and uv.
+struct PixelVertex
+{
+    float x, y, z;
+    uint32_t colour;
+    float u = 0.0f, v = 0.0f;
+    float w = 1.0f;
+};
+
+// A small device with a headless presenter, drawing in a scene with no culling.
+class TestDevice
+{
+public:
+    explicit TestDevice(uint32_t width = 16, uint32_t height = 16) : width_(width), height_(height)
+    {
+        system_ = sys::GpuSystem::create();
+        sys::PresentParameters p = {};
+        p.backBufferWidth = width;
+        p.backBufferHeight = height;
+        p.backBufferFormat = sys::Format::x8r8g8b8;
+        p.backBufferCount = 1;
+        p.swapEffect = sys::SwapEffect::discard;
+        p.presenter = &presenter_;
+        p.windowed = 1;
+        p.enableAutoDepthStencil = 1;
+        p.autoDepthStencilFormat = sys::Format::d24s8;
+        parameters_ = p;
+        EXPECT_EQ(sys::kGpuOk,
+                  system_->createDevice(0, sys::kCreateHardwareVertexProcessing, &p, &device_));
+        device_->beginScene();
+        device_->setRenderState(sys::RenderState::cullMode, static_cast<uint32_t>(sys::Cull::none));
+        device_->setRenderState(sys::RenderState::lighting, 0);
+        device_->clear(0, nullptr, sys::kClearTarget | sys::kClearZBuffer, 0xFF000000u, 1.0f, 0);
+    }
+    ~TestDevice()
+    {
+        device_->release();
+        system_->release();
+    }
+
+    sys::GpuDevice* operator->() { return device_; }
+    sys::GpuDevice* get() { return device_; }
+    sys::HeadlessPresenter& presenter() { return presenter_; }
+    const sys::PresentParameters& parameters() const { return parameters_; }
+
+    // Clip-space position of a pixel position for the current viewport of the back buffer.
+    void toClip(const PixelVertex& p, sys::PositionColourUvVertex* out) const
+    {
+        out->x = (p.x / static_cast<float>(width_) * 2.0f - 1.0f);
+        out->y = (1.0f - p.y / static_cast<float>(height_) * 2.0f);
+        out->z = p.z;
+        out->colour = p.colour;
+        out->u = p.u;
+        out->v = p.v;
+    }
+
+    // Draws triangles through the fixed-function path (identity transforms) with user memory.
+    // A vertex's w is applied by scaling the clip-space position (same screen position).
+    int drawTriangles(const std::vector<PixelVertex>& vertices)
+    {
+        std::vector<float> data;
+        for (const PixelVertex& p : vertices)
+        {
+            sys::PositionColourUvVertex v;
+            toClip(p, &v);
+            // Perspective vertices carry w in z; the projection below rebuilds the clip-space
+            // position (x w, y w, 0.5 w + 0.25, w), so their depth is 0.5 + 0.25 / w.
+            if (p.w != 1.0f)
+                data.insert(data.end(), {v.x * p.w, v.y * p.w, p.w});
+            else
+                data.insert(data.end(), {v.x, v.y, v.z});
+            float colourBits;
+            std::memcpy(&colourBits, &v.colour, 4);
+            data.insert(data.end(), {colourBits, v.u, v.v});
+        }
+        const bool perspective = !vertices.empty() && vertices[0].w != 1.0f;
+        sys::Matrix4 projection = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+        if (perspective)
+            projection = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0.5f, 1}, {0, 0, 0.25f, 0}}};
+        device_->setTransform(sys::TransformType::projection, projection);
+        device_->setFvf(sys::kFvfPositionColourUv);
+        return device_->drawPrimitiveUp(sys::PrimitiveType::triangleList,
+                                        static_cast<uint32_t>(vertices.size() / 3), data.data(),
+                                        24);
+    }
+
+    void quad(float x0, float y0, float x1, float y1, uint32_t colour, float z = 0.5f)
+    {
+        drawTriangles({{x0, y0, z, colour, 0, 0},
+                       {x1, y0, z, colour, 1, 0},
+                       {x0, y1, z, colour, 0, 1},
+                       {x1, y0, z, colour, 1, 0},
+                       {x1, y1, z, colour, 1, 1},
+                       {x0, y1, z, colour, 0, 1}});
+    }
+
+    uint32_t pixel(uint32_t x, uint32_t y)
+    {
+        sys::GpuSurface* target = nullptr;
+        device_->getRenderTarget(0, &target);
+        const uint32_t value = target->pixels()[y * target->width() + x] & 0x00FFFFFFu;
+        target->release();
+        return value;
+    }
+
+    // Counts pixels of the render target whose colour (without alpha) equals `colour`.
+    int count(uint32_t colour)
+    {
+        int n = 0;
+        for (uint32_t y = 0; y < height_; ++y)
+            for (uint32_t x = 0; x < width_; ++x)
+                n += pixel(x, y) == (colour & 0x00FFFFFFu);
+        return n;
+    }
+
+    void setBlend(sys::Blend src, sys::Blend dst, sys::BlendOp op = sys::BlendOp::add)
+    {
+        device_->setRenderState(sys::RenderState::alphaBlendEnable, 1);
+        device_->setRenderState(sys::RenderState::srcBlend, static_cast<uint32_t>(src));
+        device_->setRenderState(sys::RenderState::destBlend, static_cast<uint32_t>(dst));
+        device_->setRenderState(sys::RenderState::blendOp, static_cast<uint32_t>(op));
+    }
+
+    // Stage 0 = diffuse only (no texture), alpha from diffuse.
+    void diffuseOnly()
+    {
+        device_->setTextureStageState(0, sys::TextureStageState::colorOp,
+                                      static_cast<uint32_t>(sys::TextureOp::selectArg2));
+        device_->setTextureStageState(0, sys::TextureStageState::colorArg2, sys::kTaDiffuse);
+        device_->setTextureStageState(0, sys::TextureStageState::alphaOp,
+                                      static_cast<uint32_t>(sys::TextureOp::selectArg2));
+        device_->setTextureStageState(0, sys::TextureStageState::alphaArg2, sys::kTaDiffuse);
+    }
+
+    uint32_t width_, height_;
+
+private:
+    sys::GpuSystem* system_ = nullptr;
+    sys::GpuDevice* device_ = nullptr;
+    sys::HeadlessPresenter presenter_;
+    sys::PresentParameters parameters_;
+};
+
+inline uint32_t channel(uint32_t c, int shift)
+{
+    return (c >> shift) & 0xFF;
+}
+
+// True when every channel of a and b differs by at most `tolerance`.
+inline bool near(uint32_t a, uint32_t b, uint32_t tolerance = 1)
+{
+    for (int s = 0; s < 32; s += 8)
+    {
+        const int d = static_cast<int>(channel(a, s)) - static_cast<int>(channel(b, s));
+        if (d > static_cast<int>(tolerance) || -d > static_cast<int>(tolerance))
+            return false;
+    }
+    return true;
+}
+
+} // namespace gputest
