@@ -14,10 +14,11 @@ namespace
 void applySetting(BcDisplaySystem::Settings& settings, const BcString& key, const BcString& value)
 {
     const int number = std::atoi(value.c_str());
+    // The back buffer, like the window, keeps its size when the value is no size.
     if (key.compareNoCase("Width") == 0)
-        settings.width = number;
+        settings.width = number > 0 ? number : settings.width;
     else if (key.compareNoCase("Height") == 0)
-        settings.height = number;
+        settings.height = number > 0 ? number : settings.height;
     else if (key.compareNoCase("FullScreen") == 0)
         settings.fullScreen = number;
     else if (key.compareNoCase("VSync") == 0)
