@@ -293,12 +293,6 @@ void OsApplication::resetJoystick()
     m_joystick->reset();
 }
 
-BcString& OsApplication::driveName(BcString& name)
-{
-    name.assign("C:");
-    return name;
-}
-
 BcString& OsApplication::userName(BcString& name)
 {
     name.assign(sys::userName().c_str());

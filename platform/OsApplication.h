@@ -42,7 +42,6 @@ public:
     int32_t buttonCode(int32_t device, const BcString& name) override;
     unsigned char keyCharacter(int32_t code, int32_t modifiers) override;
     void resetJoystick() override;
-    BcString& driveName(BcString& name) override;
     void enableController(int32_t /*number*/) override {}
     int32_t isControllerPresent(int32_t /*number*/) override { return 1; }
     // Handles every waiting message; while the game is inactive (and no quit is pending)

@@ -36,10 +36,10 @@ public:
     virtual unsigned char keyCharacter(int32_t code, int32_t modifiers) = 0;
     // Makes the pad report every button and axis again at its next poll.
     virtual void resetJoystick() = 0;
-    virtual BcString& driveName(BcString& name) = 0;
     virtual void enableController(int32_t number) = 0;
     virtual int32_t isControllerPresent(int32_t number) = 0;
-    // Handles the window's waiting messages; blocks for one while the game is inactive.
+    // Handles the window's waiting messages; while the game is inactive and no quit is
+    // pending, first sleeps until one arrives.
     virtual void pumpMessages() = 0;
 
     // The window (owned by the application); null before createWindow.

@@ -44,11 +44,6 @@ public:
         return keyboard.character(code, modifiers);
     }
     void resetJoystick() override { ++resetJoystickCalls; }
-    BcString& driveName(BcString& name) override
-    {
-        name.assign("C:");
-        return name;
-    }
     void enableController(int32_t) override {}
     int32_t isControllerPresent(int32_t) override { return 1; }
     void pumpMessages() override;

@@ -194,8 +194,7 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedAndTheFirstQuitsOnSigtermWhileInactive)
 #ifdef ZEZOV_HAVE_SDL
 TEST_F(ProgramTest, RunsInAnSdlWindowOnTheDummyDriverUntilSigint)
 {
-    Program program(folder.path(), lockFolder.path(),
-                    {"ZEZOV_VIDEO=sdl", "SDL_VIDEODRIVER=dummy"});
+    Program program(folder.path(), lockFolder.path(), {"ZEZOV_VIDEO=sdl", "SDL_VIDEODRIVER=dummy"});
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.waitFor("   .Renderer OK", 60)) << program.output();
     ::usleep(200 * 1000);
