@@ -17,7 +17,7 @@ void stringKeyLookup(benchmark::State& state)
     for (int i = 0; i < state.range(0); ++i)
     {
         BcString name;
-        name.format("textures/venue/board_%04d.tga", i);
+        name.format("textures/venue/m_board%04d.tga", i);
         names.push_back(name);
         table.insert(name, i, 0);
     }

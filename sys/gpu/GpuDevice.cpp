@@ -110,16 +110,16 @@ int GpuDevice::create(const PresentParameters& parameters, uint32_t behaviourFla
 
 GpuDevice::GpuDevice(const PresentParameters& parameters, uint32_t behaviourFlags,
                      const DeviceCaps& caps)
-    : GpuResource(Pool::managed, nullptr), parameters_(parameters), behaviourFlags_(behaviourFlags),
-      caps_(caps), liveDefaultCount_(std::make_shared<int>(0))
+    : GpuResource(Pool::managed, nullptr), m_parameters(parameters),
+      m_behaviourFlags(behaviourFlags), m_caps(caps), m_liveDefaultCount(std::make_shared<int>(0))
 {
 }
 
 GpuDevice::~GpuDevice()
 {
     releaseBindings();
-    releaseAndClear(backBuffer_);
-    releaseAndClear(autoDepth_);
+    releaseAndClear(m_backBuffer);
+    releaseAndClear(m_autoDepth);
 }
 
 bool GpuDevice::createSwapChain(const PresentParameters& p)
@@ -135,33 +135,33 @@ bool GpuDevice::createSwapChain(const PresentParameters& p)
     if (!isColourFormat(format) ||
         (p.enableAutoDepthStencil && p.autoDepthStencilFormat != Format::d24s8))
         return false;
-    backBuffer_ = GpuSurface::create(p.backBufferWidth, p.backBufferHeight, format,
-                                     kUsageRenderTarget, Pool::defaultPool, nullptr);
+    m_backBuffer = GpuSurface::create(p.backBufferWidth, p.backBufferHeight, format,
+                                      kUsageRenderTarget, Pool::defaultPool, nullptr);
     if (p.enableAutoDepthStencil)
-        autoDepth_ = GpuSurface::create(p.backBufferWidth, p.backBufferHeight, Format::d24s8,
-                                        kUsageDepthStencil, Pool::defaultPool, nullptr);
-    parameters_ = p;
-    parameters_.backBufferFormat = format;
-    return backBuffer_ != nullptr;
+        m_autoDepth = GpuSurface::create(p.backBufferWidth, p.backBufferHeight, Format::d24s8,
+                                         kUsageDepthStencil, Pool::defaultPool, nullptr);
+    m_parameters = p;
+    m_parameters.backBufferFormat = format;
+    return m_backBuffer != nullptr;
 }
 
 void GpuDevice::releaseBindings()
 {
-    releaseAndClear(renderTarget_);
-    releaseAndClear(depthStencil_);
-    for (GpuTexture*& texture : textures_)
+    releaseAndClear(m_renderTarget);
+    releaseAndClear(m_depthStencil);
+    for (GpuTexture*& texture : m_textures)
         releaseAndClear(texture);
-    releaseAndClear(stream_);
-    releaseAndClear(indices_);
-    releaseAndClear(declaration_);
+    releaseAndClear(m_stream);
+    releaseAndClear(m_indices);
+    releaseAndClear(m_declaration);
 }
 
 void GpuDevice::setDefaultStates()
 {
-    std::fill(std::begin(renderStates_), std::end(renderStates_), 0u);
-    uint32_t* rs = renderStates_;
+    std::fill(std::begin(m_renderStates), std::end(m_renderStates), 0u);
+    uint32_t* rs = m_renderStates;
     auto set = [rs](RenderState s, uint32_t v) { rs[static_cast<uint32_t>(s)] = v; };
-    set(RenderState::zEnable, parameters_.enableAutoDepthStencil ? 1 : 0);
+    set(RenderState::zEnable, m_parameters.enableAutoDepthStencil ? 1 : 0);
     set(RenderState::fillMode, 3);
     set(RenderState::shadeMode, 2);
     set(RenderState::zWriteEnable, 1);
@@ -186,7 +186,7 @@ void GpuDevice::setDefaultStates()
 
     for (uint32_t stage = 0; stage < kTextureStageCount; ++stage)
     {
-        uint32_t* ts = stageStates_[stage];
+        uint32_t* ts = m_stageStates[stage];
         std::fill(ts, ts + kTextureStageStateCount, 0u);
         auto setStage = [ts](TextureStageState s, uint32_t v) { ts[static_cast<uint32_t>(s)] = v; };
         setStage(TextureStageState::colorOp,
@@ -201,7 +201,7 @@ void GpuDevice::setDefaultStates()
     }
     for (uint32_t sampler = 0; sampler < kSamplerCount; ++sampler)
     {
-        uint32_t* ss = samplerStates_[sampler];
+        uint32_t* ss = m_samplerStates[sampler];
         std::fill(ss, ss + kSamplerStateCount, 0u);
         ss[static_cast<uint32_t>(SamplerState::addressU)] = 1;
         ss[static_cast<uint32_t>(SamplerState::addressV)] = 1;
@@ -210,25 +210,25 @@ void GpuDevice::setDefaultStates()
         ss[static_cast<uint32_t>(SamplerState::minFilter)] = 1;
         ss[static_cast<uint32_t>(SamplerState::maxAnisotropy)] = 1;
     }
-    fixedFunction_ = GpuFixedFunction();
-    program_ = nullptr;
-    fvf_ = 0;
-    useDeclaration_ = false;
-    renderTarget_ = backBuffer_;
-    renderTarget_->addRef();
-    if (autoDepth_)
+    m_fixedFunction = GpuFixedFunction();
+    m_program = nullptr;
+    m_fvf = 0;
+    m_useDeclaration = false;
+    m_renderTarget = m_backBuffer;
+    m_renderTarget->addRef();
+    if (m_autoDepth)
     {
-        depthStencil_ = autoDepth_;
-        depthStencil_->addRef();
+        m_depthStencil = m_autoDepth;
+        m_depthStencil->addRef();
     }
-    viewport_ = {0, 0, backBuffer_->width(), backBuffer_->height(), 0.0f, 1.0f};
+    m_viewport = {0, 0, m_backBuffer->width(), m_backBuffer->height(), 0.0f, 1.0f};
 }
 
 void GpuDevice::logOnce(uint32_t kind, uint32_t key, uint32_t value, const char* what)
 {
     const uint64_t id =
         (static_cast<uint64_t>(kind) << 56) ^ (static_cast<uint64_t>(key) << 32) ^ value;
-    if (logged_.insert(id).second)
+    if (m_logged.insert(id).second)
         logLine("gpu: %s %u (value %u) is not supported; ignored", what, key, value);
 }
 
@@ -236,7 +236,7 @@ int GpuDevice::getDeviceCaps(DeviceCaps* caps) const
 {
     if (!caps)
         return kGpuInvalidCall;
-    *caps = caps_;
+    *caps = m_caps;
     return kGpuOk;
 }
 
@@ -245,7 +245,7 @@ int GpuDevice::createTexture(uint32_t width, uint32_t height, uint32_t levels, u
 {
     if (!texture)
         return kGpuInvalidCall;
-    *texture = GpuTexture::create(width, height, levels, usage, format, pool, liveDefaultCount_);
+    *texture = GpuTexture::create(width, height, levels, usage, format, pool, m_liveDefaultCount);
     return *texture ? kGpuOk : kGpuInvalidCall;
 }
 
@@ -259,7 +259,7 @@ int GpuDevice::createDepthStencilSurface(uint32_t width, uint32_t height, Format
     if (format != Format::d24s8 || multiSample != 0)
         return kGpuInvalidCall;
     *surface = GpuSurface::create(width, height, format, kUsageDepthStencil, Pool::defaultPool,
-                                  liveDefaultCount_);
+                                  m_liveDefaultCount);
     return *surface ? kGpuOk : kGpuInvalidCall;
 }
 
@@ -271,7 +271,7 @@ int GpuDevice::createOffscreenPlainSurface(uint32_t width, uint32_t height, Form
     *surface = nullptr;
     if (!isColourFormat(format))
         return kGpuInvalidCall;
-    *surface = GpuSurface::create(width, height, format, 0, pool, liveDefaultCount_);
+    *surface = GpuSurface::create(width, height, format, 0, pool, m_liveDefaultCount);
     return *surface ? kGpuOk : kGpuInvalidCall;
 }
 
@@ -280,7 +280,7 @@ int GpuDevice::createVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf,
 {
     if (!buffer)
         return kGpuInvalidCall;
-    *buffer = GpuVertexBuffer::create(length, usage, fvf, pool, liveDefaultCount_);
+    *buffer = GpuVertexBuffer::create(length, usage, fvf, pool, m_liveDefaultCount);
     return *buffer ? kGpuOk : kGpuInvalidCall;
 }
 
@@ -289,7 +289,7 @@ int GpuDevice::createIndexBuffer(uint32_t length, uint32_t usage, Format format,
 {
     if (!buffer)
         return kGpuInvalidCall;
-    *buffer = GpuIndexBuffer::create(length, usage, format, pool, liveDefaultCount_);
+    *buffer = GpuIndexBuffer::create(length, usage, format, pool, m_liveDefaultCount);
     return *buffer ? kGpuOk : kGpuInvalidCall;
 }
 
@@ -327,8 +327,8 @@ int GpuDevice::getBackBuffer(uint32_t swapChain, uint32_t index, GpuSurface** su
 {
     if (!surface || swapChain != 0 || index != 0)
         return kGpuInvalidCall;
-    backBuffer_->addRef();
-    *surface = backBuffer_;
+    m_backBuffer->addRef();
+    *surface = m_backBuffer;
     return kGpuOk;
 }
 
@@ -336,8 +336,8 @@ int GpuDevice::getRenderTarget(uint32_t index, GpuSurface** surface)
 {
     if (!surface || index != 0)
         return kGpuInvalidCall;
-    renderTarget_->addRef();
-    *surface = renderTarget_;
+    m_renderTarget->addRef();
+    *surface = m_renderTarget;
     return kGpuOk;
 }
 
@@ -347,9 +347,9 @@ int GpuDevice::setRenderTarget(uint32_t index, GpuSurface* surface)
         !(surface->desc().usage & kUsageRenderTarget))
         return kGpuInvalidCall;
     surface->addRef();
-    releaseAndClear(renderTarget_);
-    renderTarget_ = surface;
-    viewport_ = {0, 0, surface->width(), surface->height(), 0.0f, 1.0f};
+    releaseAndClear(m_renderTarget);
+    m_renderTarget = surface;
+    m_viewport = {0, 0, surface->width(), surface->height(), 0.0f, 1.0f};
     return kGpuOk;
 }
 
@@ -357,10 +357,10 @@ int GpuDevice::getDepthStencilSurface(GpuSurface** surface)
 {
     if (!surface)
         return kGpuInvalidCall;
-    *surface = depthStencil_;
-    if (!depthStencil_)
+    *surface = m_depthStencil;
+    if (!m_depthStencil)
         return kGpuNotAvailable;
-    depthStencil_->addRef();
+    m_depthStencil->addRef();
     return kGpuOk;
 }
 
@@ -370,8 +370,8 @@ int GpuDevice::setDepthStencilSurface(GpuSurface* surface)
         return kGpuInvalidCall;
     if (surface)
         surface->addRef();
-    releaseAndClear(depthStencil_);
-    depthStencil_ = surface;
+    releaseAndClear(m_depthStencil);
+    m_depthStencil = surface;
     return kGpuOk;
 }
 
@@ -394,14 +394,14 @@ int GpuDevice::setRenderState(RenderState state, uint32_t value)
     if (std::find(std::begin(kKnownRenderStates), std::end(kKnownRenderStates), state) ==
         std::end(kKnownRenderStates))
         logOnce(kLogRenderState, index, 0, "render state");
-    renderStates_[index] = value;
+    m_renderStates[index] = value;
     if (state == RenderState::fogVertexMode || state == RenderState::fogStart ||
         state == RenderState::fogEnd)
-        fixedFunction_.setFog(
-            renderStates_[static_cast<uint32_t>(RenderState::fogVertexMode)] ==
+        m_fixedFunction.setFog(
+            m_renderStates[static_cast<uint32_t>(RenderState::fogVertexMode)] ==
                 static_cast<uint32_t>(FogMode::linear),
-            bitsFloat(renderStates_[static_cast<uint32_t>(RenderState::fogStart)]),
-            bitsFloat(renderStates_[static_cast<uint32_t>(RenderState::fogEnd)]));
+            bitsFloat(m_renderStates[static_cast<uint32_t>(RenderState::fogStart)]),
+            bitsFloat(m_renderStates[static_cast<uint32_t>(RenderState::fogEnd)]));
     return kGpuOk;
 }
 
@@ -410,7 +410,7 @@ int GpuDevice::getRenderState(RenderState state, uint32_t* value) const
     const uint32_t index = static_cast<uint32_t>(state);
     if (!value || index >= kRenderStateCount)
         return kGpuInvalidCall;
-    *value = renderStates_[index];
+    *value = m_renderStates[index];
     return kGpuOk;
 }
 
@@ -427,7 +427,7 @@ int GpuDevice::setTextureStageState(uint32_t stage, TextureStageState type, uint
     if (std::find(std::begin(kKnownStageStates), std::end(kKnownStageStates), type) ==
         std::end(kKnownStageStates))
         logOnce(kLogStage, index, value, "texture stage state");
-    stageStates_[stage][index] = value;
+    m_stageStates[stage][index] = value;
     return kGpuOk;
 }
 
@@ -436,7 +436,7 @@ int GpuDevice::getTextureStageState(uint32_t stage, TextureStageState type, uint
     const uint32_t index = static_cast<uint32_t>(type);
     if (!value || stage >= kTextureStageCount || index >= kTextureStageStateCount)
         return kGpuInvalidCall;
-    *value = stageStates_[stage][index];
+    *value = m_stageStates[stage][index];
     return kGpuOk;
 }
 
@@ -450,7 +450,7 @@ int GpuDevice::setSamplerState(uint32_t sampler, SamplerState type, uint32_t val
         logOnce(kLogSampler, sampler, index, "sampler");
         return kGpuOk;
     }
-    samplerStates_[sampler][index] = value;
+    m_samplerStates[sampler][index] = value;
     return kGpuOk;
 }
 
@@ -459,7 +459,7 @@ int GpuDevice::getSamplerState(uint32_t sampler, SamplerState type, uint32_t* va
     const uint32_t index = static_cast<uint32_t>(type);
     if (!value || sampler >= kSamplerCount || index >= kSamplerStateCount)
         return kGpuInvalidCall;
-    *value = samplerStates_[sampler][index];
+    *value = m_samplerStates[sampler][index];
     return kGpuOk;
 }
 
@@ -475,8 +475,8 @@ int GpuDevice::setTexture(uint32_t stage, GpuTexture* texture)
     }
     if (texture)
         texture->addRef();
-    releaseAndClear(textures_[stage]);
-    textures_[stage] = texture;
+    releaseAndClear(m_textures[stage]);
+    m_textures[stage] = texture;
     return kGpuOk;
 }
 
@@ -485,7 +485,7 @@ int GpuDevice::setTransform(TransformType type, const Matrix4& matrix)
     if (type != TransformType::world && type != TransformType::view &&
         type != TransformType::projection)
         return kGpuInvalidCall;
-    fixedFunction_.setTransform(type, matrix);
+    m_fixedFunction.setTransform(type, matrix);
     return kGpuOk;
 }
 
@@ -494,7 +494,7 @@ int GpuDevice::getTransform(TransformType type, Matrix4* matrix) const
     if (!matrix || (type != TransformType::world && type != TransformType::view &&
                     type != TransformType::projection))
         return kGpuInvalidCall;
-    *matrix = fixedFunction_.transform(type);
+    *matrix = m_fixedFunction.transform(type);
     return kGpuOk;
 }
 
@@ -504,7 +504,7 @@ int GpuDevice::setViewport(const Viewport& viewport)
         viewport.height > kGpuMaxDimension || viewport.x > kGpuMaxDimension ||
         viewport.y > kGpuMaxDimension || !(viewport.minZ >= 0.0f) || !(viewport.maxZ <= 1.0f))
         return kGpuInvalidCall;
-    viewport_ = viewport;
+    m_viewport = viewport;
     return kGpuOk;
 }
 
@@ -512,7 +512,7 @@ int GpuDevice::getViewport(Viewport* viewport) const
 {
     if (!viewport)
         return kGpuInvalidCall;
-    *viewport = viewport_;
+    *viewport = m_viewport;
     return kGpuOk;
 }
 
@@ -521,8 +521,8 @@ int GpuDevice::setFvf(uint32_t fvf)
     VertexLayout layout;
     if (!VertexLayout::fromFvf(fvf, &layout))
         return kGpuInvalidCall;
-    fvf_ = fvf;
-    useDeclaration_ = false;
+    m_fvf = fvf;
+    m_useDeclaration = false;
     return kGpuOk;
 }
 
@@ -530,9 +530,9 @@ int GpuDevice::setVertexDeclaration(GpuVertexDeclaration* declaration)
 {
     if (declaration)
         declaration->addRef();
-    releaseAndClear(declaration_);
-    declaration_ = declaration;
-    useDeclaration_ = declaration != nullptr;
+    releaseAndClear(m_declaration);
+    m_declaration = declaration;
+    m_useDeclaration = declaration != nullptr;
     return kGpuOk;
 }
 
@@ -543,10 +543,10 @@ int GpuDevice::setStreamSource(uint32_t stream, GpuVertexBuffer* buffer, uint32_
         return kGpuInvalidCall;
     if (buffer)
         buffer->addRef();
-    releaseAndClear(stream_);
-    stream_ = buffer;
-    streamOffset_ = offset;
-    streamStride_ = stride;
+    releaseAndClear(m_stream);
+    m_stream = buffer;
+    m_streamOffset = offset;
+    m_streamStride = stride;
     return kGpuOk;
 }
 
@@ -554,8 +554,8 @@ int GpuDevice::setIndices(GpuIndexBuffer* buffer)
 {
     if (buffer)
         buffer->addRef();
-    releaseAndClear(indices_);
-    indices_ = buffer;
+    releaseAndClear(m_indices);
+    m_indices = buffer;
     return kGpuOk;
 }
 
@@ -563,9 +563,9 @@ int GpuDevice::clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint
                      float z, uint32_t stencil)
 {
     if ((flags & ~(kClearTarget | kClearZBuffer | kClearStencil)) != 0 ||
-        ((flags & (kClearZBuffer | kClearStencil)) && !depthStencil_) || (rectCount && !rects))
+        ((flags & (kClearZBuffer | kClearStencil)) && !m_depthStencil) || (rectCount && !rects))
         return kGpuInvalidCall;
-    if (lost_)
+    if (m_lost)
         return kGpuOk;
     const float depth = z < 0.0f ? 0.0f : (z > 1.0f ? 1.0f : z);
     const Rect view = drawRectangle(false);
@@ -581,20 +581,21 @@ int GpuDevice::clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint
             if (flags & kClearTarget)
             {
                 uint32_t* row =
-                    renderTarget_->pixels() + static_cast<size_t>(y) * renderTarget_->width();
+                    m_renderTarget->pixels() + static_cast<size_t>(y) * m_renderTarget->width();
                 std::fill(row + area.left, row + area.right, colour);
             }
-            if (!depthStencil_ || y >= static_cast<int32_t>(depthStencil_->height()))
+            if (!m_depthStencil || y >= static_cast<int32_t>(m_depthStencil->height()))
                 continue;
             const int32_t right =
-                std::min(area.right, static_cast<int32_t>(depthStencil_->width()));
-            const size_t offset = static_cast<size_t>(y) * depthStencil_->width();
+                std::min(area.right, static_cast<int32_t>(m_depthStencil->width()));
+            const size_t offset = static_cast<size_t>(y) * m_depthStencil->width();
             if ((flags & kClearZBuffer) && area.left < right)
-                std::fill(depthStencil_->depth() + offset + area.left,
-                          depthStencil_->depth() + offset + right, depth);
+                std::fill(m_depthStencil->depth() + offset + area.left,
+                          m_depthStencil->depth() + offset + right, depth);
             if ((flags & kClearStencil) && area.left < right)
-                std::fill(depthStencil_->stencil() + offset + area.left,
-                          depthStencil_->stencil() + offset + right, static_cast<uint8_t>(stencil));
+                std::fill(m_depthStencil->stencil() + offset + area.left,
+                          m_depthStencil->stencil() + offset + right,
+                          static_cast<uint8_t>(stencil));
         }
     }
     return kGpuOk;
@@ -602,26 +603,26 @@ int GpuDevice::clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint
 
 int GpuDevice::beginScene()
 {
-    if (inScene_)
+    if (m_inScene)
         return kGpuInvalidCall;
-    inScene_ = true;
+    m_inScene = true;
     return kGpuOk;
 }
 
 int GpuDevice::endScene()
 {
-    if (!inScene_)
+    if (!m_inScene)
         return kGpuInvalidCall;
-    inScene_ = false;
+    m_inScene = false;
     return kGpuOk;
 }
 
 int GpuDevice::present()
 {
-    if (lost_)
+    if (m_lost)
         return kGpuDeviceLost;
-    if (parameters_.presenter)
-        return parameters_.presenter->present(*backBuffer_);
+    if (m_parameters.presenter)
+        return m_parameters.presenter->present(*m_backBuffer);
     return kGpuOk;
 }
 
@@ -632,11 +633,11 @@ int GpuDevice::showCursor(int32_t)
 
 int GpuDevice::testCooperativeLevel()
 {
-    if (!lost_)
+    if (!m_lost)
         return kGpuOk;
-    if (lostPolls_ > 0)
+    if (m_lostPolls > 0)
     {
-        --lostPolls_;
+        --m_lostPolls;
         return kGpuDeviceLost;
     }
     return kGpuDeviceNotReset;
@@ -644,42 +645,42 @@ int GpuDevice::testCooperativeLevel()
 
 void GpuDevice::simulateDeviceLost(uint32_t lostPolls)
 {
-    lost_ = true;
-    lostPolls_ = lostPolls;
+    m_lost = true;
+    m_lostPolls = lostPolls;
 }
 
 int GpuDevice::reset(const PresentParameters& parameters)
 {
-    if (lost_ && lostPolls_ > 0)
+    if (m_lost && m_lostPolls > 0)
         return kGpuDeviceLost;
     releaseBindings();
-    program_ = nullptr;
-    if (*liveDefaultCount_ > 0)
+    m_program = nullptr;
+    if (*m_liveDefaultCount > 0)
     {
-        logLine("gpu: reset refused: %d default-pool objects are still alive", *liveDefaultCount_);
+        logLine("gpu: reset refused: %d default-pool objects are still alive", *m_liveDefaultCount);
         setDefaultStates();
         return kGpuInvalidCall;
     }
-    GpuSurface* oldBack = backBuffer_;
-    GpuSurface* oldDepth = autoDepth_;
-    const PresentParameters old = parameters_;
-    backBuffer_ = nullptr;
-    autoDepth_ = nullptr;
+    GpuSurface* oldBack = m_backBuffer;
+    GpuSurface* oldDepth = m_autoDepth;
+    const PresentParameters old = m_parameters;
+    m_backBuffer = nullptr;
+    m_autoDepth = nullptr;
     if (!createSwapChain(parameters))
     {
-        releaseAndClear(backBuffer_);
-        releaseAndClear(autoDepth_);
-        backBuffer_ = oldBack;
-        autoDepth_ = oldDepth;
-        parameters_ = old;
+        releaseAndClear(m_backBuffer);
+        releaseAndClear(m_autoDepth);
+        m_backBuffer = oldBack;
+        m_autoDepth = oldDepth;
+        m_parameters = old;
         setDefaultStates();
         return kGpuInvalidCall;
     }
     releaseAndClear(oldBack);
     releaseAndClear(oldDepth);
     setDefaultStates();
-    lost_ = false;
-    inScene_ = false;
+    m_lost = false;
+    m_inScene = false;
     return kGpuOk;
 }
 

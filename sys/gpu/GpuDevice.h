@@ -38,7 +38,7 @@ public:
                       const DeviceCaps& caps, GpuDevice** device);
 
     int getDeviceCaps(DeviceCaps* caps) const;
-    uint32_t behaviourFlags() const { return behaviourFlags_; }
+    uint32_t behaviourFlags() const { return m_behaviourFlags; }
 
     // Objects.
     int createTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
@@ -84,7 +84,7 @@ public:
     int setStreamSource(uint32_t stream, GpuVertexBuffer* buffer, uint32_t offset, uint32_t stride);
     int setIndices(GpuIndexBuffer* buffer);
     // Effects install their program here while a pass is open (null: fixed function).
-    void setVertexProgram(GpuVertexProgram* program) { program_ = program; }
+    void setVertexProgram(GpuVertexProgram* program) { m_program = program; }
 
     // Drawing. Only triangle and line lists are drawn.
     int clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t colour, float z,
@@ -102,8 +102,8 @@ public:
 
     // Threads that rasterise screen tiles besides the calling one (0, the default: the
     // caller draws alone). Frames are identical whatever the count.
-    void setWorkerCount(uint32_t count) { rasteriser_.setThreadCount(count); }
-    uint32_t workerCount() const { return rasteriser_.threadCount(); }
+    void setWorkerCount(uint32_t count) { m_rasteriser.setThreadCount(count); }
+    uint32_t workerCount() const { return m_rasteriser.threadCount(); }
 
     // Lost device: kGpuOk, kGpuDeviceLost (cannot be reset yet) or kGpuDeviceNotReset.
     int testCooperativeLevel();
@@ -113,9 +113,9 @@ public:
     // Tests: loses the device; testCooperativeLevel reports kGpuDeviceLost for `lostPolls`
     // calls, then kGpuDeviceNotReset.
     void simulateDeviceLost(uint32_t lostPolls);
-    bool isLost() const { return lost_; }
+    bool isLost() const { return m_lost; }
     // Default-pool objects alive (textures, surfaces, buffers made by the caller).
-    int liveDefaultPoolObjects() const { return *liveDefaultCount_; }
+    int liveDefaultPoolObjects() const { return *m_liveDefaultCount; }
 
 private:
     enum LogKind : uint32_t
@@ -148,37 +148,37 @@ private:
     void assemble(PrimitiveType type, const uint16_t* indices, uint32_t primitiveCount,
                   uint32_t minIndex);
 
-    PresentParameters parameters_;
-    uint32_t behaviourFlags_;
-    DeviceCaps caps_;
-    std::shared_ptr<int> liveDefaultCount_;
-    bool lost_ = false;
-    uint32_t lostPolls_ = 0;
-    bool inScene_ = false;
+    PresentParameters m_parameters;
+    uint32_t m_behaviourFlags;
+    DeviceCaps m_caps;
+    std::shared_ptr<int> m_liveDefaultCount;
+    bool m_lost = false;
+    uint32_t m_lostPolls = 0;
+    bool m_inScene = false;
 
-    GpuSurface* backBuffer_ = nullptr;   // owned
-    GpuSurface* autoDepth_ = nullptr;    // owned
-    GpuSurface* renderTarget_ = nullptr; // one reference
-    GpuSurface* depthStencil_ = nullptr; // one reference
-    GpuTexture* textures_[kTextureStageCount] = {};
-    GpuVertexBuffer* stream_ = nullptr;
-    uint32_t streamOffset_ = 0, streamStride_ = 0;
-    GpuIndexBuffer* indices_ = nullptr;
-    GpuVertexDeclaration* declaration_ = nullptr;
-    uint32_t fvf_ = 0;
-    bool useDeclaration_ = false;
+    GpuSurface* m_backBuffer = nullptr;   // owned
+    GpuSurface* m_autoDepth = nullptr;    // owned
+    GpuSurface* m_renderTarget = nullptr; // one reference
+    GpuSurface* m_depthStencil = nullptr; // one reference
+    GpuTexture* m_textures[kTextureStageCount] = {};
+    GpuVertexBuffer* m_stream = nullptr;
+    uint32_t m_streamOffset = 0, m_streamStride = 0;
+    GpuIndexBuffer* m_indices = nullptr;
+    GpuVertexDeclaration* m_declaration = nullptr;
+    uint32_t m_fvf = 0;
+    bool m_useDeclaration = false;
 
-    uint32_t renderStates_[kRenderStateCount];
-    uint32_t stageStates_[kTextureStageCount][kTextureStageStateCount];
-    uint32_t samplerStates_[kSamplerCount][kSamplerStateCount];
-    Viewport viewport_;
-    GpuFixedFunction fixedFunction_;
-    GpuVertexProgram* program_ = nullptr;
+    uint32_t m_renderStates[kRenderStateCount];
+    uint32_t m_stageStates[kTextureStageCount][kTextureStageStateCount];
+    uint32_t m_samplerStates[kSamplerCount][kSamplerStateCount];
+    Viewport m_viewport;
+    GpuFixedFunction m_fixedFunction;
+    GpuVertexProgram* m_program = nullptr;
 
-    PixelConfig pixel_ = {};
-    GpuRasteriser rasteriser_;
-    std::vector<GpuVertexOut> transformed_;
-    std::set<uint64_t> logged_;
+    PixelConfig m_pixel = {};
+    GpuRasteriser m_rasteriser;
+    std::vector<GpuVertexOut> m_transformed;
+    std::set<uint64_t> m_logged;
 };
 
 } // namespace sys

@@ -75,39 +75,39 @@ bool GpuDevice::validPrimitive(PrimitiveType type, uint32_t primitiveCount, uint
 
 bool GpuDevice::currentLayout(VertexLayout* layout) const
 {
-    if (useDeclaration_ && declaration_)
+    if (m_useDeclaration && m_declaration)
     {
-        *layout = declaration_->layout();
+        *layout = m_declaration->layout();
         return true;
     }
-    return fvf_ != 0 && VertexLayout::fromFvf(fvf_, layout);
+    return m_fvf != 0 && VertexLayout::fromFvf(m_fvf, layout);
 }
 
 Rect GpuDevice::drawRectangle(bool depthUsed) const
 {
-    int32_t right = static_cast<int32_t>(renderTarget_->width());
-    int32_t bottom = static_cast<int32_t>(renderTarget_->height());
-    if (depthUsed && depthStencil_)
+    int32_t right = static_cast<int32_t>(m_renderTarget->width());
+    int32_t bottom = static_cast<int32_t>(m_renderTarget->height());
+    if (depthUsed && m_depthStencil)
     {
-        right = std::min(right, static_cast<int32_t>(depthStencil_->width()));
-        bottom = std::min(bottom, static_cast<int32_t>(depthStencil_->height()));
+        right = std::min(right, static_cast<int32_t>(m_depthStencil->width()));
+        bottom = std::min(bottom, static_cast<int32_t>(m_depthStencil->height()));
     }
-    const int32_t x = static_cast<int32_t>(viewport_.x), y = static_cast<int32_t>(viewport_.y);
+    const int32_t x = static_cast<int32_t>(m_viewport.x), y = static_cast<int32_t>(m_viewport.y);
     return {std::min(x, right), std::min(y, bottom),
-            std::min(x + static_cast<int32_t>(viewport_.width), right),
-            std::min(y + static_cast<int32_t>(viewport_.height), bottom)};
+            std::min(x + static_cast<int32_t>(m_viewport.width), right),
+            std::min(y + static_cast<int32_t>(m_viewport.height), bottom)};
 }
 
 void GpuDevice::resolveStages()
 {
-    PixelConfig& p = pixel_;
+    PixelConfig& p = m_pixel;
     p.stageCount = 0;
     p.stage0Disabled = false;
     for (StageConfig& st : p.stages)
         st = StageConfig{TextureOp::disable, TextureOp::disable, 0, 0, 0, 0, 0, false};
     for (uint32_t s = 0; s < kTextureStageCount; ++s)
     {
-        const uint32_t* ts = stageStates_[s];
+        const uint32_t* ts = m_stageStates[s];
         StageConfig& st = p.stages[s];
         uint32_t colourOp = ts[static_cast<uint32_t>(TextureStageState::colorOp)];
         uint32_t alphaOp = ts[static_cast<uint32_t>(TextureStageState::alphaOp)];
@@ -142,8 +142,8 @@ void GpuDevice::resolveStages()
         st.readsTexture = usesTexture(st.colourOp, st.colourArg1, st.colourArg2) ||
                           usesTexture(st.alphaOp, st.alphaArg1, st.alphaArg2);
         SamplerConfig& sc = p.samplers[s];
-        const uint32_t* ss = samplerStates_[s];
-        sc.bind(textures_[s]);
+        const uint32_t* ss = m_samplerStates[s];
+        sc.bind(m_textures[s]);
         sc.addressU =
             static_cast<TextureAddress>(ss[static_cast<uint32_t>(SamplerState::addressU)]);
         sc.addressV =
@@ -161,9 +161,9 @@ void GpuDevice::resolveStages()
 
 void GpuDevice::resolveBlendAndTests()
 {
-    PixelConfig& p = pixel_;
-    const uint32_t* rs = renderStates_;
-    p.depthTest = stateValue(rs, RenderState::zEnable) != 0 && depthStencil_ != nullptr;
+    PixelConfig& p = m_pixel;
+    const uint32_t* rs = m_renderStates;
+    p.depthTest = stateValue(rs, RenderState::zEnable) != 0 && m_depthStencil != nullptr;
     p.depthWrite = stateValue(rs, RenderState::zWriteEnable) != 0;
     uint32_t zFunc = stateValue(rs, RenderState::zFunc);
     if (!knownCompare(zFunc))
@@ -218,48 +218,48 @@ void GpuDevice::resolvePixelConfig()
 {
     resolveStages();
     resolveBlendAndTests();
-    GpuVertexProgram* program = program_ ? program_ : &fixedFunction_;
-    pixel_.fog = pixel_.fog && program->writesFog();
-    pixel_.colour = renderTarget_->pixels();
-    pixel_.colourPitch = static_cast<int32_t>(renderTarget_->width());
-    pixel_.targetAlpha = renderTarget_->hasAlpha();
-    pixel_.depth = depthStencil_ ? depthStencil_->depth() : nullptr;
-    pixel_.depthPitch = depthStencil_ ? static_cast<int32_t>(depthStencil_->width()) : 0;
+    GpuVertexProgram* program = m_program ? m_program : &m_fixedFunction;
+    m_pixel.fog = m_pixel.fog && program->writesFog();
+    m_pixel.colour = m_renderTarget->pixels();
+    m_pixel.colourPitch = static_cast<int32_t>(m_renderTarget->width());
+    m_pixel.targetAlpha = m_renderTarget->hasAlpha();
+    m_pixel.depth = m_depthStencil ? m_depthStencil->depth() : nullptr;
+    m_pixel.depthPitch = m_depthStencil ? static_cast<int32_t>(m_depthStencil->width()) : 0;
 }
 
 bool GpuDevice::beginDraw(PrimitiveType)
 {
     resolvePixelConfig();
-    uint32_t cull = renderStates_[static_cast<uint32_t>(RenderState::cullMode)];
+    uint32_t cull = m_renderStates[static_cast<uint32_t>(RenderState::cullMode)];
     if (cull < static_cast<uint32_t>(Cull::none) ||
         cull > static_cast<uint32_t>(Cull::counterClockwise))
     {
         logOnce(kLogRenderValue, static_cast<uint32_t>(RenderState::cullMode), cull, "cull mode");
         cull = static_cast<uint32_t>(Cull::none);
     }
-    const bool depthUsed = pixel_.depthTest;
-    rasteriser_.beginDraw(viewport_, drawRectangle(depthUsed), static_cast<Cull>(cull), &pixel_,
-                          selectSpanFunction(pixel_));
+    const bool depthUsed = m_pixel.depthTest;
+    m_rasteriser.beginDraw(m_viewport, drawRectangle(depthUsed), static_cast<Cull>(cull), &m_pixel,
+                           selectSpanFunction(m_pixel));
     return true;
 }
 
 void GpuDevice::transformVertices(const uint8_t* first, uint32_t stride, uint32_t count,
                                   const VertexLayout& layout)
 {
-    GpuVertexProgram* program = program_ ? program_ : &fixedFunction_;
+    GpuVertexProgram* program = m_program ? m_program : &m_fixedFunction;
     program->prepareDraw();
-    if (transformed_.size() < count)
-        transformed_.resize(count);
+    if (m_transformed.size() < count)
+        m_transformed.resize(count);
     for (uint32_t i = 0; i < count; ++i)
-        program->run(first + static_cast<size_t>(i) * stride, layout, &transformed_[i]);
+        program->run(first + static_cast<size_t>(i) * stride, layout, &m_transformed[i]);
 }
 
 void GpuDevice::assemble(PrimitiveType type, const uint16_t* indices, uint32_t primitiveCount,
                          uint32_t minIndex)
 {
     const uint32_t perPrimitive = type == PrimitiveType::triangleList ? 3 : 2;
-    const uint32_t available = static_cast<uint32_t>(transformed_.size());
-    const bool lastPixel = renderStates_[static_cast<uint32_t>(RenderState::lastPixel)] != 0;
+    const uint32_t available = static_cast<uint32_t>(m_transformed.size());
+    const bool lastPixel = m_renderStates[static_cast<uint32_t>(RenderState::lastPixel)] != 0;
     for (uint32_t p = 0; p < primitiveCount; ++p)
     {
         uint32_t v[3];
@@ -277,28 +277,29 @@ void GpuDevice::assemble(PrimitiveType type, const uint16_t* indices, uint32_t p
             continue;
         }
         if (perPrimitive == 3)
-            rasteriser_.drawTriangle(transformed_[v[0]], transformed_[v[1]], transformed_[v[2]]);
+            m_rasteriser.drawTriangle(m_transformed[v[0]], m_transformed[v[1]],
+                                      m_transformed[v[2]]);
         else
-            rasteriser_.drawLine(transformed_[v[0]], transformed_[v[1]], lastPixel);
+            m_rasteriser.drawLine(m_transformed[v[0]], m_transformed[v[1]], lastPixel);
     }
-    rasteriser_.endDraw();
+    m_rasteriser.endDraw();
 }
 
 int GpuDevice::drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount)
 {
     uint32_t count = 0;
     VertexLayout layout;
-    if (!inScene_ || !validPrimitive(type, primitiveCount, &count) || !stream_ ||
-        !currentLayout(&layout) || streamStride_ < layout.size)
+    if (!m_inScene || !validPrimitive(type, primitiveCount, &count) || !m_stream ||
+        !currentLayout(&layout) || m_streamStride < layout.size)
         return kGpuInvalidCall;
-    const uint64_t begin = streamOffset_ + static_cast<uint64_t>(startVertex) * streamStride_;
-    const uint64_t end = begin + static_cast<uint64_t>(count - 1) * streamStride_ + layout.size;
-    if (end > stream_->length())
+    const uint64_t begin = m_streamOffset + static_cast<uint64_t>(startVertex) * m_streamStride;
+    const uint64_t end = begin + static_cast<uint64_t>(count - 1) * m_streamStride + layout.size;
+    if (end > m_stream->length())
         return kGpuInvalidCall;
-    if (lost_)
+    if (m_lost)
         return kGpuOk;
-    transformed_.resize(count);
-    transformVertices(stream_->data() + begin, streamStride_, count, layout);
+    m_transformed.resize(count);
+    transformVertices(m_stream->data() + begin, m_streamStride, count, layout);
     beginDraw(type);
     assemble(type, nullptr, primitiveCount, 0);
     return kGpuOk;
@@ -310,22 +311,23 @@ int GpuDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
 {
     uint32_t count = 0;
     VertexLayout layout;
-    if (!inScene_ || !validPrimitive(type, primitiveCount, &count) || !stream_ || !indices_ ||
-        !currentLayout(&layout) || streamStride_ < layout.size || vertexCount == 0)
+    if (!m_inScene || !validPrimitive(type, primitiveCount, &count) || !m_stream || !m_indices ||
+        !currentLayout(&layout) || m_streamStride < layout.size || vertexCount == 0)
         return kGpuInvalidCall;
-    if (static_cast<uint64_t>(startIndex) + count > indices_->indexCount())
+    if (static_cast<uint64_t>(startIndex) + count > m_indices->indexCount())
         return kGpuInvalidCall;
     const int64_t firstVertex = static_cast<int64_t>(baseVertex) + minIndex;
-    const int64_t begin = static_cast<int64_t>(streamOffset_) + firstVertex * streamStride_;
-    const int64_t end = begin + static_cast<int64_t>(vertexCount - 1) * streamStride_ + layout.size;
-    if (firstVertex < 0 || end > static_cast<int64_t>(stream_->length()))
+    const int64_t begin = static_cast<int64_t>(m_streamOffset) + firstVertex * m_streamStride;
+    const int64_t end =
+        begin + static_cast<int64_t>(vertexCount - 1) * m_streamStride + layout.size;
+    if (firstVertex < 0 || end > static_cast<int64_t>(m_stream->length()))
         return kGpuInvalidCall;
-    if (lost_)
+    if (m_lost)
         return kGpuOk;
-    transformed_.resize(vertexCount);
-    transformVertices(stream_->data() + begin, streamStride_, vertexCount, layout);
+    m_transformed.resize(vertexCount);
+    transformVertices(m_stream->data() + begin, m_streamStride, vertexCount, layout);
     beginDraw(type);
-    assemble(type, indices_->indices() + startIndex, primitiveCount, minIndex);
+    assemble(type, m_indices->indices() + startIndex, primitiveCount, minIndex);
     return kGpuOk;
 }
 
@@ -334,14 +336,14 @@ int GpuDevice::drawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, cons
 {
     uint32_t count = 0;
     VertexLayout layout;
-    if (!inScene_ || !vertices || !validPrimitive(type, primitiveCount, &count) ||
+    if (!m_inScene || !vertices || !validPrimitive(type, primitiveCount, &count) ||
         !currentLayout(&layout) || stride < layout.size)
         return kGpuInvalidCall;
-    if (lost_)
+    if (m_lost)
         return kGpuOk;
     // Direct3D unbinds stream 0 after a draw from user memory.
-    releaseAndClear(stream_);
-    transformed_.resize(count);
+    releaseAndClear(m_stream);
+    m_transformed.resize(count);
     transformVertices(static_cast<const uint8_t*>(vertices), stride, count, layout);
     beginDraw(type);
     assemble(type, nullptr, primitiveCount, 0);

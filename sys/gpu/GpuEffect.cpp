@@ -10,32 +10,32 @@ namespace sys
 constexpr size_t kMaxParameters = 32;
 
 GpuEffect::GpuEffect(GpuDevice* device, const char* name)
-    : GpuResource(Pool::managed, nullptr), device_(device), name_(name)
+    : GpuResource(Pool::managed, nullptr), m_device(device), m_name(name)
 {
-    device_->addRef();
-    parameters_.reserve(kMaxParameters);
+    m_device->addRef();
+    m_parameters.reserve(kMaxParameters);
 }
 
 GpuEffect::~GpuEffect()
 {
-    if (passOpen_)
+    if (m_passOpen)
         endPass();
-    device_->release();
+    m_device->release();
 }
 
 const float* GpuEffect::declare(const char* parameter, uint32_t size)
 {
-    if (parameters_.size() == kMaxParameters)
+    if (m_parameters.size() == kMaxParameters)
         return nullptr;
-    parameters_.push_back({parameter, std::vector<float>(size, 0.0f)});
-    return parameters_.back().values.data();
+    m_parameters.push_back({parameter, std::vector<float>(size, 0.0f)});
+    return m_parameters.back().values.data();
 }
 
 GpuEffect::Parameter* GpuEffect::find(const char* parameter)
 {
     if (!parameter)
         return nullptr;
-    for (Parameter& p : parameters_)
+    for (Parameter& p : m_parameters)
         if (p.name == parameter)
             return &p;
     return nullptr;
@@ -48,7 +48,7 @@ const GpuEffect::Parameter* GpuEffect::find(const char* parameter) const
 
 int GpuEffect::setTechnique(const char* technique)
 {
-    return technique && name_ == technique ? kGpuOk : kGpuInvalidCall;
+    return technique && m_name == technique ? kGpuOk : kGpuInvalidCall;
 }
 
 int GpuEffect::setMatrix(const char* parameter, const Matrix4& matrix)
@@ -87,9 +87,9 @@ int GpuEffect::getFloatArray(const char* parameter, float* values, uint32_t coun
 
 int GpuEffect::begin(uint32_t* passes, uint32_t)
 {
-    if (begun_)
+    if (m_begun)
         return kGpuInvalidCall;
-    begun_ = true;
+    m_begun = true;
     if (passes)
         *passes = 1;
     return kGpuOk;
@@ -97,32 +97,32 @@ int GpuEffect::begin(uint32_t* passes, uint32_t)
 
 int GpuEffect::beginPass(uint32_t pass)
 {
-    if (!begun_ || passOpen_ || pass != 0)
+    if (!m_begun || m_passOpen || pass != 0)
         return kGpuInvalidCall;
-    passOpen_ = true;
-    device_->getRenderState(RenderState::cullMode, &savedCullMode_);
-    device_->setRenderState(RenderState::cullMode, static_cast<uint32_t>(Cull::none));
-    device_->setVertexProgram(this);
+    m_passOpen = true;
+    m_device->getRenderState(RenderState::cullMode, &m_savedCullMode);
+    m_device->setRenderState(RenderState::cullMode, static_cast<uint32_t>(Cull::none));
+    m_device->setVertexProgram(this);
     return kGpuOk;
 }
 
 int GpuEffect::endPass()
 {
-    if (!passOpen_)
+    if (!m_passOpen)
         return kGpuInvalidCall;
-    passOpen_ = false;
-    device_->setVertexProgram(nullptr);
-    device_->setRenderState(RenderState::cullMode, savedCullMode_);
+    m_passOpen = false;
+    m_device->setVertexProgram(nullptr);
+    m_device->setRenderState(RenderState::cullMode, m_savedCullMode);
     return kGpuOk;
 }
 
 int GpuEffect::end()
 {
-    if (!begun_)
+    if (!m_begun)
         return kGpuInvalidCall;
-    if (passOpen_)
+    if (m_passOpen)
         endPass();
-    begun_ = false;
+    m_begun = false;
     return kGpuOk;
 }
 

@@ -18,7 +18,7 @@ class GpuDevice;
 class GpuEffect : public GpuResource, public GpuVertexProgram
 {
 public:
-    const std::string& name() const { return name_; }
+    const std::string& name() const { return m_name; }
 
     int setTechnique(const char* technique);
     int setMatrix(const char* parameter, const Matrix4& matrix);
@@ -50,12 +50,12 @@ private:
     Parameter* find(const char* parameter);
     const Parameter* find(const char* parameter) const;
 
-    GpuDevice* device_; // holds one reference
-    std::string name_;
-    std::vector<Parameter> parameters_;
-    bool begun_ = false;
-    bool passOpen_ = false;
-    uint32_t savedCullMode_ = 0;
+    GpuDevice* m_device; // holds one reference
+    std::string m_name;
+    std::vector<Parameter> m_parameters;
+    bool m_begun = false;
+    bool m_passOpen = false;
+    uint32_t m_savedCullMode = 0;
 };
 
 } // namespace sys

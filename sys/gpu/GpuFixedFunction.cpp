@@ -13,7 +13,8 @@ static void multiply(const float* a, const float* b, float* out)
                              a[r * 4 + 3] * b[12 + c];
 }
 
-GpuFixedFunction::GpuFixedFunction() : world_(kIdentity), view_(kIdentity), projection_(kIdentity)
+GpuFixedFunction::GpuFixedFunction()
+    : m_world(kIdentity), m_view(kIdentity), m_projection(kIdentity)
 {
     prepareDraw();
 }
@@ -21,30 +22,30 @@ GpuFixedFunction::GpuFixedFunction() : world_(kIdentity), view_(kIdentity), proj
 void GpuFixedFunction::setTransform(TransformType type, const Matrix4& matrix)
 {
     if (type == TransformType::world)
-        world_ = matrix;
+        m_world = matrix;
     else if (type == TransformType::view)
-        view_ = matrix;
+        m_view = matrix;
     else if (type == TransformType::projection)
-        projection_ = matrix;
+        m_projection = matrix;
 }
 
 const Matrix4& GpuFixedFunction::transform(TransformType type) const
 {
-    return type == TransformType::world ? world_
-                                        : (type == TransformType::view ? view_ : projection_);
+    return type == TransformType::world ? m_world
+                                        : (type == TransformType::view ? m_view : m_projection);
 }
 
 void GpuFixedFunction::setFog(bool linear, float start, float end)
 {
-    linearFog_ = linear;
-    fogStart_ = start;
-    fogEnd_ = end;
+    m_linearFog = linear;
+    m_fogStart = start;
+    m_fogEnd = end;
 }
 
 void GpuFixedFunction::prepareDraw()
 {
-    multiply(&world_.m[0][0], &view_.m[0][0], worldView_);
-    multiply(worldView_, &projection_.m[0][0], worldViewProjection_);
+    multiply(&m_world.m[0][0], &m_view.m[0][0], m_worldView);
+    multiply(m_worldView, &m_projection.m[0][0], m_worldViewProjection);
 }
 
 void GpuFixedFunction::run(const uint8_t* vertex, const VertexLayout& layout,
@@ -52,16 +53,16 @@ void GpuFixedFunction::run(const uint8_t* vertex, const VertexLayout& layout,
 {
     float p[3];
     VertexReader::position(vertex, layout, p);
-    transformPoint(p, worldViewProjection_, out->position);
+    transformPoint(p, m_worldViewProjection, out->position);
     VertexReader::colour(vertex, layout, out->colour);
     VertexReader::texCoord(vertex, layout, 0, out->texCoord[0]);
     VertexReader::texCoord(vertex, layout, 1, out->texCoord[1]);
     out->fog = 1.0f;
-    if (linearFog_ && fogEnd_ != fogStart_)
+    if (m_linearFog && m_fogEnd != m_fogStart)
     {
         float eye[4];
-        transformPoint(p, worldView_, eye);
-        out->fog = saturate((fogEnd_ - eye[2]) / (fogEnd_ - fogStart_));
+        transformPoint(p, m_worldView, eye);
+        out->fog = saturate((m_fogEnd - eye[2]) / (m_fogEnd - m_fogStart));
     }
 }
 

@@ -21,10 +21,10 @@ public:
     void run(const uint8_t* vertex, const VertexLayout& layout, GpuVertexOut* out) const override;
 
 private:
-    Matrix4 world_, view_, projection_;
-    float worldView_[16], worldViewProjection_[16];
-    bool linearFog_ = false;
-    float fogStart_ = 0.0f, fogEnd_ = 1.0f;
+    Matrix4 m_world, m_view, m_projection;
+    float m_worldView[16], m_worldViewProjection[16];
+    bool m_linearFog = false;
+    float m_fogStart = 0.0f, m_fogEnd = 1.0f;
 };
 
 } // namespace sys

@@ -15,7 +15,7 @@ GpuIndexBuffer* GpuIndexBuffer::create(uint32_t length, uint32_t usage, Format f
 
 GpuIndexBuffer::GpuIndexBuffer(uint32_t length, uint32_t usage, Pool pool,
                                std::shared_ptr<int> liveDefaultCount)
-    : GpuResource(pool, std::move(liveDefaultCount)), indices_((length + 1) / 2, 0), usage_(usage)
+    : GpuResource(pool, std::move(liveDefaultCount)), m_indices((length + 1) / 2, 0), m_usage(usage)
 {
 }
 
@@ -27,16 +27,16 @@ int GpuIndexBuffer::lock(uint32_t offset, uint32_t size, void** data, uint32_t)
     const uint64_t end = static_cast<uint64_t>(offset) + (size ? size : length() - offset);
     if (offset >= length() || end > length())
         return kGpuInvalidCall;
-    *data = reinterpret_cast<uint8_t*>(indices_.data()) + offset;
-    ++lockCount_;
+    *data = reinterpret_cast<uint8_t*>(m_indices.data()) + offset;
+    ++m_lockCount;
     return kGpuOk;
 }
 
 int GpuIndexBuffer::unlock()
 {
-    if (lockCount_ == 0)
+    if (m_lockCount == 0)
         return kGpuInvalidCall;
-    --lockCount_;
+    --m_lockCount;
     return kGpuOk;
 }
 

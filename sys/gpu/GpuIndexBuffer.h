@@ -18,19 +18,19 @@ public:
     int lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
     int unlock();
 
-    uint32_t length() const { return static_cast<uint32_t>(indices_.size() * 2); }
-    uint32_t indexCount() const { return static_cast<uint32_t>(indices_.size()); }
-    uint32_t usage() const { return usage_; }
-    const uint16_t* indices() const { return indices_.data(); }
+    uint32_t length() const { return static_cast<uint32_t>(m_indices.size() * 2); }
+    uint32_t indexCount() const { return static_cast<uint32_t>(m_indices.size()); }
+    uint32_t usage() const { return m_usage; }
+    const uint16_t* indices() const { return m_indices.data(); }
 
 private:
     GpuIndexBuffer(uint32_t length, uint32_t usage, Pool pool,
                    std::shared_ptr<int> liveDefaultCount);
     ~GpuIndexBuffer() override = default;
 
-    std::vector<uint16_t> indices_;
-    uint32_t usage_;
-    int lockCount_ = 0;
+    std::vector<uint16_t> m_indices;
+    uint32_t m_usage;
+    int m_lockCount = 0;
 };
 
 } // namespace sys

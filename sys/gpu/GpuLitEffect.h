@@ -17,17 +17,17 @@ protected:
     void finish(const uint8_t* vertex, const VertexLayout& layout, const float p[3], float n[3],
                 GpuVertexOut* out) const;
 
-    const float* skinning_;
+    const float* m_skinning;
 
 private:
-    const float* localToScreen_;
-    const float* texture_;
-    const float* fog_;
-    const float* oneOverFogDistance_;
-    const float* lightVector_[4];
-    const float* lightDiffuse_[4];
-    const float* lightAmbient_;
-    const float* diffuseAndEmissive_;
+    const float* m_localToScreen;
+    const float* m_texture;
+    const float* m_fog;
+    const float* m_oneOverFogDistance;
+    const float* m_lightVector[4];
+    const float* m_lightDiffuse[4];
+    const float* m_lightAmbient;
+    const float* m_diffuseAndEmissive;
 };
 
 } // namespace sys

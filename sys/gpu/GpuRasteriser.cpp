@@ -60,30 +60,30 @@ static void lerpVertex(const GpuVertexOut& a, const GpuVertexOut& b, float t, Gp
 
 void GpuRasteriser::setThreadCount(uint32_t count)
 {
-    workers_.setThreadCount(count);
+    m_workers.setThreadCount(count);
 }
 
 void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
                               const PixelConfig* config, SpanFunction span)
 {
-    scaleX_ = static_cast<float>(viewport.width) * 0.5f;
-    scaleY_ = static_cast<float>(viewport.height) * 0.5f;
-    offsetX_ = static_cast<float>(viewport.x) + scaleX_;
-    offsetY_ = static_cast<float>(viewport.y) + scaleY_;
-    minZ_ = viewport.minZ;
-    scaleZ_ = viewport.maxZ - viewport.minZ;
-    scissor_ = scissor;
-    cull_ = cull;
-    config_ = config;
-    span_ = span;
+    m_scaleX = static_cast<float>(viewport.width) * 0.5f;
+    m_scaleY = static_cast<float>(viewport.height) * 0.5f;
+    m_offsetX = static_cast<float>(viewport.x) + m_scaleX;
+    m_offsetY = static_cast<float>(viewport.y) + m_scaleY;
+    m_minZ = viewport.minZ;
+    m_scaleZ = viewport.maxZ - viewport.minZ;
+    m_scissor = scissor;
+    m_cull = cull;
+    m_config = config;
+    m_span = span;
 }
 
 void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
 {
     const float q = 1.0f / in.position[3];
-    out->x = offsetX_ + in.position[0] * q * scaleX_;
-    out->y = offsetY_ - in.position[1] * q * scaleY_;
-    out->z = minZ_ + in.position[2] * q * scaleZ_;
+    out->x = m_offsetX + in.position[0] * q * m_scaleX;
+    out->y = m_offsetY - in.position[1] * q * m_scaleY;
+    out->z = m_minZ + in.position[2] * q * m_scaleZ;
     out->q = q;
     for (int c = 0; c < 4; ++c)
         out->a[kAttrRed + c] = in.colour[c] * q;
@@ -262,7 +262,7 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     if (area == 0)
         return;
     // Positive area is clockwise on screen (y grows downwards).
-    if ((cull_ == Cull::clockwise && area > 0) || (cull_ == Cull::counterClockwise && area < 0))
+    if ((m_cull == Cull::clockwise && area > 0) || (m_cull == Cull::counterClockwise && area < 0))
         return;
     if (area < 0)
     {
@@ -272,15 +272,15 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     }
     const int64_t minY = std::min({sy[0], sy[1], sy[2]}), maxY = std::max({sy[0], sy[1], sy[2]});
     const int64_t minX = std::min({sx[0], sx[1], sx[2]}), maxX = std::max({sx[0], sx[1], sx[2]});
-    const int64_t top = std::max<int64_t>(ceilPixel(minY), scissor_.top);
-    const int64_t bottom = std::min<int64_t>(floorDiv(maxY, kSub), scissor_.bottom - 1);
-    const int64_t left = std::max<int64_t>(ceilPixel(minX), scissor_.left);
-    const int64_t right = std::min<int64_t>(floorDiv(maxX, kSub), scissor_.right - 1);
+    const int64_t top = std::max<int64_t>(ceilPixel(minY), m_scissor.top);
+    const int64_t bottom = std::min<int64_t>(floorDiv(maxY, kSub), m_scissor.bottom - 1);
+    const int64_t left = std::max<int64_t>(ceilPixel(minX), m_scissor.left);
+    const int64_t right = std::min<int64_t>(floorDiv(maxX, kSub), m_scissor.right - 1);
     if (top > bottom || left > right)
         return;
 
-    triangles_.emplace_back();
-    Triangle& t = triangles_.back();
+    m_triangles.emplace_back();
+    Triangle& t = m_triangles.back();
     for (int e = 0; e < 3; ++e)
     {
         const int n = (e + 1) % 3;
@@ -305,9 +305,9 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     t.bottom = static_cast<int32_t>(bottom);
     t.left = static_cast<int32_t>(left);
     t.right = static_cast<int32_t>(right);
-    pendingArea_ += (right - left + 1) * (bottom - top + 1);
+    m_pendingArea += (right - left + 1) * (bottom - top + 1);
     constexpr size_t kBatch = 2048;
-    if (triangles_.size() >= kBatch)
+    if (m_triangles.size() >= kBatch)
         flushTriangles();
 }
 
@@ -333,12 +333,12 @@ void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, in
             spans[count++] = {y, static_cast<int32_t>(lower), static_cast<int32_t>(upper + 1)};
         if (count == kBatch)
         {
-            span_(t.setup, *config_, spans, count);
+            m_span(t.setup, *m_config, spans, count);
             count = 0;
         }
     }
     if (count)
-        span_(t.setup, *config_, spans, count);
+        m_span(t.setup, *m_config, spans, count);
 }
 
 void GpuRasteriser::endDraw()
@@ -352,29 +352,29 @@ void GpuRasteriser::flushTriangles()
 {
     constexpr size_t kFewTriangles = 16;
     constexpr int64_t kSmallArea = 64 * 64;
-    if (triangles_.size() <= kFewTriangles && pendingArea_ <= kSmallArea)
+    if (m_triangles.size() <= kFewTriangles && m_pendingArea <= kSmallArea)
     {
-        for (const Triangle& t : triangles_)
+        for (const Triangle& t : m_triangles)
             rasterise(t, t.top, t.bottom, t.left, t.right);
-        triangles_.clear();
-        pendingArea_ = 0;
+        m_triangles.clear();
+        m_pendingArea = 0;
         return;
     }
-    tilesX_ = ((scissor_.right - 1) >> kTileShift) + 1;
-    const int32_t tilesY = ((scissor_.bottom - 1) >> kTileShift) + 1;
-    const size_t tileCount = static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY);
-    if (bins_.size() < tileCount)
-        bins_.resize(tileCount);
-    for (uint32_t i = 0; i < triangles_.size(); ++i)
+    m_tilesX = ((m_scissor.right - 1) >> kTileShift) + 1;
+    const int32_t tilesY = ((m_scissor.bottom - 1) >> kTileShift) + 1;
+    const size_t tileCount = static_cast<size_t>(m_tilesX) * static_cast<size_t>(tilesY);
+    if (m_bins.size() < tileCount)
+        m_bins.resize(tileCount);
+    for (uint32_t i = 0; i < m_triangles.size(); ++i)
     {
-        const Triangle& t = triangles_[i];
+        const Triangle& t = m_triangles[i];
         for (int32_t ty = t.top >> kTileShift; ty <= t.bottom >> kTileShift; ++ty)
             for (int32_t tx = t.left >> kTileShift; tx <= t.right >> kTileShift; ++tx)
-                bins_[static_cast<size_t>(ty) * tilesX_ + tx].push_back(i);
+                m_bins[static_cast<size_t>(ty) * m_tilesX + tx].push_back(i);
     }
-    workers_.run(static_cast<uint32_t>(tileCount), &GpuRasteriser::drawTileTask, this);
-    triangles_.clear();
-    pendingArea_ = 0;
+    m_workers.run(static_cast<uint32_t>(tileCount), &GpuRasteriser::drawTileTask, this);
+    m_triangles.clear();
+    m_pendingArea = 0;
 }
 
 void GpuRasteriser::drawTileTask(void* context, uint32_t tile)
@@ -386,16 +386,16 @@ void GpuRasteriser::drawTileTask(void* context, uint32_t tile)
 // they may be drawn by different threads.
 void GpuRasteriser::drawTile(uint32_t tile)
 {
-    std::vector<uint32_t>& bin = bins_[tile];
-    const int32_t tileTop = static_cast<int32_t>(tile / static_cast<uint32_t>(tilesX_))
+    std::vector<uint32_t>& bin = m_bins[tile];
+    const int32_t tileTop = static_cast<int32_t>(tile / static_cast<uint32_t>(m_tilesX))
                             << kTileShift;
-    const int32_t tileLeft = static_cast<int32_t>(tile % static_cast<uint32_t>(tilesX_))
+    const int32_t tileLeft = static_cast<int32_t>(tile % static_cast<uint32_t>(m_tilesX))
                              << kTileShift;
     const int32_t tileBottom = tileTop + (1 << kTileShift) - 1;
     const int32_t tileRight = tileLeft + (1 << kTileShift) - 1;
     for (uint32_t i : bin)
     {
-        const Triangle& t = triangles_[i];
+        const Triangle& t = m_triangles[i];
         rasterise(t, std::max(t.top, tileTop), std::min(t.bottom, tileBottom),
                   std::max(t.left, tileLeft), std::min(t.right, tileRight));
     }
@@ -446,8 +446,8 @@ void GpuRasteriser::drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool 
         const float minor = xMajor ? sa.y + dy * t : sa.x + dx * t;
         const int64_t m = static_cast<int64_t>(std::floor(minor + 0.5f));
         const int64_t px = xMajor ? i : m, py = xMajor ? m : i;
-        if (px < scissor_.left || px >= scissor_.right || py < scissor_.top ||
-            py >= scissor_.bottom)
+        if (px < m_scissor.left || px >= m_scissor.right || py < m_scissor.top ||
+            py >= m_scissor.bottom)
             continue;
         const float q = sa.q + (sb.q - sa.q) * t;
         for (int k = 0; k < kAttrCount; ++k)
@@ -457,7 +457,7 @@ void GpuRasteriser::drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool 
         setup.y0 = static_cast<float>(py);
         const Span span = {static_cast<int32_t>(py), static_cast<int32_t>(px),
                            static_cast<int32_t>(px + 1)};
-        shadeSpanGeneral(setup, *config_, &span, 1);
+        shadeSpanGeneral(setup, *m_config, &span, 1);
     }
 }
 

@@ -20,7 +20,7 @@ public:
     // Threads that draw tiles besides the caller (0: the caller alone). Results are the same
     // whatever the count.
     void setThreadCount(uint32_t count);
-    uint32_t threadCount() const { return workers_.threadCount(); }
+    uint32_t threadCount() const { return m_workers.threadCount(); }
 
     // Per draw: the viewport (pixels), the scissor rectangle it is clamped to, the face to
     // cull, and the pixel work.
@@ -74,16 +74,16 @@ private:
 
     static constexpr int32_t kTileShift = 6; // tiles of 64 x 64 pixels
 
-    float offsetX_ = 0, offsetY_ = 0, scaleX_ = 1, scaleY_ = 1, minZ_ = 0, scaleZ_ = 1;
-    Rect scissor_ = {0, 0, 0, 0};
-    Cull cull_ = Cull::none;
-    const PixelConfig* config_ = nullptr;
-    SpanFunction span_ = nullptr;
-    std::vector<Triangle> triangles_;         // waiting to be drawn; capacity kept
-    std::vector<std::vector<uint32_t>> bins_; // triangle numbers per tile; capacity kept
-    int64_t pendingArea_ = 0;                 // bounding-box pixels of the gathered triangles
-    int32_t tilesX_ = 0;
-    GpuWorkers workers_;
+    float m_offsetX = 0, m_offsetY = 0, m_scaleX = 1, m_scaleY = 1, m_minZ = 0, m_scaleZ = 1;
+    Rect m_scissor = {0, 0, 0, 0};
+    Cull m_cull = Cull::none;
+    const PixelConfig* m_config = nullptr;
+    SpanFunction m_span = nullptr;
+    std::vector<Triangle> m_triangles;         // waiting to be drawn; capacity kept
+    std::vector<std::vector<uint32_t>> m_bins; // triangle numbers per tile; capacity kept
+    int64_t m_pendingArea = 0;                 // bounding-box pixels of the gathered triangles
+    int32_t m_tilesX = 0;
+    GpuWorkers m_workers;
 };
 
 } // namespace sys

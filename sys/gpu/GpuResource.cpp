@@ -4,27 +4,27 @@ namespace sys
 {
 
 GpuResource::GpuResource(Pool pool, std::shared_ptr<int> liveDefaultCount)
-    : pool_(pool), liveDefaultCount_(pool == Pool::defaultPool ? std::move(liveDefaultCount)
-                                                               : std::shared_ptr<int>())
+    : m_pool(pool), m_liveDefaultCount(pool == Pool::defaultPool ? std::move(liveDefaultCount)
+                                                                 : std::shared_ptr<int>())
 {
-    if (liveDefaultCount_)
-        ++*liveDefaultCount_;
+    if (m_liveDefaultCount)
+        ++*m_liveDefaultCount;
 }
 
 GpuResource::~GpuResource()
 {
-    if (liveDefaultCount_)
-        --*liveDefaultCount_;
+    if (m_liveDefaultCount)
+        --*m_liveDefaultCount;
 }
 
 uint32_t GpuResource::addRef()
 {
-    return ++references_;
+    return ++m_references;
 }
 
 uint32_t GpuResource::release()
 {
-    const uint32_t left = --references_;
+    const uint32_t left = --m_references;
     if (left == 0)
         delete this;
     return left;

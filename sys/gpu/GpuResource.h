@@ -21,7 +21,7 @@ public:
     virtual uint32_t addRef();
     // Returns the new count; the object deletes itself at 0.
     virtual uint32_t release();
-    Pool pool() const { return pool_; }
+    Pool pool() const { return m_pool; }
 
 protected:
     // liveDefaultCount: the device's count of live default-pool objects (may be null).
@@ -29,9 +29,9 @@ protected:
     virtual ~GpuResource();
 
 private:
-    uint32_t references_ = 1;
-    Pool pool_;
-    std::shared_ptr<int> liveDefaultCount_;
+    uint32_t m_references = 1;
+    Pool m_pool;
+    std::shared_ptr<int> m_liveDefaultCount;
 };
 
 // Releases the object a holder points at and clears the holder (no-op when already null).

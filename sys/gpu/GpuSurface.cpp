@@ -26,55 +26,55 @@ GpuSurface* GpuSurface::create(uint32_t width, uint32_t height, Format format, u
 GpuSurface::GpuSurface(uint32_t width, uint32_t height, Format format, uint32_t usage, Pool pool,
                        std::shared_ptr<int> liveDefaultCount, GpuTexture* container)
     : GpuResource(pool, container ? std::shared_ptr<int>() : std::move(liveDefaultCount)),
-      width_(width), height_(height), format_(format), usage_(usage), container_(container)
+      m_width(width), m_height(height), m_format(format), m_usage(usage), m_container(container)
 {
     const size_t count = static_cast<size_t>(width) * height;
     if (format == Format::d24s8)
     {
-        depth_.assign(count, 1.0f);
-        stencil_.assign(count, 0);
+        m_depth.assign(count, 1.0f);
+        m_stencil.assign(count, 0);
     }
     else
     {
-        colour_.assign(count, 0);
+        m_colour.assign(count, 0);
     }
 }
 
 uint32_t GpuSurface::addRef()
 {
-    return container_ ? container_->addRef() : GpuResource::addRef();
+    return m_container ? m_container->addRef() : GpuResource::addRef();
 }
 
 uint32_t GpuSurface::release()
 {
-    return container_ ? container_->release() : GpuResource::release();
+    return m_container ? m_container->release() : GpuResource::release();
 }
 
 SurfaceDesc GpuSurface::desc() const
 {
-    return {format_, usage_, pool(), width_, height_};
+    return {m_format, m_usage, pool(), m_width, m_height};
 }
 
 int GpuSurface::lockRect(LockedRect* locked, const Rect* rect, uint32_t)
 {
-    if (!locked || isDepthStencil() || locked_)
+    if (!locked || isDepthStencil() || m_locked)
         return kGpuInvalidCall;
-    Rect whole = {0, 0, static_cast<int32_t>(width_), static_cast<int32_t>(height_)};
+    Rect whole = {0, 0, static_cast<int32_t>(m_width), static_cast<int32_t>(m_height)};
     const Rect r = rect ? *rect : whole;
     if (r.left < 0 || r.top < 0 || r.right > whole.right || r.bottom > whole.bottom ||
         r.left >= r.right || r.top >= r.bottom)
         return kGpuInvalidCall;
-    locked->pitch = static_cast<int32_t>(width_ * 4);
-    locked->bits = colour_.data() + static_cast<size_t>(r.top) * width_ + r.left;
-    locked_ = true;
+    locked->pitch = static_cast<int32_t>(m_width * 4);
+    locked->bits = m_colour.data() + static_cast<size_t>(r.top) * m_width + r.left;
+    m_locked = true;
     return kGpuOk;
 }
 
 int GpuSurface::unlockRect()
 {
-    if (!locked_)
+    if (!m_locked)
         return kGpuInvalidCall;
-    locked_ = false;
+    m_locked = false;
     return kGpuOk;
 }
 

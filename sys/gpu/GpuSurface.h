@@ -32,12 +32,12 @@ public:
     uint32_t release() override;
 
     SurfaceDesc desc() const;
-    uint32_t width() const { return width_; }
-    uint32_t height() const { return height_; }
-    Format format() const { return format_; }
-    bool isDepthStencil() const { return format_ == Format::d24s8; }
+    uint32_t width() const { return m_width; }
+    uint32_t height() const { return m_height; }
+    Format format() const { return m_format; }
+    bool isDepthStencil() const { return m_format == Format::d24s8; }
     // True when alpha is stored (A8R8G8B8); X8R8G8B8 reads as opaque.
-    bool hasAlpha() const { return format_ == Format::a8r8g8b8; }
+    bool hasAlpha() const { return m_format == Format::a8r8g8b8; }
 
     // Maps a rectangle (null: the whole surface) of a colour surface. Depth-stencil surfaces,
     // a second lock and rectangles outside the surface fail.
@@ -45,14 +45,14 @@ public:
     int unlockRect();
 
     // Direct pixel access for the device (rows of width() values).
-    uint32_t* pixels() { return colour_.data(); }
-    const uint32_t* pixels() const { return colour_.data(); }
-    float* depth() { return depth_.data(); }
-    const float* depth() const { return depth_.data(); }
-    uint8_t* stencil() { return stencil_.data(); }
+    uint32_t* pixels() { return m_colour.data(); }
+    const uint32_t* pixels() const { return m_colour.data(); }
+    float* depth() { return m_depth.data(); }
+    const float* depth() const { return m_depth.data(); }
+    uint8_t* stencil() { return m_stencil.data(); }
 
     // Surfaces of a texture: their container, else null.
-    GpuTexture* container() const { return container_; }
+    GpuTexture* container() const { return m_container; }
 
 private:
     friend class GpuTexture;
@@ -60,14 +60,14 @@ private:
                std::shared_ptr<int> liveDefaultCount, GpuTexture* container);
     ~GpuSurface() override = default;
 
-    uint32_t width_, height_;
-    Format format_;
-    uint32_t usage_;
-    GpuTexture* container_;
-    bool locked_ = false;
-    std::vector<uint32_t> colour_;
-    std::vector<float> depth_;
-    std::vector<uint8_t> stencil_;
+    uint32_t m_width, m_height;
+    Format m_format;
+    uint32_t m_usage;
+    GpuTexture* m_container;
+    bool m_locked = false;
+    std::vector<uint32_t> m_colour;
+    std::vector<float> m_depth;
+    std::vector<uint8_t> m_stencil;
 };
 
 // True for the formats a colour surface or texture may have.

@@ -10,15 +10,15 @@ GpuSystem* GpuSystem::create()
 
 GpuSystem::GpuSystem() : GpuResource(Pool::managed, nullptr)
 {
-    mode_ = {1920, 1080, 60, Format::x8r8g8b8};
-    caps_ = {0xFFFE0101u, kGpuMaxDimension, kGpuMaxDimension, kTextureStageCount};
+    m_mode = {1920, 1080, 60, Format::x8r8g8b8};
+    m_caps = {0xFFFE0101u, kGpuMaxDimension, kGpuMaxDimension, kTextureStageCount};
 }
 
 int GpuSystem::getAdapterDisplayMode(uint32_t adapter, DisplayMode* mode) const
 {
     if (adapter != 0 || !mode)
         return kGpuInvalidCall;
-    *mode = mode_;
+    *mode = m_mode;
     return kGpuOk;
 }
 
@@ -27,7 +27,7 @@ int GpuSystem::createDevice(uint32_t adapter, uint32_t behaviourFlags,
 {
     if (adapter != 0 || !parameters || !device)
         return kGpuInvalidCall;
-    return GpuDevice::create(*parameters, behaviourFlags, caps_, device);
+    return GpuDevice::create(*parameters, behaviourFlags, m_caps, device);
 }
 
 } // namespace sys

@@ -19,15 +19,15 @@ public:
                      GpuDevice** device);
 
     // Tests: the desktop mode and the vertex shader version devices report.
-    void setDisplayMode(const DisplayMode& mode) { mode_ = mode; }
-    void setVertexShaderVersion(uint32_t version) { caps_.vertexShaderVersion = version; }
+    void setDisplayMode(const DisplayMode& mode) { m_mode = mode; }
+    void setVertexShaderVersion(uint32_t version) { m_caps.vertexShaderVersion = version; }
 
 private:
     GpuSystem();
     ~GpuSystem() override = default;
 
-    DisplayMode mode_;
-    DeviceCaps caps_;
+    DisplayMode m_mode;
+    DeviceCaps m_caps;
 };
 
 } // namespace sys

@@ -34,52 +34,52 @@ GpuTexture* GpuTexture::create(uint32_t width, uint32_t height, uint32_t levels,
     {
         const uint32_t w = width >> i ? width >> i : 1;
         const uint32_t h = height >> i ? height >> i : 1;
-        texture->levels_.push_back(new GpuSurface(w, h, format, usage, pool, nullptr, texture));
+        texture->m_levels.push_back(new GpuSurface(w, h, format, usage, pool, nullptr, texture));
     }
     return texture;
 }
 
 GpuTexture::GpuTexture(uint32_t usage, Format format, Pool pool,
                        std::shared_ptr<int> liveDefaultCount)
-    : GpuResource(pool, std::move(liveDefaultCount)), usage_(usage), format_(format)
+    : GpuResource(pool, std::move(liveDefaultCount)), m_usage(usage), m_format(format)
 {
 }
 
 GpuTexture::~GpuTexture()
 {
-    for (GpuSurface* surface : levels_)
+    for (GpuSurface* surface : m_levels)
         delete surface;
 }
 
 int GpuTexture::levelDesc(uint32_t index, SurfaceDesc* desc) const
 {
-    if (!desc || index >= levels_.size())
+    if (!desc || index >= m_levels.size())
         return kGpuInvalidCall;
-    *desc = levels_[index]->desc();
+    *desc = m_levels[index]->desc();
     return kGpuOk;
 }
 
 int GpuTexture::getSurfaceLevel(uint32_t index, GpuSurface** surface)
 {
-    if (!surface || index >= levels_.size())
+    if (!surface || index >= m_levels.size())
         return kGpuInvalidCall;
     addRef();
-    *surface = levels_[index];
+    *surface = m_levels[index];
     return kGpuOk;
 }
 
 int GpuTexture::lockRect(uint32_t index, LockedRect* locked, const Rect* rect, uint32_t flags)
 {
-    if (index >= levels_.size())
+    if (index >= m_levels.size())
         return kGpuInvalidCall;
-    return levels_[index]->lockRect(locked, rect, flags);
+    return m_levels[index]->lockRect(locked, rect, flags);
 }
 
 int GpuTexture::unlockRect(uint32_t index)
 {
-    if (index >= levels_.size())
+    if (index >= m_levels.size())
         return kGpuInvalidCall;
-    return levels_[index]->unlockRect();
+    return m_levels[index]->unlockRect();
 }
 
 } // namespace sys

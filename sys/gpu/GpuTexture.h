@@ -18,9 +18,9 @@ public:
     static GpuTexture* create(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                               Format format, Pool pool, std::shared_ptr<int> liveDefaultCount);
 
-    uint32_t levelCount() const { return static_cast<uint32_t>(levels_.size()); }
-    uint32_t usage() const { return usage_; }
-    Format format() const { return format_; }
+    uint32_t levelCount() const { return static_cast<uint32_t>(m_levels.size()); }
+    uint32_t usage() const { return m_usage; }
+    Format format() const { return m_format; }
     int levelDesc(uint32_t level, SurfaceDesc* desc) const;
     // Hands out level `level` with one more reference (on the texture).
     int getSurfaceLevel(uint32_t level, GpuSurface** surface);
@@ -30,16 +30,16 @@ public:
     // Level access for the device, no reference taken; null past the last level.
     GpuSurface* level(uint32_t index) const
     {
-        return index < levels_.size() ? levels_[index] : nullptr;
+        return index < m_levels.size() ? m_levels[index] : nullptr;
     }
 
 private:
     GpuTexture(uint32_t usage, Format format, Pool pool, std::shared_ptr<int> liveDefaultCount);
     ~GpuTexture() override;
 
-    uint32_t usage_;
-    Format format_;
-    std::vector<GpuSurface*> levels_; // owned
+    uint32_t m_usage;
+    Format m_format;
+    std::vector<GpuSurface*> m_levels; // owned
 };
 
 } // namespace sys

@@ -15,7 +15,7 @@ GpuVertexBuffer* GpuVertexBuffer::create(uint32_t length, uint32_t usage, uint32
 
 GpuVertexBuffer::GpuVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
                                  std::shared_ptr<int> liveDefaultCount)
-    : GpuResource(pool, std::move(liveDefaultCount)), bytes_(length, 0), usage_(usage), fvf_(fvf)
+    : GpuResource(pool, std::move(liveDefaultCount)), m_bytes(length, 0), m_usage(usage), m_fvf(fvf)
 {
 }
 
@@ -27,16 +27,16 @@ int GpuVertexBuffer::lock(uint32_t offset, uint32_t size, void** data, uint32_t)
     const uint64_t end = static_cast<uint64_t>(offset) + (size ? size : length() - offset);
     if (offset >= length() || end > length())
         return kGpuInvalidCall;
-    *data = bytes_.data() + offset;
-    ++lockCount_;
+    *data = m_bytes.data() + offset;
+    ++m_lockCount;
     return kGpuOk;
 }
 
 int GpuVertexBuffer::unlock()
 {
-    if (lockCount_ == 0)
+    if (m_lockCount == 0)
         return kGpuInvalidCall;
-    --lockCount_;
+    --m_lockCount;
     return kGpuOk;
 }
 

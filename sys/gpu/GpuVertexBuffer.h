@@ -21,20 +21,20 @@ public:
     int lock(uint32_t offset, uint32_t size, void** data, uint32_t flags);
     int unlock();
 
-    uint32_t length() const { return static_cast<uint32_t>(bytes_.size()); }
-    uint32_t usage() const { return usage_; }
-    uint32_t fvf() const { return fvf_; }
-    bool isLocked() const { return lockCount_ > 0; }
-    const uint8_t* data() const { return bytes_.data(); }
+    uint32_t length() const { return static_cast<uint32_t>(m_bytes.size()); }
+    uint32_t usage() const { return m_usage; }
+    uint32_t fvf() const { return m_fvf; }
+    bool isLocked() const { return m_lockCount > 0; }
+    const uint8_t* data() const { return m_bytes.data(); }
 
 private:
     GpuVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, Pool pool,
                     std::shared_ptr<int> liveDefaultCount);
     ~GpuVertexBuffer() override = default;
 
-    std::vector<uint8_t> bytes_;
-    uint32_t usage_, fvf_;
-    int lockCount_ = 0;
+    std::vector<uint8_t> m_bytes;
+    uint32_t m_usage, m_fvf;
+    int m_lockCount = 0;
 };
 
 } // namespace sys

@@ -125,8 +125,8 @@ GpuVertexDeclaration* GpuVertexDeclaration::create(const VertexElement* elements
     }
     list.push_back(kDeclEnd);
     GpuVertexDeclaration* declaration = new GpuVertexDeclaration();
-    declaration->elements_ = std::move(list);
-    declaration->layout_ = layout;
+    declaration->m_elements = std::move(list);
+    declaration->m_layout = layout;
     return declaration;
 }
 

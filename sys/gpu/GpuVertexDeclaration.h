@@ -32,15 +32,15 @@ public:
     // or usages, or a list without end within 64 elements.
     static GpuVertexDeclaration* create(const VertexElement* elements);
 
-    const VertexLayout& layout() const { return layout_; }
-    const std::vector<VertexElement>& elements() const { return elements_; }
+    const VertexLayout& layout() const { return m_layout; }
+    const std::vector<VertexElement>& elements() const { return m_elements; }
 
 private:
     GpuVertexDeclaration() : GpuResource(Pool::managed, nullptr) {}
     ~GpuVertexDeclaration() override = default;
 
-    std::vector<VertexElement> elements_;
-    VertexLayout layout_;
+    std::vector<VertexElement> m_elements;
+    VertexLayout m_layout;
 };
 
 } // namespace sys

@@ -1,5 +1,7 @@
 #include "sys/gpu/GpuWorkers.h"
 
+#include "sys/os/HighResolutionClock.h"
+
 namespace sys
 {
 
@@ -14,70 +16,72 @@ void GpuWorkers::setThreadCount(uint32_t count)
 {
     stop();
     count = count > kMaxThreads ? kMaxThreads : count;
-    stopping_ = false;
+    m_stopping = false;
     for (uint32_t i = 0; i < count; ++i)
-        threads_.emplace_back(&GpuWorkers::work, this);
+        m_threads.emplace_back(&GpuWorkers::work, this);
 }
 
 void GpuWorkers::stop()
 {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
     }
-    wake_.notify_all();
-    for (std::thread& t : threads_)
+    m_wake.notify_all();
+    for (std::thread& t : m_threads)
         t.join();
-    threads_.clear();
+    m_threads.clear();
 }
 
 void GpuWorkers::runTasks()
 {
-    for (uint32_t i = next_.fetch_add(1); i < taskCount_; i = next_.fetch_add(1))
-        task_(context_, i);
+    for (uint32_t i = m_next.fetch_add(1); i < m_taskCount; i = m_next.fetch_add(1))
+        m_task(m_context, i);
 }
 
 void GpuWorkers::run(uint32_t taskCount, Task task, void* context)
 {
-    if (threads_.empty() || taskCount < 2)
+    if (m_threads.empty() || taskCount < 2)
     {
         for (uint32_t i = 0; i < taskCount; ++i)
             task(context, i);
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        task_ = task;
-        context_ = context;
-        taskCount_ = taskCount;
-        next_.store(0);
-        busy_ = static_cast<uint32_t>(threads_.size());
-        ++generation_;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_task = task;
+        m_context = context;
+        m_taskCount = taskCount;
+        m_next.store(0);
+        m_busy = static_cast<uint32_t>(m_threads.size());
+        ++m_generation;
     }
-    wake_.notify_all();
+    m_wake.notify_all();
     runTasks();
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [this] { return m_busy == 0; });
 }
 
 void GpuWorkers::work()
 {
+    // The main thread may be pinned to one processor; tile workers must not inherit that.
+    HighResolutionClock::unpinCurrentThread();
     uint64_t seen = 0;
     for (;;)
     {
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_)
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stopping || m_generation != seen; });
+            if (m_stopping)
                 return;
-            seen = generation_;
+            seen = m_generation;
         }
         runTasks();
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            --busy_;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            --m_busy;
         }
-        done_.notify_one();
+        m_done.notify_one();
     }
 }
 

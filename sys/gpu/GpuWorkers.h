@@ -25,7 +25,7 @@ public:
 
     // Threads besides the caller (0 to 63); stops and restarts the pool.
     void setThreadCount(uint32_t count);
-    uint32_t threadCount() const { return static_cast<uint32_t>(threads_.size()); }
+    uint32_t threadCount() const { return static_cast<uint32_t>(m_threads.size()); }
     void run(uint32_t taskCount, Task task, void* context);
 
 private:
@@ -33,16 +33,16 @@ private:
     void work();
     void runTasks();
 
-    std::vector<std::thread> threads_;
-    std::mutex mutex_;
-    std::condition_variable wake_, done_;
-    uint64_t generation_ = 0;
-    uint32_t busy_ = 0;
-    bool stopping_ = false;
-    Task task_ = nullptr;
-    void* context_ = nullptr;
-    uint32_t taskCount_ = 0;
-    std::atomic<uint32_t> next_{0};
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    uint64_t m_generation = 0;
+    uint32_t m_busy = 0;
+    bool m_stopping = false;
+    Task m_task = nullptr;
+    void* m_context = nullptr;
+    uint32_t m_taskCount = 0;
+    std::atomic<uint32_t> m_next{0};
 };
 
 } // namespace sys

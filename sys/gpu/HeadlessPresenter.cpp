@@ -10,10 +10,11 @@ namespace sys
 
 int HeadlessPresenter::present(const GpuSurface& backBuffer)
 {
-    width_ = backBuffer.width();
-    height_ = backBuffer.height();
-    frame_.assign(backBuffer.pixels(), backBuffer.pixels() + static_cast<size_t>(width_) * height_);
-    ++frameCount_;
+    m_width = backBuffer.width();
+    m_height = backBuffer.height();
+    m_frame.assign(backBuffer.pixels(),
+                   backBuffer.pixels() + static_cast<size_t>(m_width) * m_height);
+    ++m_frameCount;
     return 0;
 }
 
@@ -31,10 +32,10 @@ static void put32(std::vector<uint8_t>& out, uint32_t v)
 
 bool HeadlessPresenter::writeBmp(const char* path) const
 {
-    if (frame_.empty() || !path)
+    if (m_frame.empty() || !path)
         return false;
-    const uint32_t rowBytes = (width_ * 3 + 3) & ~3u;
-    const uint32_t imageBytes = rowBytes * height_;
+    const uint32_t rowBytes = (m_width * 3 + 3) & ~3u;
+    const uint32_t imageBytes = rowBytes * m_height;
     std::vector<uint8_t> out;
     out.reserve(54 + imageBytes);
     out.push_back('B');
@@ -43,8 +44,8 @@ bool HeadlessPresenter::writeBmp(const char* path) const
     put32(out, 0);
     put32(out, 54);
     put32(out, 40);
-    put32(out, width_);
-    put32(out, height_);
+    put32(out, m_width);
+    put32(out, m_height);
     put16(out, 1);
     put16(out, 24);
     put32(out, 0);
@@ -53,16 +54,16 @@ bool HeadlessPresenter::writeBmp(const char* path) const
     put32(out, 2835);
     put32(out, 0);
     put32(out, 0);
-    for (uint32_t y = height_; y-- > 0;)
+    for (uint32_t y = m_height; y-- > 0;)
     {
-        for (uint32_t x = 0; x < width_; ++x)
+        for (uint32_t x = 0; x < m_width; ++x)
         {
-            const uint32_t c = frame_[static_cast<size_t>(y) * width_ + x];
+            const uint32_t c = m_frame[static_cast<size_t>(y) * m_width + x];
             out.push_back(static_cast<uint8_t>(c));
             out.push_back(static_cast<uint8_t>(c >> 8));
             out.push_back(static_cast<uint8_t>(c >> 16));
         }
-        for (uint32_t pad = width_ * 3; pad < rowBytes; ++pad)
+        for (uint32_t pad = m_width * 3; pad < rowBytes; ++pad)
             out.push_back(0);
     }
     FILE* file = std::fopen(path, "wb");

@@ -9,45 +9,45 @@
 namespace sys
 {
 
-SdlPresenter::SdlPresenter(SDL_Window* window) : window_(window) {}
+SdlPresenter::SdlPresenter(SDL_Window* window) : m_window(window) {}
 
 SdlPresenter::~SdlPresenter()
 {
-    if (texture_)
-        SDL_DestroyTexture(texture_);
-    if (renderer_)
-        SDL_DestroyRenderer(renderer_);
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
 }
 
 bool SdlPresenter::prepare(uint32_t width, uint32_t height)
 {
-    if (failed_ || !window_)
+    if (m_failed || !m_window)
         return false;
-    if (!renderer_)
+    if (!m_renderer)
     {
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_)
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_)
+        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        if (!m_renderer)
+            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!m_renderer)
         {
             logLine("gpu: no SDL renderer for the window: %s", SDL_GetError());
-            failed_ = true;
+            m_failed = true;
             return false;
         }
     }
-    if (texture_ && width == width_ && height == height_)
+    if (m_texture && width == m_width && height == m_height)
         return true;
-    if (texture_)
-        SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 static_cast<int>(width), static_cast<int>(height));
-    if (!texture_)
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  static_cast<int>(width), static_cast<int>(height));
+    if (!m_texture)
     {
         logLine("gpu: no SDL texture of %u x %u: %s", width, height, SDL_GetError());
         return false;
     }
-    width_ = width;
-    height_ = height;
+    m_width = width;
+    m_height = height;
     return true;
 }
 
@@ -55,12 +55,12 @@ int SdlPresenter::present(const GpuSurface& backBuffer)
 {
     if (!prepare(backBuffer.width(), backBuffer.height()))
         return kGpuFail;
-    if (SDL_UpdateTexture(texture_, nullptr, backBuffer.pixels(),
+    if (SDL_UpdateTexture(m_texture, nullptr, backBuffer.pixels(),
                           static_cast<int>(backBuffer.width() * 4)) != 0)
         return kGpuFail;
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    SDL_RenderClear(m_renderer);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderPresent(m_renderer);
     return 0;
 }
 

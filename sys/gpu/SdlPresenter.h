@@ -26,11 +26,11 @@ public:
 private:
     bool prepare(uint32_t width, uint32_t height);
 
-    SDL_Window* window_;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    uint32_t width_ = 0, height_ = 0;
-    bool failed_ = false;
+    SDL_Window* m_window;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    uint32_t m_width = 0, m_height = 0;
+    bool m_failed = false;
 };
 
 } // namespace sys

@@ -5,27 +5,28 @@ namespace sys
 
 VsFreeForm::VsFreeForm(GpuDevice* device) : GpuEffect(device, "VsFreeForm")
 {
-    localToScreen_ = declare("g_m4LocalToScreen", 16);
+    m_localToScreen = declare("g_m4LocalToScreen", 16);
     declare("g_fNumbers", 4);
-    texture_ = declare("g_fTexture", 8);
-    diffuseAndEmissive_ = declare("g_fDiffuseAndEmissive", 8);
-    fog_ = declare("g_fFog", 4);
-    oneOverFogDistance_ = declare("g_fOneOverFogDistance", 1);
+    m_texture = declare("g_fTexture", 8);
+    m_diffuseAndEmissive = declare("g_fDiffuseAndEmissive", 8);
+    m_fog = declare("g_fFog", 4);
+    m_oneOverFogDistance = declare("g_fOneOverFogDistance", 1);
 }
 
 void VsFreeForm::run(const uint8_t* vertex, const VertexLayout& layout, GpuVertexOut* out) const
 {
     float p[3], colour[4], uv[2];
     VertexReader::position(vertex, layout, p);
-    transformPoint(p, localToScreen_, out->position);
+    transformPoint(p, m_localToScreen, out->position);
     VertexReader::colour(vertex, layout, colour);
     for (int c = 0; c < 4; ++c)
-        out->colour[c] = saturate(colour[c] * diffuseAndEmissive_[c] + diffuseAndEmissive_[4 + c]);
+        out->colour[c] =
+            saturate(colour[c] * m_diffuseAndEmissive[c] + m_diffuseAndEmissive[4 + c]);
     VertexReader::texCoord(vertex, layout, 0, uv);
-    applyTextureTransform(texture_, uv, out->texCoord[0]);
+    applyTextureTransform(m_texture, uv, out->texCoord[0]);
     out->texCoord[1][0] = out->texCoord[0][0];
     out->texCoord[1][1] = out->texCoord[0][1];
-    out->fog = planeFog(fog_, *oneOverFogDistance_, p);
+    out->fog = planeFog(m_fog, *m_oneOverFogDistance, p);
 }
 
 } // namespace sys

@@ -5,14 +5,14 @@ namespace sys
 
 VsLensFlare::VsLensFlare(GpuDevice* device) : GpuEffect(device, "VsLensFlare")
 {
-    localToScreen_ = declare("g_m4LocalToScreen", 16);
+    m_localToScreen = declare("g_m4LocalToScreen", 16);
 }
 
 void VsLensFlare::run(const uint8_t* vertex, const VertexLayout& layout, GpuVertexOut* out) const
 {
     float p[3], offset[2];
     VertexReader::position(vertex, layout, p);
-    transformPoint(p, localToScreen_, out->position);
+    transformPoint(p, m_localToScreen, out->position);
     VertexReader::texCoord(vertex, layout, 1, offset);
     out->position[0] += offset[0] * out->position[3];
     out->position[1] += offset[1] * out->position[3];

@@ -16,7 +16,7 @@ public:
     bool writesFog() const override { return false; }
 
 private:
-    const float* localToScreen_;
+    const float* m_localToScreen;
 };
 
 } // namespace sys

@@ -19,8 +19,8 @@ void VsMultiBonedLit::run(const uint8_t* vertex, const VertexLayout& layout,
     VertexReader::normal(vertex, layout, n);
     VertexReader::weights(vertex, layout, w);
     VertexReader::indices(vertex, layout, indices);
-    blendPoint(skinning_, kPaletteBones, indices, w, p, false, skinnedP);
-    blendPoint(skinning_, kPaletteBones, indices, w, n, true, skinnedN);
+    blendPoint(m_skinning, kPaletteBones, indices, w, p, false, skinnedP);
+    blendPoint(m_skinning, kPaletteBones, indices, w, n, true, skinnedN);
     finish(vertex, layout, skinnedP, skinnedN, out);
 }
 

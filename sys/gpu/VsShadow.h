@@ -16,9 +16,9 @@ public:
     bool writesFog() const override { return false; }
 
 private:
-    const float* localToScreen_;
-    const float* globalDiffuse_;
-    const float* skinning_;
+    const float* m_localToScreen;
+    const float* m_globalDiffuse;
+    const float* m_skinning;
 };
 
 } // namespace sys

@@ -13,8 +13,8 @@ void VsSingleBonedLit::run(const uint8_t* vertex, const VertexLayout& layout,
     float p[3], n[3], skinnedP[3], skinnedN[3];
     VertexReader::position(vertex, layout, p);
     VertexReader::normal(vertex, layout, n);
-    skinPoint(skinning_, p, skinnedP);
-    skinVector(skinning_, n, skinnedN);
+    skinPoint(m_skinning, p, skinnedP);
+    skinVector(m_skinning, n, skinnedN);
     finish(vertex, layout, skinnedP, skinnedN, out);
 }
 

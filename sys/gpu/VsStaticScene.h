@@ -15,11 +15,11 @@ public:
     void run(const uint8_t* vertex, const VertexLayout& layout, GpuVertexOut* out) const override;
 
 private:
-    const float* localToScreen_;
-    const float* texture_;
-    const float* diffuseAndEmissive_;
-    const float* fog_;
-    const float* oneOverFogDistance_;
+    const float* m_localToScreen;
+    const float* m_texture;
+    const float* m_diffuseAndEmissive;
+    const float* m_fog;
+    const float* m_oneOverFogDistance;
 };
 
 } // namespace sys

@@ -176,7 +176,7 @@ void drawTextured(TestDevice& d, sys::GpuTexture* texture, float u0, float v0, f
         d->setSamplerState(0, s, static_cast<uint32_t>(filter));
     d->setSamplerState(0, sys::SamplerState::addressU, static_cast<uint32_t>(address));
     d->setSamplerState(0, sys::SamplerState::addressV, static_cast<uint32_t>(address));
-    const float w = static_cast<float>(d.width_), h = static_cast<float>(d.height_);
+    const float w = static_cast<float>(d.m_width), h = static_cast<float>(d.m_height);
     const uint32_t c = 0xFFFFFFFFu;
     d.drawTriangles({{0, 0, 0.5f, c, u0, v0},
                      {w, 0, 0.5f, c, u1, v0},

@@ -25,43 +25,45 @@ struct PixelVertex
 class TestDevice
 {
 public:
-    explicit TestDevice(uint32_t width = 16, uint32_t height = 16) : width_(width), height_(height)
+    explicit TestDevice(uint32_t width = 16, uint32_t height = 16)
+        : m_width(width), m_height(height)
     {
-        system_ = sys::GpuSystem::create();
+        m_system = sys::GpuSystem::create();
         sys::PresentParameters p = {};
         p.backBufferWidth = width;
         p.backBufferHeight = height;
         p.backBufferFormat = sys::Format::x8r8g8b8;
         p.backBufferCount = 1;
         p.swapEffect = sys::SwapEffect::discard;
-        p.presenter = &presenter_;
+        p.presenter = &m_presenter;
         p.windowed = 1;
         p.enableAutoDepthStencil = 1;
         p.autoDepthStencilFormat = sys::Format::d24s8;
-        parameters_ = p;
+        m_parameters = p;
         EXPECT_EQ(sys::kGpuOk,
-                  system_->createDevice(0, sys::kCreateHardwareVertexProcessing, &p, &device_));
-        device_->beginScene();
-        device_->setRenderState(sys::RenderState::cullMode, static_cast<uint32_t>(sys::Cull::none));
-        device_->setRenderState(sys::RenderState::lighting, 0);
-        device_->clear(0, nullptr, sys::kClearTarget | sys::kClearZBuffer, 0xFF000000u, 1.0f, 0);
+                  m_system->createDevice(0, sys::kCreateHardwareVertexProcessing, &p, &m_device));
+        m_device->beginScene();
+        m_device->setRenderState(sys::RenderState::cullMode,
+                                 static_cast<uint32_t>(sys::Cull::none));
+        m_device->setRenderState(sys::RenderState::lighting, 0);
+        m_device->clear(0, nullptr, sys::kClearTarget | sys::kClearZBuffer, 0xFF000000u, 1.0f, 0);
     }
     ~TestDevice()
     {
-        device_->release();
-        system_->release();
+        m_device->release();
+        m_system->release();
     }
 
-    sys::GpuDevice* operator->() { return device_; }
-    sys::GpuDevice* get() { return device_; }
-    sys::HeadlessPresenter& presenter() { return presenter_; }
-    const sys::PresentParameters& parameters() const { return parameters_; }
+    sys::GpuDevice* operator->() { return m_device; }
+    sys::GpuDevice* get() { return m_device; }
+    sys::HeadlessPresenter& presenter() { return m_presenter; }
+    const sys::PresentParameters& parameters() const { return m_parameters; }
 
     // Clip-space position of a pixel position for the current viewport of the back buffer.
     void toClip(const PixelVertex& p, sys::PositionColourUvVertex* out) const
     {
-        out->x = (p.x / static_cast<float>(width_) * 2.0f - 1.0f);
-        out->y = (1.0f - p.y / static_cast<float>(height_) * 2.0f);
+        out->x = (p.x / static_cast<float>(m_width) * 2.0f - 1.0f);
+        out->y = (1.0f - p.y / static_cast<float>(m_height) * 2.0f);
         out->z = p.z;
         out->colour = p.colour;
         out->u = p.u;
@@ -91,11 +93,11 @@ public:
         sys::Matrix4 projection = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
         if (perspective)
             projection = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0.5f, 1}, {0, 0, 0.25f, 0}}};
-        device_->setTransform(sys::TransformType::projection, projection);
-        device_->setFvf(sys::kFvfPositionColourUv);
-        return device_->drawPrimitiveUp(sys::PrimitiveType::triangleList,
-                                        static_cast<uint32_t>(vertices.size() / 3), data.data(),
-                                        24);
+        m_device->setTransform(sys::TransformType::projection, projection);
+        m_device->setFvf(sys::kFvfPositionColourUv);
+        return m_device->drawPrimitiveUp(sys::PrimitiveType::triangleList,
+                                         static_cast<uint32_t>(vertices.size() / 3), data.data(),
+                                         24);
     }
 
     void quad(float x0, float y0, float x1, float y1, uint32_t colour, float z = 0.5f)
@@ -111,7 +113,7 @@ public:
     uint32_t pixel(uint32_t x, uint32_t y)
     {
         sys::GpuSurface* target = nullptr;
-        device_->getRenderTarget(0, &target);
+        m_device->getRenderTarget(0, &target);
         const uint32_t value = target->pixels()[y * target->width() + x] & 0x00FFFFFFu;
         target->release();
         return value;
@@ -121,38 +123,38 @@ public:
     int count(uint32_t colour)
     {
         int n = 0;
-        for (uint32_t y = 0; y < height_; ++y)
-            for (uint32_t x = 0; x < width_; ++x)
+        for (uint32_t y = 0; y < m_height; ++y)
+            for (uint32_t x = 0; x < m_width; ++x)
                 n += pixel(x, y) == (colour & 0x00FFFFFFu);
         return n;
     }
 
     void setBlend(sys::Blend src, sys::Blend dst, sys::BlendOp op = sys::BlendOp::add)
     {
-        device_->setRenderState(sys::RenderState::alphaBlendEnable, 1);
-        device_->setRenderState(sys::RenderState::srcBlend, static_cast<uint32_t>(src));
-        device_->setRenderState(sys::RenderState::destBlend, static_cast<uint32_t>(dst));
-        device_->setRenderState(sys::RenderState::blendOp, static_cast<uint32_t>(op));
+        m_device->setRenderState(sys::RenderState::alphaBlendEnable, 1);
+        m_device->setRenderState(sys::RenderState::srcBlend, static_cast<uint32_t>(src));
+        m_device->setRenderState(sys::RenderState::destBlend, static_cast<uint32_t>(dst));
+        m_device->setRenderState(sys::RenderState::blendOp, static_cast<uint32_t>(op));
     }
 
     // Stage 0 = diffuse only (no texture), alpha from diffuse.
     void diffuseOnly()
     {
-        device_->setTextureStageState(0, sys::TextureStageState::colorOp,
-                                      static_cast<uint32_t>(sys::TextureOp::selectArg2));
-        device_->setTextureStageState(0, sys::TextureStageState::colorArg2, sys::kTaDiffuse);
-        device_->setTextureStageState(0, sys::TextureStageState::alphaOp,
-                                      static_cast<uint32_t>(sys::TextureOp::selectArg2));
-        device_->setTextureStageState(0, sys::TextureStageState::alphaArg2, sys::kTaDiffuse);
+        m_device->setTextureStageState(0, sys::TextureStageState::colorOp,
+                                       static_cast<uint32_t>(sys::TextureOp::selectArg2));
+        m_device->setTextureStageState(0, sys::TextureStageState::colorArg2, sys::kTaDiffuse);
+        m_device->setTextureStageState(0, sys::TextureStageState::alphaOp,
+                                       static_cast<uint32_t>(sys::TextureOp::selectArg2));
+        m_device->setTextureStageState(0, sys::TextureStageState::alphaArg2, sys::kTaDiffuse);
     }
 
-    uint32_t width_, height_;
+    uint32_t m_width, m_height;
 
 private:
-    sys::GpuSystem* system_ = nullptr;
-    sys::GpuDevice* device_ = nullptr;
-    sys::HeadlessPresenter presenter_;
-    sys::PresentParameters parameters_;
+    sys::GpuSystem* m_system = nullptr;
+    sys::GpuDevice* m_device = nullptr;
+    sys::HeadlessPresenter m_presenter;
+    sys::PresentParameters m_parameters;
 };
 
 inline uint32_t channel(uint32_t c, int shift)
