@@ -1,10 +1,6 @@
-#include "base/BcLog.h"
+#include "platform/OsMain.h"
 
-#include <cstdio>
-
-int main()
+int main(int argc, char** argv)
 {
-    logMessage("Arrowfield Masters Zezov: the base library is built; the game itself is not "
-               "built yet, so there is nothing to show.");
-    return 0;
+    return winMain(argc, argv);
 }

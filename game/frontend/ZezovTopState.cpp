@@ -1,0 +1,52 @@
+#include "game/frontend/ZezovTopState.h"
+
+#include "base/BcConsole.h"
+#include "platform/OsCore.h"
+#include "platform/OsTopState.h"
+
+namespace
+{
+
+ZezovTopState*& gamePointer()
+{
+    static ZezovTopState* game = nullptr;
+    return game;
+}
+
+} // namespace
+
+ZezovTopState::ZezovTopState()
+{
+    setName("ZezovTopState");
+    gamePointer() = this;
+}
+
+ZezovTopState::~ZezovTopState()
+{
+    if (gamePointer() == this)
+        gamePointer() = nullptr;
+}
+
+ZezovTopState* ZezovTopState::game()
+{
+    return gamePointer();
+}
+
+void ZezovTopState::quitGame()
+{
+    if (OsTopState* root = OsCore::instance()->rootState())
+        root->requestExit();
+}
+
+void ZezovTopState::onFirstUpdate()
+{
+    // The front end's first level load closes the console that start-up opened.
+    BcConsole* console = BcConsole::instance();
+    if (console && console->displayMode() == BcConsole::kFullScreen)
+        console->setDisplayMode(BcConsole::kClosing);
+}
+
+int32_t ZezovTopState::run()
+{
+    return 0;
+}

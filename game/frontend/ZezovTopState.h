@@ -1,0 +1,28 @@
+#pragma once
+
+#include "base/BcState.h"
+
+#include <cstdint>
+
+// The game's top state and the game's global object. The engine core creates it and the
+// root state runs it beside itself.
+//
+// The front end that it will run (menus, matches, party games) is not built yet. For now it
+// stands in for the front end's first level load by closing the developer console, so that
+// the input reaches the action map, and runs until the program leaves.
+class ZezovTopState : public BcState
+{
+public:
+    ZezovTopState();
+    ~ZezovTopState() override;
+
+    // The game's global object: the top state while it exists, else null.
+    static ZezovTopState* game();
+
+    // The player chose to quit: asks the root state to end the program.
+    void quitGame();
+
+protected:
+    void onFirstUpdate() override;
+    int32_t run() override;
+};

@@ -1,0 +1,289 @@
+#include "platform/OsCore.h"
+
+#include "base/BcConsole.h"
+#include "base/BcDisplaySystem.h"
+#include "base/BcFrameClock.h"
+#include "base/BcLog.h"
+#include "base/BcTokeniser.h"
+#include "game/frontend/ZezovGameHooks.h"
+#include "game/frontend/ZezovTopState.h"
+#include "platform/OsApplicationBase.h"
+#include "platform/OsInputManager.h"
+#include "platform/OsTopState.h"
+#include "render/RcShaderManager.h"
+#include "scene/GsGraphics.h"
+#include "sound/SndDevice.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+
+constexpr OsCore::DirectoryAlias kDirectoryAliases[OsCore::kDirectoryAliasCount] = {
+    {"#shadersdir", "Shaders"},
+    {"#configuredir", "Configure"},
+    {"#animsdir", "Resources/Animations"},
+    {"#texturesdir", "Resources/Textures"},
+    {"#modelsdir", "Resources/Models"},
+    {"#soundsdir", "Resources/Sounds"},
+    {"#musicdir", "Resources/Sounds/Music"},
+    {"#bonedmodelsdir", "Scripts/BonedModels"},
+    {"#dispatchdir", "Scripts/DispatchScripts"},
+    {"#partsysdir", "Scripts/ParticleScripts"},
+    {"#audiodir", "Scripts/AudioScripts"},
+    {"#effectsdir", "Scripts/Effects"},
+    {"#fontsdir", "Scripts/Fonts"},
+};
+
+constexpr const char* kConsoleFontPath = "Shaders/console\\font.tga";
+
+// The start-up lines end in "\r\n"; the debug output adds its own line feed.
+void printLogLine(const char* text)
+{
+    char line[OsCore::kLogBufferSize];
+    std::snprintf(line, sizeof line, "%s", text);
+    std::size_t length = std::strlen(line);
+    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+        line[--length] = 0;
+    if (length > 0)
+        outputDebugString(line);
+}
+
+// A window cannot be made with a size that is not positive: such a value is ignored.
+void takeSize(const char* key, const BcString& text, int32_t& size)
+{
+    const int value = std::atoi(text.c_str());
+    if (value > 0)
+        size = value;
+    else
+        logMessage("OsCore: ignoring \"%s %s\" in Game.ini: not a window size", key, text.c_str());
+}
+
+} // namespace
+
+const OsCore::DirectoryAlias* OsCore::directoryAliases()
+{
+    return kDirectoryAliases;
+}
+
+OsCore::OsCore() : m_consoleTexturePath("Shaders/console\\console.tga") {}
+
+OsCore::~OsCore()
+{
+    BcState::destroy(m_rootState);
+    m_rootState = nullptr;
+}
+
+void OsCore::run()
+{
+    startUp();
+    mainLoop();
+    logMessage("OsCore: the main loop ended after %d frames", m_frameCount);
+    shutDown();
+}
+
+// ---- Start-up
+
+int32_t OsCore::startUp()
+{
+    if (m_application)
+        m_application->initialise();
+    gameEarlyInitialise();
+    registerDirectoryAliases();
+    logBanner();
+    int32_t width = kDefaultWidth;
+    int32_t height = kDefaultHeight;
+    readScreenSize(width, height);
+    if (m_application)
+        m_application->createWindow(width, height);
+    initDisplay();
+    initInput();
+    initConsole();
+    initSound();
+    startGame();
+    createRootState();
+    return 1;
+}
+
+void OsCore::registerDirectoryAliases()
+{
+    for (const DirectoryAlias& entry : kDirectoryAliases)
+    {
+        // Registering again (a second start-up in one process) keeps one entry per alias.
+        removeDirectoryAlias(entry.alias);
+        addDirectoryAlias(entry.alias, entry.directory);
+    }
+}
+
+void OsCore::logBanner()
+{
+    log("[Kestrel Engine]\r\n\r\n");
+    log("Initialising OsCore...\r\n");
+}
+
+void OsCore::readScreenSize(int32_t& width, int32_t& height)
+{
+    for (BcTokeniser reader("Game.ini"); !reader.atEnd(); reader.nextLine())
+    {
+        if (reader.tokenCount() != 2)
+            continue;
+        const BcString key = reader.token(0);
+        if (key.compareNoCase("Width") == 0)
+            takeSize("Width", reader.token(1), width);
+        else if (key.compareNoCase("Height") == 0)
+            takeSize("Height", reader.token(1), height);
+    }
+}
+
+int32_t OsCore::initDisplay()
+{
+    if (m_application)
+        m_application->onWindowCreated();
+    BcDisplaySystem::instance()->initialise(m_application ? m_application->windowHandle()
+                                                          : nullptr);
+    log("   .Renderer OK\r\n");
+    if (m_application)
+        m_application->showWindow();
+    return 1;
+}
+
+int32_t OsCore::initInput()
+{
+    return OsInputManager::instance()->initialise() != 0 ? 1 : 0;
+}
+
+int32_t OsCore::initConsole()
+{
+    startConsole(m_consoleTexturePath, kConsoleFontPath);
+    if (BcConsole* console = BcConsole::instance())
+        console->drawIfFullScreen();
+    return 1;
+}
+
+int32_t OsCore::initSound()
+{
+    SndDevice::instance()->open();
+    return 1;
+}
+
+void OsCore::startGame()
+{
+    installZezovTopState();
+}
+
+void OsCore::stopGame()
+{
+    removeZezovTopState();
+}
+
+void OsCore::createRootState()
+{
+    BcState::destroy(m_rootState);
+    m_rootState = new OsTopState();
+    // A quit that arrived during start-up is not lost.
+    if (m_quitPending)
+        m_rootState->requestExit();
+}
+
+// ---- Main loop
+
+void OsCore::mainLoop()
+{
+    while (m_rootState && runFrame())
+    {
+    }
+}
+
+bool OsCore::runFrame()
+{
+    if (m_application)
+        m_application->pumpMessages();
+    if (!runsFrames())
+        return true;
+    ++m_frameCount;
+    OsInputManager::instance()->update();
+    BcFrameClock::instance()->step();
+    if (m_rootState->update() == 1)
+    {
+        BcState::destroy(m_rootState);
+        m_rootState = nullptr;
+        return false;
+    }
+    BcDisplaySystem::instance()->beginFrame();
+    m_rootState->renderPass();
+    if (BcConsole* console = BcConsole::instance())
+        console->updateAndDraw();
+    BcDisplaySystem::instance()->endFrame();
+    SndDevice::instance()->update(BcFrameClock::instance()->gameTime());
+    return true;
+}
+
+void OsCore::requestQuit()
+{
+    m_quitPending = true;
+    if (m_rootState)
+        m_rootState->requestExit();
+}
+
+// ---- Shutdown
+
+void OsCore::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    stopGame();
+    OsInputManager::instance()->shutdown();
+    SndDevice::instance()->close();
+    shutdownConsole();
+    RcShaderManager::instance()->shutdown();
+    GsGraphics::instance()->shutdownRenderer();
+    if (m_application)
+        m_application->close();
+    logMessage("OsCore: shut down");
+}
+
+// ---- Forwarding and log
+
+BcString& OsCore::userName(BcString& name)
+{
+    if (m_application)
+        return m_application->userName(name);
+    name.clear();
+    return name;
+}
+
+BcString& OsCore::commandLine(BcString& line)
+{
+    if (m_application)
+        return m_application->commandLine(line);
+    line.clear();
+    return line;
+}
+
+int32_t OsCore::setSaveDirectory(const BcString& directory)
+{
+    return m_application ? m_application->setSaveDirectory(directory) : 0;
+}
+
+void OsCore::log(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(m_logBuffer, sizeof m_logBuffer, format, args);
+    va_end(args);
+    printLogLine(m_logBuffer);
+}
+
+void installZezovTopState()
+{
+    OsCore::instance()->setGameTopState(new ZezovTopState());
+}
+
+void removeZezovTopState()
+{
+    OsCore::instance()->setGameTopState(nullptr);
+}

@@ -1,0 +1,41 @@
+#include "scene/GsGraphics.h"
+
+#include "render/RcRenderer.h"
+
+void GsGraphics::initialise(sys::Window* window, int32_t width, int32_t height, int32_t fullScreen,
+                            int32_t vSync, int32_t tvXOffset, int32_t tvYOffset, int32_t pal)
+{
+    // The renderer takes the PAL choice before the offsets.
+    RcRenderer::instance()->init(window, width, height, fullScreen, vSync, pal, tvXOffset,
+                                 tvYOffset);
+}
+
+void GsGraphics::beginFrame()
+{
+    RcRenderer::instance()->beginFrame();
+}
+
+void GsGraphics::endFrame()
+{
+    RcRenderer::instance()->endFrame();
+}
+
+void GsGraphics::shutdownRenderer()
+{
+    RcRenderer::instance()->shutdown();
+}
+
+uint32_t GsGraphics::screenWidth() const
+{
+    return RcRenderer::instance()->screenWidth();
+}
+
+uint32_t GsGraphics::screenHeight() const
+{
+    return RcRenderer::instance()->screenHeight();
+}
+
+int32_t GsGraphics::frameNumber() const
+{
+    return RcRenderer::instance()->frameNumber();
+}

@@ -1,0 +1,41 @@
+#include "base/BcDisplaySystem.h"
+#include "platform/OsCore.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+// Arbitrary "Game.ini" files read by the engine core's window size and the display front's
+// settings.
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    char pattern[] = "/tmp/zezov-fuzz-game-ini-XXXXXX";
+    if (!mkdtemp(pattern) || chdir(pattern) != 0)
+        std::abort();
+    // Keep the logged lines off the fuzzer's output.
+    if (!std::freopen("/dev/null", "w", stdout))
+        std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen("Game.ini", "wb");
+    if (!file)
+        return 0;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    int32_t width = OsCore::kDefaultWidth;
+    int32_t height = OsCore::kDefaultHeight;
+    OsCore::instance()->readScreenSize(width, height);
+    if (width <= 0 || height <= 0)
+        std::abort();
+    const BcDisplaySystem::Settings settings = BcDisplaySystem::readSettings();
+    if (settings.pal != 0 && settings.pal != 1)
+        std::abort();
+    return 0;
+}
