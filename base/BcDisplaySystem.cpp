@@ -1,6 +1,7 @@
 #include "base/BcDisplaySystem.h"
 
 #include "base/BcFrameClock.h"
+#include "base/BcGraphFactory.h"
 #include "base/BcTokeniser.h"
 #include "render/RcShaderManager.h"
 #include "scene/GsGraphics.h"
@@ -54,6 +55,7 @@ void BcDisplaySystem::initialise(sys::Window* window)
 void BcDisplaySystem::beginFrame()
 {
     m_frameTime = static_cast<float>(BcFrameClock::instance()->gameTime());
+    BcGraphFactory::instance()->updateDisplacementMaps(m_frameTime);
     RcShaderManager::instance()->update(m_frameTime);
     GsGraphics::instance()->beginFrame();
     ++m_framesBegun;

@@ -1,8 +1,12 @@
 #include "base/BcDisplaySystem.h"
+#include "base/BcEvaluatorOwner.h"
 #include "base/BcFrameClock.h"
+#include "base/BcGraphFactory.h"
+#include "base/BcTokeniser.h"
 #include "render/RcRenderer.h"
 #include "render/RcShaderManager.h"
 #include "scene/GsGraphics.h"
+#include "sys/os/HighResolutionClock.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@ protected:
         RcRenderer::destroyInstance();
         RcShaderManager::destroyInstance();
         BcFrameClock::destroyInstance();
+        BcGraphFactory::destroyInstance();
     }
 
     TempDirectory folder;
@@ -85,6 +90,31 @@ TEST_F(DisplaySystemTest, InitialiseBringsTheRendererUpAndFramesGoThroughIt)
     EXPECT_EQ(GsGraphics::instance()->frameNumber(), 1);
     EXPECT_EQ(display->framesBegun(), 1);
     EXPECT_EQ(display->framesEnded(), 1);
+}
+
+TEST_F(DisplaySystemTest, BeginFrameBringsDisplacementMapsToTheFrameTime)
+{
+    folder.write("maps.txt", "displacementmap ripple\n{\ncreate data 1 1\n{\n1\n}\nmanip inc\n}\n");
+    BcTokeniser reader("maps.txt");
+    BcEvaluatorOwner owner;
+    bool parsed = false;
+    ASSERT_TRUE(BcGraphFactory::instance()->create(reader, owner, parsed));
+    ASSERT_TRUE(parsed);
+
+    // Two and a half seconds of game time on the virtual counter, uncapped.
+    sys::HighResolutionClock::setVirtual(true);
+    BcFrameClock* clock = BcFrameClock::instance();
+    clock->setMaxDeltaMs(0.0f);
+    sys::HighResolutionClock::advanceVirtual(sys::HighResolutionClock::frequency() * 5 / 2);
+    clock->step();
+    sys::HighResolutionClock::setVirtual(false);
+
+    BcDisplaySystem* display = BcDisplaySystem::instance();
+    display->beginFrame();
+    display->endFrame();
+    EXPECT_FLOAT_EQ(display->frameTime(), 2.5f);
+    // "manip inc" adds the frame time, rounded half to even, to the base value: 1 + 2.
+    EXPECT_EQ(BcGraphFactory::instance()->findDisplacementMap("ripple")->output()[0], 3);
 }
 
 } // namespace
