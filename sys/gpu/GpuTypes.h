@@ -319,6 +319,12 @@ struct DisplayMode
     Format format;
 };
 
+// Presentation intervals: the default shows at most one frame per display refresh, like
+// interval one; immediate shows every frame at once.
+constexpr uint32_t kPresentIntervalDefault = 0;
+constexpr uint32_t kPresentIntervalOne = 1;
+constexpr uint32_t kPresentIntervalImmediate = 0x80000000u;
+
 class GpuPresenter;
 
 // What a device presents and how; the window is a presenter (null: frames are kept nowhere).

@@ -1,0 +1,8 @@
+#include "render/RcRendererLostHook.h"
+
+#include "render/RcRenderer.h"
+
+void RcRendererLostHook::run()
+{
+    RcRenderer::instance()->onDeviceLost();
+}
