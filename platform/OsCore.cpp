@@ -10,6 +10,7 @@
 #include "platform/OsApplicationBase.h"
 #include "platform/OsInputManager.h"
 #include "platform/OsTopState.h"
+#include "render/RcDevice.h"
 #include "render/RcShaderManager.h"
 #include "scene/GsGraphics.h"
 #include "sound/SndDevice.h"
@@ -52,12 +53,13 @@ void printLogLine(const char* text)
         outputDebugString(line);
 }
 
-// A window cannot be made with a size that is not positive: such a value is ignored.
+// A window cannot be made with a size that is not positive, and the graphics device refuses
+// a side beyond its limit: such a value is ignored.
 void takeSize(const char* key, const BcString& text, int32_t& size)
 {
-    const int value = std::atoi(text.c_str());
-    if (value > 0)
-        size = value;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > 0 && value <= RcDevice::kMaxDimension)
+        size = static_cast<int32_t>(value);
     else
         logMessage("OsCore: ignoring \"%s %s\" in Game.ini: not a window size", key, text.c_str());
 }

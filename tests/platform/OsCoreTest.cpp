@@ -131,6 +131,9 @@ TEST_F(CoreTest, WindowSizeComesFromGameIni)
         {"FullScreen 1\nWidth 320\n", 320, 480},
         // Not a usable size: the size stays as it was.
         {"Width abc\nHeight -5\n", 640, 480},
+        {"Width 0\nHeight 9000\n", 640, 480},
+        {"Width 8192\nHeight 8193\n", 8192, 480},
+        {"Width 99999999999999999999\n", 640, 480},
     };
     for (const Case& c : cases)
     {
