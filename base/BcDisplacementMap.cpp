@@ -33,18 +33,6 @@ float floatToken(const BcTokeniser& tokeniser, uint32_t index)
     return static_cast<float>(tokeniser.token(index).toFloat());
 }
 
-// Truncation toward zero that saturates instead of overflowing (NaN gives 0).
-int32_t truncatedInt(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT32_MAX;
-    if (value <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 bool wordIs(const BcTokeniser& tokeniser, uint32_t index, const char* word)
 {
     return tokeniser.token(index).compareNoCase(word) == 0;
@@ -223,7 +211,7 @@ bool BcDisplacementMap::fillNoise(float xScale, float yScale, float amplitude)
         for (int32_t x = 0; x < m_width; ++x)
         {
             const float n = noise.at(static_cast<float>(x) / xScale, static_cast<float>(y) * yStep);
-            m_baseGrid[static_cast<size_t>(y) * m_width + x] = truncatedInt(amplitude * n);
+            m_baseGrid[static_cast<size_t>(y) * m_width + x] = truncateToInt(amplitude * n);
         }
     }
     return true;
@@ -334,7 +322,7 @@ int32_t BcDisplacementMap::update(float time)
     const size_t cells =
         m_baseGrid.size() < m_outputGrid.size() ? m_baseGrid.size() : m_outputGrid.size();
     for (size_t i = 0; i < cells; ++i)
-        m_outputGrid[i] = fold(truncatedInt(static_cast<float>(m_baseGrid[i]) + offset));
+        m_outputGrid[i] = fold(truncateToInt(static_cast<float>(m_baseGrid[i]) + offset));
     return static_cast<int32_t>(cells);
 }
 

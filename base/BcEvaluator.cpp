@@ -50,18 +50,6 @@ constexpr WaveformKeyword kKeywords[] = {
 
 constexpr float kTwoPi = 6.2831855f;
 
-// Truncation toward zero that saturates instead of overflowing (NaN gives 0).
-int32_t truncatedInt(float value)
-{
-    if (!(value == value))
-        return 0;
-    if (value >= 2147483648.0f)
-        return INT32_MAX;
-    if (value <= -2147483648.0f)
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 float parameter(const BcTokeniser& tokeniser, uint32_t index)
 {
     return static_cast<float>(tokeniser.token(index).toFloat());
@@ -182,7 +170,7 @@ float BcEvaluator::waveformAt(float s)
     case kRandom:
         return randomRange(-1.0f, 1.0f);
     case kRawNoise:
-        return integerNoise(truncatedInt(s * 10000.0f));
+        return integerNoise(truncateToInt(s * 10000.0f));
     case kSmoothStep:
         return smoothStep(s, 0.0f, 1.0f);
     case kSquared:

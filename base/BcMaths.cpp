@@ -51,25 +51,21 @@ float clamp(const float& value, const float& minimum, const float& maximum)
     return value;
 }
 
-namespace
+int32_t truncateToInt(float value)
 {
-// Converts without undefined behaviour: NaN gives 0, values beyond the range saturate.
-int32_t saturatedInt(float whole)
-{
-    if (!(whole == whole))
+    if (!(value == value))
         return 0;
-    if (whole >= 2147483648.0f)
+    if (value >= 2147483648.0f)
         return INT32_MAX;
-    if (whole < -2147483648.0f)
+    if (value < -2147483648.0f)
         return INT32_MIN;
-    return static_cast<int32_t>(whole);
+    return static_cast<int32_t>(value);
 }
-} // namespace
 
 int roundToInt(float value)
 {
     // The default rounding mode rounds halves to even.
-    return saturatedInt(std::nearbyint(value));
+    return truncateToInt(std::nearbyint(value));
 }
 
 float smoothStep(float x, float low, float high)
@@ -108,7 +104,7 @@ float integerNoise(int32_t n)
 float smoothNoise1D(float x)
 {
     const float whole = std::floor(x);
-    const int32_t i = saturatedInt(whole);
+    const int32_t i = truncateToInt(whole);
     float f = x - whole;
     f = f < 0.0f ? 0.0f : (f >= 1.0f ? 1.0f : f);
     const float a = integerNoise(i);

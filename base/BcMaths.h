@@ -6,6 +6,9 @@
 
 // minimum when value < minimum, else maximum when value > maximum, else value.
 float clamp(const float& value, const float& minimum, const float& maximum);
+// Truncation toward zero without undefined behaviour: NaN gives 0, values beyond the range
+// saturate.
+int32_t truncateToInt(float value);
 // Nearest integer; halves go to the even neighbour (2.5 gives 2, 3.5 gives 4).
 int roundToInt(float value);
 // 0 below low, 1 from high on, else t.t.(3 - 2t) with t = (x - low) / (high - low).
