@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <xmmintrin.h>
+
 namespace sys
 {
 
@@ -63,6 +65,18 @@ void GpuRasteriser::setThreadCount(uint32_t count)
     m_workers.setThreadCount(count);
 }
 
+// The attributes the pixel work of a draw reads; the others' planes are left at zero.
+static uint32_t attributesRead(const PixelConfig& c)
+{
+    uint32_t mask = 0xFu << kAttrRed;
+    for (int i = 0; !c.stage0Disabled && i < c.stageCount; ++i)
+        if (c.stages[i].readsTexture)
+            mask |= 3u << (kAttrU0 + 2 * c.stages[i].texCoordSet);
+    if (c.fog)
+        mask |= 1u << kAttrFog;
+    return mask;
+}
+
 void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
                               const PixelConfig* config, SpanFunction span)
 {
@@ -76,6 +90,7 @@ void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cul
     m_cull = cull;
     m_config = config;
     m_span = span;
+    m_attributes = attributesRead(*config);
 }
 
 void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
@@ -86,7 +101,12 @@ void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
     out->z = m_minZ + in.position[2] * q * m_scaleZ;
     out->q = q;
     for (int c = 0; c < 4; ++c)
+    {
         out->a[kAttrRed + c] = in.colour[c] * q;
+        out->colour[c] = in.colour[c];
+    }
+    std::copy(&in.texCoord[0][0], &in.texCoord[0][0] + 4, &out->texCoord[0][0]);
+    out->w = in.position[3];
     out->a[kAttrU0] = in.texCoord[0][0] * q;
     out->a[kAttrV0] = in.texCoord[0][1] * q;
     out->a[kAttrU1] = in.texCoord[1][0] * q;
@@ -185,25 +205,54 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     s->y0 = static_cast<float>(static_cast<double>(sy[0]) / kSub);
     plane(v[0]->z, v[1]->z, v[2]->z, &s->z, &s->dzdx, &s->dzdy);
     plane(v[0]->q, v[1]->q, v[2]->q, &s->q, &s->dqdx, &s->dqdy);
-    for (int k = 0; k < kAttrCount; ++k)
-        plane(v[0]->a[k], v[1]->a[k], v[2]->a[k], &s->a[k], &s->dadx[k], &s->dady[k]);
     s->lineAttributes = nullptr;
-    s->flatColour = true;
-    float first[4];
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 4; ++k)
-        {
-            const float c = v[i]->a[kAttrRed + k] / v[i]->q;
-            if (i == 0)
-                first[k] = c;
-            else if (c != first[k])
-                s->flatColour = false;
-        }
-    s->colour = 0;
-    for (int k = 0; k < 4; ++k)
+    s->flatColour = std::equal(v[0]->colour, v[0]->colour + 4, v[1]->colour) &&
+                    std::equal(v[0]->colour, v[0]->colour + 4, v[2]->colour);
+    s->colour = packColour(v[0]->colour);
+    // A flat triangle's pixels take `colour` without interpolating.
+    const uint32_t needed = m_attributes & (s->flatColour ? ~(0xFu << kAttrRed) : ~0u);
+    for (int k = 0; k < kAttrCount; ++k)
     {
-        const float f = first[k] < 0.0f ? 0.0f : (first[k] > 1.0f ? 1.0f : first[k]);
-        s->colour |= static_cast<uint32_t>(f * 255.0f + 0.5f) << (k == 3 ? 24 : 16 - 8 * k);
+        if (needed & (1u << k))
+            plane(v[0]->a[k], v[1]->a[k], v[2]->a[k], &s->a[k], &s->dadx[k], &s->dady[k]);
+        else
+            s->a[k] = s->dadx[k] = s->dady[k] = 0.0f;
+    }
+}
+
+// The level of detail of a texture stage at a vertex, from the derivatives of its texture
+// coordinates there.
+static float vertexLevelOfDetail(const SpanSetup& s, const SamplerConfig& sampler, int set,
+                                 const float uv[2], float w)
+{
+    const int ku = kAttrU0 + 2 * set, kv = ku + 1;
+    return levelOfDetail(sampler, (s.dadx[ku] - uv[0] * s.dqdx) * w,
+                         (s.dadx[kv] - uv[1] * s.dqdx) * w, (s.dady[ku] - uv[0] * s.dqdy) * w,
+                         (s.dady[kv] - uv[1] * s.dqdy) * w);
+}
+
+// Texture stages take one level of detail for the whole triangle where it hardly changes:
+// on small triangles, and where the corners' levels lie within a quarter level. It is the
+// mean of the corners' levels, the same for every tile and span of the triangle.
+void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* s) const
+{
+    constexpr float kSpread = 0.25f;
+    for (int i = 0; i < static_cast<int>(kTextureStageCount); ++i)
+    {
+        s->fixedLod[i] = false;
+        s->lod[i] = 0.0f;
+        if (m_config->stage0Disabled || i >= m_config->stageCount ||
+            !m_config->stages[i].readsTexture)
+            continue;
+        const int set = m_config->stages[i].texCoordSet;
+        float lod[3];
+        for (int k = 0; k < 3; ++k)
+            lod[k] =
+                vertexLevelOfDetail(*s, m_config->samplers[i], set, v[k]->texCoord[set], v[k]->w);
+        const float lowest = std::min({lod[0], lod[1], lod[2]});
+        const float highest = std::max({lod[0], lod[1], lod[2]});
+        s->fixedLod[i] = small || highest - lowest <= kSpread;
+        s->lod[i] = (lod[0] + lod[1] + lod[2]) / 3.0f;
     }
 }
 
@@ -300,7 +349,7 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     }
     computePlanes(v, sx, sy, &t.setup);
     constexpr int64_t kSmall = 16 * kSub;
-    t.setup.small = maxX - minX <= kSmall && maxY - minY <= kSmall;
+    chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, &t.setup);
     t.top = static_cast<int32_t>(top);
     t.bottom = static_cast<int32_t>(bottom);
     t.left = static_cast<int32_t>(left);
@@ -382,6 +431,15 @@ void GpuRasteriser::drawTileTask(void* context, uint32_t tile)
     static_cast<GpuRasteriser*>(context)->drawTile(tile);
 }
 
+// The next triangles of a tile are spread over the batch: asking for them early hides the
+// memory latency behind the current triangle's pixels.
+static void prefetch(const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    for (size_t offset = 0; offset < size; offset += 64)
+        _mm_prefetch(p + offset, _MM_HINT_T0);
+}
+
 // A tile's triangles in submission order, clipped to the tile: tiles never share a pixel, so
 // they may be drawn by different threads.
 void GpuRasteriser::drawTile(uint32_t tile)
@@ -393,9 +451,11 @@ void GpuRasteriser::drawTile(uint32_t tile)
                              << kTileShift;
     const int32_t tileBottom = tileTop + (1 << kTileShift) - 1;
     const int32_t tileRight = tileLeft + (1 << kTileShift) - 1;
-    for (uint32_t i : bin)
+    for (size_t k = 0; k < bin.size(); ++k)
     {
-        const Triangle& t = m_triangles[i];
+        if (k + 2 < bin.size())
+            prefetch(&m_triangles[bin[k + 2]], sizeof(Triangle));
+        const Triangle& t = m_triangles[bin[k]];
         rasterise(t, std::max(t.top, tileTop), std::min(t.bottom, tileBottom),
                   std::max(t.left, tileLeft), std::min(t.right, tileRight));
     }

@@ -59,7 +59,9 @@ private:
     struct ScreenVertex
     {
         float x, y, z, q;
-        float a[kAttrCount];
+        float a[kAttrCount];     // attributes x 1/w
+        float colour[4];         // the vertex colour itself, to tell flat triangles
+        float texCoord[2][2], w; // as the vertex program gave them, for the level of detail
     };
 
     void toScreen(const GpuVertexOut& in, ScreenVertex* out) const;
@@ -67,6 +69,7 @@ private:
     void drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void computePlanes(const ScreenVertex* v[3], const int64_t sx[3], const int64_t sy[3],
                        SpanSetup* setup) const;
+    void chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* setup) const;
     void rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left, int32_t right);
     void flushTriangles();
     static void drawTileTask(void* context, uint32_t tile);
@@ -79,7 +82,8 @@ private:
     Cull m_cull = Cull::none;
     const PixelConfig* m_config = nullptr;
     SpanFunction m_span = nullptr;
-    std::vector<Triangle> m_triangles;         // waiting to be drawn; capacity kept
+    uint32_t m_attributes = 0;         // bit k: the pixel work reads attribute k (GpuAttribute)
+    std::vector<Triangle> m_triangles; // waiting to be drawn; capacity kept
     std::vector<std::vector<uint32_t>> m_bins; // triangle numbers per tile; capacity kept
     int64_t m_pendingArea = 0;                 // bounding-box pixels of the gathered triangles
     int32_t m_tilesX = 0;
