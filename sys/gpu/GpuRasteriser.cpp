@@ -40,12 +40,18 @@ static float planeDistance(const GpuVertexOut& v, int plane)
     }
 }
 
+// Bit n set: outside plane n of planeDistance (NaN counts as outside).
 static uint32_t outcode(const GpuVertexOut& v)
 {
+    const float* p = v.position;
+    const float band = kGuardBand * p[3];
+    const bool outside[kPlaneCount] = {!(p[2] >= 0.0f),        !(p[3] - p[2] >= 0.0f),
+                                       !(p[0] + band >= 0.0f), !(band - p[0] >= 0.0f),
+                                       !(p[1] + band >= 0.0f), !(band - p[1] >= 0.0f),
+                                       !(p[3] - kMinW >= 0.0f)};
     uint32_t code = 0;
     for (int plane = 0; plane < kPlaneCount; ++plane)
-        if (!(planeDistance(v, plane) >= 0.0f))
-            code |= 1u << plane;
+        code |= static_cast<uint32_t>(outside[plane]) << plane;
     return code;
 }
 
@@ -173,17 +179,18 @@ static int64_t snap(float f)
 // floor(n / d) for d > 0.
 static int64_t floorDiv(int64_t n, int64_t d)
 {
-    int64_t q = static_cast<int64_t>(std::floor(static_cast<double>(n) / static_cast<double>(d)));
-    while (q * d > n)
-        --q;
-    while ((q + 1) * d <= n)
-        ++q;
-    return q;
+    return n / d - (n % d < 0 ? 1 : 0);
+}
+
+// Whole pixels of a sub-pixel position, rounded down (an arithmetic shift) and up.
+static int64_t floorPixel(int64_t sub)
+{
+    return sub >> kSubBits;
 }
 
 static int64_t ceilPixel(int64_t sub)
 {
-    return -floorDiv(-sub, kSub);
+    return -floorPixel(-sub);
 }
 
 void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
@@ -232,8 +239,8 @@ static float vertexLevelOfDetail(const SpanSetup& s, const SamplerConfig& sample
 }
 
 // Texture stages take one level of detail for the whole triangle where it hardly changes:
-// on small triangles, and where the corners' levels lie within a quarter level. It is the
-// mean of the corners' levels, the same for every tile and span of the triangle.
+// on small triangles, the level at the first corner; on others whose corners' levels lie
+// within a quarter level, their mean. Every tile and span of the triangle uses the same.
 void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* s) const
 {
     constexpr float kSpread = 0.25f;
@@ -245,13 +252,18 @@ void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, S
             !m_config->stages[i].readsTexture)
             continue;
         const int set = m_config->stages[i].texCoordSet;
+        const SamplerConfig& sampler = m_config->samplers[i];
         float lod[3];
-        for (int k = 0; k < 3; ++k)
-            lod[k] =
-                vertexLevelOfDetail(*s, m_config->samplers[i], set, v[k]->texCoord[set], v[k]->w);
+        lod[0] = vertexLevelOfDetail(*s, sampler, set, v[0]->texCoord[set], v[0]->w);
+        s->fixedLod[i] = true;
+        s->lod[i] = lod[0];
+        if (small)
+            continue;
+        for (int k = 1; k < 3; ++k)
+            lod[k] = vertexLevelOfDetail(*s, sampler, set, v[k]->texCoord[set], v[k]->w);
         const float lowest = std::min({lod[0], lod[1], lod[2]});
         const float highest = std::max({lod[0], lod[1], lod[2]});
-        s->fixedLod[i] = small || highest - lowest <= kSpread;
+        s->fixedLod[i] = highest - lowest <= kSpread;
         s->lod[i] = (lod[0] + lod[1] + lod[2]) / 3.0f;
     }
 }
@@ -322,9 +334,9 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     const int64_t minY = std::min({sy[0], sy[1], sy[2]}), maxY = std::max({sy[0], sy[1], sy[2]});
     const int64_t minX = std::min({sx[0], sx[1], sx[2]}), maxX = std::max({sx[0], sx[1], sx[2]});
     const int64_t top = std::max<int64_t>(ceilPixel(minY), m_scissor.top);
-    const int64_t bottom = std::min<int64_t>(floorDiv(maxY, kSub), m_scissor.bottom - 1);
+    const int64_t bottom = std::min<int64_t>(floorPixel(maxY), m_scissor.bottom - 1);
     const int64_t left = std::max<int64_t>(ceilPixel(minX), m_scissor.left);
-    const int64_t right = std::min<int64_t>(floorDiv(maxX, kSub), m_scissor.right - 1);
+    const int64_t right = std::min<int64_t>(floorPixel(maxX), m_scissor.right - 1);
     if (top > bottom || left > right)
         return;
 

@@ -51,6 +51,7 @@ private:
     // A set-up triangle waiting for its tiles; k of the edges is at row `top`.
     struct Triangle
     {
+        Triangle() {} // filled in place, not zeroed first
         SpanSetup setup;
         EdgeBound edges[3];
         int32_t top, bottom, left, right; // pixel rows and columns, inclusive
