@@ -72,6 +72,9 @@ struct SpanSetup
     // level of detail `lod` (see GpuRasteriser) instead of its own.
     bool fixedLod[kTextureStageCount];
     float lod[kTextureStageCount];
+    // Every vertex's texture coordinates lie within +-64, so texel positions stay far inside
+    // the int range and need no clamping.
+    bool modestTexCoords;
 };
 
 // The depth of a pixel of a triangle: every span function computes it this way, whatever span

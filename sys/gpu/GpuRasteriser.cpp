@@ -213,6 +213,11 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     plane(v[0]->z, v[1]->z, v[2]->z, &s->z, &s->dzdx, &s->dzdy);
     plane(v[0]->q, v[1]->q, v[2]->q, &s->q, &s->dqdx, &s->dqdy);
     s->lineAttributes = nullptr;
+    s->modestTexCoords = true;
+    for (int i = 0; i < 3; ++i)
+        for (float f : {v[i]->texCoord[0][0], v[i]->texCoord[0][1], v[i]->texCoord[1][0],
+                        v[i]->texCoord[1][1]})
+            s->modestTexCoords = s->modestTexCoords && std::fabs(f) <= 64.0f;
     s->flatColour = std::equal(v[0]->colour, v[0]->colour + 4, v[1]->colour) &&
                     std::equal(v[0]->colour, v[0]->colour + 4, v[2]->colour);
     s->colour = packColour(v[0]->colour);
@@ -452,6 +457,23 @@ static void prefetch(const void* data, size_t size)
         _mm_prefetch(p + offset, _MM_HINT_T0);
 }
 
+// A tile's colour and depth have usually left the caches since the tile was last drawn:
+// asking for all of them at once overlaps the misses.
+void GpuRasteriser::prefetchTarget(int32_t top, int32_t bottom, int32_t left, int32_t right) const
+{
+    top = std::max(top, m_scissor.top);
+    bottom = std::min(bottom, m_scissor.bottom - 1);
+    left = std::max(left, m_scissor.left);
+    right = std::min(right, m_scissor.right - 1);
+    for (int32_t y = top; y <= bottom; ++y)
+    {
+        const size_t bytes = static_cast<size_t>(right - left + 1) * 4;
+        prefetch(m_config->colour + static_cast<size_t>(y) * m_config->colourPitch + left, bytes);
+        if (m_config->depth && m_config->depthTest)
+            prefetch(m_config->depth + static_cast<size_t>(y) * m_config->depthPitch + left, bytes);
+    }
+}
+
 // A tile's triangles in submission order, clipped to the tile: tiles never share a pixel, so
 // they may be drawn by different threads.
 void GpuRasteriser::drawTile(uint32_t tile)
@@ -463,6 +485,8 @@ void GpuRasteriser::drawTile(uint32_t tile)
                              << kTileShift;
     const int32_t tileBottom = tileTop + (1 << kTileShift) - 1;
     const int32_t tileRight = tileLeft + (1 << kTileShift) - 1;
+    if (!bin.empty())
+        prefetchTarget(tileTop, tileBottom, tileLeft, tileRight);
     for (size_t k = 0; k < bin.size(); ++k)
     {
         if (k + 2 < bin.size())

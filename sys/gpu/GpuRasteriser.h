@@ -75,6 +75,7 @@ private:
     void flushTriangles();
     static void drawTileTask(void* context, uint32_t tile);
     void drawTile(uint32_t tile);
+    void prefetchTarget(int32_t top, int32_t bottom, int32_t left, int32_t right) const;
 
     static constexpr int32_t kTileShift = 6; // tiles of 64 x 64 pixels
 

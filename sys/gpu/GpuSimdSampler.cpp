@@ -19,16 +19,19 @@ bool GpuSimdSampler::canSampleFourAtOnce(const SamplerConfig& s)
 // The level and weight as sampleTexture chooses them for one level of detail.
 void GpuSimdSampler::fixLevelOfDetail(float lod)
 {
-    m_fixedLevel = 0;
+    int fixedLevel = 0;
     uint32_t weight = 0;
     if (lod > 0.0f && m_mipmapped)
     {
         const int level = static_cast<int>(lod);
-        m_fixedLevel = level >= m_lastLevel ? m_lastLevel : level;
+        fixedLevel = level >= m_lastLevel ? m_lastLevel : level;
         if (level < m_lastLevel)
             weight = static_cast<uint32_t>((lod - static_cast<float>(level)) * 256.0f);
     }
     m_fixedBlend = weight != 0;
+    m_fixed[0] = levelVectors(fixedLevel);
+    if (m_fixedBlend)
+        m_fixed[1] = levelVectors(fixedLevel + 1);
     const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
     const __m128i inverse = _mm_set1_epi16(static_cast<short>(256 - weight));
     m_fixedWeight = {w, w, inverse, inverse};

@@ -41,8 +41,10 @@ public:
         return _mm_or_ps(_mm_and_ps(valid, lod), _mm_and_ps(huge, _mm_set1_ps(100.0f)));
     }
 
-    // Four pixels, each with its own level of detail.
-    [[gnu::always_inline]] inline simd::Colour4 sample(__m128 u, __m128 v, __m128 lod) const
+    // Four pixels, each with its own level of detail. tame: coordinates may be huge or NaN
+    // (see SpanSetup::modestTexCoords).
+    [[gnu::always_inline]] inline simd::Colour4 sample(__m128 u, __m128 v, __m128 lod,
+                                                       bool tame) const
     {
         __m128i level, weight;
         chooseLevels(lod, &level, &weight);
@@ -50,22 +52,42 @@ public:
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(level, first)) != 0xFFFF)
             return sampleEachLane(u, v, lod);
         const int l = _mm_cvtsi128_si32(level);
-        simd::Colour4 c = bilinear(l, u, v);
+        simd::Colour4 c = bilinear(levelVectors(l), u, v, tame);
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(weight, _mm_setzero_si128())) != 0xFFFF)
-            c = simd::lerp(c, bilinear(l + 1, u, v), simd::spreadWeights(weight));
+            c = simd::lerp(c, bilinear(levelVectors(l + 1), u, v, tame),
+                           simd::spreadWeights(weight));
         return opaque(c);
     }
 
     // Four pixels at the level of detail given to fixLevelOfDetail.
-    [[gnu::always_inline]] inline simd::Colour4 sampleFixed(__m128 u, __m128 v) const
+    [[gnu::always_inline]] inline simd::Colour4 sampleFixed(__m128 u, __m128 v, bool tame) const
     {
-        simd::Colour4 c = bilinear(m_fixedLevel, u, v);
+        simd::Colour4 c = bilinear(m_fixed[0], u, v, tame);
         if (m_fixedBlend)
-            c = simd::lerp(c, bilinear(m_fixedLevel + 1, u, v), m_fixedWeight);
+            c = simd::lerp(c, bilinear(m_fixed[1], u, v, tame), m_fixedWeight);
         return opaque(c);
     }
 
 private:
+    // One level's sizes in every lane.
+    struct LevelVectors
+    {
+        const uint32_t* pixels;
+        __m128 width, height;
+        __m128i maskU, maskV, shift;
+    };
+
+    [[gnu::always_inline]] inline LevelVectors levelVectors(int index) const
+    {
+        const TextureLevel& l = m_sampler->levels[index];
+        return {l.pixels,
+                _mm_set1_ps(static_cast<float>(l.width)),
+                _mm_set1_ps(static_cast<float>(l.height)),
+                _mm_set1_epi32(l.width - 1),
+                _mm_set1_epi32(l.height - 1),
+                _mm_cvtsi32_si128(l.widthShift)};
+    }
+
     [[gnu::always_inline]] static inline __m128 scaledSquare(__m128 d, __m128 size)
     {
         return _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(d, d), size), size);
@@ -125,24 +147,27 @@ private:
     }
 
     // One level for all four pixels, as sampleBilinear with wrapped addressing.
-    [[gnu::always_inline]] inline simd::Colour4 bilinear(int index, __m128 u, __m128 v) const
+    [[gnu::always_inline]] inline simd::Colour4 bilinear(const LevelVectors& l, __m128 u, __m128 v,
+                                                         bool tame) const
     {
-        const TextureLevel& l = m_sampler->levels[index];
         const __m128 half = _mm_set1_ps(0.5f);
-        const __m128 tu = simd::tame(_mm_sub_ps(_mm_mul_ps(u, _mm_set1_ps(l.width)), half));
-        const __m128 tv = simd::tame(_mm_sub_ps(_mm_mul_ps(v, _mm_set1_ps(l.height)), half));
+        __m128 tu = _mm_sub_ps(_mm_mul_ps(u, l.width), half);
+        __m128 tv = _mm_sub_ps(_mm_mul_ps(v, l.height), half);
+        if (tame)
+        {
+            tu = simd::tame(tu);
+            tv = simd::tame(tv);
+        }
         const __m128i x = simd::floorToInt(tu), y = simd::floorToInt(tv);
         const __m128 scale = _mm_set1_ps(256.0f);
         const __m128i fu = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(tu, _mm_cvtepi32_ps(x)), scale));
         const __m128i fv = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(tv, _mm_cvtepi32_ps(y)), scale));
         const __m128i one = _mm_set1_epi32(1);
-        const __m128i maskU = _mm_set1_epi32(l.width - 1), maskV = _mm_set1_epi32(l.height - 1);
-        const __m128i x0 = _mm_and_si128(x, maskU);
-        const __m128i x1 = _mm_and_si128(_mm_add_epi32(x, one), maskU);
-        const bool wraps = _mm_movemask_epi8(_mm_cmpeq_epi32(x0, maskU)) != 0;
-        const __m128i shift = _mm_cvtsi32_si128(l.widthShift);
-        const __m128i row0 = _mm_sll_epi32(_mm_and_si128(y, maskV), shift);
-        const __m128i row1 = _mm_sll_epi32(_mm_and_si128(_mm_add_epi32(y, one), maskV), shift);
+        const __m128i x0 = _mm_and_si128(x, l.maskU);
+        const __m128i x1 = _mm_and_si128(_mm_add_epi32(x, one), l.maskU);
+        const bool wraps = _mm_movemask_epi8(_mm_cmpeq_epi32(x0, l.maskU)) != 0;
+        const __m128i row0 = _mm_sll_epi32(_mm_and_si128(y, l.maskV), l.shift);
+        const __m128i row1 = _mm_sll_epi32(_mm_and_si128(_mm_add_epi32(y, one), l.maskV), l.shift);
         simd::Colour4 t00, t01, t10, t11;
         rowTexels(l.pixels, row0, x0, x1, wraps, &t00, &t01);
         rowTexels(l.pixels, row1, x0, x1, wraps, &t10, &t11);
@@ -158,8 +183,8 @@ private:
     int32_t m_lastLevel;
     bool m_mipmapped; // linear between levels; else level 0 only
     bool m_alpha;
-    int m_fixedLevel = 0;
-    bool m_fixedBlend = false; // the fixed level of detail mixes in the next level
+    LevelVectors m_fixed[2] = {}; // the fixed level and the next
+    bool m_fixedBlend = false;    // the fixed level of detail mixes in the next level
     simd::Weights4 m_fixedWeight = {};
 };
 

@@ -17,28 +17,23 @@ static_assert(kGpuMaxDimension < 32768, "pixel coordinates and pitches fit 16 bi
 
 // The pixels of one triangle that are covered and pass the depth test, waiting to be shaded
 // four at a time. Shading them after the test is sound because a triangle covers each pixel
-// once and the queue is emptied before the span function returns: the next triangle tests
-// against this one's depth.
+// once and the queue is emptied before the span function returns.
 struct PixelQueue
 {
     static constexpr int kCapacity = 256;
     alignas(16) int32_t xy[kCapacity + 4]; // x | y << 16
-    alignas(16) float z[kCapacity + 4];
     int count = 0;
 
     bool full() const { return count > kCapacity - 4; }
 
     // Appends the lanes set in mask of the four pixels from (x, y); writes four entries
     // whatever the mask, so that no lane needs a branch.
-    [[gnu::always_inline]] inline void append(int32_t x, int32_t y, __m128 depths, int mask)
+    [[gnu::always_inline]] inline void append(int32_t x, int32_t y, int mask)
     {
-        alignas(16) float zs[4];
-        _mm_store_ps(zs, depths);
         const int32_t position = x | y << 16;
         for (int lane = 0; lane < 4; ++lane)
         {
             xy[count] = position + lane;
-            z[count] = zs[lane];
             count += (mask >> lane) & 1;
         }
     }
@@ -48,10 +43,7 @@ struct PixelQueue
     void padToFour()
     {
         for (int i = count; i % 4 != 0; ++i)
-        {
             xy[i] = xy[count - 1];
-            z[i] = z[count - 1];
-        }
     }
 };
 
@@ -64,6 +56,22 @@ struct PixelQueue
     for (int i = 0; x + i < pitch; ++i)
         d[i] = row[x + i];
     return _mm_load_ps(d);
+}
+
+// Writes the lanes of `mask` of four depths of a row; past the end of the row (pitch) nothing.
+[[gnu::always_inline]] inline void storeDepth(float* row, int32_t x, int32_t pitch, __m128 z,
+                                              __m128 old, __m128 mask)
+{
+    const __m128 merged = _mm_or_ps(_mm_and_ps(mask, z), _mm_andnot_ps(mask, old));
+    if (x + 4 <= pitch)
+    {
+        _mm_storeu_ps(row + x, merged);
+        return;
+    }
+    alignas(16) float d[4];
+    _mm_store_ps(d, merged);
+    for (int i = 0; x + i < pitch; ++i)
+        row[x + i] = d[i];
 }
 
 // compareValue for four pixels.
@@ -97,6 +105,20 @@ struct PixelQueue
     const __m128 clamped = _mm_min_ps(positive, _mm_set1_ps(1.0f));
     return _mm_cvttps_epi32(
         _mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+}
+
+// Writes values[i] to base[at[i]] for the first `lanes` lanes.
+template <typename T>
+[[gnu::always_inline]] inline void scatter(T* base, const int32_t* at, const T* values, int lanes)
+{
+    if (lanes == 4)
+    {
+        for (int lane = 0; lane < 4; ++lane)
+            base[at[lane]] = values[lane];
+        return;
+    }
+    for (int lane = 0; lane < lanes; ++lane)
+        base[at[lane]] = values[lane];
 }
 
 // Offsets x + y x pitch of four packed positions.
@@ -175,8 +197,8 @@ private:
         const __m128 dzdx = _mm_set1_ps(s.dzdx);
         const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
         const __m128i first = _mm_set1_epi32(span.xl - 1), end = _mm_set1_epi32(span.xr);
-        const float* depthRow =
-            kDepth ? c.depth + static_cast<size_t>(span.y) * c.depthPitch : nullptr;
+        float* depthRow = kDepth ? c.depth + static_cast<size_t>(span.y) * c.depthPitch : nullptr;
+        const uint32_t* colourRow = c.colour + static_cast<size_t>(span.y) * c.colourPitch;
         for (int32_t x = span.xl & ~3; x < span.xr; x += 4)
         {
             const __m128i xs = _mm_add_epi32(_mm_set1_epi32(x), lanes);
@@ -186,9 +208,17 @@ private:
             const __m128 dx = _mm_sub_ps(_mm_cvtepi32_ps(xs), m_origin.x);
             const __m128 z = _mm_add_ps(zRow, _mm_mul_ps(dzdx, dx));
             if (kDepth)
-                pass = _mm_and_ps(
-                    pass, depthPasses(c.depthFunc, z, loadDepth(depthRow, x, c.depthPitch)));
-            queue->append(x, span.y, z, _mm_movemask_ps(pass));
+            {
+                const __m128 old = loadDepth(depthRow, x, c.depthPitch);
+                pass = _mm_and_ps(pass, depthPasses(c.depthFunc, z, old));
+                // The group lies inside this thread's tile, so writing its other lanes back
+                // unchanged is safe; shading never reads the depth.
+                if (c.depthWrite)
+                    storeDepth(depthRow, x, c.depthPitch, z, old, pass);
+            }
+            queue->append(x, span.y, _mm_movemask_ps(pass));
+            // The colour is written only when the pixels are shaded: ask for it now.
+            _mm_prefetch(reinterpret_cast<const char*>(colourRow + x), _MM_HINT_T0);
             if (queue->full())
                 shadeQueue(queue);
         }
@@ -205,9 +235,7 @@ private:
             // Scalar loads: the entries were just written one by one, and a vector load of
             // them would wait for the stores to reach the cache.
             const int32_t* xy = queue->xy + i;
-            const float* z = queue->z + i;
-            shadeFour(_mm_set_epi32(xy[3], xy[2], xy[1], xy[0]), _mm_set_ps(z[3], z[2], z[1], z[0]),
-                      lanes);
+            shadeFour(_mm_set_epi32(xy[3], xy[2], xy[1], xy[0]), lanes);
         }
         queue->count = 0;
     }
@@ -234,14 +262,15 @@ private:
         const GpuSimdSampler& sampler = m_samplers[stage];
         const __m128 u = _mm_mul_ps(m_u[stage].at(dx, dy), w);
         const __m128 v = _mm_mul_ps(m_v[stage].at(dx, dy), w);
+        const bool tame = !s.modestTexCoords;
         if (s.fixedLod[stage])
-            return sampler.sampleFixed(u, v);
+            return sampler.sampleFixed(u, v, tame);
         auto derivative = [w](__m128 d, __m128 value, __m128 dq)
         { return _mm_mul_ps(_mm_sub_ps(d, _mm_mul_ps(value, dq)), w); };
         const __m128 lod = sampler.levelOfDetail(
             derivative(m_u[stage].ddx, u, m_q.ddx), derivative(m_v[stage].ddx, v, m_q.ddx),
             derivative(m_u[stage].ddy, u, m_q.ddy), derivative(m_v[stage].ddy, v, m_q.ddy));
-        return sampler.sample(u, v, lod);
+        return sampler.sample(u, v, lod, tame);
     }
 
     // The texture stages: texture x current, alpha modulated or kept.
@@ -279,7 +308,7 @@ private:
         return simd::narrow({_mm_adds_epu16(s1.lo, d1.lo), _mm_adds_epu16(s1.hi, d1.hi)});
     }
 
-    void shadeFour(__m128i xy, __m128 z, int lanes)
+    void shadeFour(__m128i xy, int lanes)
     {
         const __m128 x = _mm_cvtepi32_ps(_mm_and_si128(xy, _mm_set1_epi32(0xFFFF)));
         const __m128 y = _mm_cvtepi32_ps(_mm_srli_epi32(xy, 16));
@@ -291,20 +320,7 @@ private:
         alignas(16) uint32_t pixels[4];
         const __m128i result = kBlend ? blend(shaded, colourAt) : simd::narrow(shaded);
         _mm_store_si128(reinterpret_cast<__m128i*>(pixels), result);
-        for (int lane = 0; lane < lanes; ++lane)
-            c.colour[colourAt[lane]] = pixels[lane];
-        if (kDepth && c.depthWrite)
-            writeDepth(xy, z, lanes);
-    }
-
-    void writeDepth(__m128i xy, __m128 z, int lanes) const
-    {
-        alignas(16) int32_t depthAt[4];
-        alignas(16) float zs[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(depthAt), offsets(xy, c.depthPitch));
-        _mm_store_ps(zs, z);
-        for (int lane = 0; lane < lanes; ++lane)
-            c.depth[depthAt[lane]] = zs[lane];
+        scatter(c.colour, colourAt, pixels, lanes);
     }
 
     struct Origin
