@@ -431,6 +431,7 @@ void GpuRasteriser::flushTriangles()
     const size_t tileCount = static_cast<size_t>(m_tilesX) * static_cast<size_t>(tilesY);
     if (m_bins.size() < tileCount)
         m_bins.resize(tileCount);
+    m_tileCount = static_cast<uint32_t>(tileCount);
     for (uint32_t i = 0; i < m_triangles.size(); ++i)
     {
         const Triangle& t = m_triangles[i];
@@ -457,44 +458,55 @@ static void prefetch(const void* data, size_t size)
         _mm_prefetch(p + offset, _MM_HINT_T0);
 }
 
-// A tile's colour and depth have usually left the caches since the tile was last drawn:
-// asking for all of them at once overlaps the misses.
-void GpuRasteriser::prefetchTarget(int32_t top, int32_t bottom, int32_t left, int32_t right) const
+Rect GpuRasteriser::tileRect(uint32_t tile) const
 {
-    top = std::max(top, m_scissor.top);
-    bottom = std::min(bottom, m_scissor.bottom - 1);
-    left = std::max(left, m_scissor.left);
-    right = std::min(right, m_scissor.right - 1);
-    for (int32_t y = top; y <= bottom; ++y)
+    const int32_t top = static_cast<int32_t>(tile / static_cast<uint32_t>(m_tilesX)) << kTileShift;
+    const int32_t left = static_cast<int32_t>(tile % static_cast<uint32_t>(m_tilesX))
+                         << kTileShift;
+    return {std::max(left, m_scissor.left), std::max(top, m_scissor.top),
+            std::min(left + (1 << kTileShift), m_scissor.right),
+            std::min(top + (1 << kTileShift), m_scissor.bottom)};
+}
+
+// Rows first .. end - 1 of a tile's colour and depth.
+void GpuRasteriser::prefetchRows(const Rect& r, int32_t first, int32_t end) const
+{
+    const size_t bytes = static_cast<size_t>(std::max(r.right - r.left, 0)) * 4;
+    for (int32_t y = std::max(first, r.top); y < std::min(end, r.bottom); ++y)
     {
-        const size_t bytes = static_cast<size_t>(right - left + 1) * 4;
-        prefetch(m_config->colour + static_cast<size_t>(y) * m_config->colourPitch + left, bytes);
+        prefetch(m_config->colour + static_cast<size_t>(y) * m_config->colourPitch + r.left, bytes);
         if (m_config->depth && m_config->depthTest)
-            prefetch(m_config->depth + static_cast<size_t>(y) * m_config->depthPitch + left, bytes);
+            prefetch(m_config->depth + static_cast<size_t>(y) * m_config->depthPitch + r.left,
+                     bytes);
     }
 }
 
 // A tile's triangles in submission order, clipped to the tile: tiles never share a pixel, so
-// they may be drawn by different threads.
+// they may be drawn by different threads. A tile's colour and depth have usually left the
+// caches since the tile was last drawn, so while one tile is drawn the next one's rows are
+// asked for, a few with each triangle.
 void GpuRasteriser::drawTile(uint32_t tile)
 {
     std::vector<uint32_t>& bin = m_bins[tile];
-    const int32_t tileTop = static_cast<int32_t>(tile / static_cast<uint32_t>(m_tilesX))
-                            << kTileShift;
-    const int32_t tileLeft = static_cast<int32_t>(tile % static_cast<uint32_t>(m_tilesX))
-                             << kTileShift;
-    const int32_t tileBottom = tileTop + (1 << kTileShift) - 1;
-    const int32_t tileRight = tileLeft + (1 << kTileShift) - 1;
-    if (!bin.empty())
-        prefetchTarget(tileTop, tileBottom, tileLeft, tileRight);
+    const Rect r = tileRect(tile);
+    const Rect next = tile + 1 < m_tileCount ? tileRect(tile + 1) : Rect{0, 0, 0, 0};
+    if (tile == 0)
+        prefetchRows(r, r.top, r.bottom);
+    const int32_t rowsPerTriangle =
+        bin.empty() ? 0 : ((1 << kTileShift) + static_cast<int32_t>(bin.size()) - 1) /
+                              static_cast<int32_t>(bin.size());
+    int32_t nextRow = next.top;
     for (size_t k = 0; k < bin.size(); ++k)
     {
         if (k + 2 < bin.size())
             prefetch(&m_triangles[bin[k + 2]], sizeof(Triangle));
+        prefetchRows(next, nextRow, nextRow + rowsPerTriangle);
+        nextRow += rowsPerTriangle;
         const Triangle& t = m_triangles[bin[k]];
-        rasterise(t, std::max(t.top, tileTop), std::min(t.bottom, tileBottom),
-                  std::max(t.left, tileLeft), std::min(t.right, tileRight));
+        rasterise(t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
+                  std::max(t.left, r.left), std::min(t.right, r.right - 1));
     }
+    prefetchRows(next, nextRow, next.bottom);
     bin.clear();
 }
 

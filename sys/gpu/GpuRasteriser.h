@@ -75,7 +75,8 @@ private:
     void flushTriangles();
     static void drawTileTask(void* context, uint32_t tile);
     void drawTile(uint32_t tile);
-    void prefetchTarget(int32_t top, int32_t bottom, int32_t left, int32_t right) const;
+    Rect tileRect(uint32_t tile) const; // clipped to the scissor rectangle
+    void prefetchRows(const Rect& tile, int32_t first, int32_t end) const;
 
     static constexpr int32_t kTileShift = 6; // tiles of 64 x 64 pixels
 
@@ -89,6 +90,7 @@ private:
     std::vector<std::vector<uint32_t>> m_bins; // triangle numbers per tile; capacity kept
     int64_t m_pendingArea = 0;                 // bounding-box pixels of the gathered triangles
     int32_t m_tilesX = 0;
+    uint32_t m_tileCount = 0; // of the batch being drawn
     GpuWorkers m_workers;
 };
 
