@@ -15,6 +15,28 @@ using simd::Colour4;
 // Pixel positions are packed as x | y << 16 and turned into offsets with a 16-bit multiply.
 static_assert(kGpuMaxDimension < 32768, "pixel coordinates and pitches fit 16 bits");
 
+// For each mask of four lanes: the numbers of the set lanes, one a byte from the lowest, and
+// how many there are.
+struct LaneList
+{
+    uint32_t lanes;
+    int count;
+};
+
+constexpr LaneList laneList(int mask)
+{
+    LaneList list = {0, 0};
+    for (int lane = 0; lane < 4; ++lane)
+        if (mask & (1 << lane))
+            list.lanes |= static_cast<uint32_t>(lane) << (8 * list.count++);
+    return list;
+}
+
+constexpr LaneList kLaneLists[16] = {
+    laneList(0),  laneList(1),  laneList(2),  laneList(3),  laneList(4),  laneList(5),
+    laneList(6),  laneList(7),  laneList(8),  laneList(9),  laneList(10), laneList(11),
+    laneList(12), laneList(13), laneList(14), laneList(15)};
+
 // The pixels of one triangle that are covered and pass the depth test, waiting to be shaded
 // four at a time. Shading them after the test is sound because a triangle covers each pixel
 // once and the queue is emptied before the span function returns.
@@ -26,16 +48,18 @@ struct PixelQueue
 
     bool full() const { return count > kCapacity - 4; }
 
-    // Appends the lanes set in mask of the four pixels from (x, y); writes four entries
-    // whatever the mask, so that no lane needs a branch.
+    // Appends the lanes set in mask of the four pixels from (x, y). Four entries are written
+    // whatever the mask (the next append or padToFour overwrites the extra ones), so that no
+    // lane needs a branch.
     [[gnu::always_inline]] inline void append(int32_t x, int32_t y, int mask)
     {
-        const int32_t position = x | y << 16;
-        for (int lane = 0; lane < 4; ++lane)
-        {
-            xy[count] = position + lane;
-            count += (mask >> lane) & 1;
-        }
+        const LaneList& list = kLaneLists[mask];
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lanes = _mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(list.lanes)), zero), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(xy + count),
+                         _mm_add_epi32(_mm_set1_epi32(x | y << 16), lanes));
+        count += list.count;
     }
 
     // Fills the last group of four with copies of the last pixel, so that every lane holds
@@ -75,27 +99,24 @@ struct PixelQueue
 }
 
 // compareValue for four pixels.
-[[gnu::always_inline]] inline __m128 depthPasses(Compare function, __m128 z, __m128 depth)
+template <Compare kFunction> [[gnu::always_inline]] inline __m128 depthPasses(__m128 z, __m128 depth)
 {
-    switch (function)
-    {
-    case Compare::never:
+    if constexpr (kFunction == Compare::never)
         return _mm_setzero_ps();
-    case Compare::less:
+    else if constexpr (kFunction == Compare::less)
         return _mm_cmplt_ps(z, depth);
-    case Compare::equal:
+    else if constexpr (kFunction == Compare::equal)
         return _mm_cmpeq_ps(z, depth);
-    case Compare::lessEqual:
+    else if constexpr (kFunction == Compare::lessEqual)
         return _mm_cmple_ps(z, depth);
-    case Compare::greater:
+    else if constexpr (kFunction == Compare::greater)
         return _mm_cmpgt_ps(z, depth);
-    case Compare::notEqual:
+    else if constexpr (kFunction == Compare::notEqual)
         return _mm_cmpneq_ps(z, depth);
-    case Compare::greaterEqual:
+    else if constexpr (kFunction == Compare::greaterEqual)
         return _mm_cmpge_ps(z, depth);
-    default:
+    else
         return _mm_castsi128_ps(_mm_set1_epi32(-1));
-    }
 }
 
 // toByte of four values: 0 for NaN and below, 255 from 1.0 up.
@@ -193,6 +214,29 @@ private:
     // pixels (so that a group never reaches into another thread's screen tile).
     void cover(const Span& span, PixelQueue* queue)
     {
+        switch (kDepth ? c.depthFunc : Compare::always)
+        {
+        case Compare::never:
+            return;
+        case Compare::less:
+            return coverWith<Compare::less>(span, queue);
+        case Compare::equal:
+            return coverWith<Compare::equal>(span, queue);
+        case Compare::lessEqual:
+            return coverWith<Compare::lessEqual>(span, queue);
+        case Compare::greater:
+            return coverWith<Compare::greater>(span, queue);
+        case Compare::notEqual:
+            return coverWith<Compare::notEqual>(span, queue);
+        case Compare::greaterEqual:
+            return coverWith<Compare::greaterEqual>(span, queue);
+        default:
+            return coverWith<Compare::always>(span, queue);
+        }
+    }
+
+    template <Compare kFunction> void coverWith(const Span& span, PixelQueue* queue)
+    {
         const __m128 zRow = _mm_set1_ps(depthRowBase(s, span.y));
         const __m128 dzdx = _mm_set1_ps(s.dzdx);
         const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
@@ -210,7 +254,7 @@ private:
             if (kDepth)
             {
                 const __m128 old = loadDepth(depthRow, x, c.depthPitch);
-                pass = _mm_and_ps(pass, depthPasses(c.depthFunc, z, old));
+                pass = _mm_and_ps(pass, depthPasses<kFunction>(z, old));
                 // The group lies inside this thread's tile, so writing its other lanes back
                 // unchanged is safe; shading never reads the depth.
                 if (c.depthWrite)
