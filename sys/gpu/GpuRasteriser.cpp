@@ -345,8 +345,9 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     if (top > bottom || left > right)
         return;
 
-    m_triangles.emplace_back();
-    Triangle& t = m_triangles.back();
+    Batch& batch = m_batches[m_filling];
+    batch.triangles.emplace_back();
+    Triangle& t = batch.triangles.back();
     for (int e = 0; e < 3; ++e)
     {
         const int n = (e + 1) % 3;
@@ -371,10 +372,10 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     t.bottom = static_cast<int32_t>(bottom);
     t.left = static_cast<int32_t>(left);
     t.right = static_cast<int32_t>(right);
-    m_pendingArea += (right - left + 1) * (bottom - top + 1);
+    batch.area += (right - left + 1) * (bottom - top + 1);
     constexpr size_t kBatch = 2048;
-    if (m_triangles.size() >= kBatch)
-        flushTriangles();
+    if (batch.triangles.size() >= kBatch)
+        startBatch();
 }
 
 void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left,
@@ -407,46 +408,74 @@ void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, in
         m_span(t.setup, *m_config, spans, count);
 }
 
+// The last batch of a draw is drawn at once (a handful of small triangles without tiling),
+// after the one the workers may still be drawing.
 void GpuRasteriser::endDraw()
 {
-    flushTriangles();
-}
-
-// Draws the gathered triangles. Batches are kept small enough for their set-up to stay in
-// the cache while the tiles are walked.
-void GpuRasteriser::flushTriangles()
-{
+    finishBatch();
+    Batch& batch = m_batches[m_filling];
     constexpr size_t kFewTriangles = 16;
     constexpr int64_t kSmallArea = 64 * 64;
-    if (m_triangles.size() <= kFewTriangles && m_pendingArea <= kSmallArea)
+    if (batch.triangles.size() <= kFewTriangles && batch.area <= kSmallArea)
     {
-        for (const Triangle& t : m_triangles)
+        for (const Triangle& t : batch.triangles)
             rasterise(t, t.top, t.bottom, t.left, t.right);
-        m_triangles.clear();
-        m_pendingArea = 0;
-        return;
     }
+    else
+    {
+        binTriangles(batch);
+        m_workers.run(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
+    }
+    batch.triangles.clear();
+    batch.area = 0;
+}
+
+// Hands a full batch to the workers and gathers the next triangles in the other one. Batches
+// are kept small enough for their set-up to stay in the cache while the tiles are walked.
+void GpuRasteriser::startBatch()
+{
+    finishBatch();
+    Batch& batch = m_batches[m_filling];
+    binTriangles(batch);
+    m_workers.start(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
+    m_drawing = true;
+    m_filling ^= 1;
+}
+
+// Waits for the batch the workers are drawing (joining in), so that every tile's triangles
+// are drawn in submission order.
+void GpuRasteriser::finishBatch()
+{
+    if (!m_drawing)
+        return;
+    m_workers.wait();
+    m_drawing = false;
+    Batch& drawn = m_batches[m_filling ^ 1];
+    drawn.triangles.clear();
+    drawn.area = 0;
+}
+
+void GpuRasteriser::binTriangles(Batch& batch)
+{
+    batch.owner = this;
     m_tilesX = ((m_scissor.right - 1) >> kTileShift) + 1;
     const int32_t tilesY = ((m_scissor.bottom - 1) >> kTileShift) + 1;
-    const size_t tileCount = static_cast<size_t>(m_tilesX) * static_cast<size_t>(tilesY);
-    if (m_bins.size() < tileCount)
-        m_bins.resize(tileCount);
-    m_tileCount = static_cast<uint32_t>(tileCount);
-    for (uint32_t i = 0; i < m_triangles.size(); ++i)
+    m_tileCount = static_cast<uint32_t>(m_tilesX) * static_cast<uint32_t>(tilesY);
+    if (batch.bins.size() < m_tileCount)
+        batch.bins.resize(m_tileCount);
+    for (uint32_t i = 0; i < batch.triangles.size(); ++i)
     {
-        const Triangle& t = m_triangles[i];
+        const Triangle& t = batch.triangles[i];
         for (int32_t ty = t.top >> kTileShift; ty <= t.bottom >> kTileShift; ++ty)
             for (int32_t tx = t.left >> kTileShift; tx <= t.right >> kTileShift; ++tx)
-                m_bins[static_cast<size_t>(ty) * m_tilesX + tx].push_back(i);
+                batch.bins[static_cast<size_t>(ty) * m_tilesX + tx].push_back(i);
     }
-    m_workers.run(static_cast<uint32_t>(tileCount), &GpuRasteriser::drawTileTask, this);
-    m_triangles.clear();
-    m_pendingArea = 0;
 }
 
 void GpuRasteriser::drawTileTask(void* context, uint32_t tile)
 {
-    static_cast<GpuRasteriser*>(context)->drawTile(tile);
+    Batch* batch = static_cast<Batch*>(context);
+    batch->owner->drawTile(*batch, tile);
 }
 
 // The next triangles of a tile are spread over the batch: asking for them early hides the
@@ -461,8 +490,7 @@ static void prefetch(const void* data, size_t size)
 Rect GpuRasteriser::tileRect(uint32_t tile) const
 {
     const int32_t top = static_cast<int32_t>(tile / static_cast<uint32_t>(m_tilesX)) << kTileShift;
-    const int32_t left = static_cast<int32_t>(tile % static_cast<uint32_t>(m_tilesX))
-                         << kTileShift;
+    const int32_t left = static_cast<int32_t>(tile % static_cast<uint32_t>(m_tilesX)) << kTileShift;
     return {std::max(left, m_scissor.left), std::max(top, m_scissor.top),
             std::min(left + (1 << kTileShift), m_scissor.right),
             std::min(top + (1 << kTileShift), m_scissor.bottom)};
@@ -485,24 +513,25 @@ void GpuRasteriser::prefetchRows(const Rect& r, int32_t first, int32_t end) cons
 // they may be drawn by different threads. A tile's colour and depth have usually left the
 // caches since the tile was last drawn, so while one tile is drawn the next one's rows are
 // asked for, a few with each triangle.
-void GpuRasteriser::drawTile(uint32_t tile)
+void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
 {
-    std::vector<uint32_t>& bin = m_bins[tile];
+    std::vector<uint32_t>& bin = batch.bins[tile];
     const Rect r = tileRect(tile);
     const Rect next = tile + 1 < m_tileCount ? tileRect(tile + 1) : Rect{0, 0, 0, 0};
     if (tile == 0)
         prefetchRows(r, r.top, r.bottom);
     const int32_t rowsPerTriangle =
-        bin.empty() ? 0 : ((1 << kTileShift) + static_cast<int32_t>(bin.size()) - 1) /
-                              static_cast<int32_t>(bin.size());
+        bin.empty() ? 0
+                    : ((1 << kTileShift) + static_cast<int32_t>(bin.size()) - 1) /
+                          static_cast<int32_t>(bin.size());
     int32_t nextRow = next.top;
     for (size_t k = 0; k < bin.size(); ++k)
     {
         if (k + 2 < bin.size())
-            prefetch(&m_triangles[bin[k + 2]], sizeof(Triangle));
+            prefetch(&batch.triangles[bin[k + 2]], sizeof(Triangle));
         prefetchRows(next, nextRow, nextRow + rowsPerTriangle);
         nextRow += rowsPerTriangle;
-        const Triangle& t = m_triangles[bin[k]];
+        const Triangle& t = batch.triangles[bin[k]];
         rasterise(t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
                   std::max(t.left, r.left), std::min(t.right, r.right - 1));
     }

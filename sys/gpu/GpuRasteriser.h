@@ -27,8 +27,10 @@ public:
     void beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
                    const PixelConfig* config, SpanFunction span);
 
-    // Triangles are gathered during a draw and drawn by endDraw, screen tile by screen tile
-    // (so that a tile's colour and depth stay in the cache), each tile in submission order.
+    // Triangles are gathered during a draw and drawn in batches, screen tile by screen tile
+    // (so that a tile's colour and depth stay in the cache), each tile in submission order;
+    // endDraw returns when all are drawn. With worker threads, a batch is drawn while the
+    // caller sets up the next.
     void drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c);
     void endDraw();
     // Lines are drawn at once.
@@ -57,6 +59,15 @@ private:
         int32_t top, bottom, left, right; // pixel rows and columns, inclusive
     };
 
+    // Triangles gathered for drawing, with their numbers per screen tile.
+    struct Batch
+    {
+        GpuRasteriser* owner = nullptr;
+        std::vector<Triangle> triangles;         // capacity kept
+        std::vector<std::vector<uint32_t>> bins; // capacity kept
+        int64_t area = 0;                        // bounding-box pixels of the triangles
+    };
+
     struct ScreenVertex
     {
         float x, y, z, q;
@@ -72,9 +83,11 @@ private:
                        SpanSetup* setup) const;
     void chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* setup) const;
     void rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left, int32_t right);
-    void flushTriangles();
+    void startBatch();
+    void finishBatch();
+    void binTriangles(Batch& batch);
     static void drawTileTask(void* context, uint32_t tile);
-    void drawTile(uint32_t tile);
+    void drawTile(Batch& batch, uint32_t tile);
     Rect tileRect(uint32_t tile) const; // clipped to the scissor rectangle
     void prefetchRows(const Rect& tile, int32_t first, int32_t end) const;
 
@@ -85,12 +98,12 @@ private:
     Cull m_cull = Cull::none;
     const PixelConfig* m_config = nullptr;
     SpanFunction m_span = nullptr;
-    uint32_t m_attributes = 0;         // bit k: the pixel work reads attribute k (GpuAttribute)
-    std::vector<Triangle> m_triangles; // waiting to be drawn; capacity kept
-    std::vector<std::vector<uint32_t>> m_bins; // triangle numbers per tile; capacity kept
-    int64_t m_pendingArea = 0;                 // bounding-box pixels of the gathered triangles
-    int32_t m_tilesX = 0;
-    uint32_t m_tileCount = 0; // of the batch being drawn
+    uint32_t m_attributes = 0; // bit k: the pixel work reads attribute k (GpuAttribute)
+    Batch m_batches[2];
+    int m_filling = 0;      // the batch new triangles join
+    bool m_drawing = false; // the other batch is being drawn by the worker threads
+    int32_t m_tilesX = 0;   // tiles of the current draw
+    uint32_t m_tileCount = 0;
     GpuWorkers m_workers;
 };
 

@@ -32,10 +32,10 @@ constexpr LaneList laneList(int mask)
     return list;
 }
 
-constexpr LaneList kLaneLists[16] = {
-    laneList(0),  laneList(1),  laneList(2),  laneList(3),  laneList(4),  laneList(5),
-    laneList(6),  laneList(7),  laneList(8),  laneList(9),  laneList(10), laneList(11),
-    laneList(12), laneList(13), laneList(14), laneList(15)};
+constexpr LaneList kLaneLists[16] = {laneList(0),  laneList(1),  laneList(2),  laneList(3),
+                                     laneList(4),  laneList(5),  laneList(6),  laneList(7),
+                                     laneList(8),  laneList(9),  laneList(10), laneList(11),
+                                     laneList(12), laneList(13), laneList(14), laneList(15)};
 
 // The pixels of one triangle that are covered and pass the depth test, waiting to be shaded
 // four at a time. Shading them after the test is sound because a triangle covers each pixel
@@ -99,7 +99,8 @@ struct PixelQueue
 }
 
 // compareValue for four pixels.
-template <Compare kFunction> [[gnu::always_inline]] inline __m128 depthPasses(__m128 z, __m128 depth)
+template <Compare kFunction>
+[[gnu::always_inline]] inline __m128 depthPasses(__m128 z, __m128 depth)
 {
     if constexpr (kFunction == Compare::never)
         return _mm_setzero_ps();
