@@ -299,9 +299,9 @@ private:
         return simd::widen(argb);
     }
 
-    // The texture of a stage: its coordinates and, unless the triangle has one level of
-    // detail, their
-    // derivatives and the level of detail they give (as the general path's interpolate).
+    // The texture of a stage at four pixels. Unless the triangle has one level of detail,
+    // each pixel takes its own from the derivatives of its coordinates (as the general path's
+    // interpolate).
     [[gnu::always_inline]] inline Colour4 texture(int stage, __m128 dx, __m128 dy, __m128 w) const
     {
         const GpuSimdSampler& sampler = m_samplers[stage];
