@@ -122,7 +122,7 @@ struct Weights4
 // Four 32-bit values from `base` at four indices.
 [[gnu::always_inline]] inline __m128i gather(const uint32_t* base, __m128i index)
 {
-    alignas(16) int32_t i[4];
+    alignas(16) uint32_t i[4]; // unsigned: no sign extension before addressing
     _mm_store_si128(reinterpret_cast<__m128i*>(i), index);
     return _mm_set_epi32(static_cast<int>(base[i[3]]), static_cast<int>(base[i[2]]),
                          static_cast<int>(base[i[1]]), static_cast<int>(base[i[0]]));

@@ -134,7 +134,7 @@ private:
             *right = simd::widen(simd::gather(pixels, _mm_add_epi32(row, x1)));
             return;
         }
-        alignas(16) int32_t at[4];
+        alignas(16) uint32_t at[4]; // unsigned: no sign extension before addressing
         _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_add_epi32(row, x0));
         auto pair = [&](int lane)
         { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + at[lane])); };
