@@ -72,8 +72,9 @@ struct SpanSetup
     // level of detail `lod` (see GpuRasteriser) instead of its own.
     bool fixedLod[kTextureStageCount];
     float lod[kTextureStageCount];
-    // Every vertex's texture coordinates lie within +-64, so texel positions stay far inside
-    // the int range and need no clamping.
+    // Every vertex's texture coordinates lie within +-64 and 1/w changes at most a
+    // thousandfold across the triangle, so texel positions stay far inside the int range and
+    // need no clamping.
     bool modestTexCoords;
 };
 

@@ -213,7 +213,10 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     plane(v[0]->z, v[1]->z, v[2]->z, &s->z, &s->dzdx, &s->dzdy);
     plane(v[0]->q, v[1]->q, v[2]->q, &s->q, &s->dqdx, &s->dqdy);
     s->lineAttributes = nullptr;
-    s->modestTexCoords = true;
+    // Interpolated coordinates then stay near the corners' whatever the rounding.
+    const float qLow = std::min({v[0]->q, v[1]->q, v[2]->q});
+    const float qHigh = std::max({v[0]->q, v[1]->q, v[2]->q});
+    s->modestTexCoords = qHigh <= 1000.0f * qLow;
     for (int i = 0; i < 3; ++i)
         for (float f : {v[i]->texCoord[0][0], v[i]->texCoord[0][1], v[i]->texCoord[1][0],
                         v[i]->texCoord[1][1]})
