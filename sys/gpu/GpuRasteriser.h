@@ -21,6 +21,8 @@ public:
     // whatever the count.
     void setThreadCount(uint32_t count);
     uint32_t threadCount() const { return m_workers.threadCount(); }
+    // The threads, for other work of a draw before its first triangle (vertex programs).
+    GpuWorkers& workers() { return m_workers; }
 
     // Per draw: the viewport (pixels), the scissor rectangle it is clamped to, the face to
     // cull, and the pixel work.
