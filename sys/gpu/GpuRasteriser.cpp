@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 namespace sys
 {
@@ -171,9 +171,11 @@ void GpuRasteriser::clipAndDraw(const GpuVertexOut* const* input, int count)
         drawScreenTriangle(screen[0], screen[i], screen[i + 1]);
 }
 
+// Rounded to the nearest sub-pixel (ties to even, as llrint in the default rounding mode);
+// the SSE2 conversion saves a library call per coordinate.
 static int64_t snap(float f)
 {
-    return static_cast<int64_t>(std::llrint(static_cast<double>(f) * kSub));
+    return _mm_cvtsd_si64(_mm_set_sd(static_cast<double>(f) * kSub));
 }
 
 // floor(n / d) for d > 0.
