@@ -16,10 +16,10 @@ struct Colour4
     __m128i lo, hi;
 };
 
-// Per-pixel weights 0..256 spread over the four channels of each pixel, with 256 - weight.
+// Per-pixel weights 0..255 spread over the four channels of each pixel, times 128 (see lerp16).
 struct Weights4
 {
-    __m128i lo, hi, inverseLo, inverseHi;
+    __m128i lo, hi;
 };
 
 [[gnu::always_inline]] inline Colour4 widen(__m128i packed)
@@ -39,27 +39,31 @@ struct Weights4
     return widen(_mm_set1_epi32(static_cast<int>(colour)));
 }
 
-// weights: four 32-bit lanes of 0..256, one per pixel.
+// weights: four 32-bit lanes of 0..255, one per pixel.
 [[gnu::always_inline]] inline Weights4 spreadWeights(__m128i weights)
 {
     const __m128i words = _mm_packs_epi32(weights, weights); // w0 w1 w2 w3 w0 w1 w2 w3
-    const __m128i pairs = _mm_unpacklo_epi16(words, words);  // w0 w0 w1 w1 w2 w2 w3 w3
-    const __m128i lo = _mm_unpacklo_epi32(pairs, pairs);     // w0 x4, w1 x4
-    const __m128i hi = _mm_unpackhi_epi32(pairs, pairs);     // w2 x4, w3 x4
-    const __m128i full = _mm_set1_epi16(256);
-    return {lo, hi, _mm_sub_epi16(full, lo), _mm_sub_epi16(full, hi)};
+    const __m128i pairs = _mm_slli_epi16(_mm_unpacklo_epi16(words, words), 7); // w0 w0 w1 ...
+    return {_mm_unpacklo_epi32(pairs, pairs), _mm_unpackhi_epi32(pairs, pairs)};
 }
 
-// (a x (256 - w) + b x w) >> 8 per channel, as lerpColour; a and b at most 255, so the sum
-// fits 16 bits unsigned.
-[[gnu::always_inline]] inline __m128i lerp16(__m128i a, __m128i b, __m128i w, __m128i inverse)
+// One weight 0..255 for every pixel.
+[[gnu::always_inline]] inline Weights4 sameWeight(uint32_t weight)
 {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, inverse), _mm_mullo_epi16(b, w)), 8);
+    const __m128i w = _mm_set1_epi16(static_cast<short>(weight << 7));
+    return {w, w};
+}
+
+// (a x (256 - w) + b x w) >> 8 per channel, as lerpColour, for a and b at most 255: that is
+// a + floor((b - a) x w / 256), here the high half of 2 (b - a) x 128 w.
+[[gnu::always_inline]] inline __m128i lerp16(__m128i a, __m128i b, __m128i w128)
+{
+    return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 1), w128));
 }
 
 [[gnu::always_inline]] inline Colour4 lerp(const Colour4& a, const Colour4& b, const Weights4& w)
 {
-    return {lerp16(a.lo, b.lo, w.lo, w.inverseLo), lerp16(a.hi, b.hi, w.hi, w.inverseHi)};
+    return {lerp16(a.lo, b.lo, w.lo), lerp16(a.hi, b.hi, w.hi)};
 }
 
 // Rounded a x b / 255 per channel, as modulateColour.

@@ -32,9 +32,7 @@ void GpuSimdSampler::fixLevelOfDetail(float lod)
     m_fixed[0] = levelVectors(fixedLevel);
     if (m_fixedBlend)
         m_fixed[1] = levelVectors(fixedLevel + 1);
-    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
-    const __m128i inverse = _mm_set1_epi16(static_cast<short>(256 - weight));
-    m_fixedWeight = {w, w, inverse, inverse};
+    m_fixedWeight = simd::sameWeight(weight);
 }
 
 // Pixels on different levels (where the level of detail crosses a whole number) take the
