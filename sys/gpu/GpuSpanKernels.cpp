@@ -269,20 +269,26 @@ private:
         }
     }
 
+    // Two groups at a time where there are two: their work is independent, so the processor
+    // overlaps one group's waits (division, texel loads) with the other's.
     void shadeQueue(PixelQueue* queue)
     {
         if (queue->count == 0)
             return;
         queue->padToFour();
-        for (int i = 0; i < queue->count; i += 4)
-        {
-            const int lanes = queue->count - i < 4 ? queue->count - i : 4;
-            // Scalar loads: the entries were just written one by one, and a vector load of
-            // them would wait for the stores to reach the cache.
-            const int32_t* xy = queue->xy + i;
-            shadeFour(_mm_set_epi32(xy[3], xy[2], xy[1], xy[0]), lanes);
-        }
+        int i = 0;
+        for (; i + 4 < queue->count; i += 8)
+            shadeEight(queue->xy + i, queue->count - i - 4);
+        if (i < queue->count)
+            shadeFour(queue->xy + i, queue->count - i);
         queue->count = 0;
+    }
+
+    // Scalar loads: the entries were just written and a vector load of them would wait for
+    // the stores to reach the cache.
+    static __m128i positions(const int32_t* xy)
+    {
+        return _mm_set_epi32(xy[3], xy[2], xy[1], xy[0]);
     }
 
     // packColour of the interpolated colour, unless the triangle is flat.
@@ -353,13 +359,41 @@ private:
         return simd::narrow({_mm_adds_epu16(s1.lo, d1.lo), _mm_adds_epu16(s1.hi, d1.hi)});
     }
 
-    void shadeFour(__m128i xy, int lanes)
+    // One group of four queued pixels; `lanes` of them are real.
+    void shadeFour(const int32_t* queued, int lanes)
+    {
+        const __m128i xy = positions(queued);
+        __m128 dx, dy, w;
+        pixelPosition(xy, &dx, &dy, &w);
+        write(xy, stages(dx, dy, w), lanes);
+    }
+
+    // Two groups: the first full, `lanes` of the second real.
+    void shadeEight(const int32_t* queued, int lanes)
+    {
+        const __m128i xy0 = positions(queued), xy1 = positions(queued + 4);
+        __m128 dx0, dy0, w0, dx1, dy1, w1;
+        pixelPosition(xy0, &dx0, &dy0, &w0);
+        pixelPosition(xy1, &dx1, &dy1, &w1);
+        const Colour4 shaded0 = stages(dx0, dy0, w0);
+        const Colour4 shaded1 = stages(dx1, dy1, w1);
+        write(xy0, shaded0, 4);
+        write(xy1, shaded1, lanes < 4 ? lanes : 4);
+    }
+
+    // Offsets from the plane origin and w (1 / interpolated 1/w) of four pixels.
+    [[gnu::always_inline]] inline void pixelPosition(__m128i xy, __m128* dx, __m128* dy,
+                                                     __m128* w) const
     {
         const __m128 x = _mm_cvtepi32_ps(_mm_and_si128(xy, _mm_set1_epi32(0xFFFF)));
         const __m128 y = _mm_cvtepi32_ps(_mm_srli_epi32(xy, 16));
-        const __m128 dx = _mm_sub_ps(x, m_origin.x), dy = _mm_sub_ps(y, m_origin.y);
-        const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), m_q.at(dx, dy));
-        const Colour4 shaded = stages(dx, dy, w);
+        *dx = _mm_sub_ps(x, m_origin.x);
+        *dy = _mm_sub_ps(y, m_origin.y);
+        *w = _mm_div_ps(_mm_set1_ps(1.0f), m_q.at(*dx, *dy));
+    }
+
+    [[gnu::always_inline]] inline void write(__m128i xy, const Colour4& shaded, int lanes)
+    {
         alignas(16) int32_t colourAt[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(colourAt), offsets(xy, c.colourPitch));
         alignas(16) uint32_t pixels[4];
