@@ -501,46 +501,20 @@ Rect GpuRasteriser::tileRect(uint32_t tile) const
             std::min(top + (1 << kTileShift), m_scissor.bottom)};
 }
 
-// Rows first .. end - 1 of a tile's colour and depth.
-void GpuRasteriser::prefetchRows(const Rect& r, int32_t first, int32_t end) const
-{
-    const size_t bytes = static_cast<size_t>(std::max(r.right - r.left, 0)) * 4;
-    for (int32_t y = std::max(first, r.top); y < std::min(end, r.bottom); ++y)
-    {
-        prefetch(m_config->colour + static_cast<size_t>(y) * m_config->colourPitch + r.left, bytes);
-        if (m_config->depth && m_config->depthTest)
-            prefetch(m_config->depth + static_cast<size_t>(y) * m_config->depthPitch + r.left,
-                     bytes);
-    }
-}
-
 // A tile's triangles in submission order, clipped to the tile: tiles never share a pixel, so
-// they may be drawn by different threads. A tile's colour and depth have usually left the
-// caches since the tile was last drawn, so while one tile is drawn the next one's rows are
-// asked for, a few with each triangle.
+// they may be drawn by different threads.
 void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
 {
     std::vector<uint32_t>& bin = batch.bins[tile];
     const Rect r = tileRect(tile);
-    const Rect next = tile + 1 < m_tileCount ? tileRect(tile + 1) : Rect{0, 0, 0, 0};
-    if (tile == 0)
-        prefetchRows(r, r.top, r.bottom);
-    const int32_t rowsPerTriangle =
-        bin.empty() ? 0
-                    : ((1 << kTileShift) + static_cast<int32_t>(bin.size()) - 1) /
-                          static_cast<int32_t>(bin.size());
-    int32_t nextRow = next.top;
     for (size_t k = 0; k < bin.size(); ++k)
     {
         if (k + 2 < bin.size())
             prefetch(&batch.triangles[bin[k + 2]], sizeof(Triangle));
-        prefetchRows(next, nextRow, nextRow + rowsPerTriangle);
-        nextRow += rowsPerTriangle;
         const Triangle& t = batch.triangles[bin[k]];
         rasterise(t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
                   std::max(t.left, r.left), std::min(t.right, r.right - 1));
     }
-    prefetchRows(next, nextRow, next.bottom);
     bin.clear();
 }
 

@@ -91,7 +91,6 @@ private:
     static void drawTileTask(void* context, uint32_t tile);
     void drawTile(Batch& batch, uint32_t tile);
     Rect tileRect(uint32_t tile) const; // clipped to the scissor rectangle
-    void prefetchRows(const Rect& tile, int32_t first, int32_t end) const;
 
     static constexpr int32_t kTileShift = 6; // tiles of 64 x 64 pixels
 
