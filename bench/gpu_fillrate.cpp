@@ -1,4 +1,5 @@
-// Fill rate and a synthetic scene frame of the software graphics device, one thread.
+// Fill rate and a synthetic scene frame of the software graphics device; the argument is the
+// number of worker threads besides the caller (0: one core).
 #include "sys/gpu/GpuSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -188,10 +189,11 @@ std::vector<float> syntheticScene()
 }
 
 // Argument: worker threads besides the caller (0: one core).
-void BM_SyntheticSceneFrame(benchmark::State& state)
+void syntheticSceneFrame(benchmark::State& state, bool specialised)
 {
     Bench b;
     b.device->setWorkerCount(static_cast<uint32_t>(state.range(0)));
+    b.device->setSpecialisedPixelWork(specialised);
     const std::vector<float> scene = syntheticScene();
     double covered = 0.0;
     for (size_t i = 0; i < scene.size(); i += 18)
@@ -212,10 +214,21 @@ void BM_SyntheticSceneFrame(benchmark::State& state)
     }
 }
 
+void BM_SyntheticSceneFrame(benchmark::State& s)
+{
+    syntheticSceneFrame(s, true);
+}
+// The same frame through the general pixel work, for comparison.
+void BM_SyntheticSceneFrameGeneral(benchmark::State& s)
+{
+    syntheticSceneFrame(s, false);
+}
+
 BENCHMARK(BM_FillFlat)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillTextured)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillTexturedBlended)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillTwoStage)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SyntheticSceneFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SyntheticSceneFrameGeneral)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

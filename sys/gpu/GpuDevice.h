@@ -104,6 +104,10 @@ public:
     // caller draws alone). Frames are identical whatever the count.
     void setWorkerCount(uint32_t count) { m_rasteriser.setThreadCount(count); }
     uint32_t workerCount() const { return m_rasteriser.threadCount(); }
+    // The pixel work of common state combinations runs in specialised functions that draw
+    // exactly what the general one draws; false sends every draw through the general one
+    // (for tests and benchmarks that compare the two).
+    void setSpecialisedPixelWork(bool enabled) { m_specialisedPixelWork = enabled; }
 
     // Lost device: kGpuOk, kGpuDeviceLost (cannot be reset yet) or kGpuDeviceNotReset.
     int testCooperativeLevel();
@@ -176,6 +180,7 @@ private:
     GpuVertexProgram* m_program = nullptr;
 
     PixelConfig m_pixel = {};
+    bool m_specialisedPixelWork = true;
     GpuRasteriser m_rasteriser;
     std::vector<GpuVertexOut> m_transformed;
     std::set<uint64_t> m_logged;

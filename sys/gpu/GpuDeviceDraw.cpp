@@ -239,9 +239,34 @@ bool GpuDevice::beginDraw(PrimitiveType)
     }
     const bool depthUsed = m_pixel.depthTest;
     m_rasteriser.beginDraw(m_viewport, drawRectangle(depthUsed), static_cast<Cull>(cull), &m_pixel,
-                           selectSpanFunction(m_pixel));
+                           m_specialisedPixelWork ? selectSpanFunction(m_pixel) : shadeSpanGeneral);
     return true;
 }
+
+namespace
+{
+// A run of a draw's vertices through its program; the programs' run is const, so runs may go
+// to several threads.
+struct VertexJob
+{
+    const GpuVertexProgram* program;
+    const uint8_t* first;
+    uint32_t stride, count;
+    const VertexLayout* layout;
+    GpuVertexOut* out;
+    static constexpr uint32_t kChunk = 1024;
+
+    static void run(void* context, uint32_t chunk)
+    {
+        const VertexJob& job = *static_cast<const VertexJob*>(context);
+        const uint32_t begin = chunk * kChunk;
+        const uint32_t end = std::min(job.count, begin + kChunk);
+        for (uint32_t i = begin; i < end; ++i)
+            job.program->run(job.first + static_cast<size_t>(i) * job.stride, *job.layout,
+                             &job.out[i]);
+    }
+};
+} // namespace
 
 void GpuDevice::transformVertices(const uint8_t* first, uint32_t stride, uint32_t count,
                                   const VertexLayout& layout)
@@ -250,8 +275,9 @@ void GpuDevice::transformVertices(const uint8_t* first, uint32_t stride, uint32_
     program->prepareDraw();
     if (m_transformed.size() < count)
         m_transformed.resize(count);
-    for (uint32_t i = 0; i < count; ++i)
-        program->run(first + static_cast<size_t>(i) * stride, layout, &m_transformed[i]);
+    VertexJob job = {program, first, stride, count, &layout, m_transformed.data()};
+    const uint32_t chunks = (count + VertexJob::kChunk - 1) / VertexJob::kChunk;
+    m_rasteriser.workers().run(chunks, &VertexJob::run, &job);
 }
 
 void GpuDevice::assemble(PrimitiveType type, const uint16_t* indices, uint32_t primitiveCount,

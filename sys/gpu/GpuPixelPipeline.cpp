@@ -185,10 +185,10 @@ static inline uint32_t toByte(float f)
     return static_cast<uint32_t>(f * 255.0f + 0.5f);
 }
 
-static uint32_t packColour(const float a[kAttrCount])
+uint32_t packColour(const float rgba[4])
 {
-    return (toByte(a[kAttrAlpha]) << 24) | (toByte(a[kAttrRed]) << 16) |
-           (toByte(a[kAttrGreen]) << 8) | toByte(a[kAttrBlue]);
+    return (toByte(rgba[3]) << 24) | (toByte(rgba[0]) << 16) | (toByte(rgba[1]) << 8) |
+           toByte(rgba[2]);
 }
 
 static uint32_t applyFog(uint32_t colour, uint32_t fogColour, float factor)
@@ -198,36 +198,54 @@ static uint32_t applyFog(uint32_t colour, uint32_t fogColour, float factor)
     return (lerpColour(fogColour, colour, weight) & 0x00FFFFFFu) | (colour & 0xFF000000u);
 }
 
-// The attributes of one pixel and the screen derivatives of both texture-coordinate sets
-// (du/dx, dv/dx, du/dy, dv/dy), from which each stage takes its level of detail.
+// The attributes of one pixel, its diffuse colour and the screen derivatives of both
+// texture-coordinate sets (du/dx, dv/dx, du/dy, dv/dy), from which each stage takes its level
+// of detail.
 struct PixelInputs
 {
     float a[kAttrCount];
+    uint32_t diffuse;
     float derivatives[2][4];
 };
 
-static void interpolate(const SpanSetup& s, const float row[kAttrCount], float qRow, float fi,
+// du/dx, dv/dx, du/dy, dv/dy of one coordinate set at a pixel with coordinates (u, v).
+static void textureDerivatives(const SpanSetup& s, int set, float u, float v, float w, float d[4])
+{
+    const int ku = kAttrU0 + set * 2, kv = ku + 1;
+    d[0] = (s.dadx[ku] - u * s.dqdx) * w;
+    d[1] = (s.dadx[kv] - v * s.dqdx) * w;
+    d[2] = (s.dady[ku] - u * s.dqdy) * w;
+    d[3] = (s.dady[kv] - v * s.dqdy) * w;
+}
+
+// row: the attribute planes at the pixel's row (planeRow), qRow likewise for 1/w.
+static void interpolate(const SpanSetup& s, const float row[kAttrCount], float qRow, float dx,
                         PixelInputs* in)
 {
-    const float q = qRow + s.dqdx * fi;
+    const float q = planeAt(qRow, s.dqdx, dx);
     const float w = 1.0f / q;
     for (int k = 0; k < kAttrCount; ++k)
-        in->a[k] = (row[k] + s.dadx[k] * fi) * w;
+        in->a[k] = planeAt(row[k], s.dadx[k], dx) * w;
+    in->diffuse = s.flatColour ? s.colour : packColour(in->a + kAttrRed);
     for (int set = 0; set < 2; ++set)
     {
-        const int ku = kAttrU0 + set * 2, kv = ku + 1;
-        const float u = in->a[ku], v = in->a[kv];
-        float* d = in->derivatives[set];
-        d[0] = (s.dadx[ku] - u * s.dqdx) * w;
-        d[1] = (s.dadx[kv] - v * s.dqdx) * w;
-        d[2] = (s.dady[ku] - u * s.dqdy) * w;
-        d[3] = (s.dady[kv] - v * s.dqdy) * w;
+        const int ku = kAttrU0 + set * 2;
+        textureDerivatives(s, set, in->a[ku], in->a[ku + 1], w, in->derivatives[set]);
     }
 }
 
-static uint32_t shadePixel(const PixelConfig& c, const PixelInputs& in)
+static void lineInputs(const SpanSetup& s, PixelInputs* in)
 {
-    const uint32_t diffuse = packColour(in.a);
+    for (int k = 0; k < kAttrCount; ++k)
+        in->a[k] = s.lineAttributes[k];
+    in->diffuse = packColour(in->a + kAttrRed);
+    for (auto& d : in->derivatives)
+        d[0] = d[1] = d[2] = d[3] = 0.0f;
+}
+
+static uint32_t shadePixel(const SpanSetup& s, const PixelConfig& c, const PixelInputs& in)
+{
+    const uint32_t diffuse = in.diffuse;
     uint32_t current = diffuse;
     if (!c.stage0Disabled)
     {
@@ -239,7 +257,8 @@ static uint32_t shadePixel(const PixelConfig& c, const PixelInputs& in)
             {
                 const int set = st.texCoordSet;
                 const float* d = in.derivatives[set];
-                const float lod = levelOfDetail(c.samplers[i], d[0], d[1], d[2], d[3]);
+                const float lod =
+                    s.fixedLod[i] ? s.lod[i] : levelOfDetail(c.samplers[i], d[0], d[1], d[2], d[3]);
                 tex = sampleTexture(c.samplers[i], in.a[kAttrU0 + set * 2], in.a[kAttrV0 + set * 2],
                                     lod);
             }
@@ -253,33 +272,25 @@ static uint32_t shadePixel(const PixelConfig& c, const PixelInputs& in)
 
 static void shadeRow(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t xl, int32_t xr)
 {
-    const float dx = static_cast<float>(xl) - s.x0, dy = static_cast<float>(y) - s.y0;
+    const float dy = static_cast<float>(y) - s.y0;
     const float zBase = depthRowBase(s, y);
-    const float qRow = s.q + s.dqdx * dx + s.dqdy * dy;
+    const float qRow = planeRow(s.q, s.dqdy, dy);
     float row[kAttrCount];
     for (int k = 0; k < kAttrCount; ++k)
-        row[k] = s.a[k] + s.dadx[k] * dx + s.dady[k] * dy;
+        row[k] = planeRow(s.a[k], s.dady[k], dy);
     uint32_t* colour = c.colour + static_cast<size_t>(y) * c.colourPitch;
     float* depth = c.depth ? c.depth + static_cast<size_t>(y) * c.depthPitch : nullptr;
     PixelInputs in;
     for (int32_t x = xl; x < xr; ++x)
     {
-        const float fi = static_cast<float>(x - xl);
         const float z = depthAt(s, zBase, x);
         if (c.depthTest && !compareValue(c.depthFunc, z, depth[x]))
             continue;
         if (s.lineAttributes)
-        {
-            for (int k = 0; k < kAttrCount; ++k)
-                in.a[k] = s.lineAttributes[k];
-            for (auto& d : in.derivatives)
-                d[0] = d[1] = d[2] = d[3] = 0.0f;
-        }
+            lineInputs(s, &in);
         else
-        {
-            interpolate(s, row, qRow, fi, &in);
-        }
-        const uint32_t pixel = shadePixel(c, in);
+            interpolate(s, row, qRow, static_cast<float>(x) - s.x0, &in);
+        const uint32_t pixel = shadePixel(s, c, in);
         if (c.alphaTest && !compareAlpha(c.alphaFunc, pixel >> 24, c.alphaRef))
             continue;
         if (c.blend)

@@ -65,10 +65,17 @@ struct SpanSetup
     float q, dqdx, dqdy; // 1/w
     float a[kAttrCount], dadx[kAttrCount], dady[kAttrCount];
     const float* lineAttributes; // lines: constant values per pixel, else null
-    bool flatColour;             // all three vertices have the same colour, `colour`
+    // All three vertices have the same colour: every pixel's diffuse colour is `colour`.
+    bool flatColour;
     uint32_t colour;
-    // Small triangles take one level of detail per stage for all their pixels.
-    bool small;
+    // Per texture stage: when fixedLod is set, every pixel of the triangle samples with the
+    // level of detail `lod` (see GpuRasteriser) instead of its own.
+    bool fixedLod[kTextureStageCount];
+    float lod[kTextureStageCount];
+    // Every vertex's texture coordinates lie within +-64 and 1/w changes at most a
+    // thousandfold across the triangle, so texel positions stay far inside the int range and
+    // need no clamping.
+    bool modestTexCoords;
 };
 
 // The depth of a pixel of a triangle: every span function computes it this way, whatever span
@@ -81,6 +88,18 @@ inline float depthRowBase(const SpanSetup& s, int32_t y)
 inline float depthAt(const SpanSetup& s, float rowBase, int32_t x)
 {
     return rowBase + s.dzdx * (static_cast<float>(x) - s.x0);
+}
+
+// Every other plane is evaluated the same way, row first, then column (dx = x - x0,
+// dy = y - y0), so that the general and the specialised span functions agree to the bit
+// wherever a span starts.
+inline float planeRow(float value, float ddy, float dy)
+{
+    return value + ddy * dy;
+}
+inline float planeAt(float row, float ddx, float dx)
+{
+    return row + ddx * dx;
 }
 
 // Pixels xl .. xr - 1 of row y.
@@ -102,6 +121,8 @@ void shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, const S
 
 // Per-channel helpers on 0xAARRGGBB values.
 uint32_t modulateColour(uint32_t a, uint32_t b);
+// Red, green, blue and alpha 0..1 (clamped; NaN reads 0) to 0xAARRGGBB.
+uint32_t packColour(const float rgba[4]);
 uint32_t blendPixel(const PixelConfig& config, uint32_t source, uint32_t dest);
 bool compareValue(Compare function, float value, float reference);
 bool compareAlpha(Compare function, uint32_t alpha, uint32_t reference);

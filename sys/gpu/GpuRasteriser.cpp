@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <emmintrin.h>
+
 namespace sys
 {
 
@@ -38,12 +40,18 @@ static float planeDistance(const GpuVertexOut& v, int plane)
     }
 }
 
+// Bit n set: outside plane n of planeDistance (NaN counts as outside).
 static uint32_t outcode(const GpuVertexOut& v)
 {
+    const float* p = v.position;
+    const float band = kGuardBand * p[3];
+    const bool outside[kPlaneCount] = {!(p[2] >= 0.0f),        !(p[3] - p[2] >= 0.0f),
+                                       !(p[0] + band >= 0.0f), !(band - p[0] >= 0.0f),
+                                       !(p[1] + band >= 0.0f), !(band - p[1] >= 0.0f),
+                                       !(p[3] - kMinW >= 0.0f)};
     uint32_t code = 0;
     for (int plane = 0; plane < kPlaneCount; ++plane)
-        if (!(planeDistance(v, plane) >= 0.0f))
-            code |= 1u << plane;
+        code |= static_cast<uint32_t>(outside[plane]) << plane;
     return code;
 }
 
@@ -63,6 +71,18 @@ void GpuRasteriser::setThreadCount(uint32_t count)
     m_workers.setThreadCount(count);
 }
 
+// The attributes the pixel work of a draw reads; the others' planes are left at zero.
+static uint32_t attributesRead(const PixelConfig& c)
+{
+    uint32_t mask = 0xFu << kAttrRed;
+    for (int i = 0; !c.stage0Disabled && i < c.stageCount; ++i)
+        if (c.stages[i].readsTexture)
+            mask |= 3u << (kAttrU0 + 2 * c.stages[i].texCoordSet);
+    if (c.fog)
+        mask |= 1u << kAttrFog;
+    return mask;
+}
+
 void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
                               const PixelConfig* config, SpanFunction span)
 {
@@ -76,6 +96,7 @@ void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cul
     m_cull = cull;
     m_config = config;
     m_span = span;
+    m_attributes = attributesRead(*config);
 }
 
 void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
@@ -86,7 +107,12 @@ void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
     out->z = m_minZ + in.position[2] * q * m_scaleZ;
     out->q = q;
     for (int c = 0; c < 4; ++c)
+    {
         out->a[kAttrRed + c] = in.colour[c] * q;
+        out->colour[c] = in.colour[c];
+    }
+    std::copy(&in.texCoord[0][0], &in.texCoord[0][0] + 4, &out->texCoord[0][0]);
+    out->w = in.position[3];
     out->a[kAttrU0] = in.texCoord[0][0] * q;
     out->a[kAttrV0] = in.texCoord[0][1] * q;
     out->a[kAttrU1] = in.texCoord[1][0] * q;
@@ -145,25 +171,28 @@ void GpuRasteriser::clipAndDraw(const GpuVertexOut* const* input, int count)
         drawScreenTriangle(screen[0], screen[i], screen[i + 1]);
 }
 
+// Rounded to the nearest sub-pixel (ties to even, as llrint in the default rounding mode);
+// the SSE2 conversion saves a library call per coordinate.
 static int64_t snap(float f)
 {
-    return static_cast<int64_t>(std::llrint(static_cast<double>(f) * kSub));
+    return _mm_cvtsd_si64(_mm_set_sd(static_cast<double>(f) * kSub));
 }
 
 // floor(n / d) for d > 0.
 static int64_t floorDiv(int64_t n, int64_t d)
 {
-    int64_t q = static_cast<int64_t>(std::floor(static_cast<double>(n) / static_cast<double>(d)));
-    while (q * d > n)
-        --q;
-    while ((q + 1) * d <= n)
-        ++q;
-    return q;
+    return n / d - (n % d < 0 ? 1 : 0);
+}
+
+// Whole pixels of a sub-pixel position, rounded down (an arithmetic shift) and up.
+static int64_t floorPixel(int64_t sub)
+{
+    return sub >> kSubBits;
 }
 
 static int64_t ceilPixel(int64_t sub)
 {
-    return -floorDiv(-sub, kSub);
+    return -floorPixel(-sub);
 }
 
 void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
@@ -185,25 +214,67 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     s->y0 = static_cast<float>(static_cast<double>(sy[0]) / kSub);
     plane(v[0]->z, v[1]->z, v[2]->z, &s->z, &s->dzdx, &s->dzdy);
     plane(v[0]->q, v[1]->q, v[2]->q, &s->q, &s->dqdx, &s->dqdy);
-    for (int k = 0; k < kAttrCount; ++k)
-        plane(v[0]->a[k], v[1]->a[k], v[2]->a[k], &s->a[k], &s->dadx[k], &s->dady[k]);
     s->lineAttributes = nullptr;
-    s->flatColour = true;
-    float first[4];
+    // Interpolated coordinates then stay near the corners' whatever the rounding.
+    const float qLow = std::min({v[0]->q, v[1]->q, v[2]->q});
+    const float qHigh = std::max({v[0]->q, v[1]->q, v[2]->q});
+    s->modestTexCoords = qHigh <= 1000.0f * qLow;
     for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 4; ++k)
-        {
-            const float c = v[i]->a[kAttrRed + k] / v[i]->q;
-            if (i == 0)
-                first[k] = c;
-            else if (c != first[k])
-                s->flatColour = false;
-        }
-    s->colour = 0;
-    for (int k = 0; k < 4; ++k)
+        for (float f : {v[i]->texCoord[0][0], v[i]->texCoord[0][1], v[i]->texCoord[1][0],
+                        v[i]->texCoord[1][1]})
+            s->modestTexCoords = s->modestTexCoords && std::fabs(f) <= 64.0f;
+    s->flatColour = std::equal(v[0]->colour, v[0]->colour + 4, v[1]->colour) &&
+                    std::equal(v[0]->colour, v[0]->colour + 4, v[2]->colour);
+    s->colour = packColour(v[0]->colour);
+    // A flat triangle's pixels take `colour` without interpolating.
+    const uint32_t needed = m_attributes & (s->flatColour ? ~(0xFu << kAttrRed) : ~0u);
+    for (int k = 0; k < kAttrCount; ++k)
     {
-        const float f = first[k] < 0.0f ? 0.0f : (first[k] > 1.0f ? 1.0f : first[k]);
-        s->colour |= static_cast<uint32_t>(f * 255.0f + 0.5f) << (k == 3 ? 24 : 16 - 8 * k);
+        if (needed & (1u << k))
+            plane(v[0]->a[k], v[1]->a[k], v[2]->a[k], &s->a[k], &s->dadx[k], &s->dady[k]);
+        else
+            s->a[k] = s->dadx[k] = s->dady[k] = 0.0f;
+    }
+}
+
+// The level of detail of a texture stage at a vertex, from the derivatives of its texture
+// coordinates there.
+static float vertexLevelOfDetail(const SpanSetup& s, const SamplerConfig& sampler, int set,
+                                 const float uv[2], float w)
+{
+    const int ku = kAttrU0 + 2 * set, kv = ku + 1;
+    return levelOfDetail(sampler, (s.dadx[ku] - uv[0] * s.dqdx) * w,
+                         (s.dadx[kv] - uv[1] * s.dqdx) * w, (s.dady[ku] - uv[0] * s.dqdy) * w,
+                         (s.dady[kv] - uv[1] * s.dqdy) * w);
+}
+
+// Texture stages take one level of detail for the whole triangle where it hardly changes:
+// on small triangles, the level at the first corner; on others whose corners' levels lie
+// within a quarter level, their mean. Every tile and span of the triangle uses the same.
+void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* s) const
+{
+    constexpr float kSpread = 0.25f;
+    for (int i = 0; i < static_cast<int>(kTextureStageCount); ++i)
+    {
+        s->fixedLod[i] = false;
+        s->lod[i] = 0.0f;
+        if (m_config->stage0Disabled || i >= m_config->stageCount ||
+            !m_config->stages[i].readsTexture)
+            continue;
+        const int set = m_config->stages[i].texCoordSet;
+        const SamplerConfig& sampler = m_config->samplers[i];
+        float lod[3];
+        lod[0] = vertexLevelOfDetail(*s, sampler, set, v[0]->texCoord[set], v[0]->w);
+        s->fixedLod[i] = true;
+        s->lod[i] = lod[0];
+        if (small)
+            continue;
+        for (int k = 1; k < 3; ++k)
+            lod[k] = vertexLevelOfDetail(*s, sampler, set, v[k]->texCoord[set], v[k]->w);
+        const float lowest = std::min({lod[0], lod[1], lod[2]});
+        const float highest = std::max({lod[0], lod[1], lod[2]});
+        s->fixedLod[i] = highest - lowest <= kSpread;
+        s->lod[i] = (lod[0] + lod[1] + lod[2]) / 3.0f;
     }
 }
 
@@ -273,14 +344,15 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     const int64_t minY = std::min({sy[0], sy[1], sy[2]}), maxY = std::max({sy[0], sy[1], sy[2]});
     const int64_t minX = std::min({sx[0], sx[1], sx[2]}), maxX = std::max({sx[0], sx[1], sx[2]});
     const int64_t top = std::max<int64_t>(ceilPixel(minY), m_scissor.top);
-    const int64_t bottom = std::min<int64_t>(floorDiv(maxY, kSub), m_scissor.bottom - 1);
+    const int64_t bottom = std::min<int64_t>(floorPixel(maxY), m_scissor.bottom - 1);
     const int64_t left = std::max<int64_t>(ceilPixel(minX), m_scissor.left);
-    const int64_t right = std::min<int64_t>(floorDiv(maxX, kSub), m_scissor.right - 1);
+    const int64_t right = std::min<int64_t>(floorPixel(maxX), m_scissor.right - 1);
     if (top > bottom || left > right)
         return;
 
-    m_triangles.emplace_back();
-    Triangle& t = m_triangles.back();
+    Batch& batch = m_batches[m_filling];
+    batch.triangles.emplace_back();
+    Triangle& t = batch.triangles.back();
     for (int e = 0; e < 3; ++e)
     {
         const int n = (e + 1) % 3;
@@ -300,15 +372,15 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     }
     computePlanes(v, sx, sy, &t.setup);
     constexpr int64_t kSmall = 16 * kSub;
-    t.setup.small = maxX - minX <= kSmall && maxY - minY <= kSmall;
+    chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, &t.setup);
     t.top = static_cast<int32_t>(top);
     t.bottom = static_cast<int32_t>(bottom);
     t.left = static_cast<int32_t>(left);
     t.right = static_cast<int32_t>(right);
-    m_pendingArea += (right - left + 1) * (bottom - top + 1);
+    batch.area += (right - left + 1) * (bottom - top + 1);
     constexpr size_t kBatch = 2048;
-    if (m_triangles.size() >= kBatch)
-        flushTriangles();
+    if (batch.triangles.size() >= kBatch)
+        startBatch();
 }
 
 void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left,
@@ -341,63 +413,107 @@ void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, in
         m_span(t.setup, *m_config, spans, count);
 }
 
+// The last batch of a draw is drawn at once (a handful of small triangles without tiling),
+// after the one the workers may still be drawing.
 void GpuRasteriser::endDraw()
 {
-    flushTriangles();
-}
-
-// Draws the gathered triangles. Batches are kept small enough for their set-up to stay in
-// the cache while the tiles are walked.
-void GpuRasteriser::flushTriangles()
-{
+    finishBatch();
+    Batch& batch = m_batches[m_filling];
     constexpr size_t kFewTriangles = 16;
     constexpr int64_t kSmallArea = 64 * 64;
-    if (m_triangles.size() <= kFewTriangles && m_pendingArea <= kSmallArea)
+    if (batch.triangles.size() <= kFewTriangles && batch.area <= kSmallArea)
     {
-        for (const Triangle& t : m_triangles)
+        for (const Triangle& t : batch.triangles)
             rasterise(t, t.top, t.bottom, t.left, t.right);
-        m_triangles.clear();
-        m_pendingArea = 0;
-        return;
     }
+    else
+    {
+        binTriangles(batch);
+        m_workers.run(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
+    }
+    batch.triangles.clear();
+    batch.area = 0;
+}
+
+// Hands a full batch to the workers and gathers the next triangles in the other one. Batches
+// are kept small enough for their set-up to stay in the cache while the tiles are walked.
+void GpuRasteriser::startBatch()
+{
+    finishBatch();
+    Batch& batch = m_batches[m_filling];
+    binTriangles(batch);
+    m_workers.start(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
+    m_drawing = true;
+    m_filling ^= 1;
+}
+
+// Waits for the batch the workers are drawing (joining in), so that every tile's triangles
+// are drawn in submission order.
+void GpuRasteriser::finishBatch()
+{
+    if (!m_drawing)
+        return;
+    m_workers.wait();
+    m_drawing = false;
+    Batch& drawn = m_batches[m_filling ^ 1];
+    drawn.triangles.clear();
+    drawn.area = 0;
+}
+
+void GpuRasteriser::binTriangles(Batch& batch)
+{
+    batch.owner = this;
     m_tilesX = ((m_scissor.right - 1) >> kTileShift) + 1;
     const int32_t tilesY = ((m_scissor.bottom - 1) >> kTileShift) + 1;
-    const size_t tileCount = static_cast<size_t>(m_tilesX) * static_cast<size_t>(tilesY);
-    if (m_bins.size() < tileCount)
-        m_bins.resize(tileCount);
-    for (uint32_t i = 0; i < m_triangles.size(); ++i)
+    m_tileCount = static_cast<uint32_t>(m_tilesX) * static_cast<uint32_t>(tilesY);
+    if (batch.bins.size() < m_tileCount)
+        batch.bins.resize(m_tileCount);
+    for (uint32_t i = 0; i < batch.triangles.size(); ++i)
     {
-        const Triangle& t = m_triangles[i];
+        const Triangle& t = batch.triangles[i];
         for (int32_t ty = t.top >> kTileShift; ty <= t.bottom >> kTileShift; ++ty)
             for (int32_t tx = t.left >> kTileShift; tx <= t.right >> kTileShift; ++tx)
-                m_bins[static_cast<size_t>(ty) * m_tilesX + tx].push_back(i);
+                batch.bins[static_cast<size_t>(ty) * m_tilesX + tx].push_back(i);
     }
-    m_workers.run(static_cast<uint32_t>(tileCount), &GpuRasteriser::drawTileTask, this);
-    m_triangles.clear();
-    m_pendingArea = 0;
 }
 
 void GpuRasteriser::drawTileTask(void* context, uint32_t tile)
 {
-    static_cast<GpuRasteriser*>(context)->drawTile(tile);
+    Batch* batch = static_cast<Batch*>(context);
+    batch->owner->drawTile(*batch, tile);
+}
+
+// The next triangles of a tile are spread over the batch: asking for them early hides the
+// memory latency behind the current triangle's pixels.
+static void prefetch(const void* data, size_t size)
+{
+    const char* p = static_cast<const char*>(data);
+    for (size_t offset = 0; offset < size; offset += 64)
+        _mm_prefetch(p + offset, _MM_HINT_T0);
+}
+
+Rect GpuRasteriser::tileRect(uint32_t tile) const
+{
+    const int32_t top = static_cast<int32_t>(tile / static_cast<uint32_t>(m_tilesX)) << kTileShift;
+    const int32_t left = static_cast<int32_t>(tile % static_cast<uint32_t>(m_tilesX)) << kTileShift;
+    return {std::max(left, m_scissor.left), std::max(top, m_scissor.top),
+            std::min(left + (1 << kTileShift), m_scissor.right),
+            std::min(top + (1 << kTileShift), m_scissor.bottom)};
 }
 
 // A tile's triangles in submission order, clipped to the tile: tiles never share a pixel, so
 // they may be drawn by different threads.
-void GpuRasteriser::drawTile(uint32_t tile)
+void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
 {
-    std::vector<uint32_t>& bin = m_bins[tile];
-    const int32_t tileTop = static_cast<int32_t>(tile / static_cast<uint32_t>(m_tilesX))
-                            << kTileShift;
-    const int32_t tileLeft = static_cast<int32_t>(tile % static_cast<uint32_t>(m_tilesX))
-                             << kTileShift;
-    const int32_t tileBottom = tileTop + (1 << kTileShift) - 1;
-    const int32_t tileRight = tileLeft + (1 << kTileShift) - 1;
-    for (uint32_t i : bin)
+    std::vector<uint32_t>& bin = batch.bins[tile];
+    const Rect r = tileRect(tile);
+    for (size_t k = 0; k < bin.size(); ++k)
     {
-        const Triangle& t = m_triangles[i];
-        rasterise(t, std::max(t.top, tileTop), std::min(t.bottom, tileBottom),
-                  std::max(t.left, tileLeft), std::min(t.right, tileRight));
+        if (k + 2 < bin.size())
+            prefetch(&batch.triangles[bin[k + 2]], sizeof(Triangle));
+        const Triangle& t = batch.triangles[bin[k]];
+        rasterise(t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
+                  std::max(t.left, r.left), std::min(t.right, r.right - 1));
     }
     bin.clear();
 }

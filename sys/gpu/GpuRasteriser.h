@@ -21,14 +21,18 @@ public:
     // whatever the count.
     void setThreadCount(uint32_t count);
     uint32_t threadCount() const { return m_workers.threadCount(); }
+    // The threads, for other work of a draw before its first triangle (vertex programs).
+    GpuWorkers& workers() { return m_workers; }
 
     // Per draw: the viewport (pixels), the scissor rectangle it is clamped to, the face to
     // cull, and the pixel work.
     void beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
                    const PixelConfig* config, SpanFunction span);
 
-    // Triangles are gathered during a draw and drawn by endDraw, screen tile by screen tile
-    // (so that a tile's colour and depth stay in the cache), each tile in submission order.
+    // Triangles are gathered during a draw and drawn in batches, screen tile by screen tile
+    // (so that a tile's colour and depth stay in the cache), each tile in submission order;
+    // endDraw returns when all are drawn. With worker threads, a batch is drawn while the
+    // caller sets up the next.
     void drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c);
     void endDraw();
     // Lines are drawn at once.
@@ -51,15 +55,27 @@ private:
     // A set-up triangle waiting for its tiles; k of the edges is at row `top`.
     struct Triangle
     {
+        Triangle() {} // filled in place, not zeroed first
         SpanSetup setup;
         EdgeBound edges[3];
         int32_t top, bottom, left, right; // pixel rows and columns, inclusive
     };
 
+    // Triangles gathered for drawing, with their numbers per screen tile.
+    struct Batch
+    {
+        GpuRasteriser* owner = nullptr;
+        std::vector<Triangle> triangles;         // capacity kept
+        std::vector<std::vector<uint32_t>> bins; // capacity kept
+        int64_t area = 0;                        // bounding-box pixels of the triangles
+    };
+
     struct ScreenVertex
     {
         float x, y, z, q;
-        float a[kAttrCount];
+        float a[kAttrCount];     // attributes x 1/w
+        float colour[4];         // the vertex colour itself, to tell flat triangles
+        float texCoord[2][2], w; // as the vertex program gave them, for the level of detail
     };
 
     void toScreen(const GpuVertexOut& in, ScreenVertex* out) const;
@@ -67,10 +83,14 @@ private:
     void drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void computePlanes(const ScreenVertex* v[3], const int64_t sx[3], const int64_t sy[3],
                        SpanSetup* setup) const;
+    void chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* setup) const;
     void rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left, int32_t right);
-    void flushTriangles();
+    void startBatch();
+    void finishBatch();
+    void binTriangles(Batch& batch);
     static void drawTileTask(void* context, uint32_t tile);
-    void drawTile(uint32_t tile);
+    void drawTile(Batch& batch, uint32_t tile);
+    Rect tileRect(uint32_t tile) const; // clipped to the scissor rectangle
 
     static constexpr int32_t kTileShift = 6; // tiles of 64 x 64 pixels
 
@@ -79,10 +99,12 @@ private:
     Cull m_cull = Cull::none;
     const PixelConfig* m_config = nullptr;
     SpanFunction m_span = nullptr;
-    std::vector<Triangle> m_triangles;         // waiting to be drawn; capacity kept
-    std::vector<std::vector<uint32_t>> m_bins; // triangle numbers per tile; capacity kept
-    int64_t m_pendingArea = 0;                 // bounding-box pixels of the gathered triangles
-    int32_t m_tilesX = 0;
+    uint32_t m_attributes = 0; // bit k: the pixel work reads attribute k (GpuAttribute)
+    Batch m_batches[2];
+    int m_filling = 0;      // the batch new triangles join
+    bool m_drawing = false; // the other batch is being drawn by the worker threads
+    int32_t m_tilesX = 0;   // tiles of the current draw
+    uint32_t m_tileCount = 0;
     GpuWorkers m_workers;
 };
 

@@ -1,9 +1,8 @@
 #include "sys/gpu/GpuSpanKernels.h"
 
-#include <cmath>
-#include <cstddef>
+#include "sys/gpu/GpuSimdSampler.h"
 
-#include <emmintrin.h>
+#include <cstddef>
 
 namespace sys
 {
@@ -11,340 +10,416 @@ namespace sys
 namespace
 {
 
-// Pixels that share one level of detail (taken at the first pixel of each group).
-constexpr int32_t kLodGroup = 8;
+using simd::Colour4;
 
-inline uint32_t toByte(float f)
+// Pixel positions are packed as x | y << 16 and turned into offsets with a 16-bit multiply.
+static_assert(kGpuMaxDimension < 32768, "pixel coordinates and pitches fit 16 bits");
+
+// For each mask of four lanes: the numbers of the set lanes, one a byte from the lowest, and
+// how many there are.
+struct LaneList
 {
-    return f > 0.0f ? (f >= 1.0f ? 255u : static_cast<uint32_t>(f * 255.0f + 0.5f)) : 0u;
+    uint32_t lanes;
+    int count;
+};
+
+constexpr LaneList laneList(int mask)
+{
+    LaneList list = {0, 0};
+    for (int lane = 0; lane < 4; ++lane)
+        if (mask & (1 << lane))
+            list.lanes |= static_cast<uint32_t>(lane) << (8 * list.count++);
+    return list;
 }
 
-// floor(f) as an integer; values beyond the int range give an undefined but harmless texel
-// position (coordinates wrap), never undefined behaviour.
-[[gnu::always_inline]] inline int32_t toFixed(float f)
-{
-    const __m128 v = _mm_set_ss(f);
-    const int32_t i = _mm_cvttss_si32(v);
-    return i - (_mm_comilt_ss(v, _mm_cvtsi32_ss(v, i)) ? 1 : 0);
-}
+constexpr LaneList kLaneLists[16] = {laneList(0),  laneList(1),  laneList(2),  laneList(3),
+                                     laneList(4),  laneList(5),  laneList(6),  laneList(7),
+                                     laneList(8),  laneList(9),  laneList(10), laneList(11),
+                                     laneList(12), laneList(13), laneList(14), laneList(15)};
 
-// Colours as four 16-bit lanes (b, g, r, a) in the low half of an SSE register.
-[[gnu::always_inline]] inline __m128i unpack(uint32_t c)
+// The pixels of one triangle that are covered and pass the depth test, waiting to be shaded
+// four at a time. Shading them after the test is sound because a triangle covers each pixel
+// once and the queue is emptied before the span function returns.
+struct PixelQueue
 {
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), _mm_setzero_si128());
-}
+    static constexpr int kCapacity = 256;
+    alignas(16) int32_t xy[kCapacity + 4]; // x | y << 16
+    int count = 0;
 
-[[gnu::always_inline]] inline uint32_t pack(__m128i c)
-{
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
-}
+    bool full() const { return count > kCapacity - 4; }
 
-// (a x (256 - w) + b x w) >> 8 on each lane; a and b at most 255.
-[[gnu::always_inline]] inline __m128i lerp16(__m128i a, __m128i b, uint32_t w)
-{
-    const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
-    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), 8);
-}
-
-// Rounded a x b / 255 on each lane, as the general path's modulate.
-[[gnu::always_inline]] inline __m128i modulate16(__m128i a, __m128i b)
-{
-    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-}
-
-// A wrapped, power-of-two, bilinearly filtered texture with linear mip selection.
-struct FastTexture
-{
-    const SamplerConfig* sampler;
-    float scaleU, scaleV; // level-0 size x 256
-    bool alpha;
-
-    // One level, both rows at once: lanes 0-3 the upper row, 4-7 the lower.
-    [[gnu::always_inline]] inline __m128i bilinear(int level, int32_t su, int32_t sv) const
+    // Appends the lanes set in mask of the four pixels from (x, y). Four entries are written
+    // whatever the mask (the next append or padToFour overwrites the extra ones), so that no
+    // lane needs a branch.
+    [[gnu::always_inline]] inline void append(int32_t x, int32_t y, int mask)
     {
-        const TextureLevel& l = sampler->levels[level];
-        su = (su >> level) - 128;
-        sv = (sv >> level) - 128;
-        const uint32_t maskU = static_cast<uint32_t>(l.width - 1);
-        const uint32_t maskV = static_cast<uint32_t>(l.height - 1);
-        const uint32_t x0 = static_cast<uint32_t>(su >> 8) & maskU, x1 = (x0 + 1) & maskU;
-        const uint32_t y0 = static_cast<uint32_t>(sv >> 8) & maskV, y1 = (y0 + 1) & maskV;
-        const uint32_t* row0 = l.pixels + (static_cast<size_t>(y0) << l.widthShift);
-        const uint32_t* row1 = l.pixels + (static_cast<size_t>(y1) << l.widthShift);
-        const uint32_t fu = static_cast<uint32_t>(su) & 0xFF, fv = static_cast<uint32_t>(sv) & 0xFF;
+        const LaneList& list = kLaneLists[mask];
         const __m128i zero = _mm_setzero_si128();
-        const __m128i left =
-            _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row0[x0])),
-                                                 _mm_cvtsi32_si128(static_cast<int>(row1[x0]))),
-                              zero);
-        const __m128i right =
-            _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(row0[x1])),
-                                                 _mm_cvtsi32_si128(static_cast<int>(row1[x1]))),
-                              zero);
-        const __m128i rows = lerp16(left, right, fu);
-        return lerp16(rows, _mm_srli_si128(rows, 8), fv);
+        const __m128i lanes = _mm_unpacklo_epi16(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(list.lanes)), zero), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(xy + count),
+                         _mm_add_epi32(_mm_set1_epi32(x | y << 16), lanes));
+        count += list.count;
     }
 
-    // weight 0..256 towards level + 1. Returns the colour as 16-bit lanes.
-    [[gnu::always_inline]] inline __m128i sample(float u, float v, int level, uint32_t weight) const
+    // Fills the last group of four with copies of the last pixel, so that every lane holds
+    // a real pixel's values.
+    void padToFour()
     {
-        const int32_t su = toFixed(u * scaleU), sv = toFixed(v * scaleV);
-        __m128i c = bilinear(level, su, sv);
-        if (weight)
-            c = lerp16(c, bilinear(level + 1, su, sv), weight);
-        if (!alpha)
-            c = _mm_or_si128(c, _mm_set_epi16(0, 0, 0, 0, 255, 0, 0, 0));
-        return c;
-    }
-
-    void levelFor(float lod, int* level, uint32_t* weight) const
-    {
-        const int last = sampler->levelCount - 1;
-        if (!(lod > 0.0f) || sampler->mipFilter == TextureFilter::none || last == 0)
-        {
-            *level = 0;
-            *weight = 0;
-            return;
-        }
-        const int l = static_cast<int>(lod);
-        if (l >= last)
-        {
-            *level = last;
-            *weight = 0;
-            return;
-        }
-        *level = l;
-        *weight = static_cast<uint32_t>((lod - static_cast<float>(l)) * 256.0f);
+        for (int i = count; i % 4 != 0; ++i)
+            xy[i] = xy[count - 1];
     }
 };
 
-bool fastTexture(const SamplerConfig& s)
+// Four pixels of a row; past the end of the row (pitch) the lanes read 0.
+[[gnu::always_inline]] inline __m128 loadDepth(const float* row, int32_t x, int32_t pitch)
 {
-    if (!s.present)
-        return true; // reads white: handled by the kernel choice
-    if (s.addressU != TextureAddress::wrap || s.addressV != TextureAddress::wrap ||
-        s.minFilter != TextureFilter::linear || s.magFilter != TextureFilter::linear ||
-        (s.mipFilter != TextureFilter::none && s.mipFilter != TextureFilter::linear))
-        return false;
-    for (int i = 0; i < s.levelCount; ++i)
-        if (s.levels[i].widthShift < 0 || s.levels[i].heightShift < 0)
-            return false;
-    return true;
+    if (x + 4 <= pitch)
+        return _mm_loadu_ps(row + x);
+    alignas(16) float d[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int i = 0; x + i < pitch; ++i)
+        d[i] = row[x + i];
+    return _mm_load_ps(d);
 }
 
-FastTexture makeFast(const SamplerConfig& s)
+// Writes the lanes of `mask` of four depths of a row; past the end of the row (pitch) nothing.
+[[gnu::always_inline]] inline void storeDepth(float* row, int32_t x, int32_t pitch, __m128 z,
+                                              __m128 old, __m128 mask)
 {
-    return {&s, s.width() * 256.0f, s.height() * 256.0f, s.alpha};
-}
-
-// One span of one configuration. Depth, 1/w and the texture coordinates run four pixels at a
-// time; each pixel that passes the depth test is then filtered and blended on its own. The
-// depth of a pixel is computed exactly as depthAt does (here four at a time with the same
-// operations), so an EQUAL pass meets the same pixels whichever function drew the first pass.
-template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> struct SpanKernel
-{
-    const SpanSetup& s;
-    const PixelConfig& c;
-    float row[kAttrV1 + 1] = {};
-    float zBase = 0.0f, qRow = 1.0f;
-    uint32_t* colour;
-    float* depth;
-    bool depthWrite, alphaMod1;
-    int u0, u1;
-    FastTexture t0, t1;
-    int level0 = 0, level1 = 0;
-    uint32_t weight0 = 0, weight1 = 0;
-
-    SpanKernel(const SpanSetup& setup, const PixelConfig& config) : s(setup), c(config)
+    const __m128 merged = _mm_or_ps(_mm_and_ps(mask, z), _mm_andnot_ps(mask, old));
+    if (x + 4 <= pitch)
     {
-        depthWrite = c.depthWrite;
-        alphaMod1 = kTex1 && c.stages[1].alphaOp == TextureOp::modulate;
-        u0 = kAttrU0 + c.stages[0].texCoordSet * 2;
-        u1 = kAttrU0 + c.stages[1].texCoordSet * 2;
-        t0 = kTex0 ? makeFast(c.samplers[0]) : FastTexture{};
-        t1 = kTex1 ? makeFast(c.samplers[1]) : FastTexture{};
+        _mm_storeu_ps(row + x, merged);
+        return;
     }
+    alignas(16) float d[4];
+    _mm_store_ps(d, merged);
+    for (int i = 0; x + i < pitch; ++i)
+        row[x + i] = d[i];
+}
 
-    // The row's start values at pixel xl (only the attributes this kernel reads).
-    void beginRow(int32_t y, int32_t xl)
+// compareValue for four pixels.
+template <Compare kFunction>
+[[gnu::always_inline]] inline __m128 depthPasses(__m128 z, __m128 depth)
+{
+    if constexpr (kFunction == Compare::never)
+        return _mm_setzero_ps();
+    else if constexpr (kFunction == Compare::less)
+        return _mm_cmplt_ps(z, depth);
+    else if constexpr (kFunction == Compare::equal)
+        return _mm_cmpeq_ps(z, depth);
+    else if constexpr (kFunction == Compare::lessEqual)
+        return _mm_cmple_ps(z, depth);
+    else if constexpr (kFunction == Compare::greater)
+        return _mm_cmpgt_ps(z, depth);
+    else if constexpr (kFunction == Compare::notEqual)
+        return _mm_cmpneq_ps(z, depth);
+    else if constexpr (kFunction == Compare::greaterEqual)
+        return _mm_cmpge_ps(z, depth);
+    else
+        return _mm_castsi128_ps(_mm_set1_epi32(-1));
+}
+
+// toByte of four values: 0 for NaN and below, 255 from 1.0 up.
+[[gnu::always_inline]] inline __m128i toBytes(__m128 f)
+{
+    const __m128 positive = _mm_and_ps(f, _mm_cmpgt_ps(f, _mm_setzero_ps()));
+    const __m128 clamped = _mm_min_ps(positive, _mm_set1_ps(1.0f));
+    return _mm_cvttps_epi32(
+        _mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+}
+
+// Writes values[i] to base[at[i]] for the first `lanes` lanes.
+template <typename T>
+[[gnu::always_inline]] inline void scatter(T* base, const int32_t* at, const T* values, int lanes)
+{
+    if (lanes == 4)
     {
-        const float dx = static_cast<float>(xl) - s.x0, dy = static_cast<float>(y) - s.y0;
-        zBase = depthRowBase(s, y);
-        qRow = s.q + s.dqdx * dx + s.dqdy * dy;
+        for (int lane = 0; lane < 4; ++lane)
+            base[at[lane]] = values[lane];
+        return;
+    }
+    for (int lane = 0; lane < lanes; ++lane)
+        base[at[lane]] = values[lane];
+}
+
+// Offsets x + y x pitch of four packed positions.
+[[gnu::always_inline]] inline __m128i offsets(__m128i xy, int32_t pitch)
+{
+    return _mm_madd_epi16(xy, _mm_set1_epi32(1 | pitch << 16));
+}
+
+// An attribute plane (value, d/dx, d/dy) in all four lanes.
+struct Plane4
+{
+    __m128 value, ddx, ddy;
+
+    static Plane4 of(float value, float ddx, float ddy)
+    {
+        return {_mm_set1_ps(value), _mm_set1_ps(ddx), _mm_set1_ps(ddy)};
+    }
+    // planeRow then planeAt, for four pixels.
+    [[gnu::always_inline]] inline __m128 at(__m128 dx, __m128 dy) const
+    {
+        return _mm_add_ps(_mm_add_ps(value, _mm_mul_ps(ddy, dy)), _mm_mul_ps(ddx, dx));
+    }
+};
+
+// The specialised pixel work of one state combination. Each triangle is drawn in two steps:
+// coverage and the depth test run four pixels of a span at a time and queue the pixels that
+// pass; the queued pixels are then shaded four at a time, so that texture filtering always
+// works on full groups however short the spans are. Every value is computed as the general
+// path computes it, so both draw the same pixels with the same colours and depths.
+template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> class FourPixelKernel
+{
+public:
+    FourPixelKernel(const SpanSetup& setup, const PixelConfig& config)
+        : s(setup), c(config), m_samplers{GpuSimdSampler(config.samplers[0]),
+                                          GpuSimdSampler(config.samplers[1])}
+    {
+        m_origin = {_mm_set1_ps(s.x0), _mm_set1_ps(s.y0)};
+        m_q = Plane4::of(s.q, s.dqdx, s.dqdy);
         if (!s.flatColour)
-            for (int k = kAttrRed; k <= kAttrAlpha; ++k)
-                row[k] = s.a[k] + s.dadx[k] * dx + s.dady[k] * dy;
-        if (kTex0)
-            for (int k = u0; k <= u0 + 1; ++k)
-                row[k] = s.a[k] + s.dadx[k] * dx + s.dady[k] * dy;
-        if (kTex1)
-            for (int k = u1; k <= u1 + 1; ++k)
-                row[k] = s.a[k] + s.dadx[k] * dx + s.dady[k] * dy;
-        colour = c.colour + static_cast<size_t>(y) * c.colourPitch;
-        depth = kDepth ? c.depth + static_cast<size_t>(y) * c.depthPitch : nullptr;
-    }
-
-    // Level of detail from the screen derivatives of u and v at pixel i (1/w = w).
-    void chooseLevels(float fi, float w)
-    {
-        float lod[2] = {0.0f, 0.0f};
+            for (int k = 0; k < 4; ++k)
+                m_colour[k] = attributePlane(kAttrRed + k);
         for (int stage = 0; stage < 2; ++stage)
-        {
-            if ((stage == 0 && !kTex0) || (stage == 1 && !kTex1))
-                continue;
-            const int ku = stage == 0 ? u0 : u1, kv = ku + 1;
-            const float u = (row[ku] + s.dadx[ku] * fi) * w;
-            const float v = (row[kv] + s.dadx[kv] * fi) * w;
-            lod[stage] = levelOfDetail(c.samplers[stage], (s.dadx[ku] - u * s.dqdx) * w,
-                                       (s.dadx[kv] - v * s.dqdx) * w, (s.dady[ku] - u * s.dqdy) * w,
-                                       (s.dady[kv] - v * s.dqdy) * w);
-        }
-        if (kTex0)
-            t0.levelFor(lod[0], &level0, &weight0);
-        if (kTex1)
-            t1.levelFor(lod[1], &level1, &weight1);
+            if ((stage == 0 && kTex0) || (stage == 1 && kTex1))
+                prepareStage(stage);
+        m_alphaMod1 = kTex1 && c.stages[1].alphaOp == TextureOp::modulate;
+        m_white = s.flatColour && s.colour == 0xFFFFFFFFu;
+        m_flat = simd::broadcast(s.colour);
     }
 
-    uint32_t diffuseAt(float fi, float w) const
+    void draw(const Span* spans, int count)
     {
-        if (s.flatColour)
-            return s.colour;
-        return toByte((row[kAttrAlpha] + s.dadx[kAttrAlpha] * fi) * w) << 24 |
-               toByte((row[kAttrRed] + s.dadx[kAttrRed] * fi) * w) << 16 |
-               toByte((row[kAttrGreen] + s.dadx[kAttrGreen] * fi) * w) << 8 |
-               toByte((row[kAttrBlue] + s.dadx[kAttrBlue] * fi) * w);
+        PixelQueue queue;
+        for (int i = 0; i < count; ++i)
+            cover(spans[i], &queue);
+        shadeQueue(&queue);
     }
 
-    // Colour work of one pixel that passed the depth test; uv[0..1] stage 0, uv[2..3] stage 1.
-    [[gnu::always_inline]] inline void shade(int32_t x, float z, uint32_t diffuse,
-                                             const float uv[4])
+private:
+    Plane4 attributePlane(int k) const { return Plane4::of(s.a[k], s.dadx[k], s.dady[k]); }
+
+    void prepareStage(int stage)
     {
-        uint32_t pixel = diffuse;
-        if (kTex0 || kTex1)
-        {
-            __m128i current = unpack(diffuse);
-            if (kTex0)
-            {
-                const __m128i tex = t0.sample(uv[0], uv[1], level0, weight0);
-                current = diffuse == 0xFFFFFFFFu ? tex : modulate16(tex, current);
-            }
-            if (kTex1)
-            {
-                const __m128i tex = t1.sample(uv[2], uv[3], level1, weight1);
-                const __m128i before = current;
-                current = modulate16(tex, current);
-                if (!alphaMod1)
-                    current = _mm_insert_epi16(current, _mm_extract_epi16(before, 3), 3);
-            }
-            pixel = pack(current);
-            if (kTex0 && !kAlphaMod0)
-                pixel = (pixel & 0x00FFFFFFu) | (diffuse & 0xFF000000u);
-        }
-        if (kBlend)
-        {
-            const uint32_t a = pixel >> 24;
-            const uint32_t dst = c.targetAlpha ? colour[x] : (colour[x] | 0xFF000000u);
-            pixel = lerpColour(dst, pixel, a + (a >> 7));
-        }
-        colour[x] = pixel;
-        if (kDepth && depthWrite)
-            depth[x] = z;
+        const int set = c.stages[stage].texCoordSet;
+        const int ku = kAttrU0 + set * 2;
+        m_u[stage] = attributePlane(ku);
+        m_v[stage] = attributePlane(ku + 1);
+        if (s.fixedLod[stage])
+            m_samplers[stage].fixLevelOfDetail(s.lod[stage]);
     }
 
-    void scalarPixel(int32_t x, int32_t xl)
+    // Queues the pixels of a span that pass the depth test, in groups of four aligned
+    // pixels (so that a group never reaches into another thread's screen tile).
+    void cover(const Span& span, PixelQueue* queue)
     {
-        const float fi = static_cast<float>(x - xl);
-        const float z = depthAt(s, zBase, x);
-        if (kDepth && !(z <= depth[x]))
+        switch (kDepth ? c.depthFunc : Compare::always)
+        {
+        case Compare::never:
             return;
-        const float w = 1.0f / (qRow + s.dqdx * fi);
-        float uv[4] = {0, 0, 0, 0};
-        if (kTex0)
-        {
-            uv[0] = (row[u0] + s.dadx[u0] * fi) * w;
-            uv[1] = (row[u0 + 1] + s.dadx[u0 + 1] * fi) * w;
+        case Compare::less:
+            return coverWith<Compare::less>(span, queue);
+        case Compare::equal:
+            return coverWith<Compare::equal>(span, queue);
+        case Compare::lessEqual:
+            return coverWith<Compare::lessEqual>(span, queue);
+        case Compare::greater:
+            return coverWith<Compare::greater>(span, queue);
+        case Compare::notEqual:
+            return coverWith<Compare::notEqual>(span, queue);
+        case Compare::greaterEqual:
+            return coverWith<Compare::greaterEqual>(span, queue);
+        default:
+            return coverWith<Compare::always>(span, queue);
         }
-        if (kTex1)
-        {
-            uv[2] = (row[u1] + s.dadx[u1] * fi) * w;
-            uv[3] = (row[u1 + 1] + s.dadx[u1 + 1] * fi) * w;
-        }
-        shade(x, z, diffuseAt(fi, w), uv);
     }
 
-    void run(int32_t xl, int32_t xr)
+    template <Compare kFunction> void coverWith(const Span& span, PixelQueue* queue)
     {
-        if ((kTex0 || kTex1) && !s.small)
-            chooseLevels(0.0f, 1.0f / qRow);
-        const __m128 lanes = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
-        const __m128 dzdx = _mm_set1_ps(s.dzdx), dqdx = _mm_set1_ps(s.dqdx);
-        const __m128 zRowBase = _mm_set1_ps(zBase), x0 = _mm_set1_ps(s.x0);
-        const __m128 q0 = _mm_set1_ps(qRow);
-        int32_t x = xl;
-        int32_t untilLod = kLodGroup;
-        for (; x + 4 <= xr; x += 4)
+        const __m128 zRow = _mm_set1_ps(depthRowBase(s, span.y));
+        const __m128 dzdx = _mm_set1_ps(s.dzdx);
+        const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+        const __m128i first = _mm_set1_epi32(span.xl - 1), end = _mm_set1_epi32(span.xr);
+        float* depthRow = kDepth ? c.depth + static_cast<size_t>(span.y) * c.depthPitch : nullptr;
+        const uint32_t* colourRow = c.colour + static_cast<size_t>(span.y) * c.colourPitch;
+        for (int32_t x = span.xl & ~3; x < span.xr; x += 4)
         {
-            const __m128 fi = _mm_add_ps(_mm_set1_ps(static_cast<float>(x - xl)), lanes);
-            const __m128 xs = _mm_add_ps(_mm_set1_ps(static_cast<float>(x)), lanes);
-            const __m128 z = _mm_add_ps(zRowBase, _mm_mul_ps(dzdx, _mm_sub_ps(xs, x0)));
-            int mask = 0xF;
+            const __m128i xs = _mm_add_epi32(_mm_set1_epi32(x), lanes);
+            __m128 pass = _mm_castsi128_ps(
+                _mm_and_si128(_mm_cmpgt_epi32(xs, first), _mm_cmplt_epi32(xs, end)));
+            // depthAt, four pixels at a time.
+            const __m128 dx = _mm_sub_ps(_mm_cvtepi32_ps(xs), m_origin.x);
+            const __m128 z = _mm_add_ps(zRow, _mm_mul_ps(dzdx, dx));
             if (kDepth)
             {
-                mask = _mm_movemask_ps(_mm_cmple_ps(z, _mm_loadu_ps(depth + x)));
-                if (mask == 0)
-                    continue;
+                const __m128 old = loadDepth(depthRow, x, c.depthPitch);
+                pass = _mm_and_ps(pass, depthPasses<kFunction>(z, old));
+                // The group lies inside this thread's tile, so writing its other lanes back
+                // unchanged is safe; shading never reads the depth.
+                if (c.depthWrite)
+                    storeDepth(depthRow, x, c.depthPitch, z, old, pass);
             }
-            const __m128 w = _mm_div_ps(_mm_set1_ps(1.0f), _mm_add_ps(q0, _mm_mul_ps(dqdx, fi)));
-            alignas(16) float zs[4], ws[4], fis[4], us[4][4];
-            _mm_store_ps(zs, z);
-            _mm_store_ps(ws, w);
-            _mm_store_ps(fis, fi);
-            if ((kTex0 || kTex1) && !s.small && (untilLod -= 4) <= 0)
-            {
-                untilLod = kLodGroup;
-                chooseLevels(fis[0], ws[0]);
-            }
-            for (int k = 0; k < 4; ++k)
-            {
-                const int attr = (k < 2 ? u0 : u1) + (k & 1);
-                if ((k < 2 && !kTex0) || (k >= 2 && !kTex1))
-                    continue;
-                const __m128 a =
-                    _mm_add_ps(_mm_set1_ps(row[attr]), _mm_mul_ps(_mm_set1_ps(s.dadx[attr]), fi));
-                _mm_store_ps(us[k], _mm_mul_ps(a, w));
-            }
-            for (int lane = 0; lane < 4; ++lane)
-            {
-                if (!(mask & (1 << lane)))
-                    continue;
-                const float uv[4] = {us[0][lane], us[1][lane], us[2][lane], us[3][lane]};
-                shade(x + lane, zs[lane], diffuseAt(fis[lane], ws[lane]), uv);
-            }
+            queue->append(x, span.y, _mm_movemask_ps(pass));
+            // The colour is written only when the pixels are shaded: ask for it now.
+            _mm_prefetch(reinterpret_cast<const char*>(colourRow + x), _MM_HINT_T0);
+            if (queue->full())
+                shadeQueue(queue);
         }
-        for (; x < xr; ++x)
-            scalarPixel(x, xl);
     }
+
+    // Two groups at a time where there are two: their work is independent, so the processor
+    // overlaps one group's waits (division, texel loads) with the other's.
+    void shadeQueue(PixelQueue* queue)
+    {
+        if (queue->count == 0)
+            return;
+        queue->padToFour();
+        int i = 0;
+        for (; i + 4 < queue->count; i += 8)
+            shadeEight(queue->xy + i, queue->count - i - 4);
+        if (i < queue->count)
+            shadeFour(queue->xy + i, queue->count - i);
+        queue->count = 0;
+    }
+
+    // Scalar loads: the entries were just written and a vector load of them would wait for
+    // the stores to reach the cache.
+    static __m128i positions(const int32_t* xy)
+    {
+        return _mm_set_epi32(xy[3], xy[2], xy[1], xy[0]);
+    }
+
+    // packColour of the interpolated colour, unless the triangle is flat.
+    [[gnu::always_inline]] inline Colour4 diffuse(__m128 dx, __m128 dy, __m128 w) const
+    {
+        if (s.flatColour)
+            return m_flat;
+        __m128i channel[4];
+        for (int k = 0; k < 4; ++k)
+            channel[k] = toBytes(_mm_mul_ps(m_colour[k].at(dx, dy), w));
+        const __m128i argb = _mm_or_si128(
+            _mm_or_si128(_mm_slli_epi32(channel[3], 24), _mm_slli_epi32(channel[0], 16)),
+            _mm_or_si128(_mm_slli_epi32(channel[1], 8), channel[2]));
+        return simd::widen(argb);
+    }
+
+    // The texture of a stage at four pixels. Unless the triangle has one level of detail,
+    // each pixel takes its own from the derivatives of its coordinates (as the general path's
+    // interpolate).
+    [[gnu::always_inline]] inline Colour4 texture(int stage, __m128 dx, __m128 dy, __m128 w) const
+    {
+        const GpuSimdSampler& sampler = m_samplers[stage];
+        const __m128 u = _mm_mul_ps(m_u[stage].at(dx, dy), w);
+        const __m128 v = _mm_mul_ps(m_v[stage].at(dx, dy), w);
+        const bool tame = !s.modestTexCoords;
+        if (s.fixedLod[stage])
+            return sampler.sampleFixed(u, v, tame);
+        auto derivative = [w](__m128 d, __m128 value, __m128 dq)
+        { return _mm_mul_ps(_mm_sub_ps(d, _mm_mul_ps(value, dq)), w); };
+        const __m128 lod = sampler.levelOfDetail(
+            derivative(m_u[stage].ddx, u, m_q.ddx), derivative(m_v[stage].ddx, v, m_q.ddx),
+            derivative(m_u[stage].ddy, u, m_q.ddy), derivative(m_v[stage].ddy, v, m_q.ddy));
+        return sampler.sample(u, v, lod, tame);
+    }
+
+    // The texture stages: texture x current, alpha modulated or kept.
+    [[gnu::always_inline]] inline Colour4 stages(__m128 dx, __m128 dy, __m128 w) const
+    {
+        Colour4 current = diffuse(dx, dy, w);
+        if (kTex0)
+        {
+            const Colour4 tex = texture(0, dx, dy, w);
+            // White x texture is the texture itself.
+            const Colour4 product = m_white ? tex : simd::modulate(tex, current);
+            current = kAlphaMod0 ? product : simd::withAlphaOf(product, current);
+        }
+        if (kTex1)
+        {
+            const Colour4 product = simd::modulate(texture(1, dx, dy, w), current);
+            current = m_alphaMod1 ? product : simd::withAlphaOf(product, current);
+        }
+        return current;
+    }
+
+    // Source alpha, inverse source alpha, added: as blendPixel for that combination.
+    [[gnu::always_inline]] inline __m128i blend(const Colour4& source, const int32_t* at) const
+    {
+        const uint32_t opaque = c.targetAlpha ? 0u : 0xFF000000u;
+        const __m128i dest = _mm_or_si128(
+            _mm_set_epi32(static_cast<int>(c.colour[at[3]]), static_cast<int>(c.colour[at[2]]),
+                          static_cast<int>(c.colour[at[1]]), static_cast<int>(c.colour[at[0]])),
+            _mm_set1_epi32(static_cast<int>(opaque)));
+        const Colour4 alpha = simd::spreadAlpha(source);
+        const __m128i full = _mm_set1_epi16(255);
+        const Colour4 inverse = {_mm_sub_epi16(full, alpha.lo), _mm_sub_epi16(full, alpha.hi)};
+        const Colour4 s1 = simd::modulate(source, alpha);
+        const Colour4 d1 = simd::modulate(simd::widen(dest), inverse);
+        return simd::narrow({_mm_adds_epu16(s1.lo, d1.lo), _mm_adds_epu16(s1.hi, d1.hi)});
+    }
+
+    // One group of four queued pixels; `lanes` of them are real.
+    void shadeFour(const int32_t* queued, int lanes)
+    {
+        const __m128i xy = positions(queued);
+        __m128 dx, dy, w;
+        pixelPosition(xy, &dx, &dy, &w);
+        write(xy, stages(dx, dy, w), lanes);
+    }
+
+    // Two groups: the first full, `lanes` of the second real.
+    void shadeEight(const int32_t* queued, int lanes)
+    {
+        const __m128i xy0 = positions(queued), xy1 = positions(queued + 4);
+        __m128 dx0, dy0, w0, dx1, dy1, w1;
+        pixelPosition(xy0, &dx0, &dy0, &w0);
+        pixelPosition(xy1, &dx1, &dy1, &w1);
+        const Colour4 shaded0 = stages(dx0, dy0, w0);
+        const Colour4 shaded1 = stages(dx1, dy1, w1);
+        write(xy0, shaded0, 4);
+        write(xy1, shaded1, lanes < 4 ? lanes : 4);
+    }
+
+    // Offsets from the plane origin and w (1 / interpolated 1/w) of four pixels.
+    [[gnu::always_inline]] inline void pixelPosition(__m128i xy, __m128* dx, __m128* dy,
+                                                     __m128* w) const
+    {
+        const __m128 x = _mm_cvtepi32_ps(_mm_and_si128(xy, _mm_set1_epi32(0xFFFF)));
+        const __m128 y = _mm_cvtepi32_ps(_mm_srli_epi32(xy, 16));
+        *dx = _mm_sub_ps(x, m_origin.x);
+        *dy = _mm_sub_ps(y, m_origin.y);
+        *w = _mm_div_ps(_mm_set1_ps(1.0f), m_q.at(*dx, *dy));
+    }
+
+    [[gnu::always_inline]] inline void write(__m128i xy, const Colour4& shaded, int lanes)
+    {
+        alignas(16) int32_t colourAt[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(colourAt), offsets(xy, c.colourPitch));
+        alignas(16) uint32_t pixels[4];
+        const __m128i result = kBlend ? blend(shaded, colourAt) : simd::narrow(shaded);
+        _mm_store_si128(reinterpret_cast<__m128i*>(pixels), result);
+        scatter(c.colour, colourAt, pixels, lanes);
+    }
+
+    struct Origin
+    {
+        __m128 x, y;
+    };
+
+    const SpanSetup& s;
+    const PixelConfig& c;
+    GpuSimdSampler m_samplers[2];
+    Origin m_origin;
+    Plane4 m_q, m_u[2], m_v[2], m_colour[4];
+    bool m_alphaMod1, m_white;
+    Colour4 m_flat;
 };
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth>
-void shadeSpanFast(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
+void shadeSpansFast(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
 {
-    SpanKernel<kTex0, kAlphaMod0, kTex1, kBlend, kDepth> kernel(s, c);
-    if ((kTex0 || kTex1) && s.small)
-    {
-        // One level of detail for the whole small triangle, taken at its first vertex, so
-        // that it does not depend on which tile or span comes first.
-        for (int k = kAttrU0; k <= kAttrV1; ++k)
-            kernel.row[k] = s.a[k];
-        kernel.chooseLevels(0.0f, 1.0f / s.q);
-    }
-    for (int i = 0; i < count; ++i)
-    {
-        kernel.beginRow(spans[i].y, spans[i].xl);
-        kernel.run(spans[i].xl, spans[i].xr);
-    }
+    FourPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend, kDepth>(s, c).draw(spans, count);
 }
 
 // Which fixed-function set-up of stage 0 the fast kernels can run; false when none.
@@ -386,7 +461,7 @@ bool stage0Shape(const PixelConfig& c, bool* texture, bool* alphaModulate)
     // A stage without a texture reads white: texture x diffuse is the diffuse colour.
     *texture = colourTexture && c.samplers[0].present;
     *alphaModulate = alphaTexture && c.samplers[0].present;
-    return !*texture || fastTexture(c.samplers[0]);
+    return !*texture || GpuSimdSampler::canSampleFourAtOnce(c.samplers[0]);
 }
 
 bool stage1Shape(const PixelConfig& c, bool* texture)
@@ -407,15 +482,15 @@ bool stage1Shape(const PixelConfig& c, bool* texture)
         !(st.alphaOp == TextureOp::modulate && textureTimesCurrent(st.alphaArg1, st.alphaArg2)))
         return false;
     *texture = c.samplers[1].present;
-    return !*texture || fastTexture(c.samplers[1]);
+    return !*texture || GpuSimdSampler::canSampleFourAtOnce(c.samplers[1]);
 }
 
 using Kernel = SpanFunction;
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend> Kernel pickDepth(bool depth)
 {
-    return depth ? shadeSpanFast<kTex0, kAlphaMod0, kTex1, kBlend, true>
-                 : shadeSpanFast<kTex0, kAlphaMod0, kTex1, kBlend, false>;
+    return depth ? shadeSpansFast<kTex0, kAlphaMod0, kTex1, kBlend, true>
+                 : shadeSpansFast<kTex0, kAlphaMod0, kTex1, kBlend, false>;
 }
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1> Kernel pickBlend(bool blend, bool depth)
@@ -436,8 +511,6 @@ SpanFunction selectSpanKernel(const PixelConfig& c)
 {
     bool tex0 = false, alphaMod0 = false, tex1 = false;
     if (c.fog || c.alphaTest || !stage0Shape(c, &tex0, &alphaMod0) || !stage1Shape(c, &tex1))
-        return nullptr;
-    if (c.depthTest && c.depthFunc != Compare::lessEqual)
         return nullptr;
     const bool alphaBlend = c.blend && c.blendOp == BlendOp::add && c.srcBlend == Blend::srcAlpha &&
                             c.destBlend == Blend::invSrcAlpha;

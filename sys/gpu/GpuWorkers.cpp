@@ -23,6 +23,7 @@ void GpuWorkers::setThreadCount(uint32_t count)
 
 void GpuWorkers::stop()
 {
+    wait();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
@@ -41,22 +42,33 @@ void GpuWorkers::runTasks()
 
 void GpuWorkers::run(uint32_t taskCount, Task task, void* context)
 {
-    if (m_threads.empty() || taskCount < 2)
-    {
-        for (uint32_t i = 0; i < taskCount; ++i)
-            task(context, i);
-        return;
-    }
+    start(taskCount, task, context);
+    wait();
+}
+
+void GpuWorkers::start(uint32_t taskCount, Task task, void* context)
+{
+    wait();
+    m_started = true;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_task = task;
         m_context = context;
         m_taskCount = taskCount;
         m_next.store(0);
+        if (m_threads.empty())
+            return;
         m_busy = static_cast<uint32_t>(m_threads.size());
         ++m_generation;
     }
     m_wake.notify_all();
+}
+
+void GpuWorkers::wait()
+{
+    if (!m_started)
+        return;
+    m_started = false;
     runTasks();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_done.wait(lock, [this] { return m_busy == 0; });

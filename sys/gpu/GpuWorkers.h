@@ -12,7 +12,9 @@ namespace sys
 
 // A small pool of threads that run the numbered tasks of one job together with the calling
 // thread: the rasteriser hands it screen tiles. run returns when every task has finished.
-// With no extra threads the tasks run on the caller, in order.
+// start hands a job to the threads and returns at once, so that the caller can prepare the
+// next one; wait then joins in and returns when it has finished. One job at a time. With no
+// extra threads the tasks run on the caller, in order, within wait.
 class GpuWorkers
 {
 public:
@@ -27,6 +29,8 @@ public:
     void setThreadCount(uint32_t count);
     uint32_t threadCount() const { return static_cast<uint32_t>(m_threads.size()); }
     void run(uint32_t taskCount, Task task, void* context);
+    void start(uint32_t taskCount, Task task, void* context);
+    void wait();
 
 private:
     void stop();
@@ -42,6 +46,7 @@ private:
     Task m_task = nullptr;
     void* m_context = nullptr;
     uint32_t m_taskCount = 0;
+    bool m_started = false; // a job was started and not yet waited for
     std::atomic<uint32_t> m_next{0};
 };
 

@@ -1,5 +1,7 @@
 #include "GpuTestDevice.h"
 
+#include <algorithm>
+
 using gputest::PixelVertex;
 using gputest::TestDevice;
 
@@ -309,6 +311,53 @@ TEST(GpuRaster, WorkerThreadsDrawTheSameFrame)
     }
     ASSERT_EQ(200u * 130u, frames[0].size());
     EXPECT_TRUE(frames[0] == frames[1]);
+}
+
+} // namespace
+
+namespace
+{
+
+// More triangles than one batch: with workers, one batch is drawn while the next is set up,
+// and every tile must still see its triangles in submission order.
+TEST(GpuRaster, WorkersOverlappingBatchesDrawTheSameFrame)
+{
+    std::vector<PixelVertex> scene;
+    uint32_t seed = 12345;
+    auto next = [&seed]()
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 6000; ++i)
+    {
+        const float x = next() * 190.0f, y = next() * 120.0f, size = 2.0f + 10.0f * next();
+        const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(next() * 0xFFFFFF);
+        const float w = 1.0f + next();
+        scene.push_back({x, y, 0, colour, 0, 0, w});
+        scene.push_back({x + size, y + next() * size, 0, colour, 0, 0, w * 1.1f});
+        scene.push_back({x + next() * size, y + size, 0, colour, 0, 0, w * 0.9f});
+    }
+    // Reference: draws of 300 triangles, each well within one batch. Then one draw of all,
+    // alone and with workers.
+    std::vector<uint32_t> frames[3];
+    for (int run = 0; run < 3; ++run)
+    {
+        TestDevice d(200, 130);
+        d->setWorkerCount(run == 2 ? 3 : 0);
+        d.diffuseOnly();
+        const size_t chunk = run == 0 ? 900 : scene.size();
+        for (size_t i = 0; i < scene.size(); i += chunk)
+            d.drawTriangles(std::vector<PixelVertex>(
+                scene.begin() + static_cast<long>(i),
+                scene.begin() + static_cast<long>(std::min(i + chunk, scene.size()))));
+        d->endScene();
+        d->present();
+        frames[run] = d.presenter().frame();
+    }
+    ASSERT_EQ(200u * 130u, frames[0].size());
+    EXPECT_TRUE(frames[0] == frames[1]);
+    EXPECT_TRUE(frames[0] == frames[2]);
 }
 
 } // namespace
