@@ -84,7 +84,7 @@ static uint32_t attributesRead(const PixelConfig& c)
 }
 
 void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
-                              const PixelConfig* config, SpanFunction span)
+                              const PixelConfig* config, const PixelFunctions& functions)
 {
     m_scaleX = static_cast<float>(viewport.width) * 0.5f;
     m_scaleY = static_cast<float>(viewport.height) * 0.5f;
@@ -95,7 +95,7 @@ void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cul
     m_scissor = scissor;
     m_cull = cull;
     m_config = config;
-    m_span = span;
+    m_functions = functions;
     m_attributes = attributesRead(*config);
 }
 
@@ -353,23 +353,12 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     Batch& batch = m_batches[m_filling];
     batch.triangles.emplace_back();
     Triangle& t = batch.triangles.back();
-    for (int e = 0; e < 3; ++e)
-    {
-        const int n = (e + 1) % 3;
-        const int64_t dx = sx[n] - sx[e], dy = sy[n] - sy[e];
-        // Top-left rule: pixels exactly on a left edge or a top edge belong to the triangle.
-        const int64_t topLeft = (dy < 0 || (dy == 0 && dx > 0)) ? 1 : 0;
-        EdgeBound& edge = t.edges[e];
-        // Inside: k - dy x 256 x px > 0 with k below, growing by dx x 256 a row.
-        const int64_t k = dx * (top * kSub - sy[e]) + dy * sx[e] + topLeft;
-        edge.kind = dy < 0 ? -1 : (dy > 0 ? 1 : 0);
-        if (edge.kind < 0)
-            edge.start(-k, -dx * kSub, -dy * kSub);
-        else if (edge.kind > 0)
-            edge.start(k - 1, dx * kSub, dy * kSub);
-        else
-            edge.start(k, dx * kSub, 1);
-    }
+    constexpr int64_t kSpan = kEdgeFunctionSpan * kSub;
+    t.whole = m_functions.triangle && maxX - minX <= kSpan && maxY - minY <= kSpan;
+    if (t.whole)
+        setEdgeFunctions(sx, sy, left, top, &t);
+    else
+        setEdgeBounds(sx, sy, top, &t);
     computePlanes(v, sx, sy, &t.setup);
     constexpr int64_t kSmall = 16 * kSub;
     chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, &t.setup);
@@ -383,9 +372,59 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
         startBatch();
 }
 
+// Top-left rule: pixels exactly on a left edge or a top edge belong to the triangle.
+static int64_t topLeftBias(int64_t dx, int64_t dy)
+{
+    return (dy < 0 || (dy == 0 && dx > 0)) ? 1 : 0;
+}
+
+void GpuRasteriser::setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top,
+                                  Triangle* t) const
+{
+    for (int e = 0; e < 3; ++e)
+    {
+        const int n = (e + 1) % 3;
+        const int64_t dx = sx[n] - sx[e], dy = sy[n] - sy[e];
+        EdgeBound& edge = t->edges[e];
+        // Inside: k - dy x 256 x px > 0 with k below, growing by dx x 256 a row.
+        const int64_t k = dx * (top * kSub - sy[e]) + dy * sx[e] + topLeftBias(dx, dy);
+        edge.kind = dy < 0 ? -1 : (dy > 0 ? 1 : 0);
+        if (edge.kind < 0)
+            edge.start(-k, -dx * kSub, -dy * kSub);
+        else if (edge.kind > 0)
+            edge.start(k - 1, dx * kSub, dy * kSub);
+        else
+            edge.start(k, dx * kSub, 1);
+    }
+}
+
+// The same rule as setEdgeBounds, as values to step: inside is k - dy x 256 x px > 0, that is
+// k - 1 - dy x 256 x px >= 0.
+void GpuRasteriser::setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left,
+                                     int64_t top, Triangle* t) const
+{
+    EdgeFunctions& f = t->functions;
+    f.originX = static_cast<int32_t>(left);
+    f.originY = static_cast<int32_t>(top);
+    for (int e = 0; e < 3; ++e)
+    {
+        const int n = (e + 1) % 3;
+        const int64_t dx = sx[n] - sx[e], dy = sy[n] - sy[e];
+        const int64_t k = dx * (top * kSub - sy[e]) - dy * (left * kSub - sx[e]);
+        f.value[e] = static_cast<int32_t>(k + topLeftBias(dx, dy) - 1);
+        f.stepX[e] = static_cast<int32_t>(-dy * kSub);
+        f.stepY[e] = static_cast<int32_t>(dx * kSub);
+    }
+}
+
 void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left,
                               int32_t right)
 {
+    if (t.whole)
+    {
+        m_functions.triangle(t.setup, *m_config, t.functions, {left, top, right, bottom});
+        return;
+    }
     EdgeBound edges[3] = {t.edges[0], t.edges[1], t.edges[2]};
     for (EdgeBound& edge : edges)
         edge.advance(top - t.top);
@@ -405,12 +444,12 @@ void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, in
             spans[count++] = {y, static_cast<int32_t>(lower), static_cast<int32_t>(upper + 1)};
         if (count == kBatch)
         {
-            m_span(t.setup, *m_config, spans, count);
+            m_functions.spans(t.setup, *m_config, spans, count);
             count = 0;
         }
     }
     if (count)
-        m_span(t.setup, *m_config, spans, count);
+        m_functions.spans(t.setup, *m_config, spans, count);
 }
 
 // The last batch of a draw is drawn at once (a handful of small triangles without tiling),
