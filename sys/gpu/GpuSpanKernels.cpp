@@ -62,6 +62,7 @@ constexpr LaneList kLaneLists[16] = {laneList(0),  laneList(1),  laneList(2),  l
 struct PixelQueue
 {
     static constexpr int kCapacity = 256;
+    PixelQueue() {} // entries are written before they are read: not zeroed first
     alignas(16) int32_t xy[kCapacity + 4]; // x | y << 16
     int count = 0;
 
