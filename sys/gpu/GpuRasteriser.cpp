@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <emmintrin.h>
 
@@ -44,15 +45,16 @@ static float planeDistance(const GpuVertexOut& v, int plane)
 static uint32_t outcode(const GpuVertexOut& v)
 {
     const float* p = v.position;
-    const float band = kGuardBand * p[3];
-    const bool outside[kPlaneCount] = {!(p[2] >= 0.0f),        !(p[3] - p[2] >= 0.0f),
-                                       !(p[0] + band >= 0.0f), !(band - p[0] >= 0.0f),
-                                       !(p[1] + band >= 0.0f), !(band - p[1] >= 0.0f),
-                                       !(p[3] - kMinW >= 0.0f)};
-    uint32_t code = 0;
-    for (int plane = 0; plane < kPlaneCount; ++plane)
-        code |= static_cast<uint32_t>(outside[plane]) << plane;
-    return code;
+    const __m128 xyzw = _mm_loadu_ps(p);
+    const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), _mm_set1_ps(p[3]));
+    // x + band, band - x, y + band, band - y: planes 2 to 5.
+    const __m128 xxyy = _mm_shuffle_ps(xyzw, xyzw, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m128 sides = _mm_add_ps(_mm_mul_ps(xxyy, _mm_set_ps(-1.0f, 1.0f, -1.0f, 1.0f)), band);
+    const uint32_t outsideSides =
+        static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpnge_ps(sides, _mm_setzero_ps())));
+    return static_cast<uint32_t>(!(p[2] >= 0.0f)) |
+           static_cast<uint32_t>(!(p[3] - p[2] >= 0.0f)) << 1 | outsideSides << 2 |
+           static_cast<uint32_t>(!(p[3] - kMinW >= 0.0f)) << 6;
 }
 
 static void lerpVertex(const GpuVertexOut& a, const GpuVertexOut& b, float t, GpuVertexOut* out)
@@ -99,6 +101,17 @@ void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cul
     m_attributes = attributesRead(*config);
 }
 
+// Attribute k (GpuAttribute) of a vertex as the program wrote it: the attributes follow the
+// position in the order of GpuAttribute.
+static float attribute(const GpuVertexOut& v, int k)
+{
+    static_assert(offsetof(GpuVertexOut, colour) == 4 * sizeof(float) &&
+                      offsetof(GpuVertexOut, texCoord) == (4 + kAttrU0) * sizeof(float) &&
+                      offsetof(GpuVertexOut, fog) == (4 + kAttrFog) * sizeof(float),
+                  "vertex attributes in GpuAttribute order");
+    return (&v.colour[0])[k];
+}
+
 void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
 {
     const float q = 1.0f / in.position[3];
@@ -106,18 +119,8 @@ void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
     out->y = m_offsetY - in.position[1] * q * m_scaleY;
     out->z = m_minZ + in.position[2] * q * m_scaleZ;
     out->q = q;
-    for (int c = 0; c < 4; ++c)
-    {
-        out->a[kAttrRed + c] = in.colour[c] * q;
-        out->colour[c] = in.colour[c];
-    }
-    std::copy(&in.texCoord[0][0], &in.texCoord[0][0] + 4, &out->texCoord[0][0]);
     out->w = in.position[3];
-    out->a[kAttrU0] = in.texCoord[0][0] * q;
-    out->a[kAttrV0] = in.texCoord[0][1] * q;
-    out->a[kAttrU1] = in.texCoord[1][0] * q;
-    out->a[kAttrV1] = in.texCoord[1][1] * q;
-    out->a[kAttrFog] = in.fog * q;
+    out->vertex = &in;
 }
 
 void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
@@ -215,26 +218,40 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     plane(v[0]->z, v[1]->z, v[2]->z, &s->z, &s->dzdx, &s->dzdy);
     plane(v[0]->q, v[1]->q, v[2]->q, &s->q, &s->dqdx, &s->dqdy);
     s->lineAttributes = nullptr;
-    // Interpolated coordinates then stay near the corners' whatever the rounding.
+    s->modestTexCoords = modestTexCoords(v);
+    const float* c0 = v[0]->vertex->colour;
+    s->flatColour = std::equal(c0, c0 + 4, v[1]->vertex->colour) &&
+                    std::equal(c0, c0 + 4, v[2]->vertex->colour);
+    s->colour = packColour(c0);
+    // A flat triangle's pixels take `colour` without interpolating; the planes the draw does
+    // not read stay zero.
+    uint32_t needed = m_attributes & (s->flatColour ? ~(0xFu << kAttrRed) : ~0u);
+    std::fill(s->a, s->a + kAttrCount, 0.0f);
+    std::fill(s->dadx, s->dadx + kAttrCount, 0.0f);
+    std::fill(s->dady, s->dady + kAttrCount, 0.0f);
+    for (; needed; needed &= needed - 1)
+    {
+        const int k = __builtin_ctz(needed);
+        plane(attribute(*v[0]->vertex, k) * v[0]->q, attribute(*v[1]->vertex, k) * v[1]->q,
+              attribute(*v[2]->vertex, k) * v[2]->q, &s->a[k], &s->dadx[k], &s->dady[k]);
+    }
+}
+
+// Every vertex's texture coordinates lie within +-64 and 1/w changes at most a thousandfold:
+// interpolated coordinates then stay near the corners' whatever the rounding.
+bool GpuRasteriser::modestTexCoords(const ScreenVertex* v[3])
+{
     const float qLow = std::min({v[0]->q, v[1]->q, v[2]->q});
     const float qHigh = std::max({v[0]->q, v[1]->q, v[2]->q});
-    s->modestTexCoords = qHigh <= 1000.0f * qLow;
+    const __m128 limit = _mm_set1_ps(64.0f);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 modest = _mm_castsi128_ps(_mm_set1_epi32(-1));
     for (int i = 0; i < 3; ++i)
-        for (float f : {v[i]->texCoord[0][0], v[i]->texCoord[0][1], v[i]->texCoord[1][0],
-                        v[i]->texCoord[1][1]})
-            s->modestTexCoords = s->modestTexCoords && std::fabs(f) <= 64.0f;
-    s->flatColour = std::equal(v[0]->colour, v[0]->colour + 4, v[1]->colour) &&
-                    std::equal(v[0]->colour, v[0]->colour + 4, v[2]->colour);
-    s->colour = packColour(v[0]->colour);
-    // A flat triangle's pixels take `colour` without interpolating.
-    const uint32_t needed = m_attributes & (s->flatColour ? ~(0xFu << kAttrRed) : ~0u);
-    for (int k = 0; k < kAttrCount; ++k)
     {
-        if (needed & (1u << k))
-            plane(v[0]->a[k], v[1]->a[k], v[2]->a[k], &s->a[k], &s->dadx[k], &s->dady[k]);
-        else
-            s->a[k] = s->dadx[k] = s->dady[k] = 0.0f;
+        const __m128 uv = _mm_loadu_ps(&v[i]->vertex->texCoord[0][0]);
+        modest = _mm_and_ps(modest, _mm_cmple_ps(_mm_and_ps(uv, magnitude), limit));
     }
+    return qHigh <= 1000.0f * qLow && _mm_movemask_ps(modest) == 0xF;
 }
 
 // The level of detail of a texture stage at a vertex, from the derivatives of its texture
@@ -264,13 +281,13 @@ void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, S
         const int set = m_config->stages[i].texCoordSet;
         const SamplerConfig& sampler = m_config->samplers[i];
         float lod[3];
-        lod[0] = vertexLevelOfDetail(*s, sampler, set, v[0]->texCoord[set], v[0]->w);
+        lod[0] = vertexLevelOfDetail(*s, sampler, set, v[0]->vertex->texCoord[set], v[0]->w);
         s->fixedLod[i] = true;
         s->lod[i] = lod[0];
         if (small)
             continue;
         for (int k = 1; k < 3; ++k)
-            lod[k] = vertexLevelOfDetail(*s, sampler, set, v[k]->texCoord[set], v[k]->w);
+            lod[k] = vertexLevelOfDetail(*s, sampler, set, v[k]->vertex->texCoord[set], v[k]->w);
         const float lowest = std::min({lod[0], lod[1], lod[2]});
         const float highest = std::max({lod[0], lod[1], lod[2]});
         s->fixedLod[i] = highest - lowest <= kSpread;
@@ -606,7 +623,10 @@ void GpuRasteriser::drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool 
             continue;
         const float q = sa.q + (sb.q - sa.q) * t;
         for (int k = 0; k < kAttrCount; ++k)
-            attributes[k] = (sa.a[k] + (sb.a[k] - sa.a[k]) * t) / q;
+        {
+            const float ak = attribute(ca, k) * sa.q, bk = attribute(cb, k) * sb.q;
+            attributes[k] = (ak + (bk - ak) * t) / q;
+        }
         setup.z = sa.z + (sb.z - sa.z) * t;
         setup.x0 = static_cast<float>(px);
         setup.y0 = static_cast<float>(py);

@@ -76,12 +76,12 @@ private:
         int64_t area = 0;                        // bounding-box pixels of the triangles
     };
 
+    // A vertex in pixels; its attributes are read from the vertex itself, and only those the
+    // draw needs.
     struct ScreenVertex
     {
-        float x, y, z, q;
-        float a[kAttrCount];     // attributes x 1/w
-        float colour[4];         // the vertex colour itself, to tell flat triangles
-        float texCoord[2][2], w; // as the vertex program gave them, for the level of detail
+        float x, y, z, q, w; // q = 1/w
+        const GpuVertexOut* vertex;
     };
 
     void toScreen(const GpuVertexOut& in, ScreenVertex* out) const;
@@ -89,6 +89,7 @@ private:
     void drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void computePlanes(const ScreenVertex* v[3], const int64_t sx[3], const int64_t sy[3],
                        SpanSetup* setup) const;
+    static bool modestTexCoords(const ScreenVertex* v[3]);
     void chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* setup) const;
     void setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top, Triangle* t) const;
     void setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left, int64_t top,
