@@ -2,6 +2,7 @@
 
 #include "sys/gpu/GpuSimdSampler.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 
@@ -61,7 +62,7 @@ constexpr LaneList kLaneLists[16] = {laneList(0),  laneList(1),  laneList(2),  l
 // once and the queue is emptied before the span function returns.
 struct PixelQueue
 {
-    static constexpr int kCapacity = 256;
+    static constexpr int kCapacity = 1024;
     PixelQueue() {} // entries are written before they are read: not zeroed first
     alignas(16) int32_t xy[kCapacity + 4]; // x | y << 16
     int count = 0;
@@ -557,13 +558,35 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> str
         kernel.shadeQueue(&sink.queue);
     }
 
+    // Coverage only queues: the queue has room for every group of the rows covered before
+    // they are shaded, so that no call interrupts the coverage loops (a call would make them
+    // keep their vector registers on the stack).
+    struct Appending
+    {
+        PixelQueue queue;
+
+        [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m128 pass)
+        {
+            queue.append(x, y, _mm_movemask_ps(pass));
+        }
+    };
+
     static void triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
                          const PixelBox& box)
     {
         Kernel kernel(s, c);
-        Queueing sink = {kernel, {}};
-        Coverage<kDepth>(s, c).triangle(edges, box, sink);
-        kernel.shadeQueue(&sink.queue);
+        Coverage<kDepth> coverage(s, c);
+        Appending sink;
+        const int32_t groups = (box.right >> 2) - (box.left >> 2) + 1;
+        static_assert(PixelQueue::kCapacity / 4 >= kEdgeFunctionSpan / 4 + 2,
+                      "a row of a small triangle's groups fits the queue");
+        const int32_t rows = PixelQueue::kCapacity / 4 / groups;
+        for (int32_t top = box.top; top <= box.bottom; top += rows)
+        {
+            const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
+            coverage.triangle(edges, band, sink);
+            kernel.shadeQueue(&sink.queue);
+        }
     }
 };
 
