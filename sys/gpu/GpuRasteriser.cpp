@@ -198,25 +198,60 @@ static int64_t ceilPixel(int64_t sub)
     return -floorPixel(-sub);
 }
 
+namespace
+{
+// Solves attribute planes two at a time in double precision, by the same operations in the same
+// order as one at a time: value = a0, d/dx and d/dy from the differences to the other corners.
+struct PlaneSolver
+{
+    __m128d x1, y1, x2, y2, inv;
+
+    PlaneSolver(const int64_t sx[3], const int64_t sy[3], int64_t sub)
+    {
+        const double dx1 = static_cast<double>(sx[1] - sx[0]) / sub;
+        const double dy1 = static_cast<double>(sy[1] - sy[0]) / sub;
+        const double dx2 = static_cast<double>(sx[2] - sx[0]) / sub;
+        const double dy2 = static_cast<double>(sy[2] - sy[0]) / sub;
+        x1 = _mm_set1_pd(dx1);
+        y1 = _mm_set1_pd(dy1);
+        x2 = _mm_set1_pd(dx2);
+        y2 = _mm_set1_pd(dy2);
+        inv = _mm_set1_pd(1.0 / (dx1 * dy2 - dx2 * dy1));
+    }
+
+    // first and second: an attribute at the three corners each; out[i] = {d/dx, d/dy}.
+    void solve(const float first[3], const float second[3], float ddx[2], float ddy[2]) const
+    {
+        const __m128d a0 = _mm_set_pd(second[0], first[0]);
+        const __m128d d1 = _mm_sub_pd(_mm_set_pd(second[1], first[1]), a0);
+        const __m128d d2 = _mm_sub_pd(_mm_set_pd(second[2], first[2]), a0);
+        const __m128d dx = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(d1, y2), _mm_mul_pd(d2, y1)), inv);
+        const __m128d dy = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(d2, x1), _mm_mul_pd(d1, x2)), inv);
+        alignas(16) float out[4];
+        _mm_store_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(dx), _mm_cvtpd_ps(dy)));
+        ddx[0] = out[0];
+        ddx[1] = out[1];
+        ddy[0] = out[2];
+        ddy[1] = out[3];
+    }
+};
+} // namespace
+
 void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
                                   const int64_t sy[3], SpanSetup* s) const
 {
-    const double x1 = static_cast<double>(sx[1] - sx[0]) / kSub;
-    const double y1 = static_cast<double>(sy[1] - sy[0]) / kSub;
-    const double x2 = static_cast<double>(sx[2] - sx[0]) / kSub;
-    const double y2 = static_cast<double>(sy[2] - sy[0]) / kSub;
-    const double inv = 1.0 / (x1 * y2 - x2 * y1);
-    auto plane = [&](float a0, float a1, float a2, float* value, float* ddx, float* ddy)
-    {
-        const double d1 = static_cast<double>(a1) - a0, d2 = static_cast<double>(a2) - a0;
-        *value = a0;
-        *ddx = static_cast<float>((d1 * y2 - d2 * y1) * inv);
-        *ddy = static_cast<float>((d2 * x1 - d1 * x2) * inv);
-    };
+    const PlaneSolver solver(sx, sy, kSub);
     s->x0 = static_cast<float>(static_cast<double>(sx[0]) / kSub);
     s->y0 = static_cast<float>(static_cast<double>(sy[0]) / kSub);
-    plane(v[0]->z, v[1]->z, v[2]->z, &s->z, &s->dzdx, &s->dzdy);
-    plane(v[0]->q, v[1]->q, v[2]->q, &s->q, &s->dqdx, &s->dqdy);
+    const float z[3] = {v[0]->z, v[1]->z, v[2]->z}, q[3] = {v[0]->q, v[1]->q, v[2]->q};
+    float ddx[2], ddy[2];
+    solver.solve(z, q, ddx, ddy);
+    s->z = z[0];
+    s->q = q[0];
+    s->dzdx = ddx[0];
+    s->dqdx = ddx[1];
+    s->dzdy = ddy[0];
+    s->dqdy = ddy[1];
     s->lineAttributes = nullptr;
     s->modestTexCoords = modestTexCoords(v);
     const float* c0 = v[0]->vertex->colour;
@@ -225,15 +260,30 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     s->colour = packColour(c0);
     // A flat triangle's pixels take `colour` without interpolating; the planes the draw does
     // not read stay zero.
-    uint32_t needed = m_attributes & (s->flatColour ? ~(0xFu << kAttrRed) : ~0u);
+    const uint32_t needed = m_attributes & (s->flatColour ? ~(0xFu << kAttrRed) : ~0u);
     std::fill(s->a, s->a + kAttrCount, 0.0f);
     std::fill(s->dadx, s->dadx + kAttrCount, 0.0f);
     std::fill(s->dady, s->dady + kAttrCount, 0.0f);
-    for (; needed; needed &= needed - 1)
+    int list[kAttrCount + 1], count = 0;
+    float corner[kAttrCount + 1][3];
+    for (uint32_t left = needed; left; left &= left - 1)
     {
-        const int k = __builtin_ctz(needed);
-        plane(attribute(*v[0]->vertex, k) * v[0]->q, attribute(*v[1]->vertex, k) * v[1]->q,
-              attribute(*v[2]->vertex, k) * v[2]->q, &s->a[k], &s->dadx[k], &s->dady[k]);
+        const int k = __builtin_ctz(left);
+        for (int i = 0; i < 3; ++i)
+            corner[count][i] = attribute(*v[i]->vertex, k) * v[i]->q;
+        list[count++] = k;
+    }
+    for (int i = 0; i < count; i += 2)
+    {
+        // An odd one out is solved beside a copy of itself.
+        const int j = i + 1 < count ? i + 1 : i;
+        solver.solve(corner[i], corner[j], ddx, ddy);
+        s->a[list[i]] = corner[i][0];
+        s->dadx[list[i]] = ddx[0];
+        s->dady[list[i]] = ddy[0];
+        s->a[list[j]] = corner[j][0];
+        s->dadx[list[j]] = ddx[1];
+        s->dady[list[j]] = ddy[1];
     }
 }
 
