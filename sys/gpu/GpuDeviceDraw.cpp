@@ -239,7 +239,7 @@ bool GpuDevice::beginDraw(PrimitiveType)
     }
     const bool depthUsed = m_pixel.depthTest;
     m_rasteriser.beginDraw(m_viewport, drawRectangle(depthUsed), static_cast<Cull>(cull), &m_pixel,
-                           m_specialisedPixelWork ? selectSpanFunction(m_pixel) : shadeSpanGeneral);
+                           selectPixelFunctions(m_pixel, m_specialisedPixelWork));
     return true;
 }
 

@@ -320,4 +320,14 @@ SpanFunction selectSpanFunction(const PixelConfig& config)
     return special ? special : shadeSpanGeneral;
 }
 
+PixelFunctions selectPixelFunctions(const PixelConfig& config, bool specialised)
+{
+    PixelFunctions f = {shadeSpanGeneral, nullptr};
+    if (specialised)
+        f = selectKernelFunctions(config);
+    if (!f.spans)
+        f = {shadeSpanGeneral, nullptr};
+    return f;
+}
+
 } // namespace sys

@@ -112,9 +112,42 @@ struct Span
 using SpanFunction = void (*)(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
                               int count);
 
+// The edge functions of a small triangle in 1/256-pixel units, offset by the top-left rule so
+// that pixel (x, y) is covered exactly when every edge's
+// value + stepX x (x - originX) + stepY x (y - originY) is at least zero. The values of a
+// triangle within kEdgeFunctionSpan pixels each way stay inside 32 bits.
+struct EdgeFunctions
+{
+    int32_t originX, originY;
+    int32_t value[3], stepX[3], stepY[3];
+};
+constexpr int32_t kEdgeFunctionSpan = 64;
+
+// Pixels left .. right, top .. bottom (inclusive).
+struct PixelBox
+{
+    int32_t left, top, right, bottom;
+};
+
+// Shades the covered pixels of one small triangle within box, testing coverage itself: the
+// specialised kernels take small triangles this way, without spans.
+using TriangleFunction = void (*)(const SpanSetup& setup, const PixelConfig& config,
+                                  const EdgeFunctions& edges, const PixelBox& box);
+
+// The pixel work of a draw as the rasteriser calls it: spans always, and small triangles whole
+// where a kernel can (else null).
+struct PixelFunctions
+{
+    SpanFunction spans;
+    TriangleFunction triangle;
+};
+
 // Picks the span function for a configuration: a specialised one for the common state
 // combinations, the general one for everything else.
 SpanFunction selectSpanFunction(const PixelConfig& config);
+// All the pixel functions of a configuration; the general span function alone unless
+// `specialised`.
+PixelFunctions selectPixelFunctions(const PixelConfig& config, bool specialised);
 // The general span function (every state), also used to check the specialised ones.
 void shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
                       int count);

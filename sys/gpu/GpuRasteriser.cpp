@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include <emmintrin.h>
 
@@ -44,15 +45,16 @@ static float planeDistance(const GpuVertexOut& v, int plane)
 static uint32_t outcode(const GpuVertexOut& v)
 {
     const float* p = v.position;
-    const float band = kGuardBand * p[3];
-    const bool outside[kPlaneCount] = {!(p[2] >= 0.0f),        !(p[3] - p[2] >= 0.0f),
-                                       !(p[0] + band >= 0.0f), !(band - p[0] >= 0.0f),
-                                       !(p[1] + band >= 0.0f), !(band - p[1] >= 0.0f),
-                                       !(p[3] - kMinW >= 0.0f)};
-    uint32_t code = 0;
-    for (int plane = 0; plane < kPlaneCount; ++plane)
-        code |= static_cast<uint32_t>(outside[plane]) << plane;
-    return code;
+    const __m128 xyzw = _mm_loadu_ps(p);
+    const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), _mm_set1_ps(p[3]));
+    // x + band, band - x, y + band, band - y: planes 2 to 5.
+    const __m128 xxyy = _mm_shuffle_ps(xyzw, xyzw, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m128 sides = _mm_add_ps(_mm_mul_ps(xxyy, _mm_set_ps(-1.0f, 1.0f, -1.0f, 1.0f)), band);
+    const uint32_t outsideSides =
+        static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpnge_ps(sides, _mm_setzero_ps())));
+    return static_cast<uint32_t>(!(p[2] >= 0.0f)) |
+           static_cast<uint32_t>(!(p[3] - p[2] >= 0.0f)) << 1 | outsideSides << 2 |
+           static_cast<uint32_t>(!(p[3] - kMinW >= 0.0f)) << 6;
 }
 
 static void lerpVertex(const GpuVertexOut& a, const GpuVertexOut& b, float t, GpuVertexOut* out)
@@ -84,7 +86,7 @@ static uint32_t attributesRead(const PixelConfig& c)
 }
 
 void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
-                              const PixelConfig* config, SpanFunction span)
+                              const PixelConfig* config, const PixelFunctions& functions)
 {
     m_scaleX = static_cast<float>(viewport.width) * 0.5f;
     m_scaleY = static_cast<float>(viewport.height) * 0.5f;
@@ -95,8 +97,19 @@ void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cul
     m_scissor = scissor;
     m_cull = cull;
     m_config = config;
-    m_span = span;
+    m_functions = functions;
     m_attributes = attributesRead(*config);
+}
+
+// Attribute k (GpuAttribute) of a vertex as the program wrote it: the attributes follow the
+// position in the order of GpuAttribute.
+static float attribute(const GpuVertexOut& v, int k)
+{
+    static_assert(offsetof(GpuVertexOut, colour) == 4 * sizeof(float) &&
+                      offsetof(GpuVertexOut, texCoord) == (4 + kAttrU0) * sizeof(float) &&
+                      offsetof(GpuVertexOut, fog) == (4 + kAttrFog) * sizeof(float),
+                  "vertex attributes in GpuAttribute order");
+    return (&v.colour[0])[k];
 }
 
 void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
@@ -106,18 +119,8 @@ void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
     out->y = m_offsetY - in.position[1] * q * m_scaleY;
     out->z = m_minZ + in.position[2] * q * m_scaleZ;
     out->q = q;
-    for (int c = 0; c < 4; ++c)
-    {
-        out->a[kAttrRed + c] = in.colour[c] * q;
-        out->colour[c] = in.colour[c];
-    }
-    std::copy(&in.texCoord[0][0], &in.texCoord[0][0] + 4, &out->texCoord[0][0]);
     out->w = in.position[3];
-    out->a[kAttrU0] = in.texCoord[0][0] * q;
-    out->a[kAttrV0] = in.texCoord[0][1] * q;
-    out->a[kAttrU1] = in.texCoord[1][0] * q;
-    out->a[kAttrV1] = in.texCoord[1][1] * q;
-    out->a[kAttrFog] = in.fog * q;
+    out->vertex = &in;
 }
 
 void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
@@ -195,46 +198,110 @@ static int64_t ceilPixel(int64_t sub)
     return -floorPixel(-sub);
 }
 
+namespace
+{
+// Solves attribute planes two at a time in double precision, by the same operations in the same
+// order as one at a time: value = a0, d/dx and d/dy from the differences to the other corners.
+struct PlaneSolver
+{
+    __m128d x1, y1, x2, y2, inv;
+
+    PlaneSolver(const int64_t sx[3], const int64_t sy[3], int64_t sub)
+    {
+        const double dx1 = static_cast<double>(sx[1] - sx[0]) / sub;
+        const double dy1 = static_cast<double>(sy[1] - sy[0]) / sub;
+        const double dx2 = static_cast<double>(sx[2] - sx[0]) / sub;
+        const double dy2 = static_cast<double>(sy[2] - sy[0]) / sub;
+        x1 = _mm_set1_pd(dx1);
+        y1 = _mm_set1_pd(dy1);
+        x2 = _mm_set1_pd(dx2);
+        y2 = _mm_set1_pd(dy2);
+        inv = _mm_set1_pd(1.0 / (dx1 * dy2 - dx2 * dy1));
+    }
+
+    // first and second: an attribute at the three corners each; out[i] = {d/dx, d/dy}.
+    void solve(const float first[3], const float second[3], float ddx[2], float ddy[2]) const
+    {
+        const __m128d a0 = _mm_set_pd(second[0], first[0]);
+        const __m128d d1 = _mm_sub_pd(_mm_set_pd(second[1], first[1]), a0);
+        const __m128d d2 = _mm_sub_pd(_mm_set_pd(second[2], first[2]), a0);
+        const __m128d dx = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(d1, y2), _mm_mul_pd(d2, y1)), inv);
+        const __m128d dy = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(d2, x1), _mm_mul_pd(d1, x2)), inv);
+        alignas(16) float out[4];
+        _mm_store_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(dx), _mm_cvtpd_ps(dy)));
+        ddx[0] = out[0];
+        ddx[1] = out[1];
+        ddy[0] = out[2];
+        ddy[1] = out[3];
+    }
+};
+} // namespace
+
 void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
                                   const int64_t sy[3], SpanSetup* s) const
 {
-    const double x1 = static_cast<double>(sx[1] - sx[0]) / kSub;
-    const double y1 = static_cast<double>(sy[1] - sy[0]) / kSub;
-    const double x2 = static_cast<double>(sx[2] - sx[0]) / kSub;
-    const double y2 = static_cast<double>(sy[2] - sy[0]) / kSub;
-    const double inv = 1.0 / (x1 * y2 - x2 * y1);
-    auto plane = [&](float a0, float a1, float a2, float* value, float* ddx, float* ddy)
-    {
-        const double d1 = static_cast<double>(a1) - a0, d2 = static_cast<double>(a2) - a0;
-        *value = a0;
-        *ddx = static_cast<float>((d1 * y2 - d2 * y1) * inv);
-        *ddy = static_cast<float>((d2 * x1 - d1 * x2) * inv);
-    };
+    const PlaneSolver solver(sx, sy, kSub);
     s->x0 = static_cast<float>(static_cast<double>(sx[0]) / kSub);
     s->y0 = static_cast<float>(static_cast<double>(sy[0]) / kSub);
-    plane(v[0]->z, v[1]->z, v[2]->z, &s->z, &s->dzdx, &s->dzdy);
-    plane(v[0]->q, v[1]->q, v[2]->q, &s->q, &s->dqdx, &s->dqdy);
+    const float z[3] = {v[0]->z, v[1]->z, v[2]->z}, q[3] = {v[0]->q, v[1]->q, v[2]->q};
+    float ddx[2], ddy[2];
+    solver.solve(z, q, ddx, ddy);
+    s->z = z[0];
+    s->q = q[0];
+    s->dzdx = ddx[0];
+    s->dqdx = ddx[1];
+    s->dzdy = ddy[0];
+    s->dqdy = ddy[1];
     s->lineAttributes = nullptr;
-    // Interpolated coordinates then stay near the corners' whatever the rounding.
+    s->modestTexCoords = modestTexCoords(v);
+    const float* c0 = v[0]->vertex->colour;
+    s->flatColour = std::equal(c0, c0 + 4, v[1]->vertex->colour) &&
+                    std::equal(c0, c0 + 4, v[2]->vertex->colour);
+    s->colour = packColour(c0);
+    // A flat triangle's pixels take `colour` without interpolating; the planes the draw does
+    // not read stay zero.
+    const uint32_t needed = m_attributes & (s->flatColour ? ~(0xFu << kAttrRed) : ~0u);
+    std::fill(s->a, s->a + kAttrCount, 0.0f);
+    std::fill(s->dadx, s->dadx + kAttrCount, 0.0f);
+    std::fill(s->dady, s->dady + kAttrCount, 0.0f);
+    int list[kAttrCount + 1], count = 0;
+    float corner[kAttrCount + 1][3];
+    for (uint32_t left = needed; left; left &= left - 1)
+    {
+        const int k = __builtin_ctz(left);
+        for (int i = 0; i < 3; ++i)
+            corner[count][i] = attribute(*v[i]->vertex, k) * v[i]->q;
+        list[count++] = k;
+    }
+    for (int i = 0; i < count; i += 2)
+    {
+        // An odd one out is solved beside a copy of itself.
+        const int j = i + 1 < count ? i + 1 : i;
+        solver.solve(corner[i], corner[j], ddx, ddy);
+        s->a[list[i]] = corner[i][0];
+        s->dadx[list[i]] = ddx[0];
+        s->dady[list[i]] = ddy[0];
+        s->a[list[j]] = corner[j][0];
+        s->dadx[list[j]] = ddx[1];
+        s->dady[list[j]] = ddy[1];
+    }
+}
+
+// Every vertex's texture coordinates lie within +-64 and 1/w changes at most a thousandfold:
+// interpolated coordinates then stay near the corners' whatever the rounding.
+bool GpuRasteriser::modestTexCoords(const ScreenVertex* v[3])
+{
     const float qLow = std::min({v[0]->q, v[1]->q, v[2]->q});
     const float qHigh = std::max({v[0]->q, v[1]->q, v[2]->q});
-    s->modestTexCoords = qHigh <= 1000.0f * qLow;
+    const __m128 limit = _mm_set1_ps(64.0f);
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    __m128 modest = _mm_castsi128_ps(_mm_set1_epi32(-1));
     for (int i = 0; i < 3; ++i)
-        for (float f : {v[i]->texCoord[0][0], v[i]->texCoord[0][1], v[i]->texCoord[1][0],
-                        v[i]->texCoord[1][1]})
-            s->modestTexCoords = s->modestTexCoords && std::fabs(f) <= 64.0f;
-    s->flatColour = std::equal(v[0]->colour, v[0]->colour + 4, v[1]->colour) &&
-                    std::equal(v[0]->colour, v[0]->colour + 4, v[2]->colour);
-    s->colour = packColour(v[0]->colour);
-    // A flat triangle's pixels take `colour` without interpolating.
-    const uint32_t needed = m_attributes & (s->flatColour ? ~(0xFu << kAttrRed) : ~0u);
-    for (int k = 0; k < kAttrCount; ++k)
     {
-        if (needed & (1u << k))
-            plane(v[0]->a[k], v[1]->a[k], v[2]->a[k], &s->a[k], &s->dadx[k], &s->dady[k]);
-        else
-            s->a[k] = s->dadx[k] = s->dady[k] = 0.0f;
+        const __m128 uv = _mm_loadu_ps(&v[i]->vertex->texCoord[0][0]);
+        modest = _mm_and_ps(modest, _mm_cmple_ps(_mm_and_ps(uv, magnitude), limit));
     }
+    return qHigh <= 1000.0f * qLow && _mm_movemask_ps(modest) == 0xF;
 }
 
 // The level of detail of a texture stage at a vertex, from the derivatives of its texture
@@ -264,13 +331,13 @@ void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, S
         const int set = m_config->stages[i].texCoordSet;
         const SamplerConfig& sampler = m_config->samplers[i];
         float lod[3];
-        lod[0] = vertexLevelOfDetail(*s, sampler, set, v[0]->texCoord[set], v[0]->w);
+        lod[0] = vertexLevelOfDetail(*s, sampler, set, v[0]->vertex->texCoord[set], v[0]->w);
         s->fixedLod[i] = true;
         s->lod[i] = lod[0];
         if (small)
             continue;
         for (int k = 1; k < 3; ++k)
-            lod[k] = vertexLevelOfDetail(*s, sampler, set, v[k]->texCoord[set], v[k]->w);
+            lod[k] = vertexLevelOfDetail(*s, sampler, set, v[k]->vertex->texCoord[set], v[k]->w);
         const float lowest = std::min({lod[0], lod[1], lod[2]});
         const float highest = std::max({lod[0], lod[1], lod[2]});
         s->fixedLod[i] = highest - lowest <= kSpread;
@@ -353,23 +420,12 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     Batch& batch = m_batches[m_filling];
     batch.triangles.emplace_back();
     Triangle& t = batch.triangles.back();
-    for (int e = 0; e < 3; ++e)
-    {
-        const int n = (e + 1) % 3;
-        const int64_t dx = sx[n] - sx[e], dy = sy[n] - sy[e];
-        // Top-left rule: pixels exactly on a left edge or a top edge belong to the triangle.
-        const int64_t topLeft = (dy < 0 || (dy == 0 && dx > 0)) ? 1 : 0;
-        EdgeBound& edge = t.edges[e];
-        // Inside: k - dy x 256 x px > 0 with k below, growing by dx x 256 a row.
-        const int64_t k = dx * (top * kSub - sy[e]) + dy * sx[e] + topLeft;
-        edge.kind = dy < 0 ? -1 : (dy > 0 ? 1 : 0);
-        if (edge.kind < 0)
-            edge.start(-k, -dx * kSub, -dy * kSub);
-        else if (edge.kind > 0)
-            edge.start(k - 1, dx * kSub, dy * kSub);
-        else
-            edge.start(k, dx * kSub, 1);
-    }
+    constexpr int64_t kSpan = kEdgeFunctionSpan * kSub;
+    t.whole = m_functions.triangle && maxX - minX <= kSpan && maxY - minY <= kSpan;
+    if (t.whole)
+        setEdgeFunctions(sx, sy, left, top, &t);
+    else
+        setEdgeBounds(sx, sy, top, &t);
     computePlanes(v, sx, sy, &t.setup);
     constexpr int64_t kSmall = 16 * kSub;
     chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, &t.setup);
@@ -383,9 +439,59 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
         startBatch();
 }
 
+// Top-left rule: pixels exactly on a left edge or a top edge belong to the triangle.
+static int64_t topLeftBias(int64_t dx, int64_t dy)
+{
+    return (dy < 0 || (dy == 0 && dx > 0)) ? 1 : 0;
+}
+
+void GpuRasteriser::setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top,
+                                  Triangle* t) const
+{
+    for (int e = 0; e < 3; ++e)
+    {
+        const int n = (e + 1) % 3;
+        const int64_t dx = sx[n] - sx[e], dy = sy[n] - sy[e];
+        EdgeBound& edge = t->edges[e];
+        // Inside: k - dy x 256 x px > 0 with k below, growing by dx x 256 a row.
+        const int64_t k = dx * (top * kSub - sy[e]) + dy * sx[e] + topLeftBias(dx, dy);
+        edge.kind = dy < 0 ? -1 : (dy > 0 ? 1 : 0);
+        if (edge.kind < 0)
+            edge.start(-k, -dx * kSub, -dy * kSub);
+        else if (edge.kind > 0)
+            edge.start(k - 1, dx * kSub, dy * kSub);
+        else
+            edge.start(k, dx * kSub, 1);
+    }
+}
+
+// The same rule as setEdgeBounds, as values to step: inside is k - dy x 256 x px > 0, that is
+// k - 1 - dy x 256 x px >= 0.
+void GpuRasteriser::setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left,
+                                     int64_t top, Triangle* t) const
+{
+    EdgeFunctions& f = t->functions;
+    f.originX = static_cast<int32_t>(left);
+    f.originY = static_cast<int32_t>(top);
+    for (int e = 0; e < 3; ++e)
+    {
+        const int n = (e + 1) % 3;
+        const int64_t dx = sx[n] - sx[e], dy = sy[n] - sy[e];
+        const int64_t k = dx * (top * kSub - sy[e]) - dy * (left * kSub - sx[e]);
+        f.value[e] = static_cast<int32_t>(k + topLeftBias(dx, dy) - 1);
+        f.stepX[e] = static_cast<int32_t>(-dy * kSub);
+        f.stepY[e] = static_cast<int32_t>(dx * kSub);
+    }
+}
+
 void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left,
                               int32_t right)
 {
+    if (t.whole)
+    {
+        m_functions.triangle(t.setup, *m_config, t.functions, {left, top, right, bottom});
+        return;
+    }
     EdgeBound edges[3] = {t.edges[0], t.edges[1], t.edges[2]};
     for (EdgeBound& edge : edges)
         edge.advance(top - t.top);
@@ -405,12 +511,12 @@ void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, in
             spans[count++] = {y, static_cast<int32_t>(lower), static_cast<int32_t>(upper + 1)};
         if (count == kBatch)
         {
-            m_span(t.setup, *m_config, spans, count);
+            m_functions.spans(t.setup, *m_config, spans, count);
             count = 0;
         }
     }
     if (count)
-        m_span(t.setup, *m_config, spans, count);
+        m_functions.spans(t.setup, *m_config, spans, count);
 }
 
 // The last batch of a draw is drawn at once (a handful of small triangles without tiling),
@@ -567,7 +673,10 @@ void GpuRasteriser::drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool 
             continue;
         const float q = sa.q + (sb.q - sa.q) * t;
         for (int k = 0; k < kAttrCount; ++k)
-            attributes[k] = (sa.a[k] + (sb.a[k] - sa.a[k]) * t) / q;
+        {
+            const float ak = attribute(ca, k) * sa.q, bk = attribute(cb, k) * sb.q;
+            attributes[k] = (ak + (bk - ak) * t) / q;
+        }
         setup.z = sa.z + (sb.z - sa.z) * t;
         setup.x0 = static_cast<float>(px);
         setup.y0 = static_cast<float>(py);

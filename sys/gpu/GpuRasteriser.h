@@ -27,7 +27,7 @@ public:
     // Per draw: the viewport (pixels), the scissor rectangle it is clamped to, the face to
     // cull, and the pixel work.
     void beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
-                   const PixelConfig* config, SpanFunction span);
+                   const PixelConfig* config, const PixelFunctions& functions);
 
     // Triangles are gathered during a draw and drawn in batches, screen tile by screen tile
     // (so that a tile's colour and depth stay in the cache), each tile in submission order;
@@ -52,12 +52,18 @@ private:
         bool bound(int64_t* lower, int64_t* upper) const;
         void next();
     };
-    // A set-up triangle waiting for its tiles; k of the edges is at row `top`.
+    // A set-up triangle waiting for its tiles: a small one drawn whole has edge functions,
+    // any other edge bounds at row `top`.
     struct Triangle
     {
         Triangle() {} // filled in place, not zeroed first
         SpanSetup setup;
-        EdgeBound edges[3];
+        bool whole;
+        union
+        {
+            EdgeBound edges[3];
+            EdgeFunctions functions;
+        };
         int32_t top, bottom, left, right; // pixel rows and columns, inclusive
     };
 
@@ -70,12 +76,12 @@ private:
         int64_t area = 0;                        // bounding-box pixels of the triangles
     };
 
+    // A vertex in pixels; its attributes are read from the vertex itself, and only those the
+    // draw needs.
     struct ScreenVertex
     {
-        float x, y, z, q;
-        float a[kAttrCount];     // attributes x 1/w
-        float colour[4];         // the vertex colour itself, to tell flat triangles
-        float texCoord[2][2], w; // as the vertex program gave them, for the level of detail
+        float x, y, z, q, w; // q = 1/w
+        const GpuVertexOut* vertex;
     };
 
     void toScreen(const GpuVertexOut& in, ScreenVertex* out) const;
@@ -83,7 +89,11 @@ private:
     void drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
     void computePlanes(const ScreenVertex* v[3], const int64_t sx[3], const int64_t sy[3],
                        SpanSetup* setup) const;
+    static bool modestTexCoords(const ScreenVertex* v[3]);
     void chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* setup) const;
+    void setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top, Triangle* t) const;
+    void setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left, int64_t top,
+                          Triangle* t) const;
     void rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left, int32_t right);
     void startBatch();
     void finishBatch();
@@ -98,7 +108,7 @@ private:
     Rect m_scissor = {0, 0, 0, 0};
     Cull m_cull = Cull::none;
     const PixelConfig* m_config = nullptr;
-    SpanFunction m_span = nullptr;
+    PixelFunctions m_functions = {};
     uint32_t m_attributes = 0; // bit k: the pixel work reads attribute k (GpuAttribute)
     Batch m_batches[2];
     int m_filling = 0;      // the batch new triangles join

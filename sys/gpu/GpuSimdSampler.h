@@ -183,9 +183,10 @@ private:
     int32_t m_lastLevel;
     bool m_mipmapped; // linear between levels; else level 0 only
     bool m_alpha;
-    LevelVectors m_fixed[2] = {}; // the fixed level and the next
-    bool m_fixedBlend = false;    // the fixed level of detail mixes in the next level
-    simd::Weights4 m_fixedWeight = {};
+    // Set by fixLevelOfDetail (not cleared on construction: a kernel is built per triangle).
+    LevelVectors m_fixed[2]; // the fixed level and the next
+    bool m_fixedBlend;       // the fixed level of detail mixes in the next level
+    simd::Weights4 m_fixedWeight;
 };
 
 } // namespace sys

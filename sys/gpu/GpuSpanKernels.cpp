@@ -2,7 +2,9 @@
 
 #include "sys/gpu/GpuSimdSampler.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 namespace sys
 {
@@ -32,6 +34,24 @@ constexpr LaneList laneList(int mask)
     return list;
 }
 
+// For each mask of four lanes: the lanes outside it all ones (the lanes of a group that lie
+// outside a triangle's box).
+struct LanesOutside
+{
+    alignas(16) int32_t lanes[16][4];
+};
+
+constexpr LanesOutside lanesOutsideTable()
+{
+    LanesOutside table = {};
+    for (int mask = 0; mask < 16; ++mask)
+        for (int lane = 0; lane < 4; ++lane)
+            table.lanes[mask][lane] = (mask >> lane & 1) ? 0 : -1;
+    return table;
+}
+
+constexpr LanesOutside kLanesOutside = lanesOutsideTable();
+
 constexpr LaneList kLaneLists[16] = {laneList(0),  laneList(1),  laneList(2),  laneList(3),
                                      laneList(4),  laneList(5),  laneList(6),  laneList(7),
                                      laneList(8),  laneList(9),  laneList(10), laneList(11),
@@ -42,7 +62,8 @@ constexpr LaneList kLaneLists[16] = {laneList(0),  laneList(1),  laneList(2),  l
 // once and the queue is emptied before the span function returns.
 struct PixelQueue
 {
-    static constexpr int kCapacity = 256;
+    static constexpr int kCapacity = 1024;
+    PixelQueue() {} // entries are written before they are read: not zeroed first
     alignas(16) int32_t xy[kCapacity + 4]; // x | y << 16
     int count = 0;
 
@@ -165,12 +186,173 @@ struct Plane4
     }
 };
 
-// The specialised pixel work of one state combination. Each triangle is drawn in two steps:
-// coverage and the depth test run four pixels of a span at a time and queue the pixels that
-// pass; the queued pixels are then shaded four at a time, so that texture filtering always
-// works on full groups however short the spans are. Every value is computed as the general
-// path computes it, so both draw the same pixels with the same colours and depths.
-template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> class FourPixelKernel
+// Coverage and the depth test of one triangle, four aligned pixels at a time (so that a group
+// never reaches into another thread's screen tile). Each group is handed to `sink` with the
+// lanes that passed, after their depth has been written.
+template <bool kDepth> class Coverage
+{
+public:
+    Coverage(const SpanSetup& setup, const PixelConfig& config)
+        : s(setup), c(config), m_x0(_mm_set1_ps(setup.x0)), m_dzdx(_mm_set1_ps(setup.dzdx))
+    {
+    }
+
+    template <typename Sink> void spans(const Span* spans, int count, Sink& sink)
+    {
+        withDepthFunction([&](auto function)
+                          { coverSpans<decltype(function)::value>(spans, count, sink); });
+    }
+
+    template <typename Sink>
+    void triangle(const EdgeFunctions& edges, const PixelBox& box, Sink& sink)
+    {
+        withDepthFunction([&](auto function)
+                          { coverTriangle<decltype(function)::value>(edges, box, sink); });
+    }
+
+private:
+    template <Compare kFunction> using Function = std::integral_constant<Compare, kFunction>;
+
+    // Calls f with the draw's depth function as a constant, so that each gets its own loop.
+    template <typename F> void withDepthFunction(F f)
+    {
+        switch (kDepth ? c.depthFunc : Compare::always)
+        {
+        case Compare::never:
+            return;
+        case Compare::less:
+            return f(Function<Compare::less>());
+        case Compare::equal:
+            return f(Function<Compare::equal>());
+        case Compare::lessEqual:
+            return f(Function<Compare::lessEqual>());
+        case Compare::greater:
+            return f(Function<Compare::greater>());
+        case Compare::notEqual:
+            return f(Function<Compare::notEqual>());
+        case Compare::greaterEqual:
+            return f(Function<Compare::greaterEqual>());
+        default:
+            return f(Function<Compare::always>());
+        }
+    }
+
+    static __m128i lanesOutside(int mask)
+    {
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(kLanesOutside.lanes[mask]));
+    }
+
+    // One row of a triangle being covered: where its depth plane and target rows are.
+    struct Row
+    {
+        int32_t y;
+        __m128 z; // depthRowBase
+        float* depth;
+        const uint32_t* colour;
+    };
+
+    Row row(int32_t y) const
+    {
+        return {y, _mm_set1_ps(depthRowBase(s, y)),
+                kDepth ? c.depth + static_cast<size_t>(y) * c.depthPitch : nullptr,
+                c.colour + static_cast<size_t>(y) * c.colourPitch};
+    }
+
+    // Tests the lanes of `pass` of the four pixels from x against the depth and writes the
+    // depth of those that pass.
+    template <Compare kFunction, typename Sink>
+    [[gnu::always_inline]] inline void group(const Row& r, int32_t x, __m128 pass, Sink& sink)
+    {
+        const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+        const __m128i xs = _mm_add_epi32(_mm_set1_epi32(x), lanes);
+        // depthAt, four pixels at a time.
+        const __m128 dx = _mm_sub_ps(_mm_cvtepi32_ps(xs), m_x0);
+        const __m128 z = _mm_add_ps(r.z, _mm_mul_ps(m_dzdx, dx));
+        if (kDepth)
+        {
+            const __m128 old = loadDepth(r.depth, x, c.depthPitch);
+            pass = _mm_and_ps(pass, depthPasses<kFunction>(z, old));
+            // The group lies inside this thread's tile, so writing its other lanes back
+            // unchanged is safe; shading never reads the depth.
+            if (c.depthWrite)
+                storeDepth(r.depth, x, c.depthPitch, z, old, pass);
+        }
+        // The colour is written only when the pixels are shaded: ask for it now.
+        _mm_prefetch(reinterpret_cast<const char*>(r.colour + x), _MM_HINT_T0);
+        sink(x, r.y, pass);
+    }
+
+    template <Compare kFunction, typename Sink>
+    void coverSpans(const Span* spans, int count, Sink& sink)
+    {
+        const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
+        for (int i = 0; i < count; ++i)
+        {
+            const Span& span = spans[i];
+            const Row r = row(span.y);
+            const __m128i first = _mm_set1_epi32(span.xl - 1), end = _mm_set1_epi32(span.xr);
+            for (int32_t x = span.xl & ~3; x < span.xr; x += 4)
+            {
+                const __m128i xs = _mm_add_epi32(_mm_set1_epi32(x), lanes);
+                const __m128 pass = _mm_castsi128_ps(
+                    _mm_and_si128(_mm_cmpgt_epi32(xs, first), _mm_cmplt_epi32(xs, end)));
+                group<kFunction>(r, x, pass, sink);
+            }
+        }
+    }
+
+    // A lane is covered when none of its edge values is negative.
+    template <Compare kFunction, typename Sink>
+    void coverTriangle(const EdgeFunctions& e, const PixelBox& box, Sink& sink)
+    {
+        const int32_t firstX = box.left & ~3, lastX = box.right & ~3;
+        __m128i rowStart[3], stepRow[3], stepGroup[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            const int32_t start =
+                e.value[k] + e.stepX[k] * (firstX - e.originX) + e.stepY[k] * (box.top - e.originY);
+            const int32_t dx = e.stepX[k];
+            rowStart[k] =
+                _mm_add_epi32(_mm_set1_epi32(start), _mm_set_epi32(3 * dx, 2 * dx, dx, 0));
+            stepRow[k] = _mm_set1_epi32(e.stepY[k]);
+            stepGroup[k] = _mm_set1_epi32(4 * dx);
+        }
+        const __m128i firstLanes = lanesOutside((0xF << (box.left & 3)) & 0xF);
+        const __m128i lastLanes = lanesOutside(0xF >> (3 - (box.right & 3)));
+        for (int32_t y = box.top; y <= box.bottom; ++y)
+        {
+            const Row r = row(y);
+            __m128i f0 = rowStart[0], f1 = rowStart[1], f2 = rowStart[2];
+            for (int32_t x = firstX; x <= lastX; x += 4)
+            {
+                __m128i outside = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(f0, f1), f2), 31);
+                if (x == firstX)
+                    outside = _mm_or_si128(outside, firstLanes);
+                if (x == lastX)
+                    outside = _mm_or_si128(outside, lastLanes);
+                f0 = _mm_add_epi32(f0, stepGroup[0]);
+                f1 = _mm_add_epi32(f1, stepGroup[1]);
+                f2 = _mm_add_epi32(f2, stepGroup[2]);
+                if (_mm_movemask_ps(_mm_castsi128_ps(outside)) == 0xF)
+                    continue;
+                const __m128 pass = _mm_castsi128_ps(_mm_xor_si128(outside, _mm_set1_epi32(-1)));
+                group<kFunction>(r, x, pass, sink);
+            }
+            for (int k = 0; k < 3; ++k)
+                rowStart[k] = _mm_add_epi32(rowStart[k], stepRow[k]);
+        }
+    }
+
+    const SpanSetup& s;
+    const PixelConfig& c;
+    __m128 m_x0, m_dzdx;
+};
+
+// The specialised shading of one state combination: queued pixels are shaded four at a time,
+// so that texture filtering always works on full groups however short the spans are. Every
+// value is computed as the general path computes it, so both draw the same pixels with the
+// same colours.
+template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend> class FourPixelKernel
 {
 public:
     FourPixelKernel(const SpanSetup& setup, const PixelConfig& config)
@@ -190,85 +372,6 @@ public:
         m_flat = simd::broadcast(s.colour);
     }
 
-    void draw(const Span* spans, int count)
-    {
-        PixelQueue queue;
-        for (int i = 0; i < count; ++i)
-            cover(spans[i], &queue);
-        shadeQueue(&queue);
-    }
-
-private:
-    Plane4 attributePlane(int k) const { return Plane4::of(s.a[k], s.dadx[k], s.dady[k]); }
-
-    void prepareStage(int stage)
-    {
-        const int set = c.stages[stage].texCoordSet;
-        const int ku = kAttrU0 + set * 2;
-        m_u[stage] = attributePlane(ku);
-        m_v[stage] = attributePlane(ku + 1);
-        if (s.fixedLod[stage])
-            m_samplers[stage].fixLevelOfDetail(s.lod[stage]);
-    }
-
-    // Queues the pixels of a span that pass the depth test, in groups of four aligned
-    // pixels (so that a group never reaches into another thread's screen tile).
-    void cover(const Span& span, PixelQueue* queue)
-    {
-        switch (kDepth ? c.depthFunc : Compare::always)
-        {
-        case Compare::never:
-            return;
-        case Compare::less:
-            return coverWith<Compare::less>(span, queue);
-        case Compare::equal:
-            return coverWith<Compare::equal>(span, queue);
-        case Compare::lessEqual:
-            return coverWith<Compare::lessEqual>(span, queue);
-        case Compare::greater:
-            return coverWith<Compare::greater>(span, queue);
-        case Compare::notEqual:
-            return coverWith<Compare::notEqual>(span, queue);
-        case Compare::greaterEqual:
-            return coverWith<Compare::greaterEqual>(span, queue);
-        default:
-            return coverWith<Compare::always>(span, queue);
-        }
-    }
-
-    template <Compare kFunction> void coverWith(const Span& span, PixelQueue* queue)
-    {
-        const __m128 zRow = _mm_set1_ps(depthRowBase(s, span.y));
-        const __m128 dzdx = _mm_set1_ps(s.dzdx);
-        const __m128i lanes = _mm_set_epi32(3, 2, 1, 0);
-        const __m128i first = _mm_set1_epi32(span.xl - 1), end = _mm_set1_epi32(span.xr);
-        float* depthRow = kDepth ? c.depth + static_cast<size_t>(span.y) * c.depthPitch : nullptr;
-        const uint32_t* colourRow = c.colour + static_cast<size_t>(span.y) * c.colourPitch;
-        for (int32_t x = span.xl & ~3; x < span.xr; x += 4)
-        {
-            const __m128i xs = _mm_add_epi32(_mm_set1_epi32(x), lanes);
-            __m128 pass = _mm_castsi128_ps(
-                _mm_and_si128(_mm_cmpgt_epi32(xs, first), _mm_cmplt_epi32(xs, end)));
-            // depthAt, four pixels at a time.
-            const __m128 dx = _mm_sub_ps(_mm_cvtepi32_ps(xs), m_origin.x);
-            const __m128 z = _mm_add_ps(zRow, _mm_mul_ps(dzdx, dx));
-            if (kDepth)
-            {
-                const __m128 old = loadDepth(depthRow, x, c.depthPitch);
-                pass = _mm_and_ps(pass, depthPasses<kFunction>(z, old));
-                // The group lies inside this thread's tile, so writing its other lanes back
-                // unchanged is safe; shading never reads the depth.
-                if (c.depthWrite)
-                    storeDepth(depthRow, x, c.depthPitch, z, old, pass);
-            }
-            queue->append(x, span.y, _mm_movemask_ps(pass));
-            // The colour is written only when the pixels are shaded: ask for it now.
-            _mm_prefetch(reinterpret_cast<const char*>(colourRow + x), _MM_HINT_T0);
-            if (queue->full())
-                shadeQueue(queue);
-        }
-    }
-
     // Two groups at a time where there are two: their work is independent, so the processor
     // overlaps one group's waits (division, texel loads) with the other's.
     void shadeQueue(PixelQueue* queue)
@@ -282,6 +385,19 @@ private:
         if (i < queue->count)
             shadeFour(queue->xy + i, queue->count - i);
         queue->count = 0;
+    }
+
+private:
+    Plane4 attributePlane(int k) const { return Plane4::of(s.a[k], s.dadx[k], s.dady[k]); }
+
+    void prepareStage(int stage)
+    {
+        const int set = c.stages[stage].texCoordSet;
+        const int ku = kAttrU0 + set * 2;
+        m_u[stage] = attributePlane(ku);
+        m_v[stage] = attributePlane(ku + 1);
+        if (s.fixedLod[stage])
+            m_samplers[stage].fixLevelOfDetail(s.lod[stage]);
     }
 
     // Scalar loads: the entries were just written and a vector load of them would wait for
@@ -416,11 +532,63 @@ private:
     Colour4 m_flat;
 };
 
-template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth>
-void shadeSpansFast(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
+template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> struct Entries
 {
-    FourPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend, kDepth>(s, c).draw(spans, count);
-}
+    using Kernel = FourPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
+
+    // Coverage queues the pixels that pass; a full queue is shaded before more join it.
+    struct Queueing
+    {
+        Kernel& kernel;
+        PixelQueue queue;
+
+        [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m128 pass)
+        {
+            queue.append(x, y, _mm_movemask_ps(pass));
+            if (queue.full())
+                kernel.shadeQueue(&queue);
+        }
+    };
+
+    static void spans(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
+    {
+        Kernel kernel(s, c);
+        Queueing sink = {kernel, {}};
+        Coverage<kDepth>(s, c).spans(spans, count, sink);
+        kernel.shadeQueue(&sink.queue);
+    }
+
+    // Coverage only queues: the queue has room for every group of the rows covered before
+    // they are shaded, so that no call interrupts the coverage loops (a call would make them
+    // keep their vector registers on the stack).
+    struct Appending
+    {
+        PixelQueue queue;
+
+        [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m128 pass)
+        {
+            queue.append(x, y, _mm_movemask_ps(pass));
+        }
+    };
+
+    static void triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
+                         const PixelBox& box)
+    {
+        Kernel kernel(s, c);
+        Coverage<kDepth> coverage(s, c);
+        Appending sink;
+        const int32_t groups = (box.right >> 2) - (box.left >> 2) + 1;
+        static_assert(PixelQueue::kCapacity / 4 >= kEdgeFunctionSpan / 4 + 2,
+                      "a row of a small triangle's groups fits the queue");
+        const int32_t rows = PixelQueue::kCapacity / 4 / groups;
+        for (int32_t top = box.top; top <= box.bottom; top += rows)
+        {
+            const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
+            coverage.triangle(edges, band, sink);
+            kernel.shadeQueue(&sink.queue);
+        }
+    }
+};
 
 // Which fixed-function set-up of stage 0 the fast kernels can run; false when none.
 bool stage0Shape(const PixelConfig& c, bool* texture, bool* alphaModulate)
@@ -485,12 +653,18 @@ bool stage1Shape(const PixelConfig& c, bool* texture)
     return !*texture || GpuSimdSampler::canSampleFourAtOnce(c.samplers[1]);
 }
 
-using Kernel = SpanFunction;
+using Kernel = PixelFunctions;
+
+template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> Kernel entries()
+{
+    using E = Entries<kTex0, kAlphaMod0, kTex1, kBlend, kDepth>;
+    return {E::spans, E::triangle};
+}
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend> Kernel pickDepth(bool depth)
 {
-    return depth ? shadeSpansFast<kTex0, kAlphaMod0, kTex1, kBlend, true>
-                 : shadeSpansFast<kTex0, kAlphaMod0, kTex1, kBlend, false>;
+    return depth ? entries<kTex0, kAlphaMod0, kTex1, kBlend, true>()
+                 : entries<kTex0, kAlphaMod0, kTex1, kBlend, false>();
 }
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1> Kernel pickBlend(bool blend, bool depth)
@@ -505,24 +679,34 @@ template <bool kTex0, bool kAlphaMod0> Kernel pickStage1(bool tex1, bool blend, 
                 : pickBlend<kTex0, kAlphaMod0, false>(blend, depth);
 }
 
-} // namespace
-
-SpanFunction selectSpanKernel(const PixelConfig& c)
+Kernel selectKernel(const PixelConfig& c)
 {
     bool tex0 = false, alphaMod0 = false, tex1 = false;
     if (c.fog || c.alphaTest || !stage0Shape(c, &tex0, &alphaMod0) || !stage1Shape(c, &tex1))
-        return nullptr;
+        return {nullptr, nullptr};
     const bool alphaBlend = c.blend && c.blendOp == BlendOp::add && c.srcBlend == Blend::srcAlpha &&
                             c.destBlend == Blend::invSrcAlpha;
     const bool replace = !c.blend || (c.blendOp == BlendOp::add && c.srcBlend == Blend::one &&
                                       c.destBlend == Blend::zero);
     if (!alphaBlend && !replace)
-        return nullptr;
+        return {nullptr, nullptr};
     const bool depth = c.depthTest;
     if (tex0)
         return alphaMod0 ? pickStage1<true, true>(tex1, alphaBlend, depth)
                          : pickStage1<true, false>(tex1, alphaBlend, depth);
     return pickStage1<false, false>(tex1, alphaBlend, depth);
+}
+
+} // namespace
+
+SpanFunction selectSpanKernel(const PixelConfig& c)
+{
+    return selectKernel(c).spans;
+}
+
+PixelFunctions selectKernelFunctions(const PixelConfig& c)
+{
+    return selectKernel(c);
 }
 
 } // namespace sys

@@ -3,65 +3,18 @@
 #include <cmath>
 #include <cstring>
 
+#include <xmmintrin.h>
+
 namespace sys
 {
 
-static void readFloats(const uint8_t* v, int offset, int count, float* out)
-{
-    std::memcpy(out, v + offset, sizeof(float) * static_cast<size_t>(count));
-}
-
-void VertexReader::position(const uint8_t* v, const VertexLayout& l, float out[3])
-{
-    if (l.position >= 0)
-        readFloats(v, l.position, 3, out);
-    else
-        out[0] = out[1] = out[2] = 0.0f;
-}
-
-void VertexReader::normal(const uint8_t* v, const VertexLayout& l, float out[3])
-{
-    if (l.normal >= 0)
-        readFloats(v, l.normal, 3, out);
-    else
-        out[0] = out[1] = out[2] = 0.0f;
-}
-
-void VertexReader::weights(const uint8_t* v, const VertexLayout& l, float out[4])
-{
-    out[0] = out[1] = out[2] = out[3] = 0.0f;
-    if (l.weights >= 0)
-        readFloats(v, l.weights, l.weightCount < 4 ? l.weightCount : 4, out);
-}
-
-void VertexReader::indices(const uint8_t* v, const VertexLayout& l, uint8_t out[4])
-{
-    if (l.indices >= 0)
-        std::memcpy(out, v + l.indices, 4);
-    else
-        out[0] = out[1] = out[2] = out[3] = 0;
-}
-
-void VertexReader::colour(const uint8_t* v, const VertexLayout& l, float out[4])
-{
-    uint32_t argb = 0xFFFFFFFFu;
-    if (l.colour >= 0)
-        std::memcpy(&argb, v + l.colour, 4);
-    unpackColour(argb, out);
-}
-
-void VertexReader::texCoord(const uint8_t* v, const VertexLayout& l, int set, float out[2])
-{
-    if (l.texCoord[set] >= 0)
-        readFloats(v, l.texCoord[set], 2, out);
-    else
-        out[0] = out[1] = 0.0f;
-}
-
+// The four columns at once, each summed in the same order as one at a time.
 void transformPoint(const float p[3], const float m[16], float out[4])
 {
-    for (int c = 0; c < 4; ++c)
-        out[c] = p[0] * m[c] + p[1] * m[4 + c] + p[2] * m[8 + c] + m[12 + c];
+    const __m128 x = _mm_mul_ps(_mm_set1_ps(p[0]), _mm_loadu_ps(m));
+    const __m128 xy = _mm_add_ps(x, _mm_mul_ps(_mm_set1_ps(p[1]), _mm_loadu_ps(m + 4)));
+    const __m128 xyz = _mm_add_ps(xy, _mm_mul_ps(_mm_set1_ps(p[2]), _mm_loadu_ps(m + 8)));
+    _mm_storeu_ps(out, _mm_add_ps(xyz, _mm_loadu_ps(m + 12)));
 }
 
 void unpackColour(uint32_t argb, float out[4])

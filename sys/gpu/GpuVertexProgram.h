@@ -2,7 +2,9 @@
 
 #include "sys/gpu/GpuVertexDeclaration.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace sys
 {
@@ -32,22 +34,64 @@ public:
     virtual bool writesFog() const { return true; }
 };
 
-// Reads element helpers shared by the programs; absent elements read as the defaults
-// (position 0, weights 0, normal 0, colour opaque white, indices 0, texture coordinates 0).
-struct VertexReader
-{
-    static void position(const uint8_t* v, const VertexLayout& l, float out[3]);
-    static void normal(const uint8_t* v, const VertexLayout& l, float out[3]);
-    static void weights(const uint8_t* v, const VertexLayout& l, float out[4]);
-    static void indices(const uint8_t* v, const VertexLayout& l, uint8_t out[4]);
-    static void colour(const uint8_t* v, const VertexLayout& l, float out[4]);
-    static void texCoord(const uint8_t* v, const VertexLayout& l, int set, float out[2]);
-};
-
 // Row vector times matrix: out = (x, y, z, 1) * m.
 void transformPoint(const float p[3], const float m[16], float out[4]);
 // Unpacks 0xAARRGGBB into r, g, b, a in 0..1.
 void unpackColour(uint32_t argb, float out[4]);
+
+// Reads element helpers shared by the programs; absent elements read as the defaults
+// (position 0, weights 0, normal 0, colour opaque white, indices 0, texture coordinates 0).
+// Defined here: every vertex of every draw goes through them.
+struct VertexReader
+{
+    static void position(const uint8_t* v, const VertexLayout& l, float out[3])
+    {
+        if (l.position >= 0)
+            readFloats(v, l.position, 3, out);
+        else
+            out[0] = out[1] = out[2] = 0.0f;
+    }
+    static void normal(const uint8_t* v, const VertexLayout& l, float out[3])
+    {
+        if (l.normal >= 0)
+            readFloats(v, l.normal, 3, out);
+        else
+            out[0] = out[1] = out[2] = 0.0f;
+    }
+    static void weights(const uint8_t* v, const VertexLayout& l, float out[4])
+    {
+        out[0] = out[1] = out[2] = out[3] = 0.0f;
+        if (l.weights >= 0)
+            readFloats(v, l.weights, l.weightCount < 4 ? l.weightCount : 4, out);
+    }
+    static void indices(const uint8_t* v, const VertexLayout& l, uint8_t out[4])
+    {
+        if (l.indices >= 0)
+            std::memcpy(out, v + l.indices, 4);
+        else
+            out[0] = out[1] = out[2] = out[3] = 0;
+    }
+    static void colour(const uint8_t* v, const VertexLayout& l, float out[4])
+    {
+        uint32_t argb = 0xFFFFFFFFu;
+        if (l.colour >= 0)
+            std::memcpy(&argb, v + l.colour, 4);
+        unpackColour(argb, out);
+    }
+    static void texCoord(const uint8_t* v, const VertexLayout& l, int set, float out[2])
+    {
+        if (l.texCoord[set] >= 0)
+            readFloats(v, l.texCoord[set], 2, out);
+        else
+            out[0] = out[1] = 0.0f;
+    }
+
+private:
+    static void readFloats(const uint8_t* v, int offset, int count, float* out)
+    {
+        std::memcpy(out, v + offset, sizeof(float) * static_cast<size_t>(count));
+    }
+};
 float saturate(float value);
 
 // Helpers of the effect programs.

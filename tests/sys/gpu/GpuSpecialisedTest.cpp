@@ -2,6 +2,7 @@
 
 #include "sys/gpu/GpuSpanKernels.h"
 
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -231,6 +232,48 @@ TEST(GpuSpecialised, DrawsExactlyWhatTheGeneralPixelWorkDraws)
             EXPECT_GT(drawn, static_cast<int>(kWidth * kHeight / 10)) << c.name;
             EXPECT_EQ(0, differences(general, specialised)) << c.name << ", seed " << seed;
         }
+    }
+}
+
+// Small triangles are covered from their edge functions in 32 bits, larger ones from spans:
+// triangles around the size where one gives way to the other, slivers, and triangles reaching
+// past the target's edges; half of them on a half-pixel grid, so that many edges run exactly
+// through pixel centres (where the top-left rule decides).
+std::vector<PixelVertex> trianglesAroundTheEdgeFunctionLimit(uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<PixelVertex> v;
+    for (int i = 0; i < 240; ++i)
+    {
+        const float size = i % 3 == 0 ? 62.0f + 4.0f * unit(random) : 1.0f + 70.0f * unit(random);
+        const float x = -40.0f + (kWidth + 40.0f) * unit(random);
+        const float y = -40.0f + (kHeight + 40.0f) * unit(random);
+        const float thin = i % 4 == 0 ? 0.3f * unit(random) : size * unit(random);
+        const uint32_t colour = hash(static_cast<uint32_t>(i) * 31u + seed) | 0xFF000000u;
+        const float u = unit(random), t = unit(random), w = 1.0f + 3.0f * unit(random);
+        PixelVertex corner[3] = {{x, y, 0, colour, u, t, w},
+                                 {x + size, y + thin, 0, colour, u + 0.5f, t, w * 1.1f},
+                                 {x + thin, y + size, 0, colour, u, t + 0.5f, w * 0.9f}};
+        if (i % 2 == 0)
+            for (PixelVertex& p : corner)
+            {
+                p.x = std::round(p.x * 2.0f) / 2.0f;
+                p.y = std::round(p.y * 2.0f) / 2.0f;
+            }
+        v.insert(v.end(), corner, corner + 3);
+    }
+    return v;
+}
+
+TEST(GpuSpecialised, TrianglesAroundTheEdgeFunctionLimitMatchTheGeneralPixelWork)
+{
+    for (uint32_t seed : {3u, 99u})
+    {
+        const std::vector<PixelVertex> scene = trianglesAroundTheEdgeFunctionLimit(seed);
+        for (const Case& c : kCases)
+            EXPECT_EQ(0, differences(draw(c, false, scene), draw(c, true, scene)))
+                << c.name << ", seed " << seed;
     }
 }
 
