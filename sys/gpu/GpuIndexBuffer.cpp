@@ -21,23 +21,12 @@ GpuIndexBuffer::GpuIndexBuffer(uint32_t length, uint32_t usage, Pool pool,
 
 int GpuIndexBuffer::lock(uint32_t offset, uint32_t size, void** data, uint32_t)
 {
-    if (!data)
-        return kGpuInvalidCall;
-    *data = nullptr;
-    const uint64_t end = static_cast<uint64_t>(offset) + (size ? size : length() - offset);
-    if (offset >= length() || end > length())
-        return kGpuInvalidCall;
-    *data = reinterpret_cast<uint8_t*>(m_indices.data()) + offset;
-    ++m_lockCount;
-    return kGpuOk;
+    return m_locks.lock(reinterpret_cast<uint8_t*>(m_indices.data()), length(), offset, size, data);
 }
 
 int GpuIndexBuffer::unlock()
 {
-    if (m_lockCount == 0)
-        return kGpuInvalidCall;
-    --m_lockCount;
-    return kGpuOk;
+    return m_locks.unlock();
 }
 
 } // namespace sys

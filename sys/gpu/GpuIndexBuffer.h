@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sys/gpu/GpuBufferLocks.h"
 #include "sys/gpu/GpuResource.h"
 
 #include <vector>
@@ -30,7 +31,7 @@ private:
 
     std::vector<uint16_t> m_indices;
     uint32_t m_usage;
-    int m_lockCount = 0;
+    GpuBufferLocks m_locks;
 };
 
 } // namespace sys

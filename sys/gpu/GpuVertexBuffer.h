@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sys/gpu/GpuBufferLocks.h"
 #include "sys/gpu/GpuResource.h"
 
 #include <vector>
@@ -24,7 +25,7 @@ public:
     uint32_t length() const { return static_cast<uint32_t>(m_bytes.size()); }
     uint32_t usage() const { return m_usage; }
     uint32_t fvf() const { return m_fvf; }
-    bool isLocked() const { return m_lockCount > 0; }
+    bool isLocked() const { return m_locks.isLocked(); }
     const uint8_t* data() const { return m_bytes.data(); }
 
 private:
@@ -34,7 +35,7 @@ private:
 
     std::vector<uint8_t> m_bytes;
     uint32_t m_usage, m_fvf;
-    int m_lockCount = 0;
+    GpuBufferLocks m_locks;
 };
 
 } // namespace sys

@@ -3,7 +3,9 @@
 namespace sys
 {
 
-VsFreeForm::VsFreeForm(GpuDevice* device) : GpuEffect(device, "VsFreeForm")
+VsFreeForm::VsFreeForm(GpuDevice* device) : VsFreeForm(device, "VsFreeForm") {}
+
+VsFreeForm::VsFreeForm(GpuDevice* device, const char* name) : GpuEffect(device, name)
 {
     m_localToScreen = declare("g_m4LocalToScreen", 16);
     declare("g_fNumbers", 4);

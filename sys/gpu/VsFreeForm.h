@@ -14,6 +14,10 @@ public:
     explicit VsFreeForm(GpuDevice* device);
     void run(const uint8_t* vertex, const VertexLayout& layout, GpuVertexOut* out) const override;
 
+protected:
+    // For programs that compute the same under another name.
+    VsFreeForm(GpuDevice* device, const char* name);
+
 private:
     const float* m_localToScreen;
     const float* m_texture;
