@@ -261,9 +261,9 @@ struct VertexJob
         const VertexJob& job = *static_cast<const VertexJob*>(context);
         const uint32_t begin = chunk * kChunk;
         const uint32_t end = std::min(job.count, begin + kChunk);
-        for (uint32_t i = begin; i < end; ++i)
-            job.program->run(job.first + static_cast<size_t>(i) * job.stride, *job.layout,
-                             &job.out[i]);
+        if (begin < end)
+            job.program->runMany(job.first + static_cast<size_t>(begin) * job.stride, job.stride,
+                                 end - begin, *job.layout, &job.out[begin]);
     }
 };
 } // namespace

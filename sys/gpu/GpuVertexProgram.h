@@ -32,6 +32,14 @@ public:
     // vertex points at the vertex's first byte; layout says where its elements are.
     virtual void run(const uint8_t* vertex, const VertexLayout& layout,
                      GpuVertexOut* out) const = 0;
+    // count vertices stride bytes apart, the same as run on each; a program may override it
+    // to do per-run work once.
+    virtual void runMany(const uint8_t* first, uint32_t stride, uint32_t count,
+                         const VertexLayout& layout, GpuVertexOut* out) const
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            run(first + static_cast<size_t>(i) * stride, layout, &out[i]);
+    }
     // True when the program writes a fog factor (vertex fog applies only then).
     virtual bool writesFog() const { return true; }
 };
