@@ -435,7 +435,7 @@ void GpuRasteriser::EdgeBound::next()
     }
 }
 
-void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b,
+[[gnu::flatten]] void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b,
                                        const ScreenVertex& c)
 {
     const ScreenVertex* v[3] = {&a, &b, &c};
