@@ -41,20 +41,42 @@ static float planeDistance(const GpuVertexOut& v, int plane)
     }
 }
 
-// Bit n set: outside plane n of planeDistance (NaN counts as outside).
-static uint32_t outcode(const GpuVertexOut& v)
+// Where a triangle lies against the clip planes of planeDistance, by the same sums: inside all
+// of them, wholly outside one (NaN counts as outside), or crossing.
+enum class ClipSide
 {
-    const float* p = v.position;
-    const __m128 xyzw = _mm_loadu_ps(p);
-    const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), _mm_set1_ps(p[3]));
-    // x + band, band - x, y + band, band - y: planes 2 to 5.
-    const __m128 xxyy = _mm_shuffle_ps(xyzw, xyzw, _MM_SHUFFLE(1, 1, 0, 0));
-    const __m128 sides = _mm_add_ps(_mm_mul_ps(xxyy, _mm_set_ps(-1.0f, 1.0f, -1.0f, 1.0f)), band);
-    const uint32_t outsideSides =
-        static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpnge_ps(sides, _mm_setzero_ps())));
-    return static_cast<uint32_t>(!(p[2] >= 0.0f)) |
-           static_cast<uint32_t>(!(p[3] - p[2] >= 0.0f)) << 1 | outsideSides << 2 |
-           static_cast<uint32_t>(!(p[3] - kMinW >= 0.0f)) << 6;
+    inside,
+    outside,
+    crossing
+};
+
+static ClipSide clipSide(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c)
+{
+    // One lane per corner (the fourth repeats the third): x, y, z and w of each.
+    __m128 x = _mm_loadu_ps(a.position), y = _mm_loadu_ps(b.position);
+    __m128 z = _mm_loadu_ps(c.position), w = z;
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), w);
+    const __m128 insidePlane[kPlaneCount] = {
+        _mm_cmpge_ps(z, zero),
+        _mm_cmpge_ps(_mm_sub_ps(w, z), zero),
+        _mm_cmpge_ps(_mm_add_ps(x, band), zero),
+        _mm_cmpge_ps(_mm_sub_ps(band, x), zero),
+        _mm_cmpge_ps(_mm_add_ps(y, band), zero),
+        _mm_cmpge_ps(_mm_sub_ps(band, y), zero),
+        _mm_cmpge_ps(_mm_sub_ps(w, _mm_set1_ps(kMinW)), zero),
+    };
+    __m128 all = insidePlane[0];
+    int outside = _mm_movemask_ps(insidePlane[0]) == 0;
+    for (int plane = 1; plane < kPlaneCount; ++plane)
+    {
+        all = _mm_and_ps(all, insidePlane[plane]);
+        outside |= _mm_movemask_ps(insidePlane[plane]) == 0;
+    }
+    if (outside)
+        return ClipSide::outside;
+    return _mm_movemask_ps(all) == 0xF ? ClipSide::inside : ClipSide::crossing;
 }
 
 static void lerpVertex(const GpuVertexOut& a, const GpuVertexOut& b, float t, GpuVertexOut* out)
@@ -135,7 +157,8 @@ void GpuRasteriser::prepareDraw()
     for (int i = 0; !m_config->stage0Disabled && i < m_config->stageCount; ++i)
         if (m_config->stages[i].readsTexture)
             m_textureStages[m_textureStageCount++] = {i, m_config->stages[i].texCoordSet,
-                                                      &m_config->samplers[i]};
+                                                      m_config->samplers[i].width(),
+                                                      m_config->samplers[i].height()};
     m_tilesX = ((m_scissor.right - 1) >> kTileShift) + 1;
     const int32_t tilesY = ((m_scissor.bottom - 1) >> kTileShift) + 1;
     m_tileCount = static_cast<uint32_t>(std::max(m_tilesX, 0) * std::max(tilesY, 0));
@@ -173,10 +196,10 @@ void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
 void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
                                  const GpuVertexOut& c)
 {
-    const uint32_t ca = outcode(a), cb = outcode(b), cc = outcode(c);
-    if (ca & cb & cc)
+    const ClipSide side = clipSide(a, b, c);
+    if (side == ClipSide::outside)
         return;
-    if ((ca | cb | cc) == 0)
+    if (side == ClipSide::inside)
     {
         ScreenVertex sa, sb, sc;
         toScreen(a, &sa);
@@ -357,11 +380,11 @@ bool GpuRasteriser::modestTexCoords(const ScreenVertex* v[3])
 
 // The level of detail of a texture stage at a vertex, from the derivatives of its texture
 // coordinates there.
-static float vertexLevelOfDetail(const SpanSetup& s, const SamplerConfig& sampler, int set,
+static float vertexLevelOfDetail(const SpanSetup& s, float width, float height, int set,
                                  const float uv[2], float w)
 {
     const int ku = kAttrU0 + 2 * set, kv = ku + 1;
-    return levelOfDetail(sampler, (s.dadx[ku] - uv[0] * s.dqdx) * w,
+    return levelOfDetail(width, height, (s.dadx[ku] - uv[0] * s.dqdx) * w,
                          (s.dadx[kv] - uv[1] * s.dqdx) * w, (s.dady[ku] - uv[0] * s.dqdy) * w,
                          (s.dady[kv] - uv[1] * s.dqdy) * w);
 }
@@ -379,14 +402,15 @@ void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, S
         const TextureStage& stage = m_textureStages[n];
         const int set = stage.set;
         float lod[3];
-        lod[0] = vertexLevelOfDetail(*s, *stage.sampler, set, v[0]->vertex->texCoord[set], v[0]->w);
+        lod[0] = vertexLevelOfDetail(*s, stage.width, stage.height, set,
+                                     v[0]->vertex->texCoord[set], v[0]->w);
         s->fixedLod[stage.stage] = true;
         s->lod[stage.stage] = lod[0];
         if (small)
             continue;
         for (int k = 1; k < 3; ++k)
-            lod[k] =
-                vertexLevelOfDetail(*s, *stage.sampler, set, v[k]->vertex->texCoord[set], v[k]->w);
+            lod[k] = vertexLevelOfDetail(*s, stage.width, stage.height, set,
+                                         v[k]->vertex->texCoord[set], v[k]->w);
         const float lowest = std::min({lod[0], lod[1], lod[2]});
         const float highest = std::max({lod[0], lod[1], lod[2]});
         s->fixedLod[stage.stage] = highest - lowest <= kSpread;
@@ -435,8 +459,9 @@ void GpuRasteriser::EdgeBound::next()
     }
 }
 
-[[gnu::flatten]] void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b,
-                                       const ScreenVertex& c)
+[[gnu::flatten]] void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a,
+                                                        const ScreenVertex& b,
+                                                        const ScreenVertex& c)
 {
     const ScreenVertex* v[3] = {&a, &b, &c};
     int64_t sx[3], sy[3];

@@ -84,7 +84,7 @@ private:
     struct TextureStage
     {
         int stage, set;
-        const SamplerConfig* sampler;
+        float width, height; // texels of the sampler's level 0
     };
     // Attribute planes solved side by side (second == first for one alone).
     struct PlanePair
