@@ -144,14 +144,14 @@ void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cul
 void GpuRasteriser::prepareDraw()
 {
     const uint32_t mask = attributesRead(*m_config);
-    for (int flat = 0; flat < 2; ++flat)
+    for (int shaded = 0; shaded < 2; ++shaded)
     {
         // A triangle of one colour takes `colour` without interpolating.
         int first[kAttrCount], second[kAttrCount];
-        const int count = planePairs(flat == 0 ? mask & ~(0xFu << kAttrRed) : mask, first, second);
+        const int count = planePairs(shaded ? mask : mask & ~(0xFu << kAttrRed), first, second);
         for (int i = 0; i < count; ++i)
-            m_planePairs[flat][i] = {first[i], second[i]};
-        m_planePairCount[flat] = count;
+            m_planePairs[shaded][i] = {first[i], second[i]};
+        m_planePairCount[shaded] = count;
     }
     m_textureStageCount = 0;
     for (int i = 0; !m_config->stage0Disabled && i < m_config->stageCount; ++i)
@@ -341,10 +341,10 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     std::fill(s->a, s->a + kAttrCount, 0.0f);
     std::fill(s->dadx, s->dadx + kAttrCount, 0.0f);
     std::fill(s->dady, s->dady + kAttrCount, 0.0f);
-    const int set = s->flatColour ? 0 : 1;
-    for (int n = 0; n < m_planePairCount[set]; ++n)
+    const int shaded = s->flatColour ? 0 : 1;
+    for (int n = 0; n < m_planePairCount[shaded]; ++n)
     {
-        const int i = m_planePairs[set][n].first, j = m_planePairs[set][n].second;
+        const int i = m_planePairs[shaded][n].first, j = m_planePairs[shaded][n].second;
         float first[3], second[3];
         for (int corner = 0; corner < 3; ++corner)
         {
