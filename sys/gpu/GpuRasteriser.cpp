@@ -618,18 +618,23 @@ void GpuRasteriser::endDraw()
         batch.owner = this;
         m_workers.run(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
     }
-    batch.triangles.clear();
-    batch.edgeBounds.clear();
-    batch.area = 0;
+    emptyBatch(batch);
 }
 
 // Hands a full batch to the workers and gathers the next triangles in the other one. Batches
-// are kept small enough for their set-up to stay in the cache while the tiles are walked.
+// are kept small enough for their set-up to stay in the cache while the tiles are walked; so
+// without workers, the caller draws a full batch at once rather than after setting up the next.
 void GpuRasteriser::startBatch()
 {
     finishBatch();
     Batch& batch = m_batches[m_filling];
     batch.owner = this;
+    if (m_workers.threadCount() == 0)
+    {
+        m_workers.run(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
+        emptyBatch(batch);
+        return;
+    }
     m_workers.start(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
     m_drawing = true;
     m_filling ^= 1;
@@ -643,10 +648,14 @@ void GpuRasteriser::finishBatch()
         return;
     m_workers.wait();
     m_drawing = false;
-    Batch& drawn = m_batches[m_filling ^ 1];
-    drawn.triangles.clear();
-    drawn.edgeBounds.clear();
-    drawn.area = 0;
+    emptyBatch(m_batches[m_filling ^ 1]);
+}
+
+void GpuRasteriser::emptyBatch(Batch& batch)
+{
+    batch.triangles.clear();
+    batch.edgeBounds.clear();
+    batch.area = 0;
 }
 
 void GpuRasteriser::binTriangle(Batch& batch, const Triangle& t)

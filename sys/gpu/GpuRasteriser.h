@@ -115,6 +115,7 @@ private:
     void prepareDraw();
     void binTriangle(Batch& batch, const Triangle& t);
     void clearBins(Batch& batch);
+    static void emptyBatch(Batch& batch); // after drawing it; capacities kept
     void startBatch();
     void finishBatch();
     static void drawTileTask(void* context, uint32_t tile);
