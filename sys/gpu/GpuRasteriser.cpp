@@ -459,6 +459,8 @@ void GpuRasteriser::EdgeBound::next()
     }
 }
 
+// Flattened: every step of the set-up is inlined into one body, so that no call or register
+// spill separates them.
 [[gnu::flatten]] void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a,
                                                         const ScreenVertex& b,
                                                         const ScreenVertex& c)
