@@ -149,8 +149,12 @@ private:
     Rect drawRectangle(bool depthUsed) const;
     void transformVertices(const uint8_t* first, uint32_t stride, uint32_t count,
                            const VertexLayout& layout);
+    // Primitives of the transformed vertices, without ending the draw.
     void assemble(PrimitiveType type, const uint16_t* indices, uint32_t primitiveCount,
                   uint32_t minIndex);
+    // A whole draw of consecutive vertices (no index buffer).
+    void drawConsecutive(PrimitiveType type, const uint8_t* first, uint32_t stride,
+                         uint32_t primitiveCount, const VertexLayout& layout);
 
     PresentParameters m_parameters;
     uint32_t m_behaviourFlags;

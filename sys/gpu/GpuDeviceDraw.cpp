@@ -261,9 +261,9 @@ struct VertexJob
         const VertexJob& job = *static_cast<const VertexJob*>(context);
         const uint32_t begin = chunk * kChunk;
         const uint32_t end = std::min(job.count, begin + kChunk);
-        for (uint32_t i = begin; i < end; ++i)
-            job.program->run(job.first + static_cast<size_t>(i) * job.stride, *job.layout,
-                             &job.out[i]);
+        if (begin < end)
+            job.program->runMany(job.first + static_cast<size_t>(begin) * job.stride, job.stride,
+                                 end - begin, *job.layout, &job.out[begin]);
     }
 };
 } // namespace
@@ -308,6 +308,40 @@ void GpuDevice::assemble(PrimitiveType type, const uint16_t* indices, uint32_t p
         else
             m_rasteriser.drawLine(m_transformed[v[0]], m_transformed[v[1]], lastPixel);
     }
+}
+
+// On one core, runs of the vertices are transformed just before their primitives are set up,
+// so that the transformed vertices are read back from the cache rather than from memory;
+// worker threads transform the whole draw first, in parallel.
+void GpuDevice::drawConsecutive(PrimitiveType type, const uint8_t* first, uint32_t stride,
+                                uint32_t primitiveCount, const VertexLayout& layout)
+{
+    const uint32_t perPrimitive = type == PrimitiveType::triangleList ? 3 : 2;
+    if (m_rasteriser.threadCount() > 0)
+    {
+        const uint32_t count = primitiveCount * perPrimitive;
+        m_transformed.resize(count);
+        transformVertices(first, stride, count, layout);
+        beginDraw(type);
+        assemble(type, nullptr, primitiveCount, 0);
+        m_rasteriser.endDraw();
+        return;
+    }
+    GpuVertexProgram* program = m_program ? m_program : &m_fixedFunction;
+    program->prepareDraw();
+    beginDraw(type);
+    constexpr uint32_t kRun = 256; // primitives: one chunk of the vertex job
+    static_assert(kRun * 3 <= VertexJob::kChunk, "a run is one chunk");
+    m_transformed.resize(kRun * perPrimitive);
+    for (uint32_t done = 0; done < primitiveCount; done += kRun)
+    {
+        const uint32_t count = std::min(kRun, primitiveCount - done);
+        const uint8_t* vertices = first + static_cast<size_t>(done) * perPrimitive * stride;
+        VertexJob job = {
+            program, vertices, stride, count * perPrimitive, &layout, m_transformed.data()};
+        VertexJob::run(&job, 0);
+        assemble(type, nullptr, count, 0);
+    }
     m_rasteriser.endDraw();
 }
 
@@ -324,10 +358,7 @@ int GpuDevice::drawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t 
         return kGpuInvalidCall;
     if (m_lost)
         return kGpuOk;
-    m_transformed.resize(count);
-    transformVertices(m_stream->data() + begin, m_streamStride, count, layout);
-    beginDraw(type);
-    assemble(type, nullptr, primitiveCount, 0);
+    drawConsecutive(type, m_stream->data() + begin, m_streamStride, primitiveCount, layout);
     return kGpuOk;
 }
 
@@ -354,6 +385,7 @@ int GpuDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
     transformVertices(m_stream->data() + begin, m_streamStride, vertexCount, layout);
     beginDraw(type);
     assemble(type, m_indices->indices() + startIndex, primitiveCount, minIndex);
+    m_rasteriser.endDraw();
     return kGpuOk;
 }
 
@@ -369,10 +401,7 @@ int GpuDevice::drawPrimitiveUp(PrimitiveType type, uint32_t primitiveCount, cons
         return kGpuOk;
     // Direct3D unbinds stream 0 after a draw from user memory.
     releaseAndClear(m_stream);
-    m_transformed.resize(count);
-    transformVertices(static_cast<const uint8_t*>(vertices), stride, count, layout);
-    beginDraw(type);
-    assemble(type, nullptr, primitiveCount, 0);
+    drawConsecutive(type, static_cast<const uint8_t*>(vertices), stride, primitiveCount, layout);
     return kGpuOk;
 }
 

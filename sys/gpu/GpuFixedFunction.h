@@ -19,8 +19,12 @@ public:
 
     void prepareDraw() override;
     void run(const uint8_t* vertex, const VertexLayout& layout, GpuVertexOut* out) const override;
+    // Without fog, the layout's questions are answered once for the run.
+    void runMany(const uint8_t* first, uint32_t stride, uint32_t count, const VertexLayout& layout,
+                 GpuVertexOut* out) const override;
 
 private:
+    bool fogged() const; // linear fog with a range to compute it over
     Matrix4 m_world, m_view, m_projection;
     float m_worldView[16], m_worldViewProjection[16];
     bool m_linearFog = false;

@@ -176,21 +176,6 @@ bool compareAlpha(Compare f, uint32_t alpha, uint32_t reference)
     return compareValue(f, static_cast<float>(alpha), static_cast<float>(reference));
 }
 
-static inline uint32_t toByte(float f)
-{
-    if (!(f > 0.0f))
-        return 0;
-    if (f >= 1.0f)
-        return 255;
-    return static_cast<uint32_t>(f * 255.0f + 0.5f);
-}
-
-uint32_t packColour(const float rgba[4])
-{
-    return (toByte(rgba[3]) << 24) | (toByte(rgba[0]) << 16) | (toByte(rgba[1]) << 8) |
-           toByte(rgba[2]);
-}
-
 static uint32_t applyFog(uint32_t colour, uint32_t fogColour, float factor)
 {
     const float f = factor < 0.0f ? 0.0f : (factor > 1.0f ? 1.0f : factor);

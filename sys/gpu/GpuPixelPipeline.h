@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include <emmintrin.h>
+
 namespace sys
 {
 
@@ -154,8 +156,23 @@ void shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, const S
 
 // Per-channel helpers on 0xAARRGGBB values.
 uint32_t modulateColour(uint32_t a, uint32_t b);
-// Red, green, blue and alpha 0..1 (clamped; NaN reads 0) to 0xAARRGGBB.
-uint32_t packColour(const float rgba[4]);
+// Red, green, blue and alpha 0..1 (clamped; NaN reads 0) to 0xAARRGGBB: each channel
+// f x 255 + 0.5 truncated, 0 unless f > 0, 255 from 1 up. Four channels at once.
+inline uint32_t packColour(const float rgba[4])
+{
+    const __m128 f = _mm_loadu_ps(rgba);
+    const __m128i rounded =
+        _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(f, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
+    const __m128i full = _mm_castps_si128(_mm_cmpge_ps(f, _mm_set1_ps(1.0f)));
+    const __m128i positive = _mm_castps_si128(_mm_cmpgt_ps(f, _mm_setzero_ps()));
+    const __m128i bytes =
+        _mm_and_si128(positive, _mm_or_si128(_mm_andnot_si128(full, rounded),
+                                             _mm_and_si128(full, _mm_set1_epi32(255))));
+    // Lanes r, g, b, a to the bytes of 0xAARRGGBB (b lowest).
+    const __m128i bgra = _mm_shuffle_epi32(bytes, _MM_SHUFFLE(3, 0, 1, 2));
+    const __m128i words = _mm_packs_epi32(bgra, bgra);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+}
 uint32_t blendPixel(const PixelConfig& config, uint32_t source, uint32_t dest);
 bool compareValue(Compare function, float value, float reference);
 bool compareAlpha(Compare function, uint32_t alpha, uint32_t reference);

@@ -41,20 +41,42 @@ static float planeDistance(const GpuVertexOut& v, int plane)
     }
 }
 
-// Bit n set: outside plane n of planeDistance (NaN counts as outside).
-static uint32_t outcode(const GpuVertexOut& v)
+// Where a triangle lies against the clip planes of planeDistance, by the same sums: inside all
+// of them, wholly outside one (NaN counts as outside), or crossing.
+enum class ClipSide
 {
-    const float* p = v.position;
-    const __m128 xyzw = _mm_loadu_ps(p);
-    const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), _mm_set1_ps(p[3]));
-    // x + band, band - x, y + band, band - y: planes 2 to 5.
-    const __m128 xxyy = _mm_shuffle_ps(xyzw, xyzw, _MM_SHUFFLE(1, 1, 0, 0));
-    const __m128 sides = _mm_add_ps(_mm_mul_ps(xxyy, _mm_set_ps(-1.0f, 1.0f, -1.0f, 1.0f)), band);
-    const uint32_t outsideSides =
-        static_cast<uint32_t>(_mm_movemask_ps(_mm_cmpnge_ps(sides, _mm_setzero_ps())));
-    return static_cast<uint32_t>(!(p[2] >= 0.0f)) |
-           static_cast<uint32_t>(!(p[3] - p[2] >= 0.0f)) << 1 | outsideSides << 2 |
-           static_cast<uint32_t>(!(p[3] - kMinW >= 0.0f)) << 6;
+    inside,
+    outside,
+    crossing
+};
+
+static ClipSide clipSide(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c)
+{
+    // One lane per corner (the fourth repeats the third): x, y, z and w of each.
+    __m128 x = _mm_loadu_ps(a.position), y = _mm_loadu_ps(b.position);
+    __m128 z = _mm_loadu_ps(c.position), w = z;
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), w);
+    const __m128 insidePlane[kPlaneCount] = {
+        _mm_cmpge_ps(z, zero),
+        _mm_cmpge_ps(_mm_sub_ps(w, z), zero),
+        _mm_cmpge_ps(_mm_add_ps(x, band), zero),
+        _mm_cmpge_ps(_mm_sub_ps(band, x), zero),
+        _mm_cmpge_ps(_mm_add_ps(y, band), zero),
+        _mm_cmpge_ps(_mm_sub_ps(band, y), zero),
+        _mm_cmpge_ps(_mm_sub_ps(w, _mm_set1_ps(kMinW)), zero),
+    };
+    __m128 all = insidePlane[0];
+    int outside = _mm_movemask_ps(insidePlane[0]) == 0;
+    for (int plane = 1; plane < kPlaneCount; ++plane)
+    {
+        all = _mm_and_ps(all, insidePlane[plane]);
+        outside |= _mm_movemask_ps(insidePlane[plane]) == 0;
+    }
+    if (outside)
+        return ClipSide::outside;
+    return _mm_movemask_ps(all) == 0xF ? ClipSide::inside : ClipSide::crossing;
 }
 
 static void lerpVertex(const GpuVertexOut& a, const GpuVertexOut& b, float t, GpuVertexOut* out)
@@ -85,20 +107,64 @@ static uint32_t attributesRead(const PixelConfig& c)
     return mask;
 }
 
+// The attributes of a mask in pairs, in order; an odd one out pairs with itself.
+static int planePairs(uint32_t mask, int first[kAttrCount], int second[kAttrCount])
+{
+    int list[kAttrCount], count = 0, pairs = 0;
+    for (uint32_t left = mask; left; left &= left - 1)
+        list[count++] = __builtin_ctz(left);
+    for (int i = 0; i < count; i += 2, ++pairs)
+    {
+        first[pairs] = list[i];
+        second[pairs] = i + 1 < count ? list[i + 1] : list[i];
+    }
+    return pairs;
+}
+
 void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
                               const PixelConfig* config, const PixelFunctions& functions)
 {
-    m_scaleX = static_cast<float>(viewport.width) * 0.5f;
-    m_scaleY = static_cast<float>(viewport.height) * 0.5f;
-    m_offsetX = static_cast<float>(viewport.x) + m_scaleX;
-    m_offsetY = static_cast<float>(viewport.y) + m_scaleY;
-    m_minZ = viewport.minZ;
-    m_scaleZ = viewport.maxZ - viewport.minZ;
+    const float scaleX = static_cast<float>(viewport.width) * 0.5f;
+    const float scaleY = static_cast<float>(viewport.height) * 0.5f;
+    m_screenScale[0] = scaleX;
+    m_screenScale[1] = -scaleY;
+    m_screenScale[2] = viewport.maxZ - viewport.minZ;
+    m_screenOffset[0] = static_cast<float>(viewport.x) + scaleX;
+    m_screenOffset[1] = static_cast<float>(viewport.y) + scaleY;
+    m_screenOffset[2] = viewport.minZ;
     m_scissor = scissor;
     m_cull = cull;
     m_config = config;
     m_functions = functions;
-    m_attributes = attributesRead(*config);
+    prepareDraw();
+}
+
+// What every triangle of the draw shares: the planes and texture stages its pixel work reads,
+// and the screen tiles.
+void GpuRasteriser::prepareDraw()
+{
+    const uint32_t mask = attributesRead(*m_config);
+    for (int shaded = 0; shaded < 2; ++shaded)
+    {
+        // A triangle of one colour takes `colour` without interpolating.
+        int first[kAttrCount], second[kAttrCount];
+        const int count = planePairs(shaded ? mask : mask & ~(0xFu << kAttrRed), first, second);
+        for (int i = 0; i < count; ++i)
+            m_planePairs[shaded][i] = {first[i], second[i]};
+        m_planePairCount[shaded] = count;
+    }
+    m_textureStageCount = 0;
+    for (int i = 0; !m_config->stage0Disabled && i < m_config->stageCount; ++i)
+        if (m_config->stages[i].readsTexture)
+            m_textureStages[m_textureStageCount++] = {i, m_config->stages[i].texCoordSet,
+                                                      m_config->samplers[i].width(),
+                                                      m_config->samplers[i].height()};
+    m_tilesX = ((m_scissor.right - 1) >> kTileShift) + 1;
+    const int32_t tilesY = ((m_scissor.bottom - 1) >> kTileShift) + 1;
+    m_tileCount = static_cast<uint32_t>(std::max(m_tilesX, 0) * std::max(tilesY, 0));
+    for (Batch& batch : m_batches)
+        if (batch.bins.size() < m_tileCount)
+            batch.bins.resize(m_tileCount);
 }
 
 // Attribute k (GpuAttribute) of a vertex as the program wrote it: the attributes follow the
@@ -112,13 +178,17 @@ static float attribute(const GpuVertexOut& v, int k)
     return (&v.colour[0])[k];
 }
 
+// x, y and z in one go: offset + (position x q) x scale in each lane (y's scale is negative:
+// adding the negated product rounds as subtracting it).
 void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
 {
-    const float q = 1.0f / in.position[3];
-    out->x = m_offsetX + in.position[0] * q * m_scaleX;
-    out->y = m_offsetY - in.position[1] * q * m_scaleY;
-    out->z = m_minZ + in.position[2] * q * m_scaleZ;
-    out->q = q;
+    const __m128 position = _mm_loadu_ps(in.position);
+    const __m128 q = _mm_div_ps(_mm_set1_ps(1.0f), _mm_shuffle_ps(position, position, 0xFF));
+    const __m128 screen =
+        _mm_add_ps(_mm_load_ps(m_screenOffset),
+                   _mm_mul_ps(_mm_mul_ps(position, q), _mm_load_ps(m_screenScale)));
+    _mm_storeu_ps(&out->x, screen);
+    out->q = _mm_cvtss_f32(q);
     out->w = in.position[3];
     out->vertex = &in;
 }
@@ -126,10 +196,10 @@ void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
 void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
                                  const GpuVertexOut& c)
 {
-    const uint32_t ca = outcode(a), cb = outcode(b), cc = outcode(c);
-    if (ca & cb & cc)
+    const ClipSide side = clipSide(a, b, c);
+    if (side == ClipSide::outside)
         return;
-    if ((ca | cb | cc) == 0)
+    if (side == ClipSide::inside)
     {
         ScreenVertex sa, sb, sc;
         toScreen(a, &sa);
@@ -237,6 +307,16 @@ struct PlaneSolver
 };
 } // namespace
 
+// Whether all three corners have the same colour (compared as floats, as the pixel work would
+// see them interpolated).
+static bool sameColour(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c)
+{
+    const __m128 first = _mm_loadu_ps(a.colour);
+    const __m128 equal = _mm_and_ps(_mm_cmpeq_ps(first, _mm_loadu_ps(b.colour)),
+                                    _mm_cmpeq_ps(first, _mm_loadu_ps(c.colour)));
+    return _mm_movemask_ps(equal) == 0xF;
+}
+
 void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
                                   const int64_t sy[3], SpanSetup* s) const
 {
@@ -253,37 +333,31 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     s->dzdy = ddy[0];
     s->dqdy = ddy[1];
     s->lineAttributes = nullptr;
-    s->modestTexCoords = modestTexCoords(v);
-    const float* c0 = v[0]->vertex->colour;
-    s->flatColour = std::equal(c0, c0 + 4, v[1]->vertex->colour) &&
-                    std::equal(c0, c0 + 4, v[2]->vertex->colour);
-    s->colour = packColour(c0);
-    // A flat triangle's pixels take `colour` without interpolating; the planes the draw does
-    // not read stay zero.
-    const uint32_t needed = m_attributes & (s->flatColour ? ~(0xFu << kAttrRed) : ~0u);
+    s->modestTexCoords = m_textureStageCount > 0 && modestTexCoords(v);
+    // Only a flat triangle's pixels read `colour`.
+    s->flatColour = sameColour(*v[0]->vertex, *v[1]->vertex, *v[2]->vertex);
+    s->colour = s->flatColour ? packColour(v[0]->vertex->colour) : 0;
+    // The planes the draw does not read stay zero.
     std::fill(s->a, s->a + kAttrCount, 0.0f);
     std::fill(s->dadx, s->dadx + kAttrCount, 0.0f);
     std::fill(s->dady, s->dady + kAttrCount, 0.0f);
-    int list[kAttrCount + 1], count = 0;
-    float corner[kAttrCount + 1][3];
-    for (uint32_t left = needed; left; left &= left - 1)
+    const int shaded = s->flatColour ? 0 : 1;
+    for (int n = 0; n < m_planePairCount[shaded]; ++n)
     {
-        const int k = __builtin_ctz(left);
-        for (int i = 0; i < 3; ++i)
-            corner[count][i] = attribute(*v[i]->vertex, k) * v[i]->q;
-        list[count++] = k;
-    }
-    for (int i = 0; i < count; i += 2)
-    {
-        // An odd one out is solved beside a copy of itself.
-        const int j = i + 1 < count ? i + 1 : i;
-        solver.solve(corner[i], corner[j], ddx, ddy);
-        s->a[list[i]] = corner[i][0];
-        s->dadx[list[i]] = ddx[0];
-        s->dady[list[i]] = ddy[0];
-        s->a[list[j]] = corner[j][0];
-        s->dadx[list[j]] = ddx[1];
-        s->dady[list[j]] = ddy[1];
+        const int i = m_planePairs[shaded][n].first, j = m_planePairs[shaded][n].second;
+        float first[3], second[3];
+        for (int corner = 0; corner < 3; ++corner)
+        {
+            first[corner] = attribute(*v[corner]->vertex, i) * v[corner]->q;
+            second[corner] = attribute(*v[corner]->vertex, j) * v[corner]->q;
+        }
+        solver.solve(first, second, ddx, ddy);
+        s->a[i] = first[0];
+        s->dadx[i] = ddx[0];
+        s->dady[i] = ddy[0];
+        s->a[j] = second[0];
+        s->dadx[j] = ddx[1];
+        s->dady[j] = ddy[1];
     }
 }
 
@@ -306,11 +380,11 @@ bool GpuRasteriser::modestTexCoords(const ScreenVertex* v[3])
 
 // The level of detail of a texture stage at a vertex, from the derivatives of its texture
 // coordinates there.
-static float vertexLevelOfDetail(const SpanSetup& s, const SamplerConfig& sampler, int set,
+static float vertexLevelOfDetail(const SpanSetup& s, float width, float height, int set,
                                  const float uv[2], float w)
 {
     const int ku = kAttrU0 + 2 * set, kv = ku + 1;
-    return levelOfDetail(sampler, (s.dadx[ku] - uv[0] * s.dqdx) * w,
+    return levelOfDetail(width, height, (s.dadx[ku] - uv[0] * s.dqdx) * w,
                          (s.dadx[kv] - uv[1] * s.dqdx) * w, (s.dady[ku] - uv[0] * s.dqdy) * w,
                          (s.dady[kv] - uv[1] * s.dqdy) * w);
 }
@@ -321,27 +395,26 @@ static float vertexLevelOfDetail(const SpanSetup& s, const SamplerConfig& sample
 void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* s) const
 {
     constexpr float kSpread = 0.25f;
-    for (int i = 0; i < static_cast<int>(kTextureStageCount); ++i)
+    std::fill(s->fixedLod, s->fixedLod + kTextureStageCount, false);
+    std::fill(s->lod, s->lod + kTextureStageCount, 0.0f);
+    for (int n = 0; n < m_textureStageCount; ++n)
     {
-        s->fixedLod[i] = false;
-        s->lod[i] = 0.0f;
-        if (m_config->stage0Disabled || i >= m_config->stageCount ||
-            !m_config->stages[i].readsTexture)
-            continue;
-        const int set = m_config->stages[i].texCoordSet;
-        const SamplerConfig& sampler = m_config->samplers[i];
+        const TextureStage& stage = m_textureStages[n];
+        const int set = stage.set;
         float lod[3];
-        lod[0] = vertexLevelOfDetail(*s, sampler, set, v[0]->vertex->texCoord[set], v[0]->w);
-        s->fixedLod[i] = true;
-        s->lod[i] = lod[0];
+        lod[0] = vertexLevelOfDetail(*s, stage.width, stage.height, set,
+                                     v[0]->vertex->texCoord[set], v[0]->w);
+        s->fixedLod[stage.stage] = true;
+        s->lod[stage.stage] = lod[0];
         if (small)
             continue;
         for (int k = 1; k < 3; ++k)
-            lod[k] = vertexLevelOfDetail(*s, sampler, set, v[k]->vertex->texCoord[set], v[k]->w);
+            lod[k] = vertexLevelOfDetail(*s, stage.width, stage.height, set,
+                                         v[k]->vertex->texCoord[set], v[k]->w);
         const float lowest = std::min({lod[0], lod[1], lod[2]});
         const float highest = std::max({lod[0], lod[1], lod[2]});
-        s->fixedLod[i] = highest - lowest <= kSpread;
-        s->lod[i] = (lod[0] + lod[1] + lod[2]) / 3.0f;
+        s->fixedLod[stage.stage] = highest - lowest <= kSpread;
+        s->lod[stage.stage] = (lod[0] + lod[1] + lod[2]) / 3.0f;
     }
 }
 
@@ -386,8 +459,11 @@ void GpuRasteriser::EdgeBound::next()
     }
 }
 
-void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b,
-                                       const ScreenVertex& c)
+// Flattened: every step of the set-up is inlined into one body, so that no call or register
+// spill separates them.
+[[gnu::flatten]] void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a,
+                                                        const ScreenVertex& b,
+                                                        const ScreenVertex& c)
 {
     const ScreenVertex* v[3] = {&a, &b, &c};
     int64_t sx[3], sy[3];
@@ -420,19 +496,24 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     Batch& batch = m_batches[m_filling];
     batch.triangles.emplace_back();
     Triangle& t = batch.triangles.back();
-    constexpr int64_t kSpan = kEdgeFunctionSpan * kSub;
-    t.whole = m_functions.triangle && maxX - minX <= kSpan && maxY - minY <= kSpan;
-    if (t.whole)
-        setEdgeFunctions(sx, sy, left, top, &t);
-    else
-        setEdgeBounds(sx, sy, top, &t);
-    computePlanes(v, sx, sy, &t.setup);
-    constexpr int64_t kSmall = 16 * kSub;
-    chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, &t.setup);
     t.top = static_cast<int32_t>(top);
     t.bottom = static_cast<int32_t>(bottom);
     t.left = static_cast<int32_t>(left);
     t.right = static_cast<int32_t>(right);
+    constexpr int64_t kSpan = kEdgeFunctionSpan * kSub;
+    t.whole = m_functions.triangle && maxX - minX <= kSpan && maxY - minY <= kSpan;
+    if (t.whole)
+        setEdgeFunctions(sx, sy, left, top, &t.functions);
+    else
+    {
+        t.edgeBounds = static_cast<uint32_t>(batch.edgeBounds.size());
+        batch.edgeBounds.emplace_back();
+        setEdgeBounds(sx, sy, top, &batch.edgeBounds.back());
+    }
+    computePlanes(v, sx, sy, &t.setup);
+    constexpr int64_t kSmall = 16 * kSub;
+    chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, &t.setup);
+    binTriangle(batch, t);
     batch.area += (right - left + 1) * (bottom - top + 1);
     constexpr size_t kBatch = 2048;
     if (batch.triangles.size() >= kBatch)
@@ -446,7 +527,7 @@ static int64_t topLeftBias(int64_t dx, int64_t dy)
 }
 
 void GpuRasteriser::setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top,
-                                  Triangle* t) const
+                                  EdgeBounds* t) const
 {
     for (int e = 0; e < 3; ++e)
     {
@@ -468,9 +549,9 @@ void GpuRasteriser::setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int6
 // The same rule as setEdgeBounds, as values to step: inside is k - dy x 256 x px > 0, that is
 // k - 1 - dy x 256 x px >= 0.
 void GpuRasteriser::setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left,
-                                     int64_t top, Triangle* t) const
+                                     int64_t top, EdgeFunctions* functions) const
 {
-    EdgeFunctions& f = t->functions;
+    EdgeFunctions& f = *functions;
     f.originX = static_cast<int32_t>(left);
     f.originY = static_cast<int32_t>(top);
     for (int e = 0; e < 3; ++e)
@@ -484,15 +565,16 @@ void GpuRasteriser::setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], i
     }
 }
 
-void GpuRasteriser::rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left,
-                              int32_t right)
+void GpuRasteriser::rasterise(const Batch& batch, const Triangle& t, int32_t top, int32_t bottom,
+                              int32_t left, int32_t right)
 {
     if (t.whole)
     {
         m_functions.triangle(t.setup, *m_config, t.functions, {left, top, right, bottom});
         return;
     }
-    EdgeBound edges[3] = {t.edges[0], t.edges[1], t.edges[2]};
+    EdgeBound edges[3];
+    std::copy_n(batch.edgeBounds[t.edgeBounds].edges, 3, edges);
     for (EdgeBound& edge : edges)
         edge.advance(top - t.top);
     constexpr int kBatch = 64;
@@ -530,24 +612,31 @@ void GpuRasteriser::endDraw()
     if (batch.triangles.size() <= kFewTriangles && batch.area <= kSmallArea)
     {
         for (const Triangle& t : batch.triangles)
-            rasterise(t, t.top, t.bottom, t.left, t.right);
+            rasterise(batch, t, t.top, t.bottom, t.left, t.right);
+        clearBins(batch);
     }
     else
     {
-        binTriangles(batch);
+        batch.owner = this;
         m_workers.run(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
     }
-    batch.triangles.clear();
-    batch.area = 0;
+    emptyBatch(batch);
 }
 
 // Hands a full batch to the workers and gathers the next triangles in the other one. Batches
-// are kept small enough for their set-up to stay in the cache while the tiles are walked.
+// are kept small enough for their set-up to stay in the cache while the tiles are walked; so
+// without workers, the caller draws a full batch at once rather than after setting up the next.
 void GpuRasteriser::startBatch()
 {
     finishBatch();
     Batch& batch = m_batches[m_filling];
-    binTriangles(batch);
+    batch.owner = this;
+    if (m_workers.threadCount() == 0)
+    {
+        m_workers.run(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
+        emptyBatch(batch);
+        return;
+    }
     m_workers.start(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
     m_drawing = true;
     m_filling ^= 1;
@@ -561,26 +650,29 @@ void GpuRasteriser::finishBatch()
         return;
     m_workers.wait();
     m_drawing = false;
-    Batch& drawn = m_batches[m_filling ^ 1];
-    drawn.triangles.clear();
-    drawn.area = 0;
+    emptyBatch(m_batches[m_filling ^ 1]);
 }
 
-void GpuRasteriser::binTriangles(Batch& batch)
+void GpuRasteriser::emptyBatch(Batch& batch)
 {
-    batch.owner = this;
-    m_tilesX = ((m_scissor.right - 1) >> kTileShift) + 1;
-    const int32_t tilesY = ((m_scissor.bottom - 1) >> kTileShift) + 1;
-    m_tileCount = static_cast<uint32_t>(m_tilesX) * static_cast<uint32_t>(tilesY);
-    if (batch.bins.size() < m_tileCount)
-        batch.bins.resize(m_tileCount);
-    for (uint32_t i = 0; i < batch.triangles.size(); ++i)
-    {
-        const Triangle& t = batch.triangles[i];
-        for (int32_t ty = t.top >> kTileShift; ty <= t.bottom >> kTileShift; ++ty)
-            for (int32_t tx = t.left >> kTileShift; tx <= t.right >> kTileShift; ++tx)
-                batch.bins[static_cast<size_t>(ty) * m_tilesX + tx].push_back(i);
-    }
+    batch.triangles.clear();
+    batch.edgeBounds.clear();
+    batch.area = 0;
+}
+
+void GpuRasteriser::binTriangle(Batch& batch, const Triangle& t)
+{
+    const uint32_t index = static_cast<uint32_t>(&t - batch.triangles.data());
+    for (int32_t ty = t.top >> kTileShift; ty <= t.bottom >> kTileShift; ++ty)
+        for (int32_t tx = t.left >> kTileShift; tx <= t.right >> kTileShift; ++tx)
+            batch.bins[static_cast<size_t>(ty) * m_tilesX + tx].push_back(index);
+}
+
+// Drawing the tiles empties their bins; a batch drawn without them empties them here.
+void GpuRasteriser::clearBins(Batch& batch)
+{
+    for (uint32_t tile = 0; tile < m_tileCount; ++tile)
+        batch.bins[tile].clear();
 }
 
 void GpuRasteriser::drawTileTask(void* context, uint32_t tile)
@@ -618,7 +710,7 @@ void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
         if (k + 2 < bin.size())
             prefetch(&batch.triangles[bin[k + 2]], sizeof(Triangle));
         const Triangle& t = batch.triangles[bin[k]];
-        rasterise(t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
+        rasterise(batch, t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
                   std::max(t.left, r.left), std::min(t.right, r.right - 1));
     }
     bin.clear();

@@ -53,27 +53,43 @@ private:
         void next();
     };
     // A set-up triangle waiting for its tiles: a small one drawn whole has edge functions,
-    // any other edge bounds at row `top`.
+    // any other the edge bounds at row `top` kept beside the batch (they are three times
+    // larger, and most triangles are small), so that records stay short for the tile walk.
     struct Triangle
     {
-        Triangle() {} // filled in place, not zeroed first
-        SpanSetup setup;
-        bool whole;
-        union
-        {
-            EdgeBound edges[3];
-            EdgeFunctions functions;
-        };
+        Triangle() {}                     // filled in place, not zeroed first
         int32_t top, bottom, left, right; // pixel rows and columns, inclusive
+        bool whole;
+        uint32_t edgeBounds; // index into Batch::edgeBounds unless whole
+        EdgeFunctions functions;
+        SpanSetup setup;
+    };
+    struct EdgeBounds
+    {
+        EdgeBound edges[3];
     };
 
-    // Triangles gathered for drawing, with their numbers per screen tile.
+    // Triangles gathered for drawing, with their numbers per screen tile (binned as each is
+    // set up).
     struct Batch
     {
         GpuRasteriser* owner = nullptr;
         std::vector<Triangle> triangles;         // capacity kept
+        std::vector<EdgeBounds> edgeBounds;      // capacity kept
         std::vector<std::vector<uint32_t>> bins; // capacity kept
         int64_t area = 0;                        // bounding-box pixels of the triangles
+    };
+
+    // A texture stage whose level of detail set-up chooses.
+    struct TextureStage
+    {
+        int stage, set;
+        float width, height; // texels of the sampler's level 0
+    };
+    // Attribute planes solved side by side (second == first for one alone).
+    struct PlanePair
+    {
+        int first, second;
     };
 
     // A vertex in pixels; its attributes are read from the vertex itself, and only those the
@@ -91,25 +107,36 @@ private:
                        SpanSetup* setup) const;
     static bool modestTexCoords(const ScreenVertex* v[3]);
     void chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* setup) const;
-    void setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top, Triangle* t) const;
+    void setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top, EdgeBounds* t) const;
     void setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left, int64_t top,
-                          Triangle* t) const;
-    void rasterise(const Triangle& t, int32_t top, int32_t bottom, int32_t left, int32_t right);
+                          EdgeFunctions* functions) const;
+    void rasterise(const Batch& batch, const Triangle& t, int32_t top, int32_t bottom, int32_t left,
+                   int32_t right);
+    void prepareDraw();
+    void binTriangle(Batch& batch, const Triangle& t);
+    void clearBins(Batch& batch);
+    static void emptyBatch(Batch& batch); // after drawing it; capacities kept
     void startBatch();
     void finishBatch();
-    void binTriangles(Batch& batch);
     static void drawTileTask(void* context, uint32_t tile);
     void drawTile(Batch& batch, uint32_t tile);
     Rect tileRect(uint32_t tile) const; // clipped to the scissor rectangle
 
     static constexpr int32_t kTileShift = 6; // tiles of 64 x 64 pixels
 
-    float m_offsetX = 0, m_offsetY = 0, m_scaleX = 1, m_scaleY = 1, m_minZ = 0, m_scaleZ = 1;
+    // Clip space after the division by w to pixels: offset + position x scale, for x, y and z
+    // (y scaled by minus the half height: it grows downwards on screen).
+    alignas(16) float m_screenOffset[4] = {0, 0, 0, 0};
+    alignas(16) float m_screenScale[4] = {1, -1, 1, 0};
     Rect m_scissor = {0, 0, 0, 0};
     Cull m_cull = Cull::none;
     const PixelConfig* m_config = nullptr;
     PixelFunctions m_functions = {};
-    uint32_t m_attributes = 0; // bit k: the pixel work reads attribute k (GpuAttribute)
+    // The planes the pixel work reads: [0] for triangles of one colour, [1] for others.
+    PlanePair m_planePairs[2][kAttrCount];
+    int m_planePairCount[2] = {0, 0};
+    TextureStage m_textureStages[kTextureStageCount];
+    int m_textureStageCount = 0;
     Batch m_batches[2];
     int m_filling = 0;      // the batch new triangles join
     bool m_drawing = false; // the other batch is being drawn by the worker threads

@@ -59,10 +59,10 @@ inline float fastLog2(float x)
     return exponent + t * (1.3465553f - 0.3465553f * t);
 }
 
-// Level of detail from the texture-space derivatives of u and v (0..1 units).
-inline float levelOfDetail(const SamplerConfig& s, float dudx, float dvdx, float dudy, float dvdy)
+// Level of detail from the texture-space derivatives of u and v (0..1 units) for a texture of
+// w x h texels.
+inline float levelOfDetail(float w, float h, float dudx, float dvdx, float dudy, float dvdy)
 {
-    const float w = s.width(), h = s.height();
     const float x = dudx * dudx * w * w + dvdx * dvdx * h * h;
     const float y = dudy * dudy * w * w + dvdy * dvdy * h * h;
     const float rho2 = x > y ? x : y;
@@ -70,6 +70,10 @@ inline float levelOfDetail(const SamplerConfig& s, float dudx, float dvdx, float
     if (!(rho2 >= 1.0e-30f) || rho2 > 1.0e30f)
         return rho2 > 1.0e30f ? 100.0f : 0.0f;
     return 0.5f * fastLog2(rho2);
+}
+inline float levelOfDetail(const SamplerConfig& s, float dudx, float dvdx, float dudy, float dvdy)
+{
+    return levelOfDetail(s.width(), s.height(), dudx, dvdx, dudy, dvdy);
 }
 // Per-channel linear blend of two colours, weight 0..256 toward b.
 inline uint32_t lerpColour(uint32_t a, uint32_t b, uint32_t weight)

@@ -8,24 +8,6 @@
 namespace sys
 {
 
-// The four columns at once, each summed in the same order as one at a time.
-void transformPoint(const float p[3], const float m[16], float out[4])
-{
-    const __m128 x = _mm_mul_ps(_mm_set1_ps(p[0]), _mm_loadu_ps(m));
-    const __m128 xy = _mm_add_ps(x, _mm_mul_ps(_mm_set1_ps(p[1]), _mm_loadu_ps(m + 4)));
-    const __m128 xyz = _mm_add_ps(xy, _mm_mul_ps(_mm_set1_ps(p[2]), _mm_loadu_ps(m + 8)));
-    _mm_storeu_ps(out, _mm_add_ps(xyz, _mm_loadu_ps(m + 12)));
-}
-
-void unpackColour(uint32_t argb, float out[4])
-{
-    constexpr float kScale = 1.0f / 255.0f;
-    out[0] = static_cast<float>((argb >> 16) & 0xFF) * kScale;
-    out[1] = static_cast<float>((argb >> 8) & 0xFF) * kScale;
-    out[2] = static_cast<float>(argb & 0xFF) * kScale;
-    out[3] = static_cast<float>(argb >> 24) * kScale;
-}
-
 float saturate(float value)
 {
     return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);

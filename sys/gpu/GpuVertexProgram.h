@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace sys
 {
 
@@ -30,14 +32,38 @@ public:
     // vertex points at the vertex's first byte; layout says where its elements are.
     virtual void run(const uint8_t* vertex, const VertexLayout& layout,
                      GpuVertexOut* out) const = 0;
+    // count vertices stride bytes apart, the same as run on each; a program may override it
+    // to do per-run work once.
+    virtual void runMany(const uint8_t* first, uint32_t stride, uint32_t count,
+                         const VertexLayout& layout, GpuVertexOut* out) const
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            run(first + static_cast<size_t>(i) * stride, layout, &out[i]);
+    }
     // True when the program writes a fog factor (vertex fog applies only then).
     virtual bool writesFog() const { return true; }
 };
 
-// Row vector times matrix: out = (x, y, z, 1) * m.
-void transformPoint(const float p[3], const float m[16], float out[4]);
-// Unpacks 0xAARRGGBB into r, g, b, a in 0..1.
-void unpackColour(uint32_t argb, float out[4]);
+// Row vector times matrix: out = (x, y, z, 1) * m. The four columns at once, each summed in
+// the same order as one at a time; inline, as every vertex of a draw goes through it.
+inline void transformPoint(const float p[3], const float m[16], float out[4])
+{
+    const __m128 x = _mm_mul_ps(_mm_set1_ps(p[0]), _mm_loadu_ps(m));
+    const __m128 xy = _mm_add_ps(x, _mm_mul_ps(_mm_set1_ps(p[1]), _mm_loadu_ps(m + 4)));
+    const __m128 xyz = _mm_add_ps(xy, _mm_mul_ps(_mm_set1_ps(p[2]), _mm_loadu_ps(m + 8)));
+    _mm_storeu_ps(out, _mm_add_ps(xyz, _mm_loadu_ps(m + 12)));
+}
+// Unpacks 0xAARRGGBB into r, g, b, a in 0..1 (each channel / 255, as a product with 1 / 255).
+inline void unpackColour(uint32_t argb, float out[4])
+{
+    constexpr float kScale = 1.0f / 255.0f;
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(argb));
+    // Bytes B, G, R, A to lanes R, G, B, A.
+    const __m128i lanes =
+        _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()), _mm_setzero_si128());
+    const __m128i rgba = _mm_shuffle_epi32(lanes, _MM_SHUFFLE(3, 0, 1, 2));
+    _mm_storeu_ps(out, _mm_mul_ps(_mm_cvtepi32_ps(rgba), _mm_set1_ps(kScale)));
+}
 
 // Reads element helpers shared by the programs; absent elements read as the defaults
 // (position 0, weights 0, normal 0, colour opaque white, indices 0, texture coordinates 0).

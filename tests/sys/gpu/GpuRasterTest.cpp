@@ -259,6 +259,18 @@ TEST(GpuRaster, TiledDrawsCoverEachPixelOnceAcrossTilesAndBatches)
     EXPECT_EQ(150 * 90, d.count(0x010101));
 }
 
+// A draw of a few small triangles is drawn without tiles; it must leave nothing behind in the
+// tiles for the next, tiled draw.
+TEST(GpuRaster, SmallDrawsLeaveNothingForTheNextTiledDraw)
+{
+    TestDevice d(150, 90);
+    countingState(d);
+    d.drawTriangles(grid(4.0f, 4.0f, 1, 1, 0xFF010101u, false)); // 16 pixels in one tile
+    d.drawTriangles(grid(150.0f, 90.0f, 23, 17, 0xFF010101u, false));
+    EXPECT_EQ(16, d.count(0x020202));
+    EXPECT_EQ(150 * 90 - 16, d.count(0x010101));
+}
+
 TEST(GpuRaster, EqualDepthHoldsBetweenTiledAndSingleTriangleDraws)
 {
     TestDevice d(150, 90);
