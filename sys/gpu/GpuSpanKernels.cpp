@@ -588,8 +588,11 @@ public:
         if (queue->count == 0)
             return;
         queue->padTo(8);
-        for (int i = 0; i < queue->count; i += 8)
-            shadeEight(queue->xy + i, std::min(queue->count - i, 8));
+        int i = 0;
+        for (; i + 8 < queue->count; i += 16)
+            shadeSixteen(queue->xy + i, queue->count - i - 8);
+        if (i < queue->count)
+            shadeEight(queue->xy + i, queue->count - i);
         queue->count = 0;
     }
 
@@ -670,12 +673,45 @@ private:
     // Eight queued pixels; `lanes` of them are real.
     void shadeEight(const int32_t* queued, int lanes)
     {
-        const __m256i xy = _mm256_load_si256(reinterpret_cast<const __m256i*>(queued));
+        const __m256i xy = positions(queued);
+        __m256 dx, dy, w;
+        pixelPosition(xy, &dx, &dy, &w);
+        write(xy, stages(dx, dy, w), lanes);
+    }
+
+    // Two groups of eight: the first full, `lanes` of the second real. Their work is
+    // independent, so the processor overlaps one group's waits (division, gathers) with the
+    // other's.
+    void shadeSixteen(const int32_t* queued, int lanes)
+    {
+        const __m256i xy0 = positions(queued), xy1 = positions(queued + 8);
+        __m256 dx0, dy0, w0, dx1, dy1, w1;
+        pixelPosition(xy0, &dx0, &dy0, &w0);
+        pixelPosition(xy1, &dx1, &dy1, &w1);
+        const simd8::Colour8 shaded0 = stages(dx0, dy0, w0);
+        const simd8::Colour8 shaded1 = stages(dx1, dy1, w1);
+        write(xy0, shaded0, 8);
+        write(xy1, shaded1, lanes < 8 ? lanes : 8);
+    }
+
+    [[gnu::always_inline]] static inline __m256i positions(const int32_t* queued)
+    {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(queued));
+    }
+
+    // Offsets from the plane origin and w (1 / interpolated 1/w) of eight pixels.
+    [[gnu::always_inline]] inline void pixelPosition(__m256i xy, __m256* dx, __m256* dy,
+                                                     __m256* w) const
+    {
         const __m256 x = _mm256_cvtepi32_ps(_mm256_and_si256(xy, _mm256_set1_epi32(0xFFFF)));
         const __m256 y = _mm256_cvtepi32_ps(_mm256_srli_epi32(xy, 16));
-        const __m256 dx = _mm256_sub_ps(x, m_origin.x), dy = _mm256_sub_ps(y, m_origin.y);
-        const __m256 w = _mm256_div_ps(_mm256_set1_ps(1.0f), m_q.at(dx, dy));
-        const simd8::Colour8 shaded = stages(dx, dy, w);
+        *dx = _mm256_sub_ps(x, m_origin.x);
+        *dy = _mm256_sub_ps(y, m_origin.y);
+        *w = _mm256_div_ps(_mm256_set1_ps(1.0f), m_q.at(*dx, *dy));
+    }
+
+    [[gnu::always_inline]] inline void write(__m256i xy, const simd8::Colour8& shaded, int lanes)
+    {
         const __m256i at = _mm256_madd_epi16(xy, _mm256_set1_epi32(1 | c.colourPitch << 16));
         alignas(32) int32_t colourAt[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(colourAt), at);
