@@ -71,17 +71,24 @@ struct PixelQueue
     bool full() const { return count > kCapacity - 4; }
 
     // Appends the lanes set in mask of the four pixels from (x, y). Four entries are written
-    // whatever the mask (the next append or padToFour overwrites the extra ones), so that no
+    // whatever the mask (the next append or padTo overwrites the extra ones), so that no
     // lane needs a branch.
     [[gnu::always_inline]] inline void append(int32_t x, int32_t y, int mask)
+    {
+        count += appendLanes(xy + count, x, y, mask);
+    }
+
+    // append's work at `at`; returns the number of pixels appended.
+    [[gnu::always_inline]] static inline int appendLanes(int32_t* at, int32_t x, int32_t y,
+                                                         int mask)
     {
         const LaneList& list = kLaneLists[mask];
         const __m128i zero = _mm_setzero_si128();
         const __m128i lanes = _mm_unpacklo_epi16(
             _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(list.lanes)), zero), zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(xy + count),
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
                          _mm_add_epi32(_mm_set1_epi32(x | y << 16), lanes));
-        count += list.count;
+        return list.count;
     }
 
     // Fills the last group of `lanes` with copies of the last pixel, so that every lane holds
@@ -765,13 +772,16 @@ template <typename Kernel, bool kDepth> struct Entries
     // Coverage only queues: the queue has room for every group of the rows covered before
     // they are shaded, so that no call interrupts the coverage loops (a call would make them
     // keep their vector registers on the stack).
+    // The count is kept apart from the queue's entries: the stores of the entries (vector
+    // stores may alias anything) would otherwise force it through memory at every group.
     struct Appending
     {
-        PixelQueue queue;
+        int32_t* xy;
+        int count;
 
         [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m128 pass)
         {
-            queue.append(x, y, _mm_movemask_ps(pass));
+            count += PixelQueue::appendLanes(xy + count, x, y, _mm_movemask_ps(pass));
         }
     };
 
@@ -780,7 +790,8 @@ template <typename Kernel, bool kDepth> struct Entries
     {
         Kernel kernel(s, c);
         Coverage<kDepth> coverage(s, c);
-        Appending sink;
+        PixelQueue queue;
+        Appending sink = {queue.xy, 0};
         const int32_t groups = (box.right >> 2) - (box.left >> 2) + 1;
         static_assert(PixelQueue::kCapacity / 4 >= kEdgeFunctionSpan / 4 + 2,
                       "a row of a small triangle's groups fits the queue");
@@ -789,7 +800,9 @@ template <typename Kernel, bool kDepth> struct Entries
         {
             const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
             coverage.triangle(edges, band, sink);
-            kernel.shadeQueue(&sink.queue);
+            queue.count = sink.count;
+            sink.count = 0;
+            kernel.shadeQueue(&queue);
         }
     }
 };
