@@ -745,6 +745,24 @@ private:
 
 #pragma GCC pop_options
 
+// Asks for the depth and colour rows of a box at once: a small triangle's rows are scattered
+// over its tile, and coverage would otherwise wait for each row's depth in turn.
+template <bool kDepth> void prefetchTargets(const PixelConfig& c, const PixelBox& box)
+{
+    for (int32_t y = box.top; y <= box.bottom; ++y)
+    {
+        const uint32_t* colour = c.colour + static_cast<size_t>(y) * c.colourPitch;
+        _mm_prefetch(reinterpret_cast<const char*>(colour + box.left), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(colour + box.right), _MM_HINT_T0);
+        if (kDepth)
+        {
+            const float* depth = c.depth + static_cast<size_t>(y) * c.depthPitch;
+            _mm_prefetch(reinterpret_cast<const char*>(depth + box.left), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(depth + box.right), _MM_HINT_T0);
+        }
+    }
+}
+
 template <typename Kernel, bool kDepth> struct Entries
 {
     // Coverage queues the pixels that pass; a full queue is shaded before more join it.
@@ -788,6 +806,7 @@ template <typename Kernel, bool kDepth> struct Entries
     static void triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
                          const PixelBox& box)
     {
+        prefetchTargets<kDepth>(c, box);
         Kernel kernel(s, c);
         Coverage<kDepth> coverage(s, c);
         PixelQueue queue;
@@ -875,9 +894,15 @@ using Kernel = PixelFunctions;
 template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth>
 Kernel entries(bool wide)
 {
+    // Untextured pixels gain nothing from the width: they are always shaded four at a time.
+    if constexpr (kTex0 || kTex1)
+        if (wide)
+        {
+            using Eight = Entries<EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
+            return {Eight::spans, Eight::triangle};
+        }
     using Four = Entries<FourPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
-    using Eight = Entries<EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
-    return wide ? Kernel{Eight::spans, Eight::triangle} : Kernel{Four::spans, Four::triangle};
+    return {Four::spans, Four::triangle};
 }
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend>
