@@ -5,23 +5,15 @@
 namespace sys
 {
 
-// The level and weight as sampleTexture chooses them for one level of detail.
 void GpuSimdSampler8::fixLevelOfDetail(float lod)
 {
-    int fixedLevel = 0;
-    uint32_t weight = 0;
-    if (lod > 0.0f && m_mipmapped)
-    {
-        const int level = static_cast<int>(lod);
-        fixedLevel = level >= m_lastLevel ? m_lastLevel : level;
-        if (level < m_lastLevel)
-            weight = static_cast<uint32_t>((lod - static_cast<float>(level)) * 256.0f);
-    }
-    m_fixedBlend = weight != 0;
-    m_fixed[0] = levelVectors(fixedLevel);
+    const GpuSimdSampler::FixedLevel fixed =
+        GpuSimdSampler::chooseFixedLevel(lod, m_mipmapped, m_lastLevel);
+    m_fixedBlend = fixed.weight != 0;
+    m_fixed[0] = levelVectors(fixed.level);
     if (m_fixedBlend)
-        m_fixed[1] = levelVectors(fixedLevel + 1);
-    m_fixedWeight = simd8::sameWeight(weight);
+        m_fixed[1] = levelVectors(fixed.level + 1);
+    m_fixedWeight = simd8::sameWeight(fixed.weight);
 }
 
 // Pixels on different levels (where the level of detail crosses a whole number) take the

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "sys/gpu/GpuSampler.h"
 #include "sys/gpu/GpuSimd8.h"
+#include "sys/gpu/GpuSimdSampler.h"
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
