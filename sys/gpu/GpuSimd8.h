@@ -4,12 +4,21 @@
 
 #include <immintrin.h>
 
+// Code between ZEZOV_AVX2_BEGIN and ZEZOV_AVX2_END is compiled for AVX2 whatever the build's
+// target, and may run only where the processor has it.
+#if defined(__clang__)
+#define ZEZOV_AVX2_BEGIN                                                                           \
+    _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
+#define ZEZOV_AVX2_END _Pragma("clang attribute pop")
+#else
+#define ZEZOV_AVX2_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
+#define ZEZOV_AVX2_END _Pragma("GCC pop_options")
+#endif
+
 // AVX2 helpers of the specialised pixel functions that shade eight pixels at a time: the
 // helpers of GpuSimd.h at twice the width, each computing exactly what the scalar pixel path
-// computes for each lane. Everything here is compiled for AVX2 and may run only where the
-// processor has it (see selectKernelFunctions).
-#pragma GCC push_options
-#pragma GCC target("avx2")
+// computes for each lane (see selectKernelFunctions for where they run).
+ZEZOV_AVX2_BEGIN
 
 namespace sys::simd8
 {
@@ -149,4 +158,4 @@ struct Weights8
 
 } // namespace sys::simd8
 
-#pragma GCC pop_options
+ZEZOV_AVX2_END

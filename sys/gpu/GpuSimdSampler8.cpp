@@ -1,6 +1,6 @@
 #include "sys/gpu/GpuSimdSampler8.h"
 
-#pragma GCC target("avx2")
+ZEZOV_AVX2_BEGIN
 
 namespace sys
 {
@@ -31,3 +31,5 @@ simd8::Colour8 GpuSimdSampler8::sampleEachLane(__m256 u, __m256 v, __m256 lod) c
 }
 
 } // namespace sys
+
+ZEZOV_AVX2_END

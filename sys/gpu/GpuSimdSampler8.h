@@ -3,8 +3,7 @@
 #include "sys/gpu/GpuSimd8.h"
 #include "sys/gpu/GpuSimdSampler.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+ZEZOV_AVX2_BEGIN
 
 namespace sys
 {
@@ -198,4 +197,4 @@ private:
 
 } // namespace sys
 
-#pragma GCC pop_options
+ZEZOV_AVX2_END

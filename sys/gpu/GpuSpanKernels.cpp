@@ -540,8 +540,7 @@ private:
     Colour4 m_flat;
 };
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+ZEZOV_AVX2_BEGIN
 
 // An attribute plane (value, d/dx, d/dy) in all eight lanes.
 struct Plane8
@@ -743,7 +742,7 @@ private:
     simd8::Colour8 m_flat;
 };
 
-#pragma GCC pop_options
+ZEZOV_AVX2_END
 
 // Asks for the depth and colour rows of a box at once: a small triangle's rows are scattered
 // over its tile, and coverage would otherwise wait for each row's depth in turn.
