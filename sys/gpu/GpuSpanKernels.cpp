@@ -309,7 +309,8 @@ private:
         }
     }
 
-    // A lane is covered when none of its edge values is negative.
+    // A lane is covered when none of its edge values is negative. A row's covered pixels are
+    // one run (the triangle is convex), so the first empty group after a covered one ends it.
     template <Compare kFunction, typename Sink>
     void coverTriangle(const EdgeFunctions& e, const PixelBox& box, Sink& sink)
     {
@@ -331,6 +332,7 @@ private:
         {
             const Row r = row(y);
             __m128i f0 = rowStart[0], f1 = rowStart[1], f2 = rowStart[2];
+            bool covered = false;
             for (int32_t x = firstX; x <= lastX; x += 4)
             {
                 __m128i outside = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(f0, f1), f2), 31);
@@ -342,7 +344,12 @@ private:
                 f1 = _mm_add_epi32(f1, stepGroup[1]);
                 f2 = _mm_add_epi32(f2, stepGroup[2]);
                 if (_mm_movemask_ps(_mm_castsi128_ps(outside)) == 0xF)
+                {
+                    if (covered)
+                        break;
                     continue;
+                }
+                covered = true;
                 const __m128 pass = _mm_castsi128_ps(_mm_xor_si128(outside, _mm_set1_epi32(-1)));
                 group<kFunction>(r, x, pass, sink);
             }
