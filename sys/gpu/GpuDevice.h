@@ -108,6 +108,9 @@ public:
     // exactly what the general one draws; false sends every draw through the general one
     // (for tests and benchmarks that compare the two).
     void setSpecialisedPixelWork(bool enabled) { m_specialisedPixelWork = enabled; }
+    // The specialised functions shade eight pixels at a time where the processor has AVX2;
+    // false keeps them to four at a time (SSE2) everywhere. Frames are identical either way.
+    void setWidePixelWork(bool enabled) { m_pixel.wideKernels = enabled; }
 
     // Lost device: kGpuOk, kGpuDeviceLost (cannot be reset yet) or kGpuDeviceNotReset.
     int testCooperativeLevel();

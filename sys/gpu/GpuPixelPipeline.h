@@ -57,6 +57,10 @@ struct PixelConfig
     bool targetAlpha; // false for X8R8G8B8 targets: destination alpha reads 255
     float* depth;     // null when no depth surface is bound
     int32_t depthPitch;
+
+    // The specialised functions may shade eight pixels at a time where the processor has AVX2
+    // (the same pixels as four at a time; tests turn it off to compare the two).
+    bool wideKernels = true;
 };
 
 // The planes of one triangle: value = v + dx * (x - x0) + dy * (y - y0) at a pixel centre.

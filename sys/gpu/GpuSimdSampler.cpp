@@ -16,23 +16,28 @@ bool GpuSimdSampler::canSampleFourAtOnce(const SamplerConfig& s)
     return true;
 }
 
-// The level and weight as sampleTexture chooses them for one level of detail.
-void GpuSimdSampler::fixLevelOfDetail(float lod)
+GpuSimdSampler::FixedLevel GpuSimdSampler::chooseFixedLevel(float lod, bool mipmapped,
+                                                            int32_t lastLevel)
 {
-    int fixedLevel = 0;
-    uint32_t weight = 0;
-    if (lod > 0.0f && m_mipmapped)
+    FixedLevel fixed = {0, 0};
+    if (lod > 0.0f && mipmapped)
     {
         const int level = static_cast<int>(lod);
-        fixedLevel = level >= m_lastLevel ? m_lastLevel : level;
-        if (level < m_lastLevel)
-            weight = static_cast<uint32_t>((lod - static_cast<float>(level)) * 256.0f);
+        fixed.level = level >= lastLevel ? lastLevel : level;
+        if (level < lastLevel)
+            fixed.weight = static_cast<uint32_t>((lod - static_cast<float>(level)) * 256.0f);
     }
-    m_fixedBlend = weight != 0;
-    m_fixed[0] = levelVectors(fixedLevel);
+    return fixed;
+}
+
+void GpuSimdSampler::fixLevelOfDetail(float lod)
+{
+    const FixedLevel fixed = chooseFixedLevel(lod, m_mipmapped, m_lastLevel);
+    m_fixedBlend = fixed.weight != 0;
+    m_fixed[0] = levelVectors(fixed.level);
     if (m_fixedBlend)
-        m_fixed[1] = levelVectors(fixedLevel + 1);
-    m_fixedWeight = simd::sameWeight(weight);
+        m_fixed[1] = levelVectors(fixed.level + 1);
+    m_fixedWeight = simd::sameWeight(fixed.weight);
 }
 
 // Pixels on different levels (where the level of detail crosses a whole number) take the

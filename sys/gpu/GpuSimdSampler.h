@@ -27,6 +27,15 @@ public:
     // One level of detail for every pixel from now on (a triangle's): sampleFixed.
     void fixLevelOfDetail(float lod);
 
+    // The level and the weight (0..255) toward the next level sampleTexture chooses for one
+    // level of detail, lastLevel the sampler's last and mipmapped as linear between levels.
+    struct FixedLevel
+    {
+        int level;
+        uint32_t weight;
+    };
+    static FixedLevel chooseFixedLevel(float lod, bool mipmapped, int32_t lastLevel);
+
     // Level of detail from the texture-space derivatives (0..1 units) of four pixels.
     [[gnu::always_inline]] inline __m128 levelOfDetail(__m128 dudx, __m128 dvdx, __m128 dudy,
                                                        __m128 dvdy) const

@@ -1,6 +1,7 @@
 #include "sys/gpu/GpuSpanKernels.h"
 
 #include "sys/gpu/GpuSimdSampler.h"
+#include "sys/gpu/GpuSimdSampler8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -64,30 +65,37 @@ struct PixelQueue
 {
     static constexpr int kCapacity = 1024;
     PixelQueue() {} // entries are written before they are read: not zeroed first
-    alignas(16) int32_t xy[kCapacity + 4]; // x | y << 16
+    alignas(32) int32_t xy[kCapacity + 8]; // x | y << 16; room to pad to a multiple of eight
     int count = 0;
 
     bool full() const { return count > kCapacity - 4; }
 
     // Appends the lanes set in mask of the four pixels from (x, y). Four entries are written
-    // whatever the mask (the next append or padToFour overwrites the extra ones), so that no
+    // whatever the mask (the next append or padTo overwrites the extra ones), so that no
     // lane needs a branch.
     [[gnu::always_inline]] inline void append(int32_t x, int32_t y, int mask)
+    {
+        count += appendLanes(xy + count, x, y, mask);
+    }
+
+    // append's work at `at`; returns the number of pixels appended.
+    [[gnu::always_inline]] static inline int appendLanes(int32_t* at, int32_t x, int32_t y,
+                                                         int mask)
     {
         const LaneList& list = kLaneLists[mask];
         const __m128i zero = _mm_setzero_si128();
         const __m128i lanes = _mm_unpacklo_epi16(
             _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(list.lanes)), zero), zero);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(xy + count),
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
                          _mm_add_epi32(_mm_set1_epi32(x | y << 16), lanes));
-        count += list.count;
+        return list.count;
     }
 
-    // Fills the last group of four with copies of the last pixel, so that every lane holds
+    // Fills the last group of `lanes` with copies of the last pixel, so that every lane holds
     // a real pixel's values.
-    void padToFour()
+    void padTo(int lanes)
     {
-        for (int i = count; i % 4 != 0; ++i)
+        for (int i = count; i % lanes != 0; ++i)
             xy[i] = xy[count - 1];
     }
 };
@@ -301,7 +309,8 @@ private:
         }
     }
 
-    // A lane is covered when none of its edge values is negative.
+    // A lane is covered when none of its edge values is negative. A row's covered pixels are
+    // one run (the triangle is convex), so the first empty group after a covered one ends it.
     template <Compare kFunction, typename Sink>
     void coverTriangle(const EdgeFunctions& e, const PixelBox& box, Sink& sink)
     {
@@ -323,6 +332,7 @@ private:
         {
             const Row r = row(y);
             __m128i f0 = rowStart[0], f1 = rowStart[1], f2 = rowStart[2];
+            bool covered = false;
             for (int32_t x = firstX; x <= lastX; x += 4)
             {
                 __m128i outside = _mm_srai_epi32(_mm_or_si128(_mm_or_si128(f0, f1), f2), 31);
@@ -334,7 +344,12 @@ private:
                 f1 = _mm_add_epi32(f1, stepGroup[1]);
                 f2 = _mm_add_epi32(f2, stepGroup[2]);
                 if (_mm_movemask_ps(_mm_castsi128_ps(outside)) == 0xF)
+                {
+                    if (covered)
+                        break;
                     continue;
+                }
+                covered = true;
                 const __m128 pass = _mm_castsi128_ps(_mm_xor_si128(outside, _mm_set1_epi32(-1)));
                 group<kFunction>(r, x, pass, sink);
             }
@@ -378,7 +393,7 @@ public:
     {
         if (queue->count == 0)
             return;
-        queue->padToFour();
+        queue->padTo(4);
         int i = 0;
         for (; i + 4 < queue->count; i += 8)
             shadeEight(queue->xy + i, queue->count - i - 4);
@@ -532,10 +547,230 @@ private:
     Colour4 m_flat;
 };
 
-template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> struct Entries
-{
-    using Kernel = FourPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
+ZEZOV_AVX2_BEGIN
 
+// An attribute plane (value, d/dx, d/dy) in all eight lanes.
+struct Plane8
+{
+    __m256 value, ddx, ddy;
+
+    static Plane8 of(float value, float ddx, float ddy)
+    {
+        return {_mm256_set1_ps(value), _mm256_set1_ps(ddx), _mm256_set1_ps(ddy)};
+    }
+    // planeRow then planeAt, for eight pixels.
+    [[gnu::always_inline]] inline __m256 at(__m256 dx, __m256 dy) const
+    {
+        return _mm256_add_ps(_mm256_add_ps(value, _mm256_mul_ps(ddy, dy)), _mm256_mul_ps(ddx, dx));
+    }
+};
+
+// toBytes of eight values.
+[[gnu::always_inline]] inline __m256i toBytes8(__m256 f)
+{
+    const __m256 positive = _mm256_and_ps(f, _mm256_cmp_ps(f, _mm256_setzero_ps(), _CMP_GT_OQ));
+    const __m256 clamped = _mm256_min_ps(positive, _mm256_set1_ps(1.0f));
+    return _mm256_cvttps_epi32(
+        _mm256_add_ps(_mm256_mul_ps(clamped, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f)));
+}
+
+// FourPixelKernel eight pixels at a time with AVX2 (run only where the processor has it): the
+// same steps at twice the width, so the same colours to the bit.
+template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend> class EightPixelKernel
+{
+public:
+    EightPixelKernel(const SpanSetup& setup, const PixelConfig& config)
+        : s(setup), c(config), m_samplers{GpuSimdSampler8(config.samplers[0]),
+                                          GpuSimdSampler8(config.samplers[1])}
+    {
+        m_origin = {_mm256_set1_ps(s.x0), _mm256_set1_ps(s.y0)};
+        m_q = Plane8::of(s.q, s.dqdx, s.dqdy);
+        if (!s.flatColour)
+            for (int k = 0; k < 4; ++k)
+                m_colour[k] = attributePlane(kAttrRed + k);
+        for (int stage = 0; stage < 2; ++stage)
+            if ((stage == 0 && kTex0) || (stage == 1 && kTex1))
+                prepareStage(stage);
+        m_alphaMod1 = kTex1 && c.stages[1].alphaOp == TextureOp::modulate;
+        m_white = s.flatColour && s.colour == 0xFFFFFFFFu;
+        m_flat = simd8::broadcast(s.colour);
+    }
+
+    void shadeQueue(PixelQueue* queue)
+    {
+        if (queue->count == 0)
+            return;
+        queue->padTo(8);
+        int i = 0;
+        for (; i + 8 < queue->count; i += 16)
+            shadeSixteen(queue->xy + i, queue->count - i - 8);
+        if (i < queue->count)
+            shadeEight(queue->xy + i, queue->count - i);
+        queue->count = 0;
+    }
+
+private:
+    Plane8 attributePlane(int k) const { return Plane8::of(s.a[k], s.dadx[k], s.dady[k]); }
+
+    void prepareStage(int stage)
+    {
+        const int set = c.stages[stage].texCoordSet;
+        const int ku = kAttrU0 + set * 2;
+        m_u[stage] = attributePlane(ku);
+        m_v[stage] = attributePlane(ku + 1);
+        if (s.fixedLod[stage])
+            m_samplers[stage].fixLevelOfDetail(s.lod[stage]);
+    }
+
+    [[gnu::always_inline]] inline simd8::Colour8 diffuse(__m256 dx, __m256 dy, __m256 w) const
+    {
+        if (s.flatColour)
+            return m_flat;
+        __m256i channel[4];
+        for (int k = 0; k < 4; ++k)
+            channel[k] = toBytes8(_mm256_mul_ps(m_colour[k].at(dx, dy), w));
+        const __m256i argb = _mm256_or_si256(
+            _mm256_or_si256(_mm256_slli_epi32(channel[3], 24), _mm256_slli_epi32(channel[0], 16)),
+            _mm256_or_si256(_mm256_slli_epi32(channel[1], 8), channel[2]));
+        return simd8::widen(argb);
+    }
+
+    [[gnu::always_inline]] inline simd8::Colour8 texture(int stage, __m256 dx, __m256 dy,
+                                                         __m256 w) const
+    {
+        const GpuSimdSampler8& sampler = m_samplers[stage];
+        const __m256 u = _mm256_mul_ps(m_u[stage].at(dx, dy), w);
+        const __m256 v = _mm256_mul_ps(m_v[stage].at(dx, dy), w);
+        const bool tame = !s.modestTexCoords;
+        if (s.fixedLod[stage])
+            return sampler.sampleFixed(u, v, tame);
+        auto derivative = [w](__m256 d, __m256 value, __m256 dq)
+        { return _mm256_mul_ps(_mm256_sub_ps(d, _mm256_mul_ps(value, dq)), w); };
+        const __m256 lod = sampler.levelOfDetail(
+            derivative(m_u[stage].ddx, u, m_q.ddx), derivative(m_v[stage].ddx, v, m_q.ddx),
+            derivative(m_u[stage].ddy, u, m_q.ddy), derivative(m_v[stage].ddy, v, m_q.ddy));
+        return sampler.sample(u, v, lod, tame);
+    }
+
+    [[gnu::always_inline]] inline simd8::Colour8 stages(__m256 dx, __m256 dy, __m256 w) const
+    {
+        simd8::Colour8 current = diffuse(dx, dy, w);
+        if (kTex0)
+        {
+            const simd8::Colour8 tex = texture(0, dx, dy, w);
+            const simd8::Colour8 product = m_white ? tex : simd8::modulate(tex, current);
+            current = kAlphaMod0 ? product : simd8::withAlphaOf(product, current);
+        }
+        if (kTex1)
+        {
+            const simd8::Colour8 product = simd8::modulate(texture(1, dx, dy, w), current);
+            current = m_alphaMod1 ? product : simd8::withAlphaOf(product, current);
+        }
+        return current;
+    }
+
+    [[gnu::always_inline]] inline __m256i blend(const simd8::Colour8& source, __m256i at) const
+    {
+        const uint32_t opaque = c.targetAlpha ? 0u : 0xFF000000u;
+        const __m256i dest = _mm256_or_si256(simd8::gather(c.colour, at),
+                                             _mm256_set1_epi32(static_cast<int>(opaque)));
+        const simd8::Colour8 alpha = simd8::spreadAlpha(source);
+        const __m256i full = _mm256_set1_epi16(255);
+        const simd8::Colour8 inverse = {_mm256_sub_epi16(full, alpha.lo),
+                                        _mm256_sub_epi16(full, alpha.hi)};
+        const simd8::Colour8 s1 = simd8::modulate(source, alpha);
+        const simd8::Colour8 d1 = simd8::modulate(simd8::widen(dest), inverse);
+        return simd8::narrow({_mm256_adds_epu16(s1.lo, d1.lo), _mm256_adds_epu16(s1.hi, d1.hi)});
+    }
+
+    // Eight queued pixels; `lanes` of them are real.
+    void shadeEight(const int32_t* queued, int lanes)
+    {
+        const __m256i xy = positions(queued);
+        __m256 dx, dy, w;
+        pixelPosition(xy, &dx, &dy, &w);
+        write(xy, stages(dx, dy, w), lanes);
+    }
+
+    // Two groups of eight: the first full, `lanes` of the second real. Their work is
+    // independent, so the processor overlaps one group's waits (division, gathers) with the
+    // other's.
+    void shadeSixteen(const int32_t* queued, int lanes)
+    {
+        const __m256i xy0 = positions(queued), xy1 = positions(queued + 8);
+        __m256 dx0, dy0, w0, dx1, dy1, w1;
+        pixelPosition(xy0, &dx0, &dy0, &w0);
+        pixelPosition(xy1, &dx1, &dy1, &w1);
+        const simd8::Colour8 shaded0 = stages(dx0, dy0, w0);
+        const simd8::Colour8 shaded1 = stages(dx1, dy1, w1);
+        write(xy0, shaded0, 8);
+        write(xy1, shaded1, lanes < 8 ? lanes : 8);
+    }
+
+    [[gnu::always_inline]] static inline __m256i positions(const int32_t* queued)
+    {
+        return _mm256_load_si256(reinterpret_cast<const __m256i*>(queued));
+    }
+
+    // Offsets from the plane origin and w (1 / interpolated 1/w) of eight pixels.
+    [[gnu::always_inline]] inline void pixelPosition(__m256i xy, __m256* dx, __m256* dy,
+                                                     __m256* w) const
+    {
+        const __m256 x = _mm256_cvtepi32_ps(_mm256_and_si256(xy, _mm256_set1_epi32(0xFFFF)));
+        const __m256 y = _mm256_cvtepi32_ps(_mm256_srli_epi32(xy, 16));
+        *dx = _mm256_sub_ps(x, m_origin.x);
+        *dy = _mm256_sub_ps(y, m_origin.y);
+        *w = _mm256_div_ps(_mm256_set1_ps(1.0f), m_q.at(*dx, *dy));
+    }
+
+    [[gnu::always_inline]] inline void write(__m256i xy, const simd8::Colour8& shaded, int lanes)
+    {
+        const __m256i at = _mm256_madd_epi16(xy, _mm256_set1_epi32(1 | c.colourPitch << 16));
+        alignas(32) int32_t colourAt[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(colourAt), at);
+        alignas(32) uint32_t pixels[8];
+        const __m256i result = kBlend ? blend(shaded, at) : simd8::narrow(shaded);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), result);
+        for (int lane = 0; lane < lanes; ++lane)
+            c.colour[colourAt[lane]] = pixels[lane];
+    }
+
+    struct Origin
+    {
+        __m256 x, y;
+    };
+
+    const SpanSetup& s;
+    const PixelConfig& c;
+    GpuSimdSampler8 m_samplers[2];
+    Origin m_origin;
+    Plane8 m_q, m_u[2], m_v[2], m_colour[4];
+    bool m_alphaMod1, m_white;
+    simd8::Colour8 m_flat;
+};
+
+ZEZOV_AVX2_END
+
+// Asks for the depth and colour rows of a box at once: a small triangle's rows are scattered
+// over its tile, and coverage would otherwise wait for each row's depth in turn.
+template <bool kDepth> void prefetchTargets(const PixelConfig& c, const PixelBox& box)
+{
+    for (int32_t y = box.top; y <= box.bottom; ++y)
+    {
+        const uint32_t* colour = c.colour + static_cast<size_t>(y) * c.colourPitch;
+        _mm_prefetch(reinterpret_cast<const char*>(colour + box.left), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(colour + box.right), _MM_HINT_T0);
+        if (kDepth)
+        {
+            const float* depth = c.depth + static_cast<size_t>(y) * c.depthPitch;
+            _mm_prefetch(reinterpret_cast<const char*>(depth + box.left), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(depth + box.right), _MM_HINT_T0);
+        }
+    }
+}
+
+template <typename Kernel, bool kDepth> struct Entries
+{
     // Coverage queues the pixels that pass; a full queue is shaded before more join it.
     struct Queueing
     {
@@ -561,22 +796,27 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> str
     // Coverage only queues: the queue has room for every group of the rows covered before
     // they are shaded, so that no call interrupts the coverage loops (a call would make them
     // keep their vector registers on the stack).
+    // The count is kept apart from the queue's entries: the stores of the entries (vector
+    // stores may alias anything) would otherwise force it through memory at every group.
     struct Appending
     {
-        PixelQueue queue;
+        int32_t* xy;
+        int count;
 
         [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m128 pass)
         {
-            queue.append(x, y, _mm_movemask_ps(pass));
+            count += PixelQueue::appendLanes(xy + count, x, y, _mm_movemask_ps(pass));
         }
     };
 
     static void triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
                          const PixelBox& box)
     {
+        prefetchTargets<kDepth>(c, box);
         Kernel kernel(s, c);
         Coverage<kDepth> coverage(s, c);
-        Appending sink;
+        PixelQueue queue;
+        Appending sink = {queue.xy, 0};
         const int32_t groups = (box.right >> 2) - (box.left >> 2) + 1;
         static_assert(PixelQueue::kCapacity / 4 >= kEdgeFunctionSpan / 4 + 2,
                       "a row of a small triangle's groups fits the queue");
@@ -585,7 +825,9 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> str
         {
             const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
             coverage.triangle(edges, band, sink);
-            kernel.shadeQueue(&sink.queue);
+            queue.count = sink.count;
+            sink.count = 0;
+            kernel.shadeQueue(&queue);
         }
     }
 };
@@ -655,28 +897,45 @@ bool stage1Shape(const PixelConfig& c, bool* texture)
 
 using Kernel = PixelFunctions;
 
-template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth> Kernel entries()
+template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth>
+Kernel entries(bool wide)
 {
-    using E = Entries<kTex0, kAlphaMod0, kTex1, kBlend, kDepth>;
-    return {E::spans, E::triangle};
+    // Untextured pixels gain nothing from the width: they are always shaded four at a time.
+    if constexpr (kTex0 || kTex1)
+        if (wide)
+        {
+            using Eight = Entries<EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
+            return {Eight::spans, Eight::triangle};
+        }
+    using Four = Entries<FourPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
+    return {Four::spans, Four::triangle};
 }
 
-template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend> Kernel pickDepth(bool depth)
+template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend>
+Kernel pickDepth(bool depth, bool wide)
 {
-    return depth ? entries<kTex0, kAlphaMod0, kTex1, kBlend, true>()
-                 : entries<kTex0, kAlphaMod0, kTex1, kBlend, false>();
+    return depth ? entries<kTex0, kAlphaMod0, kTex1, kBlend, true>(wide)
+                 : entries<kTex0, kAlphaMod0, kTex1, kBlend, false>(wide);
 }
 
-template <bool kTex0, bool kAlphaMod0, bool kTex1> Kernel pickBlend(bool blend, bool depth)
+template <bool kTex0, bool kAlphaMod0, bool kTex1>
+Kernel pickBlend(bool blend, bool depth, bool wide)
 {
-    return blend ? pickDepth<kTex0, kAlphaMod0, kTex1, true>(depth)
-                 : pickDepth<kTex0, kAlphaMod0, kTex1, false>(depth);
+    return blend ? pickDepth<kTex0, kAlphaMod0, kTex1, true>(depth, wide)
+                 : pickDepth<kTex0, kAlphaMod0, kTex1, false>(depth, wide);
 }
 
-template <bool kTex0, bool kAlphaMod0> Kernel pickStage1(bool tex1, bool blend, bool depth)
+template <bool kTex0, bool kAlphaMod0>
+Kernel pickStage1(bool tex1, bool blend, bool depth, bool wide)
 {
-    return tex1 ? pickBlend<kTex0, kAlphaMod0, true>(blend, depth)
-                : pickBlend<kTex0, kAlphaMod0, false>(blend, depth);
+    return tex1 ? pickBlend<kTex0, kAlphaMod0, true>(blend, depth, wide)
+                : pickBlend<kTex0, kAlphaMod0, false>(blend, depth, wide);
+}
+
+// The eight-pixel kernels where the draw allows them and the processor has AVX2.
+bool wideKernels(const PixelConfig& c)
+{
+    return c.wideKernels && __builtin_cpu_supports("avx2");
 }
 
 Kernel selectKernel(const PixelConfig& c)
@@ -690,11 +949,11 @@ Kernel selectKernel(const PixelConfig& c)
                                       c.destBlend == Blend::zero);
     if (!alphaBlend && !replace)
         return {nullptr, nullptr};
-    const bool depth = c.depthTest;
+    const bool depth = c.depthTest, wide = wideKernels(c);
     if (tex0)
-        return alphaMod0 ? pickStage1<true, true>(tex1, alphaBlend, depth)
-                         : pickStage1<true, false>(tex1, alphaBlend, depth);
-    return pickStage1<false, false>(tex1, alphaBlend, depth);
+        return alphaMod0 ? pickStage1<true, true>(tex1, alphaBlend, depth, wide)
+                         : pickStage1<true, false>(tex1, alphaBlend, depth, wide);
+    return pickStage1<false, false>(tex1, alphaBlend, depth, wide);
 }
 
 } // namespace

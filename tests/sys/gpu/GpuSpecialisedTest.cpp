@@ -175,10 +175,27 @@ struct Frame
     std::vector<float> depth;
 };
 
-Frame draw(const Case& c, bool specialised, const std::vector<PixelVertex>& scene)
+// The pixel work a frame is drawn with: the general function, or the specialised ones four or
+// eight pixels at a time (eight only where the processor has AVX2; else four again).
+enum class Work
+{
+    general,
+    fourWide,
+    eightWide
+};
+
+constexpr Work kSpecialisedWork[] = {Work::fourWide, Work::eightWide};
+
+const char* workName(Work w)
+{
+    return w == Work::general ? "general" : (w == Work::fourWide ? "four wide" : "eight wide");
+}
+
+Frame draw(const Case& c, Work work, const std::vector<PixelVertex>& scene)
 {
     TestDevice d(kWidth, kHeight);
-    d->setSpecialisedPixelWork(specialised);
+    d->setSpecialisedPixelWork(work != Work::general);
+    d->setWidePixelWork(work == Work::eightWide);
     d->clear(0, nullptr, sys::kClearTarget, 0xFF336699u, 1.0f, 0);
     Textures t;
     t.square = noiseTexture(d, 64, 64, sys::Format::a8r8g8b8, 1);
@@ -224,13 +241,14 @@ TEST(GpuSpecialised, DrawsExactlyWhatTheGeneralPixelWorkDraws)
         const std::vector<PixelVertex> scene = randomTriangles(seed, 300);
         for (const Case& c : kCases)
         {
-            const Frame general = draw(c, false, scene);
-            const Frame specialised = draw(c, true, scene);
+            const Frame general = draw(c, Work::general, scene);
             int drawn = 0;
             for (uint32_t pixel : general.colour)
                 drawn += pixel != 0xFF336699u;
             EXPECT_GT(drawn, static_cast<int>(kWidth * kHeight / 10)) << c.name;
-            EXPECT_EQ(0, differences(general, specialised)) << c.name << ", seed " << seed;
+            for (Work work : kSpecialisedWork)
+                EXPECT_EQ(0, differences(general, draw(c, work, scene)))
+                    << c.name << ", " << workName(work) << ", seed " << seed;
         }
     }
 }
@@ -272,8 +290,12 @@ TEST(GpuSpecialised, TrianglesAroundTheEdgeFunctionLimitMatchTheGeneralPixelWork
     {
         const std::vector<PixelVertex> scene = trianglesAroundTheEdgeFunctionLimit(seed);
         for (const Case& c : kCases)
-            EXPECT_EQ(0, differences(draw(c, false, scene), draw(c, true, scene)))
-                << c.name << ", seed " << seed;
+        {
+            const Frame general = draw(c, Work::general, scene);
+            for (Work work : kSpecialisedWork)
+                EXPECT_EQ(0, differences(general, draw(c, work, scene)))
+                    << c.name << ", " << workName(work) << ", seed " << seed;
+        }
     }
 }
 

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "sys/gpu/GpuSimd8.h"
+#include "sys/gpu/GpuSimdSampler.h"
+
+ZEZOV_AVX2_BEGIN
+
+namespace sys
+{
+
+// GpuSimdSampler for eight pixels at once with AVX2 (run only where the processor has it):
+// the same results, texels fetched with gathers. Samples what
+// GpuSimdSampler::canSampleFourAtOnce accepts.
+class GpuSimdSampler8
+{
+public:
+    explicit GpuSimdSampler8(const SamplerConfig& sampler)
+        : m_sampler(&sampler), m_width(sampler.width()), m_height(sampler.height()),
+          m_lastLevel(sampler.levelCount - 1),
+          m_mipmapped(sampler.mipFilter == TextureFilter::linear && sampler.levelCount > 1),
+          m_alpha(sampler.alpha)
+    {
+    }
+
+    // One level of detail for every pixel from now on (a triangle's): sampleFixed.
+    void fixLevelOfDetail(float lod);
+
+    // As GpuSimdSampler::levelOfDetail.
+    [[gnu::always_inline]] inline __m256 levelOfDetail(__m256 dudx, __m256 dvdx, __m256 dudy,
+                                                       __m256 dvdy) const
+    {
+        const __m256 w = _mm256_set1_ps(m_width), h = _mm256_set1_ps(m_height);
+        const __m256 x = _mm256_add_ps(scaledSquare(dudx, w), scaledSquare(dvdx, h));
+        const __m256 y = _mm256_add_ps(scaledSquare(dudy, w), scaledSquare(dvdy, h));
+        const __m256 rho2 = _mm256_max_ps(x, y);
+        const __m256 huge = _mm256_cmp_ps(rho2, _mm256_set1_ps(1.0e30f), _CMP_GT_OQ);
+        const __m256 valid =
+            _mm256_andnot_ps(huge, _mm256_cmp_ps(rho2, _mm256_set1_ps(1.0e-30f), _CMP_GE_OQ));
+        const __m256 lod = _mm256_mul_ps(_mm256_set1_ps(0.5f), simd8::fastLog2(rho2));
+        return _mm256_or_ps(_mm256_and_ps(valid, lod), _mm256_and_ps(huge, _mm256_set1_ps(100.0f)));
+    }
+
+    // Eight pixels, each with its own level of detail. tame: coordinates may be huge or NaN.
+    [[gnu::always_inline]] inline simd8::Colour8 sample(__m256 u, __m256 v, __m256 lod,
+                                                        bool tame) const
+    {
+        __m256i level, weight;
+        chooseLevels(lod, &level, &weight);
+        const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(level));
+        if (!simd8::allEqual(level, first))
+            return sampleEachLane(u, v, lod);
+        const int l = _mm256_cvtsi256_si32(level);
+        simd8::Colour8 c = bilinear(levelVectors(l), u, v, tame);
+        if (!simd8::allEqual(weight, _mm256_setzero_si256()))
+            c = simd8::lerp(c, bilinear(levelVectors(l + 1), u, v, tame),
+                            simd8::spreadWeights(weight));
+        return opaque(c);
+    }
+
+    // Eight pixels at the level of detail given to fixLevelOfDetail.
+    [[gnu::always_inline]] inline simd8::Colour8 sampleFixed(__m256 u, __m256 v, bool tame) const
+    {
+        simd8::Colour8 c = bilinear(m_fixed[0], u, v, tame);
+        if (m_fixedBlend)
+            c = simd8::lerp(c, bilinear(m_fixed[1], u, v, tame), m_fixedWeight);
+        return opaque(c);
+    }
+
+private:
+    // One level's sizes in every lane.
+    struct LevelVectors
+    {
+        const uint32_t* pixels;
+        __m256 width, height;
+        __m256i maskU, maskV;
+        __m128i shift;
+    };
+
+    [[gnu::always_inline]] inline LevelVectors levelVectors(int index) const
+    {
+        const TextureLevel& l = m_sampler->levels[index];
+        return {l.pixels,
+                _mm256_set1_ps(static_cast<float>(l.width)),
+                _mm256_set1_ps(static_cast<float>(l.height)),
+                _mm256_set1_epi32(l.width - 1),
+                _mm256_set1_epi32(l.height - 1),
+                _mm_cvtsi32_si128(l.widthShift)};
+    }
+
+    [[gnu::always_inline]] static inline __m256 scaledSquare(__m256 d, __m256 size)
+    {
+        return _mm256_mul_ps(_mm256_mul_ps(_mm256_mul_ps(d, d), size), size);
+    }
+
+    // X8R8G8B8 textures read alpha 255 (filtering 255s gives 255).
+    [[gnu::always_inline]] inline simd8::Colour8 opaque(const simd8::Colour8& c) const
+    {
+        if (m_alpha)
+            return c;
+        const __m256i alpha = _mm256_and_si256(simd8::alphaChannels(), _mm256_set1_epi16(255));
+        return {_mm256_or_si256(c.lo, alpha), _mm256_or_si256(c.hi, alpha)};
+    }
+
+    // As GpuSimdSampler::chooseLevels.
+    [[gnu::always_inline]] inline void chooseLevels(__m256 lod, __m256i* level,
+                                                    __m256i* weight) const
+    {
+        if (!m_mipmapped)
+        {
+            *level = _mm256_setzero_si256();
+            *weight = _mm256_setzero_si256();
+            return;
+        }
+        const __m256 positive =
+            _mm256_and_ps(lod, _mm256_cmp_ps(lod, _mm256_setzero_ps(), _CMP_GT_OQ));
+        const __m256i whole = _mm256_cvttps_epi32(positive);
+        const __m256i last = _mm256_set1_epi32(m_lastLevel);
+        const __m256i atLast =
+            _mm256_cmpgt_epi32(whole, _mm256_sub_epi32(last, _mm256_set1_epi32(1)));
+        const __m256i fraction = _mm256_cvttps_epi32(_mm256_mul_ps(
+            _mm256_sub_ps(positive, _mm256_cvtepi32_ps(whole)), _mm256_set1_ps(256.0f)));
+        *level = _mm256_blendv_epi8(whole, last, atLast);
+        *weight = _mm256_andnot_si256(atLast, fraction);
+    }
+
+    // Texels left and right of eight pixels in one texture row (row offset + x of the left).
+    // When no pixel wraps around the row, each pair is one 64-bit element of a gather.
+    [[gnu::always_inline]] static inline void rowTexels(const uint32_t* pixels, __m256i row,
+                                                        __m256i x0, __m256i x1, bool wraps,
+                                                        simd8::Colour8* left, simd8::Colour8* right)
+    {
+        const __m256i at = _mm256_add_epi32(row, x0);
+        if (wraps)
+        {
+            *left = simd8::widen(simd8::gather(pixels, at));
+            *right = simd8::widen(simd8::gather(pixels, _mm256_add_epi32(row, x1)));
+            return;
+        }
+        // Pairs of pixels 0, 1, 4, 5 in one gather and 2, 3, 6, 7 in the other, so that one
+        // shuffle puts the left and the right texels in pixel order.
+        const __m256i halves = _mm256_permute4x64_epi64(at, _MM_SHUFFLE(3, 1, 2, 0));
+        const auto base = reinterpret_cast<const long long*>(pixels);
+        const __m256 a =
+            _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(halves), 4));
+        const __m256 b = _mm256_castsi256_ps(
+            _mm256_i32gather_epi64(base, _mm256_extracti128_si256(halves, 1), 4));
+        *left = simd8::widen(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))));
+        *right =
+            simd8::widen(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+    }
+
+    // One level for all eight pixels, as sampleBilinear with wrapped addressing.
+    [[gnu::always_inline]] inline simd8::Colour8 bilinear(const LevelVectors& l, __m256 u, __m256 v,
+                                                          bool tame) const
+    {
+        const __m256 half = _mm256_set1_ps(0.5f);
+        __m256 tu = _mm256_sub_ps(_mm256_mul_ps(u, l.width), half);
+        __m256 tv = _mm256_sub_ps(_mm256_mul_ps(v, l.height), half);
+        if (tame)
+        {
+            tu = simd8::tame(tu);
+            tv = simd8::tame(tv);
+        }
+        const __m256i x = simd8::floorToInt(tu), y = simd8::floorToInt(tv);
+        const __m256 scale = _mm256_set1_ps(256.0f);
+        const __m256i fu =
+            _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tu, _mm256_cvtepi32_ps(x)), scale));
+        const __m256i fv =
+            _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tv, _mm256_cvtepi32_ps(y)), scale));
+        const __m256i one = _mm256_set1_epi32(1);
+        const __m256i x0 = _mm256_and_si256(x, l.maskU);
+        const __m256i x1 = _mm256_and_si256(_mm256_add_epi32(x, one), l.maskU);
+        const __m256i row0 = _mm256_sll_epi32(_mm256_and_si256(y, l.maskV), l.shift);
+        const __m256i row1 =
+            _mm256_sll_epi32(_mm256_and_si256(_mm256_add_epi32(y, one), l.maskV), l.shift);
+        const bool wraps = _mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, l.maskU)) != 0;
+        simd8::Colour8 t00, t01, t10, t11;
+        rowTexels(l.pixels, row0, x0, x1, wraps, &t00, &t01);
+        rowTexels(l.pixels, row1, x0, x1, wraps, &t10, &t11);
+        const simd8::Weights8 wu = simd8::spreadWeights(fu);
+        return simd8::lerp(simd8::lerp(t00, t01, wu), simd8::lerp(t10, t11, wu),
+                           simd8::spreadWeights(fv));
+    }
+
+    simd8::Colour8 sampleEachLane(__m256 u, __m256 v, __m256 lod) const;
+
+    const SamplerConfig* m_sampler;
+    float m_width, m_height;
+    int32_t m_lastLevel;
+    bool m_mipmapped; // linear between levels; else level 0 only
+    bool m_alpha;
+    // Set by fixLevelOfDetail (not cleared on construction: a kernel is built per triangle).
+    LevelVectors m_fixed[2]; // the fixed level and the next
+    bool m_fixedBlend;       // the fixed level of detail mixes in the next level
+    simd8::Weights8 m_fixedWeight;
+};
+
+} // namespace sys
+
+ZEZOV_AVX2_END
