@@ -188,12 +188,20 @@ std::vector<float> syntheticScene()
     return v;
 }
 
+enum class PixelWork
+{
+    fastest,  // eight pixels at a time where the processor can
+    fourWide, // four at a time, as on processors without AVX2
+    general   // the general pixel work, for comparison
+};
+
 // Argument: worker threads besides the caller (0: one core).
-void syntheticSceneFrame(benchmark::State& state, bool specialised)
+void syntheticSceneFrame(benchmark::State& state, PixelWork work)
 {
     Bench b;
     b.device->setWorkerCount(static_cast<uint32_t>(state.range(0)));
-    b.device->setSpecialisedPixelWork(specialised);
+    b.device->setSpecialisedPixelWork(work != PixelWork::general);
+    b.device->setWidePixelWork(work == PixelWork::fastest);
     const std::vector<float> scene = syntheticScene();
     double covered = 0.0;
     for (size_t i = 0; i < scene.size(); i += 18)
@@ -216,12 +224,15 @@ void syntheticSceneFrame(benchmark::State& state, bool specialised)
 
 void BM_SyntheticSceneFrame(benchmark::State& s)
 {
-    syntheticSceneFrame(s, true);
+    syntheticSceneFrame(s, PixelWork::fastest);
 }
-// The same frame through the general pixel work, for comparison.
+void BM_SyntheticSceneFrameFourWide(benchmark::State& s)
+{
+    syntheticSceneFrame(s, PixelWork::fourWide);
+}
 void BM_SyntheticSceneFrameGeneral(benchmark::State& s)
 {
-    syntheticSceneFrame(s, false);
+    syntheticSceneFrame(s, PixelWork::general);
 }
 
 BENCHMARK(BM_FillFlat)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -229,6 +240,7 @@ BENCHMARK(BM_FillTextured)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRe
 BENCHMARK(BM_FillTexturedBlended)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FillTwoStage)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SyntheticSceneFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SyntheticSceneFrameFourWide)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SyntheticSceneFrameGeneral)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
