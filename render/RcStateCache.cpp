@@ -19,20 +19,22 @@ void RcStateCache::remember(Slot& slot, uint32_t value, int result)
     slot.known = result == sys::kGpuOk;
 }
 
+template <typename Set> void RcStateCache::setThrough(Slot* slot, uint32_t value, Set set)
+{
+    if (!slot)
+        set();
+    else if (!holds(*slot, value))
+        remember(*slot, value, set());
+}
+
 void RcStateCache::setRenderState(sys::RenderState state, uint32_t value)
 {
     sys::GpuDevice* device = currentDevice();
     if (!device)
         return;
     const uint32_t index = static_cast<uint32_t>(state);
-    if (index >= kRenderStateCount)
-    {
-        device->setRenderState(state, value);
-        return;
-    }
-    Slot& slot = m_renderStates[index];
-    if (!holds(slot, value))
-        remember(slot, value, device->setRenderState(state, value));
+    setThrough(index < kRenderStateCount ? &m_renderStates[index] : nullptr, value,
+               [&] { return device->setRenderState(state, value); });
 }
 
 void RcStateCache::setTextureStageState(uint32_t stage, sys::TextureStageState type, uint32_t value)
@@ -41,14 +43,9 @@ void RcStateCache::setTextureStageState(uint32_t stage, sys::TextureStageState t
     if (!device)
         return;
     const uint32_t index = static_cast<uint32_t>(type);
-    if (stage >= kStageCount || index >= kStageStateCount)
-    {
-        device->setTextureStageState(stage, type, value);
-        return;
-    }
-    Slot& slot = m_stageStates[stage][index];
-    if (!holds(slot, value))
-        remember(slot, value, device->setTextureStageState(stage, type, value));
+    setThrough(stage < kStageCount && index < kStageStateCount ? &m_stageStates[stage][index]
+                                                               : nullptr,
+               value, [&] { return device->setTextureStageState(stage, type, value); });
 }
 
 void RcStateCache::setSamplerState(uint32_t sampler, sys::SamplerState type, uint32_t value)
@@ -57,14 +54,10 @@ void RcStateCache::setSamplerState(uint32_t sampler, sys::SamplerState type, uin
     if (!device)
         return;
     const uint32_t index = static_cast<uint32_t>(type);
-    if (sampler >= kSamplerCount || index >= kSamplerStateCount)
-    {
-        device->setSamplerState(sampler, type, value);
-        return;
-    }
-    Slot& slot = m_samplerStates[sampler][index];
-    if (!holds(slot, value))
-        remember(slot, value, device->setSamplerState(sampler, type, value));
+    setThrough(sampler < kSamplerCount && index < kSamplerStateCount
+                   ? &m_samplerStates[sampler][index]
+                   : nullptr,
+               value, [&] { return device->setSamplerState(sampler, type, value); });
 }
 
 void RcStateCache::setTexture(uint32_t stage, sys::GpuTexture* texture)

@@ -56,6 +56,9 @@ private:
         return slot.known && slot.value == value;
     }
     static void remember(Slot& slot, uint32_t value, int result);
+    // Calls set (a device call returning its result) unless the slot already holds the value;
+    // a null slot (a state beyond the tables) is always set and never remembered.
+    template <typename Set> static void setThrough(Slot* slot, uint32_t value, Set set);
 
     Slot m_renderStates[kRenderStateCount];
     Slot m_stageStates[kStageCount][kStageStateCount];
