@@ -73,7 +73,6 @@ public:
     float totalDartPoints() const { return m_totalDartPoints; }
 
 private:
-    int32_t m_word = 0;
     BcString m_name;
     BcString m_secondName;
     BcString m_thirdName;
