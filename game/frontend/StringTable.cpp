@@ -37,7 +37,8 @@ const char* StringTable::get(uint32_t index) const
 bool StringTable::load()
 {
     unload();
-    const char* suffix = StringTableManager::tableFileSuffix(StringTableManager::instance()->language());
+    const char* suffix =
+        StringTableManager::tableFileSuffix(StringTableManager::instance()->language());
     BcString path = cStringConcat("Strings/", m_name).concatCString(suffix);
     BcFile file;
     if (!file.open(path, BcFile::modeRead))

@@ -13,8 +13,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 // The numbers round the board from the top, clockwise as the thrower sees it. The 20
 // comes again at the end so that an angle rounded up to a full turn still finds it.
-constexpr int32_t kSegmentOrder[21] = {20, 1,  18, 4, 13, 6,  10, 15, 2, 17, 3,
-                                       19, 7,  16, 8, 11, 14, 9,  12, 5, 20};
+constexpr int32_t kSegmentOrder[21] = {20, 1, 18, 4, 13, 6,  10, 15, 2, 17, 3,
+                                       19, 7, 16, 8, 11, 14, 9,  12, 5, 20};
 
 // The signed distance to a radial wire's plane that counts as clear of it. The planes'
 // normals lean out of the face, so this is about 0.18 across the face.

@@ -49,7 +49,8 @@ int32_t readInt(const uint8_t* at)
 
 PlayerProfile::PlayerProfile() : m_shaderName(kDefaultShader)
 {
-    const char* name = StringTableManager::instance()->findOrLoad("Players")->get(kPlayersDefaultName);
+    const char* name =
+        StringTableManager::instance()->findOrLoad("Players")->get(kPlayersDefaultName);
     m_name.assign(name);
     m_secondName.assign(name);
     m_thirdName.assign(name);

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Tournament& event = career.currentEventRecord();
         for (int i = 0; i < event.roundCount(); ++i)
-            event.recordResult((data[e] >> (i % 8)) & 1 ? TournamentRound::kWon : TournamentRound::kLost);
+            event.recordResult((data[e] >> (i % 8)) & 1 ? TournamentRound::kWon
+                                                        : TournamentRound::kLost);
         career.advance();
     }
     for (int place = 0; place < CareerData::kPlayerCount; ++place)

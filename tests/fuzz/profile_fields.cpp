@@ -29,14 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     uint8_t written[PlayerProfile::kSaveFieldsSize + 1];
     written[PlayerProfile::kSaveFieldsSize] = 0xA5;
-    profile.writeSaveFields(std::span<uint8_t, PlayerProfile::kSaveFieldsSize>(written, PlayerProfile::kSaveFieldsSize));
-    if (written[PlayerProfile::kSaveFieldsSize] != 0xA5 || std::memcmp(written + 32, block + 32, 8) != 0)
+    profile.writeSaveFields(std::span<uint8_t, PlayerProfile::kSaveFieldsSize>(
+        written, PlayerProfile::kSaveFieldsSize));
+    if (written[PlayerProfile::kSaveFieldsSize] != 0xA5 ||
+        std::memcmp(written + 32, block + 32, 8) != 0)
         std::abort();
     PlayerProfile again;
-    again.readSaveFields(std::span<const uint8_t, PlayerProfile::kSaveFieldsSize>(written, PlayerProfile::kSaveFieldsSize));
+    again.readSaveFields(std::span<const uint8_t, PlayerProfile::kSaveFieldsSize>(
+        written, PlayerProfile::kSaveFieldsSize));
     // A 20-byte name without its NUL is cut to 19 when written back.
-    const uint32_t kept = profile.name().length() < PlayerProfile::kNameBytes ? profile.name().length()
-                                                                              : PlayerProfile::kNameBytes - 1;
+    const uint32_t kept = profile.name().length() < PlayerProfile::kNameBytes
+                              ? profile.name().length()
+                              : PlayerProfile::kNameBytes - 1;
     if (again.name().length() != kept ||
         std::memcmp(again.name().c_str(), profile.name().c_str(), kept) != 0 ||
         !(again.shaderName() == profile.shaderName()))

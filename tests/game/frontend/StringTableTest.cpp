@@ -96,12 +96,15 @@ TEST_F(StringTableTest, TablesAreFoundByNameWithoutRegardToCase)
 
 TEST_F(StringTableTest, ALanguageSwitchReloadsEveryTableInPlace)
 {
-    const char* suffixes[6] = {"_eng.str", "_fre.str", "_itl.str", "_ger.str", "_spa.str", "_dut.str"};
+    const char* suffixes[6] = {"_eng.str", "_fre.str", "_itl.str",
+                               "_ger.str", "_spa.str", "_dut.str"};
     const char* words[6] = {"Play", "Jouer", "Gioca", "Spielen", "Jugar", "Spelen"};
     for (int i = 0; i < 6; ++i)
     {
-        writeTable(std::string("Menu") + suffixes[i], tools::writeStr(tools::strTableOf({words[i], "x"})));
-        writeTable(std::string("Players") + suffixes[i], tools::writeStr(tools::strTableOf({suffixes[i]})));
+        writeTable(std::string("Menu") + suffixes[i],
+                   tools::writeStr(tools::strTableOf({words[i], "x"})));
+        writeTable(std::string("Players") + suffixes[i],
+                   tools::writeStr(tools::strTableOf({suffixes[i]})));
     }
     manager().setLanguage(1);
     StringTable* menu = manager().findOrLoad("Menu");
@@ -199,7 +202,8 @@ TEST_F(StringTableTest, ATableLoadsFromMemoryToo)
 {
     const std::string bytes = tools::writeStr(tools::strTableOf({"a", "bc"}));
     StringTable table("Memory");
-    ASSERT_TRUE(table.loadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), "memory"));
+    ASSERT_TRUE(table.loadFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
+                                     "memory"));
     EXPECT_STREQ(table.get(1), "bc");
     table.unload();
     EXPECT_EQ(table.count(), 0u);

@@ -11,16 +11,11 @@ constexpr int kPrize[11] = {20000, 10000, 7000, 7000, 3500, 3500, 3500, 3500, 20
 
 // Starting points of each ranking row, columns 0..9.
 constexpr int kStart[11][10] = {
-    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-    {25, 25, 25, 25, 25, 25, 25, 25, 25, 25},
-    {32, 32, 32, 32, 32, 35, 35, 35, 35, 32},
-    {28, 28, 28, 28, 28, 28, 28, 28, 28, 28},
-    {23, 23, 23, 23, 23, 23, 23, 23, 23, 23},
-    {30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
-    {50, 50, 50, 50, 50, 45, 45, 45, 45, 50},
-    {45, 45, 45, 45, 45, 50, 50, 50, 50, 45},
-    {35, 35, 35, 35, 35, 32, 32, 32, 32, 35},
-    {38, 38, 38, 38, 38, 42, 42, 42, 38, 38},
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},           {25, 25, 25, 25, 25, 25, 25, 25, 25, 25},
+    {32, 32, 32, 32, 32, 35, 35, 35, 35, 32}, {28, 28, 28, 28, 28, 28, 28, 28, 28, 28},
+    {23, 23, 23, 23, 23, 23, 23, 23, 23, 23}, {30, 30, 30, 30, 30, 30, 30, 30, 30, 30},
+    {50, 50, 50, 50, 50, 45, 45, 45, 45, 50}, {45, 45, 45, 45, 45, 50, 50, 50, 50, 45},
+    {35, 35, 35, 35, 35, 32, 32, 32, 32, 35}, {38, 38, 38, 38, 38, 42, 42, 42, 38, 38},
     {42, 42, 42, 42, 42, 38, 38, 38, 42, 42},
 };
 constexpr int kStartTotals[11] = {0, 250, 332, 280, 230, 300, 480, 470, 338, 392, 408};
@@ -124,7 +119,8 @@ TEST_F(CareerDataTest, ALossPlacesTheHumanJustBehindWhoeverKnockedItOut)
             playEvent(career, round);
             const Tournament& event = career.event(e);
             const int place = kPositions[e][round] + 1;
-            const std::string where = "event " + std::to_string(e) + " round " + std::to_string(round);
+            const std::string where =
+                "event " + std::to_string(e) + " round " + std::to_string(round);
 
             EXPECT_EQ(career.pointsForPlace(0, e), kPoints[place]) << where;
             EXPECT_EQ(career.lastPlace(), place) << where;
@@ -142,7 +138,7 @@ TEST_F(CareerDataTest, ALossPlacesTheHumanJustBehindWhoeverKnockedItOut)
         }
 }
 
-TEST_F(CareerDataTest, TheLossAtOrderPositionFourMatchesTheWorkedExample)
+TEST_F(CareerDataTest, ALossToOrderPositionFourSplitsTheFieldAroundTheHuman)
 {
     // Knocked out by order position 4: place 5, 32 points, 3500; positions 0..4 score
     // 50, 45, 42, 38, 35 and 5..9 score 30, 28, 25, 23, 15.

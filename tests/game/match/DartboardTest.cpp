@@ -87,8 +87,8 @@ TEST(DartboardTest, EverySegmentCentreScoresItsBedInEveryBand)
     {
         double radius;
         int kind;
-    } bands[] = {{0.0, kBull},  {0.35, kBull}, {1.15, kOuterBull}, {5.75, 1}, {10.4, 3},
-                 {13.6, 1},     {16.8, 2},     {18.0, kOff},        {500.0, kOff}};
+    } bands[] = {{0.0, kBull}, {0.35, kBull}, {1.15, kOuterBull}, {5.75, 1},    {10.4, 3},
+                 {13.6, 1},    {16.8, 2},     {18.0, kOff},       {500.0, kOff}};
     const Dartboard board;
     for (int k = 0; k < 20; ++k)
         for (const auto& band : bands)
@@ -102,9 +102,9 @@ TEST(DartboardTest, RingEdgesBelongToTheOuterRegion)
     {
         double radius;
         int kind;
-    } edges[] = {{0.699, kBull},  {0.701, kOuterBull}, {1.599, kOuterBull}, {1.601, 1},
-                 {9.899, 1},      {9.901, 3},          {10.899, 3},         {10.901, 1},
-                 {16.299, 1},     {16.301, 2},         {17.299, 2},         {17.301, kOff}};
+    } edges[] = {{0.699, kBull}, {0.701, kOuterBull}, {1.599, kOuterBull}, {1.601, 1},
+                 {9.899, 1},     {9.901, 3},          {10.899, 3},         {10.901, 1},
+                 {16.299, 1},    {16.301, 2},         {17.299, 2},         {17.301, kOff}};
     const Dartboard board;
     for (int k = 0; k < 20; ++k)
         for (const auto& edge : edges)
@@ -167,8 +167,8 @@ TEST(DartboardTest, PointsThatAreNotFiniteAreOffTheBoard)
     const float inf = std::numeric_limits<float>::infinity();
     const float c = static_cast<float>(kCentreY);
     const Dartboard board;
-    const BcVector3 points[] = {{nan, c, 1.5f},  {0.0f, nan, 1.5f}, {inf, c, 1.5f},
-                                {0.0f, -inf, 1.5f}, {nan, inf, 1.5f}, {1e30f, c, 1.5f}};
+    const BcVector3 points[] = {{nan, c, 1.5f},     {0.0f, nan, 1.5f}, {inf, c, 1.5f},
+                                {0.0f, -inf, 1.5f}, {nan, inf, 1.5f},  {1e30f, c, 1.5f}};
     for (const BcVector3& p : points)
         EXPECT_EQ(score(board, p), (Bed{-1, -1})) << p.x << ", " << p.y;
     // z is not part of the scoring.
@@ -181,9 +181,9 @@ TEST(DartboardTest, RingWiresPushAPointToTheirNearerEdge)
     {
         double from;
         double to;
-    } pushes[] = {{10.0, 10.1}, {10.8, 10.7}, {0.6, 0.5},   {0.8, 0.9},   {1.5, 1.4},
-                  {1.7, 1.8},   {9.8, 9.7},   {11.0, 11.1}, {16.2, 16.1}, {16.4, 16.5},
-                  {17.2, 17.1}, {17.4, 17.5}};
+    } pushes[] = {{10.0, 10.1}, {10.8, 10.7}, {0.6, 0.5},   {0.8, 0.9},
+                  {1.5, 1.4},   {1.7, 1.8},   {9.8, 9.7},   {11.0, 11.1},
+                  {16.2, 16.1}, {16.4, 16.5}, {17.2, 17.1}, {17.4, 17.5}};
     const Dartboard board;
     for (const auto& push : pushes)
     {
@@ -318,7 +318,8 @@ TEST(DartboardTest, AimPointsLieOnTheirBeds)
             EXPECT_NEAR(aim.x, want.x, 1e-4) << kOrder[k] << " x" << ring.multiplier;
             EXPECT_NEAR(aim.y, want.y, 1e-4) << kOrder[k] << " x" << ring.multiplier;
             EXPECT_FLOAT_EQ(aim.z, 1.5f);
-            EXPECT_EQ(score(board, aim), (Bed{kOrder[k], ring.multiplier == 0 ? 1 : ring.multiplier}));
+            EXPECT_EQ(score(board, aim),
+                      (Bed{kOrder[k], ring.multiplier == 0 ? 1 : ring.multiplier}));
         }
 
     // The bulls ignore the multiplier; numbers not on the board aim like the 20.
@@ -360,9 +361,9 @@ TEST(DartboardTest, BedFlagsConvertBothWays)
     {
         int number;
         uint32_t flag;
-    } flags[] = {{0, 0},         {1, 0x1},         {2, 0x2},        {13, 0x1000}, {20, 0x80000},
-                 {21, 0},        {24, 0},          {25, 0x100000},  {50, 0x200000}, {-1, 0},
-                 {26, 0},        {49, 0},          {51, 0}};
+    } flags[] = {{0, 0},  {1, 0x1}, {2, 0x2},       {13, 0x1000},   {20, 0x80000},
+                 {21, 0}, {24, 0},  {25, 0x100000}, {50, 0x200000}, {-1, 0},
+                 {26, 0}, {49, 0},  {51, 0}};
     for (const auto& f : flags)
         EXPECT_EQ(Dartboard::numberFlag(f.number), f.flag) << f.number;
 
@@ -370,14 +371,8 @@ TEST(DartboardTest, BedFlagsConvertBothWays)
     {
         uint32_t mask;
         int number;
-    } masks[] = {{0, 0},
-                 {0x100000 | 0x1, 25},
-                 {0x300000, 25},
-                 {0x200000 | 0x80000, 50},
-                 {0x6, 2},
-                 {0x80000, 20},
-                 {0xFFC00000u, 0},
-                 {0xFFFFFFFFu, 25}};
+    } masks[] = {{0, 0},   {0x100000 | 0x1, 25}, {0x300000, 25},   {0x200000 | 0x80000, 50},
+                 {0x6, 2}, {0x80000, 20},        {0xFFC00000u, 0}, {0xFFFFFFFFu, 25}};
     for (const auto& m : masks)
         EXPECT_EQ(Dartboard::flagNumber(m.mask), m.number) << std::hex << m.mask;
     for (int n : {1, 7, 20, 25, 50})

@@ -45,7 +45,8 @@ TEST_F(PlayerProfileTest, OneVisitCountsByItsTotal)
     for (const auto& v : visits)
     {
         PlayerProfile profile;
-        EXPECT_EQ(profile.addMatchStatistics(v.s1, v.s2, v.s3, v.darts, 0, 0, 0), v.s1 + v.s2 + v.s3);
+        EXPECT_EQ(profile.addMatchStatistics(v.s1, v.s2, v.s3, v.darts, 0, 0, 0),
+                  v.s1 + v.s2 + v.s3);
         const std::string what = std::to_string(v.s1) + "," + std::to_string(v.s2) + "," +
                                  std::to_string(v.s3) + " in " + std::to_string(v.darts);
         EXPECT_EQ(profile.visits100To139(), v.v100) << what;

@@ -139,8 +139,10 @@ TEST_F(SaveBodyTest, AHandBuiltCareerRecordReadsFieldByField)
     career.writeSaveRecord(careerBody(written));
     profile.writeSaveFields(profileFields(written));
     EXPECT_TRUE(std::equal(written.begin() + 28, written.begin() + 888, image.bytes.begin() + 28));
-    EXPECT_TRUE(std::all_of(written.begin(), written.begin() + 28, [](uint8_t b) { return b == 0; }));
-    EXPECT_TRUE(std::all_of(written.begin() + 888, written.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(written.begin(), written.begin() + 28, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(written.begin() + 888, written.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(SaveBodyTest, ACareerReadsBackAsItWasWritten)
@@ -221,7 +223,8 @@ TEST_F(SaveBodyTest, ATournamentRecordReadsBackAsItWasWritten)
     {
         EXPECT_EQ(loaded.round(i).opponent, tournament.round(i).opponent);
         EXPECT_EQ(loaded.round(i).legsToWinSet, tournament.round(i).legsToWinSet);
-        EXPECT_EQ(loaded.round(i).result, i < 4 ? TournamentRound::kWon : TournamentRound::kNotPlayed);
+        EXPECT_EQ(loaded.round(i).result,
+                  i < 4 ? TournamentRound::kWon : TournamentRound::kNotPlayed);
     }
 }
 
@@ -236,8 +239,7 @@ TEST_F(SaveBodyTest, DamagedEventRecordsAreRefusedAndChangeNothing)
     {
         std::size_t offset;
         int32_t value;
-    } damage[] = {{0, 5},  {0, -1}, {4, 5},  {4, -1},
-                  {8, 0},  {8, 11}, {44, -3}, {44, 0x7fffffff}};
+    } damage[] = {{0, 5}, {0, -1}, {4, 5}, {4, -1}, {8, 0}, {8, 11}, {44, -3}, {44, 0x7fffffff}};
     for (const auto& d : damage)
     {
         Bytes bad = good;
@@ -270,9 +272,10 @@ TEST_F(SaveBodyTest, DamagedCareerBodiesAreRefusedAndChangeNothing)
     {
         std::size_t offset;
         int32_t value;
-    } damage[] = {{68, 5},          {68, -1},         {80 + 3 * 48, 11},  {80 + 10 * 48, -1},
-                  {608 + 2 * 48, 5}, {608, -1},        {612 + 48, 5},      {612 + 3 * 48, 8},
-                  {612 + 4 * 48, -1}, {616 + 4 * 48 + 24, 0}, {616 + 36, 11}};
+    } damage[] = {
+        {68, 5},       {68, -1},      {80 + 3 * 48, 11}, {80 + 10 * 48, -1}, {608 + 2 * 48, 5},
+        {608, -1},     {612 + 48, 5}, {612 + 3 * 48, 8}, {612 + 4 * 48, -1}, {616 + 4 * 48 + 24, 0},
+        {616 + 36, 11}};
     for (const auto& d : damage)
     {
         Bytes bad = good;
@@ -327,7 +330,8 @@ TEST_F(SaveBodyTest, ProfileFieldsReadBackAsTheyWereWritten)
     profile.setOptionWord2(1);
     Bytes record(kCareerRecord, 0xAA);
     profile.writeSaveFields(profileFields(record));
-    EXPECT_EQ(std::string(record.begin() + 28, record.begin() + 40), std::string("Human_4_2_3\0", 12));
+    EXPECT_EQ(std::string(record.begin() + 28, record.begin() + 40),
+              std::string("Human_4_2_3\0", 12));
     EXPECT_EQ(std::string(record.begin() + 40, record.begin() + 45), std::string("Phil\0", 5));
     // Bytes after a text's NUL are left as they were; the words follow at 60 and 64.
     EXPECT_EQ(record[45], 0xAA);

@@ -21,7 +21,8 @@ struct RoundRow
     int title;
 };
 
-// The rounds of every tournament type, as the design lists them.
+// The rounds of every tournament type: opponent order position, accuracy, double in, legs
+// to win a set, sets to win, start score and the "Menu" item of the title.
 const std::vector<RoundRow> kTypes[5] = {
     {{9, 0.7f, 0, 3, 3, 501, 151},
      {7, 0.5f, 0, 3, 3, 501, 152},
