@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/BcString.h"
 #include "models/GsSemaphoreTrack.h"
 
 #include <cstdint>
 #include <vector>
 
 class BcFile;
-class BcString;
 
 // The semaphore tracks of one animation, read from its ".sema" side file.
 //

@@ -16,6 +16,25 @@ void makeLocalMatrix(GsBone& bone)
     local.setTranslation(bone.position());
 }
 
+// out = a x b, the same sums in the same order as BcMatrix4::multiply, written in place: the
+// update runs it twice a bone every frame, and the ring copy and the calls per row cost a third
+// of the update. `out` must be neither a nor b.
+inline void multiplyInto(const BcMatrix4& a, const BcMatrix4& b, BcMatrix4& out)
+{
+    const BcVector4& b0 = b[0];
+    const BcVector4& b1 = b[1];
+    const BcVector4& b2 = b[2];
+    const BcVector4& b3 = b[3];
+    for (int i = 0; i < 4; ++i)
+    {
+        const BcVector4& r = a[i];
+        out[i] = {r.x * b0.x + r.y * b1.x + r.z * b2.x + r.w * b3.x,
+                  r.x * b0.y + r.y * b1.y + r.z * b2.y + r.w * b3.y,
+                  r.x * b0.z + r.y * b1.z + r.z * b2.z + r.w * b3.z,
+                  r.x * b0.w + r.y * b1.w + r.z * b2.w + r.w * b3.w};
+    }
+}
+
 } // namespace
 
 GsSkeleton::GsSkeleton(uint32_t count)
@@ -80,13 +99,20 @@ void GsSkeleton::update()
         makeLocalMatrix(bone);
         bone.keepLength();
         const BcMatrix4* parent = parentWorld(bone);
-        bone.worldMatrix() = parent ? bone.localMatrix().multiply(*parent) : bone.localMatrix();
+        // A bone that names itself as its parent reads its own world matrix of the last
+        // update, as a parent stored after its child does.
+        if (parent == &bone.worldMatrix())
+            bone.worldMatrix() = bone.localMatrix().multiply(*parent);
+        else if (parent)
+            multiplyInto(bone.localMatrix(), *parent, bone.worldMatrix());
+        else
+            bone.worldMatrix() = bone.localMatrix();
     }
     for (uint32_t i = 0; i < m_count; ++i)
     {
         GsBone& bone = m_bones[i];
         if (!bone.isUnused())
-            bone.skinMatrix() = bone.inverseBindMatrix().multiply(bone.worldMatrix());
+            multiplyInto(bone.inverseBindMatrix(), bone.worldMatrix(), bone.skinMatrix());
     }
 }
 

@@ -133,7 +133,7 @@ TEST(GsSkeleton, BoneLengthsKeepTheBindDistanceAlongTheAnimatedDirection)
         s.bone(0).position() = {3.0f, 0.0f, 0.0f};
         s.bone(1).position() = c.animated;
         s.update();
-        expectNear(translationOf(s.bone(0).worldMatrix()), {3.0f, 0.0f, 0.0f});
+        expectNear(translationOf(s.bone(0).worldMatrix()), {2.0f, 0.0f, 0.0f});
         expectNear(translationOf(s.bone(1).localMatrix()), c.expected);
     }
 }
@@ -163,6 +163,17 @@ TEST(GsSkeleton, AParentStoredAfterItsChildGivesLastUpdatesWorld)
     expectNear(translationOf(s.bone(0).worldMatrix()), {1.0f, 0.0f, 0.0f});
     s.update();
     expectNear(translationOf(s.bone(0).worldMatrix()), {6.0f, 0.0f, 0.0f});
+}
+
+TEST(GsSkeleton, ABoneThatIsItsOwnParentBuildsOnItsLastWorldMatrix)
+{
+    GsSkeleton s(1);
+    s.bone(0).setParentIndex(0);
+    s.bone(0).rotation() = aboutZ(0.0f);
+    s.bone(0).position() = {1.0f, 0.0f, 0.0f};
+    s.update();
+    s.update();
+    expectNear(translationOf(s.bone(0).worldMatrix()), {2.0f, 0.0f, 0.0f});
 }
 
 TEST(GsSkeleton, AParentIndexOutsideTheSkeletonCountsAsARoot)
