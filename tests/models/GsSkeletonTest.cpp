@@ -133,7 +133,7 @@ TEST(GsSkeleton, BoneLengthsKeepTheBindDistanceAlongTheAnimatedDirection)
         s.bone(0).position() = {3.0f, 0.0f, 0.0f};
         s.bone(1).position() = c.animated;
         s.update();
-        expectNear(translationOf(s.bone(0).worldMatrix()), {2.0f, 0.0f, 0.0f});
+        expectNear(translationOf(s.bone(0).worldMatrix()), {3.0f, 0.0f, 0.0f});
         expectNear(translationOf(s.bone(1).localMatrix()), c.expected);
     }
 }
