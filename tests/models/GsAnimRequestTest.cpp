@@ -52,6 +52,7 @@ protected:
 
 TEST_F(GsAnimRequestPass, WrittenFilesLoadAsOneSetInListOrder)
 {
+    writeSema("Run.sema", {{{2, {100.0f}}}});
     GsAnimSet* set = nullptr;
     EXPECT_EQ(GsAnimRequest::create()->setFileList(&set, "Moves", "Walk.anim", "Run.anim",
                                                    nullptr),
@@ -62,6 +63,9 @@ TEST_F(GsAnimRequestPass, WrittenFilesLoadAsOneSetInListOrder)
     EXPECT_EQ(set->anim(0)->trackCount(), 2u);
     EXPECT_EQ(set->anim(1)->duration(), 500.0f);
     EXPECT_EQ(set->anim(2), nullptr);
+    EXPECT_EQ(set->anim(0)->semaphores(), nullptr);
+    ASSERT_NE(set->anim(1)->semaphores(), nullptr);
+    EXPECT_EQ(set->anim(1)->semaphores()->tracks()[0].number(), 2);
     EXPECT_EQ(set->name(), "Moves");
     EXPECT_EQ(BcResourceManager::instance()->find("MOVES"), set);
 }
