@@ -231,6 +231,21 @@ TEST(GsAnimKeys, OneKeyAndTimesOutsideTheKeysTakeTheNearestKey)
     }
 }
 
+TEST(GsAnimKeys, KeysSharingATimeGiveNoGapToDivideBy)
+{
+    GsAnim anim;
+    anim.setTracks(0.0f, 1000.0f,
+                   {track({memoryKey(0, 0.0f), memoryKey(400, 4.0f), memoryKey(400, 8.0f),
+                           memoryKey(1000, 10.0f)})});
+    GsSkeleton skeleton(1);
+    for (float time : {400.0f, 401.0f, 700.0f})
+    {
+        anim.samplePose(skeleton, time, 1.0f);
+        EXPECT_TRUE(std::isfinite(skeleton.bone(0).position().x)) << time;
+        EXPECT_GE(skeleton.bone(0).position().x, 4.0f) << time;
+    }
+}
+
 TEST(GsAnimKeys, AZeroLengthAnimSamplesTimeZero)
 {
     GsAnim anim;
