@@ -122,3 +122,21 @@ float degreesToRadians(float degrees)
 {
     return degrees * 0.017453292f;
 }
+
+int32_t fastFloor(float x)
+{
+    return roundToInt(x - 0.5f);
+}
+
+float floatMod(float a, float b)
+{
+    return std::fmod(a, b);
+}
+
+uint32_t clampToRange(int32_t value, uint32_t low, uint32_t high)
+{
+    const uint32_t word = static_cast<uint32_t>(value);
+    if (word < low)
+        return low;
+    return word < high ? word : high;
+}

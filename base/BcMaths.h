@@ -27,3 +27,12 @@ float smoothNoise1D(float x);
 uint32_t packColour(int a, int r, int g, int b);
 // angle x 0.017453292, the float nearest pi / 180.
 float degreesToRadians(float degrees);
+// x - 0.5 rounded to the nearest integer, halves to even: 2.4 gives 2, a whole even x gives
+// x and a whole odd x gives x - 1 (3.0 gives 2). NaN gives 0; values beyond the range
+// saturate.
+int32_t fastFloor(float x);
+// The floating remainder of a by b with the sign of a (a - b.trunc(a / b)); NaN when b is 0.
+float floatMod(float a, float b);
+// low when value < low, else the smaller of value and high; compared as unsigned 32-bit
+// words, so a negative value counts as very large.
+uint32_t clampToRange(int32_t value, uint32_t low, uint32_t high);

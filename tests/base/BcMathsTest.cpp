@@ -107,4 +107,31 @@ TEST(BcMaths, SmoothNoiseMeetsIntegerNoiseAtTheIntegersAndIsContinuous)
     EXPECT_TRUE(std::isfinite(smoothNoise1D(3e9f)));
 }
 
+TEST(BcMaths, FastFloorRoundsHalfAMillisecondDownHalvesToEven)
+{
+    const struct
+    {
+        float in;
+        int32_t out;
+    } cases[] = {{2.4f, 2}, {3.0f, 2}, {4.0f, 4}, {0.0f, 0}, {0.6f, 0}, {-0.2f, -1}, {1e10f, INT32_MAX}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fastFloor(c.in), c.out) << c.in;
+    EXPECT_EQ(fastFloor(std::nanf("")), 0);
+}
+
+TEST(BcMaths, FloatModKeepsTheSignOfTheDividend)
+{
+    EXPECT_EQ(floatMod(1500.0f, 1000.0f), 500.0f);
+    EXPECT_EQ(floatMod(-1.0f, 1000.0f), -1.0f);
+    EXPECT_TRUE(std::isnan(floatMod(1.0f, 0.0f)));
+}
+
+TEST(BcMaths, ClampToRangeComparesUnsigned)
+{
+    EXPECT_EQ(clampToRange(40, 0, 31), 31u);
+    EXPECT_EQ(clampToRange(-1, 0, 31), 31u);
+    EXPECT_EQ(clampToRange(7, 0, 31), 7u);
+    EXPECT_EQ(clampToRange(2, 5, 31), 5u);
+}
+
 } // namespace

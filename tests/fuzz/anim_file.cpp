@@ -1,0 +1,103 @@
+#include "models/GsAnim.h"
+#include "models/GsSkeleton.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/AnimWriter.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+// Arbitrary bytes as a ".anim" file: counts, key times and numbers that lie must be refused,
+// never read out of bounds. An accepted anim poses skeletons with fewer and more bones than
+// it has tracks, at times inside, outside and across its range, and answers root motion.
+
+namespace
+{
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+// A valid file in every corpus folder given, so that a short run starts past the header.
+void seedCorpus(int argc, char** argv)
+{
+    tools::AnimFile anim;
+    anim.endTime = 1000;
+    for (int b = 0; b < 3; ++b)
+    {
+        tools::AnimKey first;
+        tools::AnimKey middle;
+        middle.time = 400;
+        middle.position[0] = 2.0f;
+        middle.rotation[2] = 1.0f;
+        tools::AnimKey last;
+        last.time = 1000;
+        last.position[2] = 5.0f;
+        anim.tracks.push_back({first, middle, last});
+    }
+    for (int i = 1; i < argc; ++i)
+    {
+        std::error_code error;
+        if (argv[i][0] != '-' && std::filesystem::is_directory(argv[i], error))
+        {
+            const std::string path = std::string(argv[i]) + "/seed-valid";
+            if (!std::filesystem::exists(path, error))
+                writeFile(path, tools::writeAnim(anim));
+        }
+    }
+}
+
+void exercise(GsAnim& anim)
+{
+    const float times[] = {0.0f,      1.0f,  anim.duration(), anim.duration() * 0.5f,
+                           -250.0f,   1e9f,  -1e9f,           NAN,
+                           INFINITY,  333.3f};
+    for (uint32_t bones : {0u, 1u, anim.trackCount(), anim.trackCount() + 2})
+    {
+        GsSkeleton skeleton(bones);
+        for (uint32_t i = 1; i < bones; ++i)
+            skeleton.bone(i).setParentIndex(static_cast<int32_t>(i) - 1);
+        for (float t : times)
+        {
+            anim.samplePose(skeleton, t, 1.0f);
+            anim.samplePose(skeleton, t, 0.5f);
+            skeleton.update();
+        }
+    }
+    anim.setLockedAxes(7);
+    GsSkeleton skeleton(1);
+    for (float t : times)
+    {
+        anim.rootOffset(&skeleton, 0, t, 0.5f);
+        anim.remainingRootOffset(&skeleton, 0, t, 1.0f);
+        anim.rootDelta(&skeleton, 0, t, times[0], 1.0f);
+        anim.rootDelta(&skeleton, 0, times[0], t, 0.25f);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    seedCorpus(*argc, *argv);
+    enterFuzzScratchFolder(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    writeFile("input.anim", std::string(reinterpret_cast<const char*>(data), size));
+    GsAnim anim;
+    if (anim.read("input.anim"))
+        exercise(anim);
+    std::remove("error.log");
+    return 0;
+}
