@@ -197,6 +197,17 @@ TEST_F(TextureTest, ReleaseAllFreesDeviceStorageButKeepsHeldTextures)
     EXPECT_EQ(manager->count(), 0u);
 }
 
+TEST_F(TextureTest, RendererShutdownLetsTheDeviceTexturesGo)
+{
+    write("tex/late.tga", solidTga(4, 4, 1, 1, 1, 255));
+    RcRenderer::instance()->init(nullptr, 32, 32, 0, 0, 0, 0, 0);
+    RcTexture* texture = load("tex/late.tga");
+    ASSERT_NE(texture->texture(), nullptr);
+    logOf([] { RcRenderer::instance()->shutdown(); });
+    EXPECT_EQ(texture->texture(), nullptr);
+    EXPECT_EQ(texture->release(), 1);
+}
+
 TEST_F(TextureTest, TheArchiveRecordRoundTrips)
 {
     write("tex/gradient.tga", gradientTga());
