@@ -114,11 +114,12 @@ BcArchive& RcTexture::read(BcArchive& archive)
     readFromStream(archive, &memorySize);
     if (archive.failed())
         return archive;
-    uint32_t fittingLevels = 1;
-    while ((size >> fittingLevels) != 0)
-        ++fittingLevels;
     const bool powerOfTwo = size != 0 && (size & (size - 1)) == 0;
-    if (!powerOfTwo || size > kMaxArchiveSize || levelCount == 0 || levelCount > fittingLevels)
+    uint32_t fittingLevels = 0;
+    if (powerOfTwo && size <= kMaxArchiveSize)
+        while ((size >> fittingLevels) != 0)
+            ++fittingLevels;
+    if (fittingLevels == 0 || levelCount == 0 || levelCount > fittingLevels)
     {
         logError("RcTexture: texture record of size %u with %u levels refused\n", size,
                  levelCount);

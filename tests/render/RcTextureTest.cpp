@@ -246,6 +246,7 @@ TEST_F(TextureTest, ArchiveRecordsThatLieAreRefused)
         {"size not a power of two", {1, 3, 0, {solidTextureLevel(3, 1)}}},
         {"size zero", {1, 0, 0, {}}},
         {"size too large", {1, 8192, 0, {solidTextureLevel(4, 1)}}},
+        {"size all ones", {2, 0xFFFFFFFFu, 0, {solidTextureLevel(4, 1)}}},
         {"too many levels", {5, 8, 0, {solidTextureLevel(8, 1)}}},
         {"no levels", {0, 8, 0, {solidTextureLevel(8, 1)}}},
         {"huge level count", {0xFFFFFFFFu, 4, 0, {solidTextureLevel(4, 1)}}},
