@@ -115,6 +115,13 @@ TEST_F(LayerAnimationTest, ColourWordsAndIdentity)
     shader->updateLayers(0.0f, nullptr);
     EXPECT_EQ(layer->colourAdd.a, 0.125f);
 
+    // Prelit layers keep their vertex colours; the others are drawn white.
+    RcShader* brush = readShader({"prelit"});
+    brush->addLayer(new RcShaderLayer());
+    brush->applyPrelit();
+    EXPECT_EQ(brush->layerAt(0)->rgbGenIdentity, 0);
+    EXPECT_EQ(brush->layerAt(1)->rgbGenIdentity, 1);
+
     RcShader* white = readShader({"rgbgen identity"});
     white->updateLayers(0.0f, nullptr);
     EXPECT_EQ(white->layerAt(0)->colourMultiply, RcColour(0, 0, 0, 0));
