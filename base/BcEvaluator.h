@@ -68,6 +68,12 @@ public:
     float amplitude() const { return m_amplitude; }
     float phase() const { return m_phase; }
     float frequency() const { return m_frequency; }
+    // Moves the wave along: the value is computed again for lastTime().
+    void setPhase(float phase)
+    {
+        m_phase = phase;
+        evaluate(m_lastTime);
+    }
     int32_t waveform() const { return m_waveform; }
     bool wraps() const { return m_wrap; }
     float lastTime() const { return m_lastTime; }

@@ -4,7 +4,9 @@
 #include "render/RcDevice.h"
 #include "render/RcDeviceCalls.h"
 #include "render/RcStateCache.h"
+#include "render/RcTextureManager.h"
 #include "render/RcVertex.h"
+#include "render/RcVertexBuffer.h"
 #include "sys/gpu/GpuDevice.h"
 
 #include <algorithm>
@@ -38,6 +40,7 @@ RcRenderer::~RcRenderer()
 {
     // The device may be gone already at exit; the buffer needs nothing of it to go.
     sys::releaseAndClear(m_scratchBuffer);
+    deleteSharedBuffers();
 }
 
 // ---- Start-up and shutdown
@@ -53,6 +56,7 @@ void RcRenderer::init(sys::Window* window, int32_t width, int32_t height, int32_
     device->setPreResetHook(&m_lostHook);
     device->setPostResetHook(&m_resetHook);
     createScratchBuffer();
+    createSharedBuffers();
     m_initialised = true;
     logMessage("RcRenderer: %d x %d %s on the software graphics device%s", device->width(),
                device->height(), device->isFullscreen() ? "full screen" : "windowed",
@@ -67,7 +71,10 @@ void RcRenderer::shutdown()
     device->setPreResetHook(nullptr);
     device->setPostResetHook(nullptr);
     RcDeviceCalls::release(&m_scratchBuffer);
+    deleteSharedBuffers();
     device->shutdown();
+    if (RcTextureManager::hasInstance())
+        RcTextureManager::instance()->releaseAll();
     m_initialised = false;
     m_inFrame = false;
     m_window = nullptr;
@@ -87,14 +94,38 @@ void RcRenderer::createScratchBuffer()
         sys::Pool::defaultPool, &m_scratchBuffer);
 }
 
+void RcRenderer::createSharedBuffers()
+{
+    deleteSharedBuffers();
+    const uint32_t usage = sys::kUsageWriteOnly | softwareProcessingUsage();
+    m_staticBuffer = new RcVertexBuffer(kStaticVertices, usage, sys::Pool::managed);
+    m_skinnedBuffer = new RcVertexBuffer(kSkinnedVertices, usage, sys::Pool::managed);
+}
+
+void RcRenderer::deleteSharedBuffers()
+{
+    delete m_staticBuffer;
+    m_staticBuffer = nullptr;
+    delete m_skinnedBuffer;
+    m_skinnedBuffer = nullptr;
+}
+
 void RcRenderer::onDeviceLost()
 {
     RcDeviceCalls::release(&m_scratchBuffer);
+    if (m_staticBuffer)
+        m_staticBuffer->releaseDeviceBuffer();
+    if (m_skinnedBuffer)
+        m_skinnedBuffer->releaseDeviceBuffer();
 }
 
 void RcRenderer::onDeviceReset()
 {
     createScratchBuffer();
+    if (m_staticBuffer)
+        m_staticBuffer->restoreDeviceBuffer();
+    if (m_skinnedBuffer)
+        m_skinnedBuffer->restoreDeviceBuffer();
 }
 
 // ---- Frames

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct RcVertex;
+class RcVertexBuffer;
 
 namespace sys
 {
@@ -15,11 +16,12 @@ class GpuVertexBuffer;
 class Window;
 } // namespace sys
 
-// The renderer: brings the graphics device (RcDevice) up on the program's window, opens every
-// frame with the frame's device states and a clear, and closes it by presenting.
+// The renderer: brings the graphics device (RcDevice) up on the program's window with the two
+// vertex buffers every model shares, opens every frame with the frame's device states and a
+// clear, and closes it by presenting.
 //
-// The draw queues, their flush and the shared model vertex buffers are not built yet, so a
-// frame shows the clear only. Main thread only.
+// The draw queues and their flush are not built yet, so a frame shows the clear only. Main
+// thread only.
 class RcRenderer : public BcSingletonObject<RcRenderer>
 {
     BC_DECLARE_CLASS(RcRenderer, BcSingletonObject<RcRenderer>)
@@ -29,6 +31,9 @@ public:
     static constexpr uint32_t kScratchBytes = 0x80000;
     // The clear of every frame's beginning.
     static constexpr uint32_t kFrameClearColour = 0xFF000000u;
+    // Vertices of the shared static-model and skinned-model buffers.
+    static constexpr uint32_t kStaticVertices = 81920;
+    static constexpr uint32_t kSkinnedVertices = 49152;
 
     ~RcRenderer() override;
 
@@ -43,7 +48,8 @@ public:
     void beginFrame();
     // Counts the frame and presents it.
     void endFrame();
-    // Releases the renderer's device objects and the device.
+    // Releases the renderer's device objects, the shared vertex buffers, the device and every
+    // texture's device storage.
     void shutdown();
     // Switches the device between windowed and full screen; its result.
     int32_t toggleFullscreen();
@@ -60,6 +66,10 @@ public:
     void unlockScratch();
     // The scratch buffer; null while released or when its creation failed.
     sys::GpuVertexBuffer* scratchBuffer() const { return m_scratchBuffer; }
+
+    // The shared vertex buffers of static and skinned models; null before init.
+    RcVertexBuffer* staticVertexBuffer() const { return m_staticBuffer; }
+    RcVertexBuffer* skinnedVertexBuffer() const { return m_skinnedBuffer; }
 
     // Around a device reset (through the two hooks): release and rebuild the renderer's
     // default-pool objects.
@@ -79,6 +89,8 @@ public:
 
 private:
     void createScratchBuffer();
+    void createSharedBuffers();
+    void deleteSharedBuffers();
     void setFrameRenderStates();
     void clearFrame();
 
@@ -88,6 +100,8 @@ private:
     bool m_inFrame = false;
     RcViewport m_currentViewport;
     sys::GpuVertexBuffer* m_scratchBuffer = nullptr;
+    RcVertexBuffer* m_staticBuffer = nullptr;  // owned
+    RcVertexBuffer* m_skinnedBuffer = nullptr; // owned
     RcRendererLostHook m_lostHook;
     RcRendererResetHook m_resetHook;
 };

@@ -1,6 +1,8 @@
 #include "scene/GsGraphics.h"
 
 #include "render/RcRenderer.h"
+#include "render/RcTexture.h"
+#include "render/RcTextureManager.h"
 
 void GsGraphics::initialise(sys::Window* window, int32_t width, int32_t height, int32_t fullScreen,
                             int32_t vSync, int32_t tvXOffset, int32_t tvYOffset, int32_t pal)
@@ -38,4 +40,17 @@ uint32_t GsGraphics::screenHeight() const
 int32_t GsGraphics::frameNumber() const
 {
     return RcRenderer::instance()->frameNumber();
+}
+
+RcTexture* GsGraphics::loadLayerTexture(const BcString& name, int32_t /*mipArgument*/)
+{
+    RcTexture* texture = nullptr;
+    RcTextureManager::instance()->findOrLoad(name, 1, &texture);
+    return texture;
+}
+
+void GsGraphics::releaseLayerTexture(RcTexture* texture)
+{
+    if (texture)
+        texture->release();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "base/BcSingletonObject.h"
+#include "base/BcString.h"
 
 #include <cstdint>
+
+class RcTexture;
 
 namespace sys
 {
@@ -28,4 +31,10 @@ public:
     uint32_t screenHeight() const;
     // Frames the renderer has ended.
     int32_t frameNumber() const;
+
+    // The texture of a shader layer's map, with one reference for the caller (never null).
+    // The mip argument (1 without mipmaps, else 4) is not used: layers take one level.
+    RcTexture* loadLayerTexture(const BcString& name, int32_t mipArgument);
+    // Gives back a reference taken by loadLayerTexture.
+    void releaseLayerTexture(RcTexture* texture);
 };

@@ -1,5 +1,6 @@
 #include "render/RcRenderer.h"
 #include "render/RcVertex.h"
+#include "render/RcVertexBuffer.h"
 #include "sys/gpu/GpuDevice.h"
 #include "sys/gpu/GpuSystem.h"
 #include "sys/gpu/HeadlessPresenter.h"
@@ -84,7 +85,18 @@ TEST_F(RendererTest, InitBringsTheDeviceUpWithTheScratchBuffer)
         EXPECT_EQ(scratch->length(), 0x80000u);
         EXPECT_EQ(scratch->usage(), hardware ? 0x208u : 0x218u);
         EXPECT_EQ(scratch->pool(), sys::Pool::defaultPool);
-        EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 1);
+        // The scratch buffer and the two shared model buffers.
+        EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 3);
+        for (RcVertexBuffer* shared :
+             {renderer->staticVertexBuffer(), renderer->skinnedVertexBuffer()})
+        {
+            ASSERT_NE(shared, nullptr);
+            ASSERT_NE(shared->vertexBuffer(), nullptr);
+            EXPECT_EQ(shared->vertexBuffer()->usage(), hardware ? 0x8u : 0x18u);
+            EXPECT_EQ(shared->vertexBuffer()->pool(), sys::Pool::managed);
+        }
+        EXPECT_EQ(renderer->staticVertexBuffer()->vertexBuffer()->length(), 81920u * 64u);
+        EXPECT_EQ(renderer->skinnedVertexBuffer()->vertexBuffer()->length(), 49152u * 64u);
         renderer->shutdown();
         system->release();
         system = nullptr;
@@ -185,7 +197,7 @@ TEST_F(RendererTest, ALostDeviceIsRecoveredAtPresentAndTheScratchBufferRebuilt)
     EXPECT_FALSE(device()->isLost());
     EXPECT_EQ(RcDevice::instance()->isReady(), 1);
     ASSERT_NE(renderer->scratchBuffer(), nullptr);
-    EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 1);
+    EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 3);
     EXPECT_EQ(device()->liveDefaultPoolObjects(), defaultPool);
 
     // The next frame is drawn and shown.
@@ -236,7 +248,7 @@ TEST_F(RendererTest, FullScreenFromTheSettingAndByToggling)
     EXPECT_FALSE(renderer->isFullScreen());
     // The reset went through the renderer's hooks: its buffer is back.
     EXPECT_NE(renderer->scratchBuffer(), nullptr);
-    EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 1);
+    EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 3);
 }
 
 } // namespace
