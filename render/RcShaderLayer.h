@@ -57,10 +57,6 @@ public:
 
     // Blend factor number of a word ("zero" 0 ... "inv_dst_color" 9, any case); -1 for others.
     static int32_t blendFactorFromName(const BcString& word);
-    // Integer next to x - 0.5 with halves to even: a whole odd x gives x - 1.
-    static int32_t fastFloor(float x);
-    // Remainder of a / b with the sign of a.
-    static float floatMod(float a, float b);
 
     // Reads the layer block from the current line: "{", layer words, "}". At the end of the
     // file the layer is accepted empty. False at the first failure, recorded on the

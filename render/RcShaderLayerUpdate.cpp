@@ -4,18 +4,6 @@
 
 #include <cmath>
 
-int32_t RcShaderLayer::fastFloor(float x)
-{
-    // The processor's default rounding (halves to even) of x - 0.5; lrint never traps on
-    // values outside the integer range.
-    return static_cast<int32_t>(std::lrint(x - 0.5f));
-}
-
-float RcShaderLayer::floatMod(float a, float b)
-{
-    return std::fmod(a, b);
-}
-
 void RcShaderLayer::update(float time, RcLayerState* state)
 {
     if (!state)

@@ -27,16 +27,6 @@ protected:
     RcResourcePointer group;
 };
 
-TEST_F(LayerAnimationTest, NumericHelpers)
-{
-    EXPECT_EQ(RcShaderLayer::fastFloor(3.0f), 2);
-    EXPECT_EQ(RcShaderLayer::fastFloor(2.0f), 2);
-    EXPECT_EQ(RcShaderLayer::fastFloor(2.4f), 2);
-    EXPECT_EQ(RcShaderLayer::fastFloor(-0.25f), -1);
-    EXPECT_EQ(RcShaderLayer::floatMod(-5.0f, 4.0f), -1.0f);
-    EXPECT_EQ(RcShaderLayer::floatMod(5.0f, 4.0f), 1.0f);
-}
-
 TEST_F(LayerAnimationTest, AnimatedMapsPickTheirFrameAndWrapBeforeZero)
 {
     for (const char* name : {"f/0.tga", "f/1.tga", "f/2.tga", "f/3.tga"})
