@@ -47,6 +47,18 @@ int SndDevice::open()
         return 0;
     }
     logMessage("DirectSoundCreate ok.\r\n");
+    return openOn(device);
+}
+
+int SndDevice::openOn(sys::AudioDevice* device)
+{
+    if (!device)
+        return 0;
+    if (!m_enabled || m_open)
+    {
+        device->release();
+        return m_open;
+    }
     // The outputs need no window: the level alone is passed on.
     const int level = device->setCooperativeLevel(nullptr, sys::kAudioCooperativeNormal);
     if (level != sys::kAudioOk)

@@ -44,6 +44,9 @@ public:
     // When enabled: makes the sound device on the output ZEZOV_AUDIO chooses and the 24
     // channels; 1 when open, else 0 (logged).
     int open();
+    // Opens on a device made by the caller (tests pass one on a capture output); takes over
+    // the caller's reference.
+    int openOn(sys::AudioDevice* device);
     // When open: destroys every buffer, releases the sound device.
     void close();
     // Disabling an open device closes it; enabling does not reopen it.

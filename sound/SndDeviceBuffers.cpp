@@ -31,13 +31,13 @@ bool SndDevice::createBuffer(SndSample* sample)
 {
     if (!m_open || !sample || !sample->isLoaded())
         return false;
-    // Buffers of earlier plays that have ended are not needed any more.
-    destroyStoppedBuffers(sample);
     const uint32_t id = createStaticBuffer(sample->fileBytes(), sample->fileSize(),
                                            sample->fileName().c_str());
     if (id == 0)
         return false;
     sample->setBufferId(id);
+    // Buffers of earlier plays that have ended are not needed any more.
+    destroyStoppedBuffers(sample);
     return true;
 }
 
