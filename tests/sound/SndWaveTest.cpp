@@ -98,8 +98,7 @@ TEST_F(SoundTest, WavFilesAreReadOrRefused)
         // A refusal comes from the header walk or, for a header without playable data,
         // from the buffer's creation.
         const bool walked = parseWaveHeader(header, c.name);
-        if (c.accepted)
-            EXPECT_TRUE(walked);
+        EXPECT_TRUE(walked || !c.accepted);
         const uint32_t id = device->createStaticBuffer(data, bytes.size(), c.name);
         EXPECT_EQ(id != 0, c.accepted);
         if (!c.accepted || id == 0)
