@@ -12,8 +12,6 @@ namespace sys
 namespace
 {
 
-constexpr uint64_t kOne = uint64_t{1} << 32;
-
 bool formatIsPlayable(const WaveFormat& format)
 {
     return format.formatTag == kAudioFormatPcm && (format.channels == 1 || format.channels == 2) &&
