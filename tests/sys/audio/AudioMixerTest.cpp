@@ -1,6 +1,8 @@
 #include "sys/audio/NullAudioOutput.h"
 #include "sys/os/Event.h"
 #include "sys/os/HighResolutionClock.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempDirectory.h"
 #include "tests/sys/audio/AudioTestDevice.h"
 #include "tools/WavWriter.h"
 
@@ -345,6 +347,43 @@ TEST(AudioOutputTest, TheOutputIsChosenFromTheEnvironment)
     for (const Case& c : cases)
         EXPECT_EQ(sys::AudioDevice::chooseOutput(c.requested, c.sdlBuilt), c.kind)
             << (c.requested ? c.requested : "(unset)") << " sdl=" << c.sdlBuilt;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(AudioOutputTest, ACaptureChosenByTheEnvironmentFollowsTheClockAndWritesItsWav)
+{
+    TempDirectory folder;
+    ScopedEnvironment environment;
+    environment.set("ZEZOV_AUDIO", "capture");
+    const std::string path = folder.path() + "/run.wav";
+    environment.set("ZEZOV_AUDIO_CAPTURE_FILE", path.c_str());
+    sys::HighResolutionClock::setVirtual(true);
+    sys::AudioDevice* device = nullptr;
+    ASSERT_EQ(sys::AudioDevice::create(&device), sys::kAudioOk);
+    ASSERT_NE(device->captureOutput(), nullptr);
+    sys::BufferDescription description;
+    description.bufferBytes = 44100 * 2;
+    description.format = {1, 1, 44100, 88200, 2, 16};
+    sys::AudioBuffer* buffer = nullptr;
+    ASSERT_EQ(device->createSoundBuffer(description, &buffer), sys::kAudioOk);
+    buffer->play(0, 0, 0);
+    sys::HighResolutionClock::advanceVirtual(sys::HighResolutionClock::frequency() / 100);
+    uint32_t play = 0;
+    buffer->getCurrentPosition(&play, nullptr);
+    EXPECT_EQ(play, 441u * 2);
+    EXPECT_EQ(device->captureOutput()->frameCount(), 441u);
+    buffer->release();
+    device->release();
+    sys::HighResolutionClock::setVirtual(false);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, 0, SEEK_END);
+    EXPECT_EQ(std::ftell(file), 44 + 441 * 4);
+    std::fclose(file);
 }
 
 } // namespace
