@@ -1,6 +1,8 @@
+#include "sound/SndBufferRecord.h"
 #include "sound/SndDevice.h"
 #include "sound/SndStream.h"
 #include "sound/SndWaveHeader.h"
+#include "sys/audio/AudioBuffer.h"
 #include "sys/audio/AudioDevice.h"
 #include "sys/audio/CaptureAudioOutput.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
@@ -38,16 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     parseWaveHeader(header, "fuzz.wav");
 
     const uint32_t id = device->createStaticBuffer(data, size, "fuzz.wav");
-    if (id != 0)
+    if (SndBufferRecord* record = device->findRecord(id))
     {
-        const int channel = device->allocateChannel(nullptr);
-        if (channel < 0)
-            return 0;
-        const_cast<SndChannel&>(device->channel(channel)).bufferId = id;
-        device->setChannelVolume(channel, 200);
+        record->buffer->setVolume(-300);
+        record->buffer->play(0, 0, sys::kAudioPlayLooping);
         g_capture->advance(512);
-        device->update(0.0f);
-        device->releaseChannel(channel);
     }
 
     if (std::FILE* file = std::fopen("fuzz.wav", "wb"))

@@ -113,41 +113,39 @@ TEST_F(SoundTest, AFreeChannelIsChosenElseTheOldestIsTakenOver)
 {
     writeMono16("loop.wav", ramp(100));
     writeMono16("once.wav", ramp(100));
-    SndSample loop("loop.wav"), once("once.wav");
+    SndSample loop("loop.wav"), once("once.wav"), next("once.wav");
     RecordingListener listeners[24];
-    // Channels 1-23 all busy, started 1 ms apart; channel 5 plays a one-shot.
+    // Channel 1 starts first; 2-23 start together a millisecond later, 5 with a one-shot.
+    advanceClock(1.0);
+    EXPECT_EQ(play(loop, 0, &listeners[1]), 1);
+    advanceClock(1.0);
+    for (int i = 2; i <= 23; ++i)
+        EXPECT_EQ(play(i == 5 ? once : loop, i == 5 ? 1 : 0, &listeners[i]), i);
+    std::vector<const SndBufferRecord*> records(24, nullptr);
+    for (int i = 1; i <= 23; ++i)
+        records[static_cast<size_t>(i)] = device->findRecord(device->channel(i).bufferId);
+
+    // The oldest goes first, then equal start times by index; channel 0 is never handed out.
     for (int i = 1; i <= 23; ++i)
     {
-        advanceClock(1.0);
-        EXPECT_EQ(play(i == 5 ? once : loop, i == 5 ? 1 : 0, &listeners[i]), i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(device->allocateChannel(&next), i);
+        EXPECT_EQ(device->channel(i).sample, &next);
+        EXPECT_EQ(device->channel(i).listener, nullptr);
+        const std::string channel = std::to_string(i);
+        EXPECT_EQ(listeners[i].heard,
+                  (std::vector<std::string>{"started " + channel, "stopped " + channel}));
+        // A loop taken over ends; a one-shot plays on to its end, untracked.
+        EXPECT_EQ(records[static_cast<size_t>(i)]->isPlaying(), i == 5);
     }
-    // Channel 1 is the oldest: its loop ends and its listener hears it stopped.
-    const SndBufferRecord* first = device->findRecord(device->channel(1).bufferId);
-    SndSample next("once.wav");
-    EXPECT_EQ(device->allocateChannel(&next), 1);
-    EXPECT_EQ(listeners[1].heard, (std::vector<std::string>{"started 1", "stopped 1"}));
-    EXPECT_FALSE(first->isPlaying());
-    EXPECT_EQ(device->channel(1).listener, nullptr);
-
-    // Equal start times: the lower index. A one-shot taken over plays on to its end.
-    for (int i = 2; i <= 23; ++i)
-        const_cast<SndChannel&>(device->channel(i)).startTime = device->channel(2).startTime;
-    const_cast<SndChannel&>(device->channel(5)).startTime -= 1;
-    const SndBufferRecord* oneShot = device->findRecord(device->channel(5).bufferId);
-    EXPECT_EQ(device->allocateChannel(&next), 5);
-    EXPECT_TRUE(oneShot->isPlaying());
-    EXPECT_EQ(listeners[5].heard, (std::vector<std::string>{"started 5", "stopped 5"}));
-    for (int i = 2; i <= 23; ++i)
-    {
-        if (i != 5)
-        {
-            EXPECT_EQ(device->allocateChannel(&next), i);
-        }
-    }
-    // Everything reserved: -1, and channel 0 is never handed out.
+    // Everything reserved: -1.
     EXPECT_EQ(device->allocateChannel(&next), -1);
+    device->update(0.0f);
+    EXPECT_EQ(listeners[5].heard.size(), 2u);
     for (int i = 1; i <= 23; ++i)
         device->releaseChannel(i);
+    // Free again, the lowest free channel is chosen.
+    EXPECT_EQ(device->allocateChannel(&next), 1);
 }
 
 TEST_F(SoundTest, TheStreamChannelIsZeroUnlessReserved)
