@@ -11,6 +11,7 @@
 #include "render/RcShaderManager.h"
 #include "sound/SndDevice.h"
 #include "tests/platform/EngineFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ std::string engineState()
     return "log='" + trimmed(core->lastLog()) + "'" +
            " renderer=" + std::to_string(RcRenderer::instance()->isInitialised()) +
            " console=" + std::to_string(BcConsole::instance() != nullptr) +
-           " sound=" + std::to_string(SndDevice::instance()->openAttempts()) +
+           " sound=" + std::to_string(SndDevice::instance()->isOpen()) +
            " game=" + std::to_string(core->gameTopState() != nullptr) +
            " root=" + std::to_string(core->rootState() != nullptr);
 }
@@ -45,8 +46,13 @@ std::string engineState()
 class CoreTest : public EngineTest
 {
 protected:
-    CoreTest() : cwd(folder.path()) { core->setApplication(&application); }
+    CoreTest() : cwd(folder.path())
+    {
+        environment.set("ZEZOV_AUDIO", "null");
+        core->setApplication(&application);
+    }
 
+    ScopedEnvironment environment;
     TempDirectory folder;
     ScopedWorkingDirectory cwd;
     FakeApplication application;
@@ -265,7 +271,7 @@ TEST_F(MainLoopTest, FramesRunInputClockUpdateDrawConsoleAndSoundInOrder)
     EXPECT_EQ(core->rootState(), nullptr);
     EXPECT_EQ(core->frameCount(), 5);
     EXPECT_EQ(application.pumps, 5);
-    EXPECT_EQ(SndDevice::instance()->lastUpdateTime(), lastRenderTime);
+    EXPECT_EQ(SndDevice::instance()->lastUpdateTime(), static_cast<float>(lastRenderTime));
     EXPECT_EQ(RcRenderer::instance()->frameNumber(), 5);
 }
 

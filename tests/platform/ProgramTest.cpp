@@ -40,6 +40,7 @@ public:
                 ::_exit(126);
             ::setenv("ZEZOV_VIDEO", "headless", 1);
             ::setenv("ZEZOV_PAD", "none", 1);
+            ::setenv("ZEZOV_AUDIO", "null", 1);
             ::setenv("ZEZOV_LOCK_DIR", lockFolder.c_str(), 1);
             ::unsetenv("ZEZOV_WINDOW_SCRIPT_FILE");
             for (const std::string& entry : extraEnvironment)
@@ -143,7 +144,7 @@ const std::vector<std::string> kSequence = {
     "   .AppWindow OK",
     "RcRenderer: 640 x 480",
     "   .Renderer OK",
-    "SndDevice:",
+    "DirectSoundCreate ok.",
     "OsCore: the main loop ended after",
     "RcRenderer: shut down",
     "OsCore: shut down",

@@ -1,0 +1,41 @@
+#include "sound/SndStream.h"
+
+#include "base/BcFile.h"
+#include "base/BcFileStream.h"
+#include "sound/SndDevice.h"
+
+#include <algorithm>
+
+SndStream::~SndStream()
+{
+    SndStream::unload();
+}
+
+bool SndStream::load(const BcString& name)
+{
+    BcFile file;
+    if (!file.open(name, BcFile::modeRead))
+        return false;
+    const int64_t length = std::max<int64_t>(file.length(), 0);
+    m_header.resize(static_cast<size_t>(std::min<int64_t>(length, kHeaderSize)));
+    if (m_header.empty() ||
+        file.stream()->read(m_header.data(), static_cast<uint32_t>(m_header.size())) !=
+            m_header.size())
+    {
+        m_header.clear();
+        return false;
+    }
+    file.close();
+    if (SndDevice::instance()->createStream(name, this))
+        return true;
+    m_header.clear();
+    return false;
+}
+
+void SndStream::unload()
+{
+    if (isLoaded() && SndDevice::hasInstance())
+        SndDevice::instance()->destroyStream(this);
+    m_header.clear();
+    m_bufferId = 0;
+}

@@ -1,0 +1,9 @@
+#include "sound/SndVoiceListener.h"
+
+#include "sound/SndDevice.h"
+
+SndVoiceListener::~SndVoiceListener()
+{
+    if (SndDevice::hasInstance())
+        SndDevice::instance()->forgetListener(this);
+}

@@ -1,0 +1,365 @@
+#include "sys/audio/AudioBuffer.h"
+
+#include "sys/audio/AudioMixer.h"
+#include "sys/os/Event.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace sys
+{
+namespace
+{
+
+bool formatIsPlayable(const WaveFormat& format)
+{
+    return format.formatTag == kAudioFormatPcm && (format.channels == 1 || format.channels == 2) &&
+           (format.bitsPerSample == 8 || format.bitsPerSample == 16) &&
+           format.samplesPerSecond >= kAudioMinRate && format.samplesPerSecond <= kAudioMaxRate &&
+           format.blockAlign == format.channels * format.bitsPerSample / 8;
+}
+
+template <int Bits> float sampleAt(const uint8_t* bytes)
+{
+    if constexpr (Bits == 8)
+        return static_cast<float>((static_cast<int>(bytes[0]) - 128) * 256);
+    else
+    {
+        int16_t value;
+        std::memcpy(&value, bytes, 2);
+        return static_cast<float>(value);
+    }
+}
+
+} // namespace
+
+AudioBuffer* AudioBuffer::create(const BufferDescription& description,
+                                 std::shared_ptr<AudioMixer> mixer, int* result)
+{
+    int status = kAudioOk;
+    if (!mixer)
+        status = kAudioInvalidCall;
+    else if (!formatIsPlayable(description.format))
+        status = kAudioBadFormat;
+    else if (description.bufferBytes < description.format.blockAlign ||
+             description.bufferBytes > kAudioMaxBufferBytes)
+        status = kAudioInvalidParam;
+    if (result)
+        *result = status;
+    if (status != kAudioOk)
+        return nullptr;
+    return new AudioBuffer(description, std::move(mixer));
+}
+
+AudioBuffer::AudioBuffer(const BufferDescription& description, std::shared_ptr<AudioMixer> mixer)
+    : m_mixer(std::move(mixer)), m_format(description.format), m_flags(description.flags),
+      m_frameCount(description.bufferBytes / description.format.blockAlign),
+      m_data(description.bufferBytes, description.format.bitsPerSample == 8 ? 0x80 : 0)
+{
+    m_step = (uint64_t{m_format.samplesPerSecond} << 32) / m_mixer->outputRate();
+    m_mixer->add(this);
+}
+
+AudioBuffer::~AudioBuffer()
+{
+    m_mixer->remove(this);
+}
+
+uint32_t AudioBuffer::addRef()
+{
+    return ++m_references;
+}
+
+uint32_t AudioBuffer::release()
+{
+    const uint32_t left = --m_references;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+int AudioBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1,
+                      void** part2, uint32_t* bytes2, uint32_t flags)
+{
+    if (!part1 || !bytes1)
+        return kAudioInvalidParam;
+    if (flags & kAudioLockEntireBuffer)
+    {
+        offset = 0;
+        bytes = size();
+    }
+    else if (flags & kAudioLockFromWriteCursor)
+    {
+        uint32_t play = 0;
+        getCurrentPosition(&play, &offset);
+    }
+    if (bytes == 0 || bytes > size() || offset >= size())
+        return kAudioInvalidParam;
+    if (m_locked.exchange(true))
+        return kAudioInvalidCall;
+    if (m_staging.size() < size())
+        m_staging.resize(size());
+    const uint32_t first = std::min(bytes, size() - offset);
+    {
+        std::lock_guard hold(m_mixer->mutex());
+        std::memcpy(m_staging.data() + offset, m_data.data() + offset, first);
+        std::memcpy(m_staging.data(), m_data.data(), bytes - first);
+    }
+    m_lockOffset = offset;
+    m_lockBytes = bytes;
+    *part1 = m_staging.data() + offset;
+    *bytes1 = first;
+    if (part2)
+        *part2 = bytes > first ? m_staging.data() : nullptr;
+    if (bytes2)
+        *bytes2 = bytes - first;
+    return kAudioOk;
+}
+
+int AudioBuffer::unlock(void* part1, uint32_t bytes1, void* part2, uint32_t bytes2)
+{
+    if (!m_locked.load())
+        return kAudioInvalidCall;
+    const uint32_t first = std::min(m_lockBytes, size() - m_lockOffset);
+    const uint32_t second = m_lockBytes - first;
+    if (part1 != m_staging.data() + m_lockOffset || bytes1 > first ||
+        (bytes2 > 0 && part2 != m_staging.data()) || bytes2 > second)
+        return kAudioInvalidParam;
+    {
+        std::lock_guard hold(m_mixer->mutex());
+        std::memcpy(m_data.data() + m_lockOffset, part1, bytes1);
+        if (bytes2 > 0)
+            std::memcpy(m_data.data(), part2, bytes2);
+    }
+    // A buffer filled once keeps no copy; a streamed one reuses it for every refill.
+    if (!(m_flags & kAudioBufferCtrlPositionNotify))
+        std::vector<uint8_t>().swap(m_staging);
+    m_locked.store(false);
+    return kAudioOk;
+}
+
+int AudioBuffer::play(uint32_t reserved, uint32_t priority, uint32_t flags)
+{
+    if (reserved != 0 || priority != 0)
+        return kAudioInvalidParam;
+    std::lock_guard hold(m_mixer->mutex());
+    m_playing = true;
+    m_looping = (flags & kAudioPlayLooping) != 0;
+    return kAudioOk;
+}
+
+int AudioBuffer::stop()
+{
+    std::lock_guard hold(m_mixer->mutex());
+    m_playing = false;
+    return kAudioOk;
+}
+
+int AudioBuffer::getStatus(uint32_t* status)
+{
+    if (!status)
+        return kAudioInvalidParam;
+    m_mixer->catchUp();
+    std::lock_guard hold(m_mixer->mutex());
+    *status = m_playing ? kAudioStatusPlaying | (m_looping ? kAudioStatusLooping : 0) : 0;
+    return kAudioOk;
+}
+
+int AudioBuffer::setCurrentPosition(uint32_t offset)
+{
+    if (offset >= size())
+        return kAudioInvalidParam;
+    std::lock_guard hold(m_mixer->mutex());
+    m_position = uint64_t{offset / m_format.blockAlign} << 32;
+    return kAudioOk;
+}
+
+int AudioBuffer::getCurrentPosition(uint32_t* play, uint32_t* write)
+{
+    m_mixer->catchUp();
+    std::lock_guard hold(m_mixer->mutex());
+    const uint32_t cursor = static_cast<uint32_t>(m_position >> 32) * m_format.blockAlign;
+    if (play)
+        *play = cursor;
+    if (write)
+        *write = cursor;
+    return kAudioOk;
+}
+
+int AudioBuffer::setVolume(int32_t volume)
+{
+    if (!(m_flags & kAudioBufferCtrlVolume))
+        return kAudioControlUnavailable;
+    if (volume < kAudioVolumeMin || volume > kAudioVolumeMax)
+        return kAudioInvalidParam;
+    const float gain = gainOf(volume);
+    std::lock_guard hold(m_mixer->mutex());
+    m_volume = volume;
+    m_gain = gain;
+    return kAudioOk;
+}
+
+int AudioBuffer::getVolume(int32_t* volume)
+{
+    if (!volume)
+        return kAudioInvalidParam;
+    std::lock_guard hold(m_mixer->mutex());
+    *volume = m_volume;
+    return kAudioOk;
+}
+
+int AudioBuffer::getFormat(WaveFormat* format) const
+{
+    if (!format)
+        return kAudioInvalidParam;
+    *format = m_format;
+    return kAudioOk;
+}
+
+int AudioBuffer::setNotificationPositions(uint32_t count, const PositionNotify* notifies)
+{
+    if (!(m_flags & kAudioBufferCtrlPositionNotify))
+        return kAudioControlUnavailable;
+    if (count > 0 && !notifies)
+        return kAudioInvalidParam;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (!notifies[i].event || notifies[i].offset >= size())
+            return kAudioInvalidParam;
+    }
+    std::vector<PositionNotify> list(notifies, notifies + count);
+    std::lock_guard hold(m_mixer->mutex());
+    if (m_playing)
+        return kAudioInvalidCall;
+    m_notifies.swap(list);
+    return kAudioOk;
+}
+
+float AudioBuffer::gainOf(int32_t volume)
+{
+    if (volume <= kAudioVolumeMin)
+        return 0.0f;
+    return std::pow(10.0f, static_cast<float>(volume) / 2000.0f);
+}
+
+void AudioBuffer::mixInto(float* accumulator, uint32_t frames)
+{
+    if (!m_playing)
+        return;
+    const uint64_t from = (m_position >> 32) * m_format.blockAlign;
+    uint32_t wraps = 0;
+    const bool interpolate = (m_step & 0xFFFFFFFFu) != 0 || (m_position & 0xFFFFFFFFu) != 0;
+    if (!accumulator || m_gain == 0.0f)
+        skipFrames(frames, &wraps);
+    else if (m_format.bitsPerSample == 16 && m_format.channels == 2)
+        interpolate ? mixFrames<16, 2, true>(accumulator, frames, &wraps)
+                    : mixFrames<16, 2, false>(accumulator, frames, &wraps);
+    else if (m_format.bitsPerSample == 16)
+        interpolate ? mixFrames<16, 1, true>(accumulator, frames, &wraps)
+                    : mixFrames<16, 1, false>(accumulator, frames, &wraps);
+    else if (m_format.channels == 2)
+        interpolate ? mixFrames<8, 2, true>(accumulator, frames, &wraps)
+                    : mixFrames<8, 2, false>(accumulator, frames, &wraps);
+    else
+        interpolate ? mixFrames<8, 1, true>(accumulator, frames, &wraps)
+                    : mixFrames<8, 1, false>(accumulator, frames, &wraps);
+    const uint64_t span = uint64_t{m_frameCount} * m_format.blockAlign;
+    // A one-shot that ended has passed every offset up to its end.
+    const uint64_t to = m_playing ? (m_position >> 32) * m_format.blockAlign + wraps * span
+                                  : span + wraps * span;
+    if (!m_playing)
+        m_position = 0;
+    notifyPassed(from, to);
+}
+
+template <int Bits, int Channels, bool Interpolate>
+uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* wraps)
+{
+    constexpr uint32_t bytesPerFrame = Channels * Bits / 8;
+    const uint8_t* data = m_data.data();
+    const uint64_t end = uint64_t{m_frameCount} << 32;
+    const float gain = m_gain;
+    uint64_t position = m_position;
+    uint32_t n = 0;
+    for (; n < frames; ++n)
+    {
+        if (position >= end)
+        {
+            if (!m_looping)
+                break;
+            position -= end;
+            ++*wraps;
+        }
+        const uint32_t index = static_cast<uint32_t>(position >> 32);
+        const uint8_t* at = data + size_t{index} * bytesPerFrame;
+        float left = sampleAt<Bits>(at);
+        float right = Channels == 2 ? sampleAt<Bits>(at + Bits / 8) : left;
+        if constexpr (Interpolate)
+        {
+            const uint32_t fraction = static_cast<uint32_t>(position);
+            if (fraction != 0)
+            {
+                // Towards the next frame: the start again when looping, silence at the end.
+                const float weight = static_cast<float>(fraction) * (1.0f / 4294967296.0f);
+                float nextLeft = 0.0f, nextRight = 0.0f;
+                if (index + 1 < m_frameCount || m_looping)
+                {
+                    const uint8_t* next =
+                        index + 1 < m_frameCount ? at + bytesPerFrame : data;
+                    nextLeft = sampleAt<Bits>(next);
+                    nextRight = Channels == 2 ? sampleAt<Bits>(next + Bits / 8) : nextLeft;
+                }
+                left += (nextLeft - left) * weight;
+                right += (nextRight - right) * weight;
+            }
+        }
+        accumulator[2 * n] += left * gain;
+        accumulator[2 * n + 1] += right * gain;
+        position += m_step;
+    }
+    if (position >= end)
+    {
+        if (m_looping)
+        {
+            position -= end;
+            ++*wraps;
+        }
+        else
+            m_playing = false;
+    }
+    m_position = position;
+    return n;
+}
+
+uint32_t AudioBuffer::skipFrames(uint32_t frames, uint32_t* wraps)
+{
+    const uint64_t end = uint64_t{m_frameCount} << 32;
+    uint64_t position = m_position + m_step * frames;
+    if (position >= end)
+    {
+        if (m_looping)
+        {
+            *wraps += static_cast<uint32_t>(position / end);
+            position %= end;
+        }
+        else
+            m_playing = false;
+    }
+    m_position = position;
+    return frames;
+}
+
+void AudioBuffer::notifyPassed(uint64_t from, uint64_t to)
+{
+    const uint64_t span = uint64_t{m_frameCount} * m_format.blockAlign;
+    for (const PositionNotify& notify : m_notifies)
+    {
+        const uint64_t offset = notify.offset;
+        const uint64_t laps = from >= offset ? (from - offset) / span + 1 : 0;
+        if (offset + laps * span <= to)
+            notify.event->set();
+    }
+}
+
+} // namespace sys

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "sys/audio/AudioTypes.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace sys
+{
+
+class AudioMixer;
+
+// A secondary buffer in IDirectSoundBuffer's place: PCM samples at their own rate, played
+// once or looping through the mixer, with volume and position notifications.
+//
+// Every call may come from any thread. lock() hands out a private copy of the region, and
+// unlock() puts it back under the mixer's lock, so a stream thread may fill one quarter for
+// as long as its disk read takes while the mixer plays another. One lock at a time.
+class AudioBuffer
+{
+public:
+    // Checks the description; null and *result set when it cannot be made.
+    static AudioBuffer* create(const BufferDescription& description,
+                               std::shared_ptr<AudioMixer> mixer, int* result);
+
+    AudioBuffer(const AudioBuffer&) = delete;
+    AudioBuffer& operator=(const AudioBuffer&) = delete;
+
+    uint32_t addRef();
+    // The buffer stops and deletes itself at 0; returns the new count.
+    uint32_t release();
+
+    // Maps `bytes` from `offset` (wrapping to the start: the second part, else null and 0).
+    // Flags: kAudioLockEntireBuffer ignores offset and bytes; kAudioLockFromWriteCursor
+    // starts at the write cursor.
+    int lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1, void** part2,
+             uint32_t* bytes2, uint32_t flags);
+    // Stores what was written through the last lock's parts.
+    int unlock(void* part1, uint32_t bytes1, void* part2, uint32_t bytes2);
+
+    // Plays from the cursor; kAudioPlayLooping wraps at the end, else it stops there and
+    // the cursor returns to 0. reserved and priority must be 0.
+    int play(uint32_t reserved, uint32_t priority, uint32_t flags);
+    // Stops; the cursor stays where it is.
+    int stop();
+    // kAudioStatusPlaying, with kAudioStatusLooping when looping.
+    int getStatus(uint32_t* status);
+    int setCurrentPosition(uint32_t offset);
+    // Byte offsets of the play cursor and of the first byte safe to write (the same here).
+    int getCurrentPosition(uint32_t* play, uint32_t* write);
+    // Hundredths of a decibel, kAudioVolumeMin to kAudioVolumeMax.
+    int setVolume(int32_t volume);
+    int getVolume(int32_t* volume);
+    int getFormat(WaveFormat* format) const;
+    // Replaces the notification list; needs kAudioBufferCtrlPositionNotify and a stopped
+    // buffer. Offsets lie inside the buffer; the events belong to the caller and must
+    // outlive the buffer's playing.
+    int setNotificationPositions(uint32_t count, const PositionNotify* notifies);
+
+    uint32_t size() const { return static_cast<uint32_t>(m_data.size()); }
+    uint32_t flags() const { return m_flags; }
+
+    // Linear gain of a volume: 10^(volume / 2000), exactly 0 at kAudioVolumeMin.
+    static float gainOf(int32_t volume);
+
+private:
+    friend class AudioMixer;
+
+    AudioBuffer(const BufferDescription& description, std::shared_ptr<AudioMixer> mixer);
+    ~AudioBuffer();
+
+    // Under the mixer's lock: adds `frames` output frames to `accumulator` (null: moves on
+    // only), then signals the notifications the cursor passed.
+    void mixInto(float* accumulator, uint32_t frames);
+    template <int Bits, int Channels, bool Interpolate>
+    uint32_t mixFrames(float* accumulator, uint32_t frames, uint32_t* wraps);
+    uint32_t skipFrames(uint32_t frames, uint32_t* wraps);
+    void notifyPassed(uint64_t from, uint64_t to);
+
+    std::shared_ptr<AudioMixer> m_mixer;
+    std::atomic<uint32_t> m_references{1};
+    const WaveFormat m_format;
+    const uint32_t m_flags;
+    const uint32_t m_frameCount;
+    std::vector<uint8_t> m_data;
+
+    // Guarded by the mixer's lock.
+    bool m_playing = false;
+    bool m_looping = false;
+    uint64_t m_position = 0; // frames, 32.32 fixed point
+    uint64_t m_step = 0;     // source frames per output frame, 32.32
+    int32_t m_volume = kAudioVolumeMax;
+    float m_gain = 1.0f;
+    std::vector<PositionNotify> m_notifies;
+
+    // The lock's private copy; touched only by the thread holding the lock.
+    std::atomic<bool> m_locked{false};
+    std::vector<uint8_t> m_staging;
+    uint32_t m_lockOffset = 0;
+    uint32_t m_lockBytes = 0;
+};
+
+} // namespace sys

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sys/audio/AudioOutput.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace sys
+{
+
+// The sound card through SDL2 audio: SDL's callback thread pulls the mix, signed 16-bit
+// stereo, converted by SDL to whatever the device takes.
+class SdlAudioOutput : public AudioOutput
+{
+public:
+    // Null (and a log line) when SDL has no audio device to open.
+    static std::unique_ptr<SdlAudioOutput> tryCreate(uint32_t rate = 44100);
+    ~SdlAudioOutput() override;
+
+    AudioOutputKind kind() const override { return AudioOutputKind::sdl; }
+    int start(AudioMixer* mixer) override;
+    void stop() override;
+    uint32_t rate() const override { return m_rate; }
+
+    // The SDL audio driver in use ("pulseaudio", "dummy", ...).
+    const char* driverName() const;
+
+private:
+    SdlAudioOutput(uint32_t device, uint32_t rate) : m_device(device), m_rate(rate) {}
+    static void callback(void* self, uint8_t* stream, int bytes);
+
+    uint32_t m_device;
+    uint32_t m_rate;
+    AudioMixer* m_mixer = nullptr;
+};
+
+} // namespace sys
