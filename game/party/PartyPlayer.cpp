@@ -31,8 +31,8 @@ PartyPlayer::PartyPlayer(PartyGameState* partyGame, int32_t playerNumber)
     m_name.format("%s %d", table->get(16), m_playerNumber);
     const PartySettings* settings = PartySettings::instance();
     // The difficulty is 0..4, so the speed runs 0.167 .. 0.831.
-    m_aimSpeed = 0.166f * static_cast<float>(static_cast<uint32_t>(settings->difficulty())) +
-                 0.167f;
+    m_aimSpeed =
+        0.166f * static_cast<float>(static_cast<uint32_t>(settings->difficulty())) + 0.167f;
     m_controlMode = settings->controlScheme();
     loadThrow();
     resetForMode();

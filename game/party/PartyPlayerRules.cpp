@@ -8,8 +8,8 @@
 namespace
 {
 
-constexpr uint32_t kEveryRing = PartyPlayer::kRingSingle | PartyPlayer::kRingDouble |
-                                PartyPlayer::kRingTreble;
+constexpr uint32_t kEveryRing =
+    PartyPlayer::kRingSingle | PartyPlayer::kRingDouble | PartyPlayer::kRingTreble;
 constexpr int32_t kNumbersPerLap = 20;
 constexpr int32_t kBlackAndWhiteSteps = 10;
 constexpr int32_t kCricketWickets = 10;
@@ -151,8 +151,7 @@ int32_t PartyPlayer::blackAndWhiteNumber() const
     return kBlackAndWhiteLists[(m_playerNumber & 1) ? 0 : 1][m_progress];
 }
 
-int32_t PartyPlayer::evaluateHit(int32_t number, int32_t multiplier, uint32_t flags,
-                                 uint32_t ring)
+int32_t PartyPlayer::evaluateHit(int32_t number, int32_t multiplier, uint32_t flags, uint32_t ring)
 {
     switch (m_mode)
     {
@@ -202,8 +201,7 @@ int32_t PartyPlayer::standardHit(int32_t number, int32_t multiplier)
 
 int32_t PartyPlayer::clockHit(uint32_t flags, uint32_t ring)
 {
-    const int32_t wanted =
-        m_mode == kClockReverse ? kNumbersPerLap - m_progress : m_progress + 1;
+    const int32_t wanted = m_mode == kClockReverse ? kNumbersPerLap - m_progress : m_progress + 1;
     const uint32_t rings =
         m_mode == kClockDoublesTrebles ? static_cast<uint32_t>(m_lapMask) : kEveryRing;
     if (!(flags & segmentFlag(wanted)) || !(ring & rings))

@@ -32,8 +32,8 @@ TEST_F(PartySettingsTest, EachValueStaysInTheRangeTheGamesPlay)
         int32_t players;
     };
     const Case cases[] = {
-        {-1, 0, 0, 0, 2}, {0, 0, 0, 0, 2},  {1, 1, 1, 1, 2},   {2, 2, 2, 2, 2},
-        {3, 3, 3, 2, 3},  {4, 4, 4, 2, 4},  {5, 5, 4, 2, 4},   {14, 14, 4, 2, 4},
+        {-1, 0, 0, 0, 2},  {0, 0, 0, 0, 2},         {1, 1, 1, 1, 2},          {2, 2, 2, 2, 2},
+        {3, 3, 3, 2, 3},   {4, 4, 4, 2, 4},         {5, 5, 4, 2, 4},          {14, 14, 4, 2, 4},
         {15, 14, 4, 2, 4}, {INT32_MIN, 0, 0, 0, 2}, {INT32_MAX, 14, 4, 2, 4},
     };
     PartySettings* settings = PartySettings::instance();

@@ -65,28 +65,55 @@ constexpr Step order(int32_t player, const char* bed, float distance)
 {
     return {StepKind::kOrder, player, bed, kAny, kAny, kAny, kAny, kAny, distance, 0, 0};
 }
-constexpr Step start(int32_t player) { return step(StepKind::kStart, player, player); }
-constexpr Step sides(int32_t battingSide) { return step(StepKind::kSides, 0, battingSide); }
-constexpr Step number(int32_t player, int32_t n) { return step(StepKind::kNumber, player, n); }
+constexpr Step start(int32_t player)
+{
+    return step(StepKind::kStart, player, player);
+}
+constexpr Step sides(int32_t battingSide)
+{
+    return step(StepKind::kSides, 0, battingSide);
+}
+constexpr Step number(int32_t player, int32_t n)
+{
+    return step(StepKind::kNumber, player, n);
+}
 constexpr Step dart(int32_t player, const char* bed, int32_t result, int32_t score = kAny,
                     int32_t progress = kAny, int32_t lives = kAny, int32_t thrown = kAny)
 {
     return {StepKind::kDart, player, bed, result, score, progress, lives, thrown, 0.0f, 0, 0};
 }
-constexpr Step missVisit(int32_t player) { return step(StepKind::kMissVisit, player, -1); }
-constexpr Step copyScore(int32_t from, int32_t to) { return step(StepKind::kCopyScore, from, to); }
+constexpr Step missVisit(int32_t player)
+{
+    return step(StepKind::kMissVisit, player, -1);
+}
+constexpr Step copyScore(int32_t from, int32_t to)
+{
+    return step(StepKind::kCopyScore, from, to);
+}
 constexpr Step copyProgress(int32_t from, int32_t to)
 {
     return step(StepKind::kCopyProgress, from, to);
 }
-constexpr Step endVisit(int32_t player) { return step(StepKind::kEndVisit, player, 0); }
+constexpr Step endVisit(int32_t player)
+{
+    return step(StepKind::kEndVisit, player, 0);
+}
 constexpr Step loseLife(int32_t player, int32_t gives, int32_t lives)
 {
     return {StepKind::kLoseLife, player, nullptr, gives, kAny, kAny, lives, kAny, 0.0f, 0, 0};
 }
-constexpr Step next(int32_t player) { return step(StepKind::kNext, 0, player); }
-constexpr Step firstIn(int32_t player) { return step(StepKind::kFirstIn, 0, player); }
-constexpr Step count(int32_t players) { return step(StepKind::kCount, 0, players); }
+constexpr Step next(int32_t player)
+{
+    return step(StepKind::kNext, 0, player);
+}
+constexpr Step firstIn(int32_t player)
+{
+    return step(StepKind::kFirstIn, 0, player);
+}
+constexpr Step count(int32_t players)
+{
+    return step(StepKind::kCount, 0, players);
+}
 constexpr Step target(int32_t player, uint32_t flags, uint32_t rings)
 {
     return {StepKind::kTarget, player, nullptr, kAny, kAny, kAny, kAny, kAny, 0.0f, flags, rings};
@@ -95,7 +122,10 @@ constexpr Step display(int32_t player, int32_t value)
 {
     return step(StepKind::kDisplay, player, value);
 }
-constexpr Step winner(int32_t player) { return step(StepKind::kWinner, 0, player); }
+constexpr Step winner(int32_t player)
+{
+    return step(StepKind::kWinner, 0, player);
+}
 
 constexpr uint32_t kNone = 0xffffffffu;
 constexpr uint32_t kAnyRing = 0xffffu;
@@ -108,6 +138,8 @@ struct Game
     std::span<const Step> steps;
 };
 
+// One visit to a line.
+// clang-format off
 // 301, two players: no first round, player 1 throws first and finishes on a double.
 inline constexpr Step kStandard301[] = {
     start(1),
@@ -529,6 +561,8 @@ inline constexpr Step kShanghai[] = {
     dart(2, "d1", 1000, kAny, 0),
     winner(2),
 };
+
+// clang-format on
 
 inline constexpr Game kGames[] = {
     {"standard 701", 0, 2, kStandard701},

@@ -185,8 +185,7 @@ protected:
         case PartyPlayer::kCricketUs:
         case PartyPlayer::kCricketUk:
             EXPECT_GE(player(m_lastThrower).progress(), 10);
-            EXPECT_EQ(player(1).displayValue() >= player(0).displayValue() ? 1 : 0,
-                      expected & 1);
+            EXPECT_EQ(player(1).displayValue() >= player(0).displayValue() ? 1 : 0, expected & 1);
             break;
         default:
             EXPECT_EQ(m_lastResult, PartyPlayer::kResultFinished);

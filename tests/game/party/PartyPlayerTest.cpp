@@ -159,12 +159,10 @@ struct DisplayCase
 TEST_F(PartyPlayerTest, TheShownValueIsTheScoreOrTheNumberToHit)
 {
     const DisplayCase cases[] = {
-        {0, kKeep, kKeep, 701}, {1, kKeep, kKeep, 501}, {2, kKeep, kKeep, 301},
-        {3, 7, 4, 5},           {4, 7, 4, 16},          {5, 7, 4, 5},
-        {6, 7, 4, 7},           {7, 7, 4, 7},           {8, 7, 4, 7},
-        {9, 7, 4, 7},           {10, 7, 4, 7},          {11, 7, 4, 7},
-        {12, 7, 4, 7},          {13, 7, 4, 7},          {14, 7, 4, 0},
-        {15, 7, 4, 0},
+        {0, kKeep, kKeep, 701}, {1, kKeep, kKeep, 501}, {2, kKeep, kKeep, 301}, {3, 7, 4, 5},
+        {4, 7, 4, 16},          {5, 7, 4, 5},           {6, 7, 4, 7},           {7, 7, 4, 7},
+        {8, 7, 4, 7},           {9, 7, 4, 7},           {10, 7, 4, 7},          {11, 7, 4, 7},
+        {12, 7, 4, 7},          {13, 7, 4, 7},          {14, 7, 4, 0},          {15, 7, 4, 0},
     };
     for (const DisplayCase& c : cases)
     {
@@ -218,8 +216,8 @@ TEST_F(PartyPlayerTest, StandardFinishesOnlyOnADoubleAndABustKeepsTheScore)
         int32_t after;
     };
     const Case cases[] = {
-        {40, "d20", 1000, 0}, {21, "s20", 1002, 21}, {50, "b", 1002, 50}, {25, "ob", 1002, 25},
-        {20, "t20", 1002, 20}, {41, "s1", -1, 40},  {42, "d20", -1, 2},  {3, "s1", -1, 2},
+        {40, "d20", 1000, 0},  {21, "s20", 1002, 21}, {50, "b", 1002, 50}, {25, "ob", 1002, 25},
+        {20, "t20", 1002, 20}, {41, "s1", -1, 40},    {42, "d20", -1, 2},  {3, "s1", -1, 2},
         {2, "d1", 1000, 0},    {2, "s2", 1002, 2},
     };
     for (const Case& c : cases)

@@ -24,7 +24,7 @@ protected:
             return {25, 1, Dartboard::kOuterBullFlag, PartyPlayer::kRingOuterBull};
         if (number == 50)
             return {50, 1, Dartboard::kBullFlag, PartyPlayer::kRingBull};
-        const int32_t multiplier = ring == PartyPlayer::kRingTreble  ? 3
+        const int32_t multiplier = ring == PartyPlayer::kRingTreble   ? 3
                                    : ring == PartyPlayer::kRingDouble ? 2
                                                                       : 1;
         return {number, multiplier, Dartboard::numberFlag(number), ring};
