@@ -776,21 +776,27 @@ template <typename Kernel, bool kDepth> struct Entries
     {
         Kernel& kernel;
         PixelQueue queue;
+        uint32_t shaded = 0;
 
         [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m128 pass)
         {
             queue.append(x, y, _mm_movemask_ps(pass));
             if (queue.full())
+            {
+                shaded += static_cast<uint32_t>(queue.count);
                 kernel.shadeQueue(&queue);
+            }
         }
     };
 
-    static void spans(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
+    static uint32_t spans(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
     {
         Kernel kernel(s, c);
         Queueing sink = {kernel, {}};
         Coverage<kDepth>(s, c).spans(spans, count, sink);
+        const uint32_t written = sink.shaded + static_cast<uint32_t>(sink.queue.count);
         kernel.shadeQueue(&sink.queue);
+        return written;
     }
 
     // Coverage only queues: the queue has room for every group of the rows covered before
@@ -809,9 +815,10 @@ template <typename Kernel, bool kDepth> struct Entries
         }
     };
 
-    static void triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
-                         const PixelBox& box)
+    static uint32_t triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
+                             const PixelBox& box)
     {
+        uint32_t written = 0;
         prefetchTargets<kDepth>(c, box);
         Kernel kernel(s, c);
         Coverage<kDepth> coverage(s, c);
@@ -826,9 +833,11 @@ template <typename Kernel, bool kDepth> struct Entries
             const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
             coverage.triangle(edges, band, sink);
             queue.count = sink.count;
+            written += static_cast<uint32_t>(sink.count);
             sink.count = 0;
             kernel.shadeQueue(&queue);
         }
+        return written;
     }
 };
 

@@ -1,11 +1,32 @@
 #include "sys/gpu/GpuWorkers.h"
 
 #include "sys/os/HighResolutionClock.h"
+#include "sys/os/SysLog.h"
+
+#include <cstdlib>
 
 namespace sys
 {
 
 constexpr uint32_t kMaxThreads = 63;
+constexpr uint32_t kMaxDefaultThreads = 7;
+
+uint32_t GpuWorkers::defaultThreadCount()
+{
+    if (const char* text = std::getenv("ZEZOV_GPU_WORKERS"))
+    {
+        char* end = nullptr;
+        const long value = std::strtol(text, &end, 10);
+        if (*text >= '0' && *text <= '9' && end && *end == '\0' && value >= 0 &&
+            value <= static_cast<long>(kMaxThreads))
+            return static_cast<uint32_t>(value);
+        logLine("gpu: ZEZOV_GPU_WORKERS=\"%s\" is not a number from 0 to %u, ignored", text,
+                kMaxThreads);
+    }
+    const int processors = HighResolutionClock::processorCount();
+    const uint32_t others = processors > 1 ? static_cast<uint32_t>(processors - 1) : 0;
+    return others < kMaxDefaultThreads ? others : kMaxDefaultThreads;
+}
 
 GpuWorkers::~GpuWorkers()
 {

@@ -25,6 +25,10 @@ public:
     GpuWorkers(const GpuWorkers&) = delete;
     GpuWorkers& operator=(const GpuWorkers&) = delete;
 
+    // The pool a device starts with: one thread fewer than the processors the process may use,
+    // at most 7, none on one processor. ZEZOV_GPU_WORKERS (a number 0 to 63) overrides it; a
+    // value that is not such a number is logged and ignored.
+    static uint32_t defaultThreadCount();
     // Threads besides the caller (0 to 63); stops and restarts the pool.
     void setThreadCount(uint32_t count);
     uint32_t threadCount() const { return static_cast<uint32_t>(m_threads.size()); }
