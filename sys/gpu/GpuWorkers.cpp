@@ -37,7 +37,8 @@ void GpuWorkers::setThreadCount(uint32_t count)
 {
     stop();
     count = count > kMaxThreads ? kMaxThreads : count;
-    m_stopping = false;
+    m_stopping.store(false);
+    m_claim.store(0);
     for (uint32_t i = 0; i < count; ++i)
         m_threads.emplace_back(&GpuWorkers::work, this);
 }
@@ -45,20 +46,29 @@ void GpuWorkers::setThreadCount(uint32_t count)
 void GpuWorkers::stop()
 {
     wait();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
+    m_stopping.store(true);
+    // A word no job has, so that sleeping threads see a change.
+    m_claim.store(~0ull);
+    m_claim.notify_all();
     for (std::thread& t : m_threads)
         t.join();
     m_threads.clear();
 }
 
-void GpuWorkers::runTasks()
+bool GpuWorkers::runTasks()
 {
-    for (uint32_t i = m_next.fetch_add(1); i < m_taskCount; i = m_next.fetch_add(1))
-        m_task(m_context, i);
+    bool ran = false;
+    for (;;)
+    {
+        const uint64_t word = m_claim.fetch_add(1, std::memory_order_acq_rel);
+        const uint32_t index = static_cast<uint32_t>(word), count = static_cast<uint32_t>(word >> 32);
+        if (index >= count)
+            return ran;
+        ran = true;
+        m_task(m_context, index);
+        if (m_finished.fetch_add(1, std::memory_order_acq_rel) + 1 == count)
+            m_finished.notify_all();
+    }
 }
 
 void GpuWorkers::run(uint32_t taskCount, Task task, void* context)
@@ -71,18 +81,13 @@ void GpuWorkers::start(uint32_t taskCount, Task task, void* context)
 {
     wait();
     m_started = true;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_task = task;
-        m_context = context;
-        m_taskCount = taskCount;
-        m_next.store(0);
-        if (m_threads.empty())
-            return;
-        m_busy = static_cast<uint32_t>(m_threads.size());
-        ++m_generation;
-    }
-    m_wake.notify_all();
+    m_task = task;
+    m_context = context;
+    m_taskCount = taskCount;
+    m_finished.store(0, std::memory_order_relaxed);
+    m_claim.store(static_cast<uint64_t>(taskCount) << 32, std::memory_order_release);
+    if (!m_threads.empty() && taskCount > 0)
+        m_claim.notify_all();
 }
 
 void GpuWorkers::wait()
@@ -91,30 +96,23 @@ void GpuWorkers::wait()
         return;
     m_started = false;
     runTasks();
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_done.wait(lock, [this] { return m_busy == 0; });
+    for (uint32_t finished = m_finished.load(std::memory_order_acquire); finished != m_taskCount;
+         finished = m_finished.load(std::memory_order_acquire))
+        m_finished.wait(finished, std::memory_order_acquire);
 }
 
 void GpuWorkers::work()
 {
     // The main thread may be pinned to one processor; tile workers must not inherit that.
     HighResolutionClock::unpinCurrentThread();
-    uint64_t seen = 0;
-    for (;;)
+    while (!m_stopping.load(std::memory_order_acquire))
     {
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stopping || m_generation != seen; });
-            if (m_stopping)
-                return;
-            seen = m_generation;
-        }
-        runTasks();
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            --m_busy;
-        }
-        m_done.notify_one();
+        const uint64_t word = m_claim.load(std::memory_order_acquire);
+        if (static_cast<uint32_t>(word) < static_cast<uint32_t>(word >> 32) && runTasks())
+            continue;
+        // Sleeps until a new job (or the stop) changes the word; the claims of the others
+        // change it too, which at worst wakes this thread once more to find nothing.
+        m_claim.wait(word, std::memory_order_acquire);
     }
 }
 

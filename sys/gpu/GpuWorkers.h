@@ -1,9 +1,7 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -15,6 +13,10 @@ namespace sys
 // start hands a job to the threads and returns at once, so that the caller can prepare the
 // next one; wait then joins in and returns when it has finished. One job at a time. With no
 // extra threads the tasks run on the caller, in order, within wait.
+//
+// The caller waits only for the tasks, never for the threads: a thread that wakes late (the
+// processors busy with other work) finds the job done and sleeps again, so a loaded machine
+// costs the draw no more than drawing alone.
 class GpuWorkers
 {
 public:
@@ -39,19 +41,20 @@ public:
 private:
     void stop();
     void work();
-    void runTasks();
+    // Claims and runs tasks of the current job until none is left; false when there was none.
+    bool runTasks();
 
     std::vector<std::thread> m_threads;
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
-    uint64_t m_generation = 0;
-    uint32_t m_busy = 0;
-    bool m_stopping = false;
+    // The current job: task count in the high half, the next task to claim in the low half.
+    // A claim below the count is a task of the job whose word it was; the job's task, context
+    // and count stay put until every claimed task has finished.
+    std::atomic<uint64_t> m_claim{0};
+    std::atomic<uint32_t> m_finished{0};
+    std::atomic<bool> m_stopping{false};
     Task m_task = nullptr;
     void* m_context = nullptr;
     uint32_t m_taskCount = 0;
     bool m_started = false; // a job was started and not yet waited for
-    std::atomic<uint32_t> m_next{0};
 };
 
 } // namespace sys
