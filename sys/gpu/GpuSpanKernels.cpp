@@ -376,6 +376,10 @@ public:
     {
         m_origin = {_mm_set1_ps(s.x0), _mm_set1_ps(s.y0)};
         m_q = Plane4::of(s.q, s.dqdx, s.dqdy);
+        // 1/w constant over the triangle (no perspective): q + 0 x dy + 0 x dx is q itself at
+        // every pixel, so one division serves them all.
+        m_affine = s.dqdx == 0.0f && s.dqdy == 0.0f;
+        m_w = _mm_div_ps(_mm_set1_ps(1.0f), m_q.value);
         if (!s.flatColour)
             for (int k = 0; k < 4; ++k)
                 m_colour[k] = attributePlane(kAttrRed + k);
@@ -520,7 +524,7 @@ private:
         const __m128 y = _mm_cvtepi32_ps(_mm_srli_epi32(xy, 16));
         *dx = _mm_sub_ps(x, m_origin.x);
         *dy = _mm_sub_ps(y, m_origin.y);
-        *w = _mm_div_ps(_mm_set1_ps(1.0f), m_q.at(*dx, *dy));
+        *w = m_affine ? m_w : _mm_div_ps(_mm_set1_ps(1.0f), m_q.at(*dx, *dy));
     }
 
     [[gnu::always_inline]] inline void write(__m128i xy, const Colour4& shaded, int lanes)
@@ -543,7 +547,8 @@ private:
     GpuSimdSampler m_samplers[2];
     Origin m_origin;
     Plane4 m_q, m_u[2], m_v[2], m_colour[4];
-    bool m_alphaMod1, m_white;
+    __m128 m_w;
+    bool m_affine, m_alphaMod1, m_white;
     Colour4 m_flat;
 };
 
@@ -585,6 +590,8 @@ public:
     {
         m_origin = {_mm256_set1_ps(s.x0), _mm256_set1_ps(s.y0)};
         m_q = Plane8::of(s.q, s.dqdx, s.dqdy);
+        m_affine = s.dqdx == 0.0f && s.dqdy == 0.0f; // as FourPixelKernel
+        m_w = _mm256_div_ps(_mm256_set1_ps(1.0f), m_q.value);
         if (!s.flatColour)
             for (int k = 0; k < 4; ++k)
                 m_colour[k] = attributePlane(kAttrRed + k);
@@ -720,7 +727,7 @@ private:
         const __m256 y = _mm256_cvtepi32_ps(_mm256_srli_epi32(xy, 16));
         *dx = _mm256_sub_ps(x, m_origin.x);
         *dy = _mm256_sub_ps(y, m_origin.y);
-        *w = _mm256_div_ps(_mm256_set1_ps(1.0f), m_q.at(*dx, *dy));
+        *w = m_affine ? m_w : _mm256_div_ps(_mm256_set1_ps(1.0f), m_q.at(*dx, *dy));
     }
 
     [[gnu::always_inline]] inline void write(__m256i xy, const simd8::Colour8& shaded, int lanes)
@@ -745,7 +752,8 @@ private:
     GpuSimdSampler8 m_samplers[2];
     Origin m_origin;
     Plane8 m_q, m_u[2], m_v[2], m_colour[4];
-    bool m_alphaMod1, m_white;
+    __m256 m_w;
+    bool m_affine, m_alphaMod1, m_white;
     simd8::Colour8 m_flat;
 };
 

@@ -15,8 +15,9 @@ namespace sys
 // extra threads the tasks run on the caller, in order, within wait.
 //
 // The caller waits only for the tasks, never for the threads: a thread that wakes late (the
-// processors busy with other work) finds the job done and sleeps again, so a loaded machine
-// costs the draw no more than drawing alone.
+// processors busy with other work) finds the job done and sleeps again. When the threads have
+// not helped for several jobs in a row, the caller runs the next jobs alone before sharing
+// again, so that a loaded machine costs the draw little more than drawing alone.
 class GpuWorkers
 {
 public:
@@ -41,8 +42,8 @@ public:
 private:
     void stop();
     void work();
-    // Claims and runs tasks of the current job until none is left; false when there was none.
-    bool runTasks();
+    // Claims and runs tasks of the current job until none is left; returns how many it ran.
+    uint32_t runTasks();
 
     std::vector<std::thread> m_threads;
     // The current job: task count in the high half, the next task to claim in the low half.
@@ -50,11 +51,16 @@ private:
     // and count stay put until every claimed task has finished.
     std::atomic<uint64_t> m_claim{0};
     std::atomic<uint32_t> m_finished{0};
+    // Moves on at every job handed to the threads and at the stop; sleeping threads wait on
+    // it (a 32-bit value, which the system waits on directly).
+    std::atomic<uint32_t> m_signal{0};
     std::atomic<bool> m_stopping{false};
     Task m_task = nullptr;
     void* m_context = nullptr;
     uint32_t m_taskCount = 0;
     bool m_started = false; // a job was started and not yet waited for
+    bool m_alone = false;   // the caller runs the current job by itself, in order
+    uint32_t m_helplessJobs = 0, m_aloneJobs = 0;
 };
 
 } // namespace sys
