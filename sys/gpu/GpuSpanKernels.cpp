@@ -849,6 +849,70 @@ template <typename Kernel, bool kDepth> struct Entries
     }
 };
 
+// Writes the lanes of `mask` of four colours of a row; past the end of the row (pitch)
+// nothing. The other lanes are written back unchanged: the group lies in this thread's tile.
+[[gnu::always_inline]] inline void storeColour(uint32_t* row, int32_t x, int32_t pitch,
+                                               __m128i colour, __m128i mask)
+{
+    if (x + 4 <= pitch)
+    {
+        __m128i* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i old = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(mask, colour), _mm_andnot_si128(mask, old)));
+        return;
+    }
+    alignas(16) int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), mask);
+    for (int i = 0; x + i < pitch; ++i)
+        if (lanes[i])
+            row[x + i] = static_cast<uint32_t>(_mm_cvtsi128_si32(colour));
+}
+
+// Untextured, unblended triangles of one colour: every pixel that passes takes the colour
+// itself (what the kernel's stages give it), so coverage writes it at once, without queueing.
+// Others go to the four-pixel kernel.
+template <bool kDepth> struct FlatEntries
+{
+    using Four = Entries<FourPixelKernel<false, false, false, false>, kDepth>;
+
+    struct Writing
+    {
+        const PixelConfig& c;
+        __m128i colour;
+        uint32_t written;
+
+        [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m128 pass)
+        {
+            const int mask = _mm_movemask_ps(pass);
+            if (mask == 0)
+                return;
+            written += static_cast<uint32_t>(__builtin_popcount(static_cast<unsigned>(mask)));
+            storeColour(c.colour + static_cast<size_t>(y) * c.colourPitch, x, c.colourPitch,
+                        colour, _mm_castps_si128(pass));
+        }
+    };
+
+    static uint32_t spans(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
+    {
+        if (!s.flatColour)
+            return Four::spans(s, c, spans, count);
+        Writing sink = {c, _mm_set1_epi32(static_cast<int>(s.colour)), 0};
+        Coverage<kDepth>(s, c).spans(spans, count, sink);
+        return sink.written;
+    }
+
+    static uint32_t triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
+                             const PixelBox& box)
+    {
+        if (!s.flatColour)
+            return Four::triangle(s, c, edges, box);
+        prefetchTargets<kDepth>(c, box);
+        Writing sink = {c, _mm_set1_epi32(static_cast<int>(s.colour)), 0};
+        Coverage<kDepth>(s, c).triangle(edges, box, sink);
+        return sink.written;
+    }
+};
+
 // Which fixed-function set-up of stage 0 the fast kernels can run; false when none.
 bool stage0Shape(const PixelConfig& c, bool* texture, bool* alphaModulate)
 {
@@ -924,6 +988,8 @@ Kernel entries(bool wide)
             using Eight = Entries<EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
             return {Eight::spans, Eight::triangle};
         }
+    if constexpr (!kTex0 && !kTex1 && !kBlend)
+        return {FlatEntries<kDepth>::spans, FlatEntries<kDepth>::triangle};
     using Four = Entries<FourPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
     return {Four::spans, Four::triangle};
 }
