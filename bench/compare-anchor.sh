@@ -23,6 +23,7 @@ jobs="${JOBS:-3}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/compare-anchor.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 
 echo "building the anchor and the benchmark in $work ..." >&2
 ${CC:-cc} -O2 -std=c11 -Wall -Wextra -o "$work/glfill" "$anchor/glfill.c" -lEGL -lOpenGL -lm
