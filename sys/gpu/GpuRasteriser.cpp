@@ -634,7 +634,7 @@ void GpuRasteriser::startBatch()
     finishBatch();
     Batch& batch = m_batches[m_filling];
     batch.owner = this;
-    if (m_workers.threadCount() == 0)
+    if (!m_workers.sharing())
     {
         m_workers.run(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
         emptyBatch(batch);

@@ -35,6 +35,9 @@ public:
     // Threads besides the caller (0 to 63); stops and restarts the pool.
     void setThreadCount(uint32_t count);
     uint32_t threadCount() const { return static_cast<uint32_t>(m_threads.size()); }
+    // Whether the next jobs go to the threads (there are some, and they have been helping):
+    // callers that order their work for one thread or for several ask here.
+    bool sharing() const { return !m_threads.empty() && m_aloneJobs == 0; }
     void run(uint32_t taskCount, Task task, void* context);
     void start(uint32_t taskCount, Task task, void* context);
     void wait();
