@@ -9,7 +9,8 @@ namespace sys
 {
 
 // GpuSimdSampler for eight pixels at once with AVX2 (run only where the processor has it):
-// the same results, texels fetched with gathers. Samples what
+// the same results, each pixel's pair of texels fetched with one load (with gathers where a
+// pair would wrap around a row). Samples what
 // GpuSimdSampler::canSampleFourAtOnce accepts.
 class GpuSimdSampler8
 {
