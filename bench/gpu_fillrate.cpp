@@ -1,53 +1,300 @@
-// Fill rate and a synthetic scene frame of the software graphics device; the argument is the
-// number of worker threads besides the caller (0: one core).
+// Fill rate of the software graphics device.
+//
+// The anchor_* cases replay the llvmpipe fill-rate anchor (glfill.c) exactly: the same
+// 640 x 480 target, the same vertices from the same xorshift sequence, the same two 256 x 256
+// textures with every level down to 1 x 1, the same states. Each reports items_per_second as
+// the fragments that passed the depth test, counted once against the device's own count of
+// written fragments. They run with the device's default tile workers (one fewer than the
+// processors the process may use; ZEZOV_GPU_WORKERS overrides), so pinning the process to one
+// processor measures one core.
+//
+// The device_* cases are the device's own: the argument is the number of tile workers.
 #include "sys/gpu/GpuSystem.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
 {
 
-constexpr uint32_t kWidth = 640, kHeight = 480;
+constexpr uint32_t kWidth = 640, kHeight = 480, kTextureSize = 256;
+
+// ---------------------------------------------------------------------------------------------
+// The anchor's workload.
+
+// The anchor's vertex as the device reads it: position, diffuse colour, two coordinate sets.
+struct AnchorVertex
+{
+    float x, y, z;
+    uint32_t colour; // 0xAARRGGBB
+    float u0, v0, u1, v1;
+};
+constexpr uint32_t kAnchorFvf = sys::kFvfXyz | sys::kFvfDiffuse | sys::kFvfTex2;
+static_assert(sizeof(AnchorVertex) == 32, "packed as the device reads it");
+
+// The anchor's random numbers, in the order it draws them.
+struct AnchorRandom
+{
+    uint32_t state = 0x12345678u;
+
+    uint32_t next()
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    }
+    float unit() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }
+    uint8_t between(int lo, int hi)
+    {
+        return static_cast<uint8_t>(lo + static_cast<int>(unit() * static_cast<float>(hi - lo + 1)) %
+                                             (hi - lo + 1));
+    }
+};
+
+struct AnchorTexel
+{
+    uint8_t r, g, b, a;
+};
+
+// Level 0 of the anchor's texture `variant` (0: checker with alpha, 1: grey waves).
+std::vector<AnchorTexel> anchorTexture(AnchorRandom& random, int variant)
+{
+    std::vector<AnchorTexel> image(kTextureSize * kTextureSize);
+    for (int y = 0; y < static_cast<int>(kTextureSize); ++y)
+        for (int x = 0; x < static_cast<int>(kTextureSize); ++x)
+        {
+            AnchorTexel& p = image[y * kTextureSize + x];
+            const int checker = ((x >> 5) ^ (y >> 5)) & 1;
+            const int n = static_cast<int>(random.next() & 63);
+            if (variant == 0)
+            {
+                p.r = static_cast<uint8_t>(120 + checker * 100 + (n >> 1));
+                p.g = static_cast<uint8_t>(((x ^ y) & 0xff) / 2 + 64);
+                p.b = static_cast<uint8_t>(200 - checker * 120 + (n >> 2));
+                p.a = static_cast<uint8_t>(80 + ((x * 3 + y) & 127) + n);
+            }
+            else
+            {
+                const float l =
+                    0.55f + 0.45f * sinf(static_cast<float>(x) * (6.2831853f * 2 / kTextureSize)) *
+                                cosf(static_cast<float>(y) * (6.2831853f * 3 / kTextureSize));
+                p.r = p.g = p.b = static_cast<uint8_t>(l * 255.0f);
+                p.a = 255;
+            }
+        }
+    return image;
+}
+
+// Pixel position to the anchor's vertex (its texture coordinates rotate by a0 and a1 and take
+// k0 and k1 texels a pixel), then to the device's conventions: depth 0..1 rather than -1..1,
+// and pixel centres on whole coordinates rather than halves (half a pixel left and up), so
+// that both sample the same points.
+AnchorVertex anchorVertex(float px, float py, float z, float k0, float a0, float o0u, float o0v,
+                          float k1, float a1, float o1u, float o1v, uint8_t r, uint8_t g,
+                          uint8_t b, uint8_t a)
+{
+    const float x = px / kWidth * 2.0f - 1.0f, y = py / kHeight * 2.0f - 1.0f;
+    AnchorVertex v;
+    v.x = x - 1.0f / kWidth;
+    v.y = y + 1.0f / kHeight;
+    v.z = z * 0.5f + 0.5f;
+    v.u0 = (px * cosf(a0) - py * sinf(a0)) * k0 / kTextureSize + o0u;
+    v.v0 = (px * sinf(a0) + py * cosf(a0)) * k0 / kTextureSize + o0v;
+    v.u1 = (px * cosf(a1) - py * sinf(a1)) * k1 / kTextureSize + o1u;
+    v.v1 = (px * sinf(a1) + py * cosf(a1)) * k1 / kTextureSize + o1v;
+    v.colour = static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r) << 16 |
+               static_cast<uint32_t>(g) << 8 | b;
+    return v;
+}
+
+// Four full-screen layers drawn far to near, so that every layer passes LESSEQUAL.
+std::vector<AnchorVertex> anchorLayers(AnchorRandom& random, bool blend)
+{
+    static const float cx[6] = {0, kWidth, kWidth, 0, kWidth, 0};
+    static const float cy[6] = {0, 0, kHeight, 0, kHeight, kHeight};
+    std::vector<AnchorVertex> out;
+    for (int layer = 0; layer < 4; ++layer)
+    {
+        const float fl = static_cast<float>(layer);
+        const float z = 0.6f - 0.4f * fl;
+        const float k0 = 1.25f + 0.1f * fl, a0 = 0.35f * fl;
+        const float k1 = 1.15f + 0.1f * fl, a1 = -0.5f - 0.3f * fl;
+        float o[4];
+        for (float& f : o)
+            f = random.unit();
+        uint8_t colour[4][4];
+        for (auto& c : colour)
+        {
+            c[0] = random.between(150, 255);
+            c[1] = random.between(150, 255);
+            c[2] = random.between(150, 255);
+            c[3] = blend ? random.between(130, 220) : 255;
+        }
+        for (int i = 0; i < 6; ++i)
+        {
+            const int c = (cx[i] > 0) + 2 * (cy[i] > 0);
+            out.push_back(anchorVertex(cx[i], cy[i], z, k0, a0, o[0], o[1], k1, a1, o[2], o[3],
+                                       colour[c][0], colour[c][1], colour[c][2], colour[c][3]));
+        }
+    }
+    return out;
+}
+
+// 20,000 random small triangles, 5 to 40 pixels across (density ~ size^-2.5), random depth.
+std::vector<AnchorVertex> anchorScene(AnchorRandom& random)
+{
+    const float smin = 5.0f, smax = 40.0f, e = 1.5f;
+    const float a = powf(smin, -e), b = powf(smax, -e);
+    std::vector<AnchorVertex> out;
+    for (int t = 0; t < 20000; ++t)
+    {
+        const float s = powf(a - random.unit() * (a - b), -1.0f / e);
+        const float r = 0.5f * s;
+        const float cx = r + random.unit() * (static_cast<float>(kWidth) - 2 * r);
+        const float cy = r + random.unit() * (static_cast<float>(kHeight) - 2 * r);
+        const float z = random.unit() * 1.8f - 0.9f;
+        const float angle = random.unit() * 6.2831853f;
+        const float ta = random.unit() * 6.2831853f, k = 1.2f + 0.5f * random.unit();
+        const float ou = random.unit(), ov = random.unit();
+        for (int i = 0; i < 3; ++i)
+        {
+            const float va = angle + static_cast<float>(i) * 2.0943951f + (random.unit() - 0.5f) * 0.6f;
+            const float px = cx + r * cosf(va), py = cy + r * sinf(va);
+            const uint8_t cr = random.between(120, 255), cg = random.between(120, 255);
+            const uint8_t cb = random.between(120, 255);
+            out.push_back(anchorVertex(px, py, z, k, ta, ou, ov, k, ta, ou, ov, cr, cg, cb, 255));
+        }
+    }
+    return out;
+}
+
+// The anchor's flat case takes each triangle's colour from its last vertex (GL's provoking
+// vertex): every corner gets that colour.
+void provokingColours(std::vector<AnchorVertex>* vertices)
+{
+    for (size_t i = 0; i + 2 < vertices->size(); i += 3)
+        (*vertices)[i].colour = (*vertices)[i + 1].colour = (*vertices)[i + 2].colour;
+}
+
+enum AnchorCase
+{
+    kAnchorFlat,
+    kAnchorTextured,
+    kAnchorBlend,
+    kAnchorTwoTextures,
+    kAnchorScene,
+    kAnchorCaseCount
+};
+
+// Everything the anchor builds, in its order (both textures first, then each case's vertices),
+// so that every case sees the same random numbers as there.
+struct AnchorWorkload
+{
+    std::vector<AnchorTexel> textures[2];
+    std::vector<AnchorVertex> vertices[kAnchorCaseCount];
+
+    AnchorWorkload()
+    {
+        AnchorRandom random;
+        textures[0] = anchorTexture(random, 0);
+        textures[1] = anchorTexture(random, 1);
+        vertices[kAnchorFlat] = anchorLayers(random, false);
+        vertices[kAnchorTextured] = anchorLayers(random, false);
+        vertices[kAnchorBlend] = anchorLayers(random, true);
+        vertices[kAnchorTwoTextures] = anchorLayers(random, false);
+        vertices[kAnchorScene] = anchorScene(random);
+        provokingColours(&vertices[kAnchorFlat]);
+    }
+
+    static const AnchorWorkload& get()
+    {
+        static const AnchorWorkload workload;
+        return workload;
+    }
+};
+
+// The fragments of a case counted apart from the device: each pixel centre inside a triangle
+// (edge ties, rare with these coordinates, count as inside), its depth interpolated in double
+// precision and tested LESSEQUAL against a depth buffer of its own.
+struct ReferenceCount
+{
+    uint64_t rasterised = 0, passed = 0;
+};
+
+ReferenceCount referenceCount(const std::vector<AnchorVertex>& vertices)
+{
+    std::vector<double> depth(kWidth * kHeight, 1.0);
+    ReferenceCount count;
+    for (size_t i = 0; i + 2 < vertices.size(); i += 3)
+    {
+        double x[3], y[3], z[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            const AnchorVertex& v = vertices[i + k];
+            x[k] = (static_cast<double>(v.x) + 1.0) * kWidth / 2;
+            y[k] = (1.0 - static_cast<double>(v.y)) * kHeight / 2;
+            z[k] = v.z;
+        }
+        const double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+        if (area == 0.0)
+            continue;
+        const int left = std::max(0, static_cast<int>(std::ceil(std::min({x[0], x[1], x[2]}))));
+        const int right = std::min(static_cast<int>(kWidth) - 1,
+                                   static_cast<int>(std::floor(std::max({x[0], x[1], x[2]}))));
+        const int top = std::max(0, static_cast<int>(std::ceil(std::min({y[0], y[1], y[2]}))));
+        const int bottom = std::min(static_cast<int>(kHeight) - 1,
+                                    static_cast<int>(std::floor(std::max({y[0], y[1], y[2]}))));
+        for (int py = top; py <= bottom; ++py)
+            for (int px = left; px <= right; ++px)
+            {
+                double w[3];
+                for (int k = 0; k < 3; ++k)
+                {
+                    const int a = (k + 1) % 3, b = (k + 2) % 3;
+                    w[k] = ((x[b] - x[a]) * (py - y[a]) - (y[b] - y[a]) * (px - x[a])) / area;
+                }
+                if (w[0] < 0 || w[1] < 0 || w[2] < 0)
+                    continue;
+                ++count.rasterised;
+                const double pz = w[0] * z[0] + w[1] * z[1] + w[2] * z[2];
+                double& d = depth[py * kWidth + px];
+                if (pz <= d)
+                {
+                    d = pz;
+                    ++count.passed;
+                }
+            }
+    }
+    return count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// A device with a 640 x 480 target.
 
 struct Bench
 {
     sys::GpuSystem* system = sys::GpuSystem::create();
     sys::GpuDevice* device = nullptr;
-    sys::GpuTexture* textures[2] = {};
 
-    Bench()
+    explicit Bench(sys::Format format = sys::Format::x8r8g8b8)
     {
         sys::PresentParameters p = {};
         p.backBufferWidth = kWidth;
         p.backBufferHeight = kHeight;
-        p.backBufferFormat = sys::Format::x8r8g8b8;
+        p.backBufferFormat = format;
         p.enableAutoDepthStencil = 1;
         p.autoDepthStencilFormat = sys::Format::d24s8;
         system->createDevice(0, sys::kCreateHardwareVertexProcessing, &p, &device);
-        for (int t = 0; t < 2; ++t)
-        {
-            device->createTexture(256, 256, 0, 0, sys::Format::a8r8g8b8, sys::Pool::managed,
-                                  &textures[t]);
-            for (uint32_t level = 0; level < textures[t]->levelCount(); ++level)
-            {
-                sys::GpuSurface* s = textures[t]->level(level);
-                for (uint32_t i = 0; i < s->width() * s->height(); ++i)
-                    s->pixels()[i] = 0x80000000u | ((i * 2654435761u) >> 8 & 0xFFFFFF) | (t << 30);
-            }
-        }
         device->beginScene();
         device->setRenderState(sys::RenderState::lighting, 0);
         device->setRenderState(sys::RenderState::cullMode, static_cast<uint32_t>(sys::Cull::none));
-        device->setFvf(sys::kFvfPositionColourUv);
-        // A perspective projection: clip = (x w, y w, 0.5 w + 0.25, w) from (x w, y w, w).
-        const sys::Matrix4 projection = {
-            {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0.5f, 1}, {0, 0, 0.25f, 0}}};
-        device->setTransform(sys::TransformType::projection, projection);
         for (uint32_t s = 0; s < 2; ++s)
         {
             device->setSamplerState(s, sys::SamplerState::minFilter, 2);
@@ -57,13 +304,12 @@ struct Bench
     }
     ~Bench()
     {
-        for (sys::GpuTexture* t : textures)
-            t->release();
         device->release();
         system->release();
     }
 
-    void stage(uint32_t s, sys::TextureOp op, uint32_t arg2, sys::GpuTexture* texture)
+    void stage(uint32_t s, sys::TextureOp op, uint32_t arg2, sys::GpuTexture* texture,
+               uint32_t texCoordSet)
     {
         device->setTexture(s, texture);
         device->setTextureStageState(s, sys::TextureStageState::colorOp, static_cast<uint32_t>(op));
@@ -75,9 +321,190 @@ struct Bench
                                                                : sys::TextureOp::modulate));
         device->setTextureStageState(s, sys::TextureStageState::alphaArg1, sys::kTaTexture);
         device->setTextureStageState(s, sys::TextureStageState::alphaArg2, arg2);
-        device->setTextureStageState(s, sys::TextureStageState::texCoordIndex, 0);
+        device->setTextureStageState(s, sys::TextureStageState::texCoordIndex, texCoordSet);
+    }
+
+    void blendSourceAlpha()
+    {
+        device->setRenderState(sys::RenderState::alphaBlendEnable, 1);
+        device->setRenderState(sys::RenderState::srcBlend,
+                               static_cast<uint32_t>(sys::Blend::srcAlpha));
+        device->setRenderState(sys::RenderState::destBlend,
+                               static_cast<uint32_t>(sys::Blend::invSrcAlpha));
     }
 };
+
+// A texture of the anchor's image with every level, each level the rounded mean of 2 x 2
+// texels of the one above (as the anchor's generated mipmaps).
+sys::GpuTexture* makeAnchorTexture(sys::GpuDevice* device, const std::vector<AnchorTexel>& image)
+{
+    sys::GpuTexture* texture = nullptr;
+    device->createTexture(kTextureSize, kTextureSize, 0, 0, sys::Format::a8r8g8b8,
+                          sys::Pool::managed, &texture);
+    std::vector<AnchorTexel> level = image;
+    uint32_t size = kTextureSize;
+    for (uint32_t l = 0; l < texture->levelCount(); ++l)
+    {
+        sys::GpuSurface* s = texture->level(l);
+        for (uint32_t i = 0; i < size * size; ++i)
+        {
+            const AnchorTexel& t = level[i];
+            s->pixels()[i] = static_cast<uint32_t>(t.a) << 24 | static_cast<uint32_t>(t.r) << 16 |
+                             static_cast<uint32_t>(t.g) << 8 | t.b;
+        }
+        if (size == 1)
+            break;
+        const uint32_t half = size / 2;
+        std::vector<AnchorTexel> next(half * half);
+        for (uint32_t y = 0; y < half; ++y)
+            for (uint32_t x = 0; x < half; ++x)
+            {
+                const AnchorTexel* q[4] = {&level[2 * y * size + 2 * x],
+                                           &level[2 * y * size + 2 * x + 1],
+                                           &level[(2 * y + 1) * size + 2 * x],
+                                           &level[(2 * y + 1) * size + 2 * x + 1]};
+                auto mean = [&](uint8_t AnchorTexel::*c)
+                { return static_cast<uint8_t>((q[0]->*c + q[1]->*c + q[2]->*c + q[3]->*c + 2) / 4); };
+                next[y * half + x] = {mean(&AnchorTexel::r), mean(&AnchorTexel::g),
+                                      mean(&AnchorTexel::b), mean(&AnchorTexel::a)};
+            }
+        level.swap(next);
+        size = half;
+    }
+    return texture;
+}
+
+void anchorCase(benchmark::State& state, AnchorCase which)
+{
+    const AnchorWorkload& workload = AnchorWorkload::get();
+    const std::vector<AnchorVertex>& vertices = workload.vertices[which];
+    // RGBA8 target as the anchor's, cleared to its colour.
+    Bench b(sys::Format::a8r8g8b8);
+    sys::GpuDevice* d = b.device;
+    sys::GpuTexture* textures[2] = {makeAnchorTexture(d, workload.textures[0]),
+                                    makeAnchorTexture(d, workload.textures[1])};
+    sys::GpuVertexBuffer* buffer = nullptr;
+    const uint32_t bytes = static_cast<uint32_t>(vertices.size() * sizeof(AnchorVertex));
+    d->createVertexBuffer(bytes, 0, kAnchorFvf, sys::Pool::managed, &buffer);
+    void* data = nullptr;
+    buffer->lock(0, bytes, &data, 0);
+    std::memcpy(data, vertices.data(), bytes);
+    buffer->unlock();
+    d->setFvf(kAnchorFvf);
+    d->setStreamSource(0, buffer, 0, sizeof(AnchorVertex));
+
+    const bool flat = which == kAnchorFlat, two = which == kAnchorTwoTextures;
+    b.stage(0, flat ? sys::TextureOp::selectArg2 : sys::TextureOp::modulate, sys::kTaDiffuse,
+            flat ? nullptr : textures[0], 0);
+    b.stage(1, two ? sys::TextureOp::modulate : sys::TextureOp::disable, sys::kTaCurrent,
+            two ? textures[1] : nullptr, 1);
+    if (which == kAnchorBlend)
+        b.blendSourceAlpha();
+    const uint32_t triangles = static_cast<uint32_t>(vertices.size() / 3);
+    auto frame = [&]
+    {
+        d->clear(0, nullptr, sys::kClearTarget | sys::kClearZBuffer, 0xFF1A334Du, 1.0f, 0);
+        d->drawPrimitive(sys::PrimitiveType::triangleList, 0, triangles);
+    };
+
+    // Once: the fragments rasterised (depth test ALWAYS) and those that pass LESSEQUAL, by the
+    // device's count, against the count made apart from it.
+    auto deviceCount = [&](sys::Compare function)
+    {
+        d->setRenderState(sys::RenderState::zFunc, static_cast<uint32_t>(function));
+        const uint64_t before = d->fragmentsWritten();
+        frame();
+        return d->fragmentsWritten() - before;
+    };
+    const uint64_t rasterised = deviceCount(sys::Compare::always);
+    const uint64_t passed = deviceCount(sys::Compare::lessEqual);
+    const ReferenceCount reference = referenceCount(vertices);
+    // Pixel centres exactly on an edge may fall either way: a few in a million.
+    auto near = [](uint64_t a, uint64_t b) { return std::llabs(static_cast<long long>(a - b)) * 10000 <= static_cast<long long>(b); };
+    if (!near(rasterised, reference.rasterised) || !near(passed, reference.passed) ||
+        (which != kAnchorScene && passed != 4ull * kWidth * kHeight))
+    {
+        state.SkipWithError(("fragment counts differ: device " + std::to_string(rasterised) + "/" +
+                             std::to_string(passed) + ", reference " +
+                             std::to_string(reference.rasterised) + "/" +
+                             std::to_string(reference.passed))
+                                .c_str());
+    }
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+    for (auto _ : state)
+        frame();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * passed));
+    state.counters["fragments"] = static_cast<double>(rasterised);
+    state.counters["passed"] = static_cast<double>(passed);
+    state.counters["workers"] = d->workerCount();
+    buffer->release();
+    for (sys::GpuTexture* t : textures)
+        t->release();
+}
+
+void anchor_flat(benchmark::State& s)
+{
+    anchorCase(s, kAnchorFlat);
+}
+void anchor_textured(benchmark::State& s)
+{
+    anchorCase(s, kAnchorTextured);
+}
+void anchor_blend(benchmark::State& s)
+{
+    anchorCase(s, kAnchorBlend);
+}
+void anchor_two_textures(benchmark::State& s)
+{
+    anchorCase(s, kAnchorTwoTextures);
+}
+void anchor_scene(benchmark::State& s)
+{
+    anchorCase(s, kAnchorScene);
+}
+
+BENCHMARK(anchor_flat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(anchor_textured)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(anchor_blend)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(anchor_two_textures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(anchor_scene)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------------------------------------
+// The device's own cases: perspective layers and right triangles with the 24-byte vertex.
+
+struct DeviceTextures
+{
+    sys::GpuTexture* textures[2] = {};
+
+    explicit DeviceTextures(sys::GpuDevice* device)
+    {
+        for (int t = 0; t < 2; ++t)
+        {
+            device->createTexture(256, 256, 0, 0, sys::Format::a8r8g8b8, sys::Pool::managed,
+                                  &textures[t]);
+            for (uint32_t level = 0; level < textures[t]->levelCount(); ++level)
+            {
+                sys::GpuSurface* s = textures[t]->level(level);
+                for (uint32_t i = 0; i < s->width() * s->height(); ++i)
+                    s->pixels()[i] = 0x80000000u | ((i * 2654435761u) >> 8 & 0xFFFFFF) | (t << 30);
+            }
+        }
+    }
+    ~DeviceTextures()
+    {
+        for (sys::GpuTexture* t : textures)
+            t->release();
+    }
+};
+
+void perspective(Bench& b)
+{
+    b.device->setFvf(sys::kFvfPositionColourUv);
+    // clip = (x w, y w, 0.5 w + 0.25, w) from (x w, y w, w).
+    const sys::Matrix4 projection = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0.5f, 1}, {0, 0, 0.25f, 0}}};
+    b.device->setTransform(sys::TransformType::projection, projection);
+}
 
 // Pushes a vertex from pixel position, w (perspective) and uv.
 void push(std::vector<float>& out, float px, float py, float w, float u, float v, uint32_t colour)
@@ -88,9 +515,8 @@ void push(std::vector<float>& out, float px, float py, float w, float u, float v
     out.insert(out.end(), {x * w, y * w, w, c, u, v});
 }
 
-// Four full-screen layers, front to back, each a little nearer so that each passes LESSEQUAL
-// (every pixel is shaded four times). The texture maps about one texel to a pixel, slightly
-// minified so the level of detail varies across the quad.
+// Four full-screen layers in perspective, each nearer one drawn first: the later ones mostly
+// fail the depth test (the counter counts the fragments written).
 std::vector<float> overdrawLayers()
 {
     std::vector<float> v;
@@ -105,7 +531,6 @@ std::vector<float> overdrawLayers()
         push(v, kWidth, kHeight, w1, 2.5f * w1, 1.9f * w1, c);
         push(v, 0, kHeight, w1, 0, 1.9f * w1, c);
     }
-    // uv were given multiplied by w; the device divides by w itself, so undo it.
     for (size_t i = 0; i < v.size(); i += 6)
     {
         v[i + 4] /= v[i + 2];
@@ -125,56 +550,50 @@ enum Mode
 void fillRate(benchmark::State& state, Mode mode)
 {
     Bench b;
+    DeviceTextures t(b.device);
+    perspective(b);
     b.device->setWorkerCount(static_cast<uint32_t>(state.range(0)));
     const std::vector<float> layers = overdrawLayers();
     b.stage(0, mode == kFlat ? sys::TextureOp::selectArg2 : sys::TextureOp::modulate,
-            sys::kTaDiffuse, mode == kFlat ? nullptr : b.textures[0]);
+            sys::kTaDiffuse, mode == kFlat ? nullptr : t.textures[0], 0);
     b.stage(1, mode == kTwoStage ? sys::TextureOp::modulate : sys::TextureOp::disable,
-            sys::kTaCurrent, mode == kTwoStage ? b.textures[1] : nullptr);
+            sys::kTaCurrent, mode == kTwoStage ? t.textures[1] : nullptr, 0);
     if (mode == kBlended)
-    {
-        b.device->setRenderState(sys::RenderState::alphaBlendEnable, 1);
-        b.device->setRenderState(sys::RenderState::srcBlend,
-                                 static_cast<uint32_t>(sys::Blend::srcAlpha));
-        b.device->setRenderState(sys::RenderState::destBlend,
-                                 static_cast<uint32_t>(sys::Blend::invSrcAlpha));
-    }
+        b.blendSourceAlpha();
+    const uint64_t before = b.device->fragmentsWritten();
     for (auto _ : state)
     {
         b.device->clear(0, nullptr, sys::kClearTarget | sys::kClearZBuffer, 0xFF000000u, 1.0f, 0);
         b.device->drawPrimitiveUp(sys::PrimitiveType::triangleList, 8, layers.data(), 24);
     }
-    state.counters["Mpixels/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight * 4 / 1e6,
-                           benchmark::Counter::kIsRate);
+    state.SetItemsProcessed(static_cast<int64_t>(b.device->fragmentsWritten() - before));
 }
 
-void BM_FillFlat(benchmark::State& s)
+void device_fill_flat(benchmark::State& s)
 {
     fillRate(s, kFlat);
 }
-void BM_FillTextured(benchmark::State& s)
+void device_fill_textured(benchmark::State& s)
 {
     fillRate(s, kTextured);
 }
-void BM_FillTexturedBlended(benchmark::State& s)
+void device_fill_blended(benchmark::State& s)
 {
     fillRate(s, kBlended);
 }
-void BM_FillTwoStage(benchmark::State& s)
+void device_fill_two_stage(benchmark::State& s)
 {
     fillRate(s, kTwoStage);
 }
 
 // About 20,000 textured, depth-tested right triangles whose legs are 5 to 40 pixels (small ones
-// far more common) in random order and depth, covering the 640 x 480 target about three times.
+// far more common) in random order and depth, in perspective, with one white colour.
 std::vector<float> syntheticScene()
 {
     std::mt19937 random(1234);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     std::vector<float> v;
-    const int count = 20000;
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < 20000; ++i)
     {
         const float size = 5.0f + 35.0f * std::pow(unit(random), 14.0f);
         const float x = unit(random) * (kWidth - size), y = unit(random) * (kHeight - size);
@@ -195,52 +614,46 @@ enum class PixelWork
     general   // the general pixel work, for comparison
 };
 
-// Argument: worker threads besides the caller (0: one core).
 void syntheticSceneFrame(benchmark::State& state, PixelWork work)
 {
     Bench b;
+    DeviceTextures t(b.device);
+    perspective(b);
     b.device->setWorkerCount(static_cast<uint32_t>(state.range(0)));
     b.device->setSpecialisedPixelWork(work != PixelWork::general);
     b.device->setWidePixelWork(work == PixelWork::fastest);
     const std::vector<float> scene = syntheticScene();
-    double covered = 0.0;
-    for (size_t i = 0; i < scene.size(); i += 18)
-    {
-        const double legX = (scene[i + 6] / scene[i + 8] - scene[i] / scene[i + 2]) * kWidth / 2;
-        const double legY =
-            (scene[i + 13] / scene[i + 14] - scene[i + 1] / scene[i + 2]) * kHeight / 2;
-        covered += std::fabs(legX * legY) / 2;
-    }
-    state.counters["overdraw"] = covered / (kWidth * kHeight);
-    b.stage(0, sys::TextureOp::modulate, sys::kTaDiffuse, b.textures[0]);
-    b.stage(1, sys::TextureOp::disable, sys::kTaCurrent, nullptr);
+    b.stage(0, sys::TextureOp::modulate, sys::kTaDiffuse, t.textures[0], 0);
+    b.stage(1, sys::TextureOp::disable, sys::kTaCurrent, nullptr, 0);
+    const uint64_t before = b.device->fragmentsWritten();
     for (auto _ : state)
     {
         b.device->clear(0, nullptr, sys::kClearTarget | sys::kClearZBuffer, 0xFF000000u, 1.0f, 0);
         b.device->drawPrimitiveUp(sys::PrimitiveType::triangleList,
                                   static_cast<uint32_t>(scene.size() / 18), scene.data(), 24);
     }
+    state.SetItemsProcessed(static_cast<int64_t>(b.device->fragmentsWritten() - before));
 }
 
-void BM_SyntheticSceneFrame(benchmark::State& s)
+void device_scene(benchmark::State& s)
 {
     syntheticSceneFrame(s, PixelWork::fastest);
 }
-void BM_SyntheticSceneFrameFourWide(benchmark::State& s)
+void device_scene_four_wide(benchmark::State& s)
 {
     syntheticSceneFrame(s, PixelWork::fourWide);
 }
-void BM_SyntheticSceneFrameGeneral(benchmark::State& s)
+void device_scene_general(benchmark::State& s)
 {
     syntheticSceneFrame(s, PixelWork::general);
 }
 
-BENCHMARK(BM_FillFlat)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FillTextured)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FillTexturedBlended)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FillTwoStage)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SyntheticSceneFrame)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SyntheticSceneFrameFourWide)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SyntheticSceneFrameGeneral)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(device_fill_flat)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(device_fill_textured)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(device_fill_blended)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(device_fill_two_stage)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(device_scene)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(device_scene_four_wide)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(device_scene_general)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

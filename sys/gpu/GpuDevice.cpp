@@ -104,6 +104,7 @@ int GpuDevice::create(const PresentParameters& parameters, uint32_t behaviourFla
         return kGpuInvalidCall;
     }
     created->setDefaultStates();
+    created->setWorkerCount(GpuWorkers::defaultThreadCount());
     *device = created;
     return kGpuOk;
 }

@@ -100,10 +100,13 @@ public:
     int present();
     int showCursor(int32_t show);
 
-    // Threads that rasterise screen tiles besides the calling one (0, the default: the
-    // caller draws alone). Frames are identical whatever the count.
+    // Threads that rasterise screen tiles besides the calling one (0: the caller draws alone;
+    // a new device starts with GpuWorkers::defaultThreadCount). Frames are identical whatever
+    // the count.
     void setWorkerCount(uint32_t count) { m_rasteriser.setThreadCount(count); }
     uint32_t workerCount() const { return m_rasteriser.threadCount(); }
+    // Pixels written by every draw so far (those that passed the depth and alpha tests).
+    uint64_t fragmentsWritten() const { return m_rasteriser.fragmentsWritten(); }
     // The pixel work of common state combinations runs in specialised functions that draw
     // exactly what the general one draws; false sends every draw through the general one
     // (for tests and benchmarks that compare the two).

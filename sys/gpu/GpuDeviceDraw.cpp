@@ -310,14 +310,15 @@ void GpuDevice::assemble(PrimitiveType type, const uint16_t* indices, uint32_t p
     }
 }
 
-// On one core, runs of the vertices are transformed just before their primitives are set up,
-// so that the transformed vertices are read back from the cache rather than from memory;
-// worker threads transform the whole draw first, in parallel.
+// On one core (or while the workers are not helping), runs of the vertices are transformed
+// just before their primitives are set up, so that the transformed vertices are read back
+// from the cache rather than from memory; worker threads transform the whole draw first, in
+// parallel.
 void GpuDevice::drawConsecutive(PrimitiveType type, const uint8_t* first, uint32_t stride,
                                 uint32_t primitiveCount, const VertexLayout& layout)
 {
     const uint32_t perPrimitive = type == PrimitiveType::triangleList ? 3 : 2;
-    if (m_rasteriser.threadCount() > 0)
+    if (m_rasteriser.workers().sharing())
     {
         const uint32_t count = primitiveCount * perPrimitive;
         m_transformed.resize(count);

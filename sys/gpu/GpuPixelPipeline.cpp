@@ -255,8 +255,10 @@ static uint32_t shadePixel(const SpanSetup& s, const PixelConfig& c, const Pixel
     return current;
 }
 
-static void shadeRow(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t xl, int32_t xr)
+static uint32_t shadeRow(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_t xl,
+                         int32_t xr)
 {
+    uint32_t written = 0;
     const float dy = static_cast<float>(y) - s.y0;
     const float zBase = depthRowBase(s, y);
     const float qRow = planeRow(s.q, s.dqdy, dy);
@@ -289,14 +291,18 @@ static void shadeRow(const SpanSetup& s, const PixelConfig& c, int32_t y, int32_
         }
         if (c.depthTest && c.depthWrite)
             depth[x] = z;
+        ++written;
     }
+    return written;
 }
 
-void shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
-                      int count)
+uint32_t shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
+                          int count)
 {
+    uint32_t written = 0;
     for (int i = 0; i < count; ++i)
-        shadeRow(setup, config, spans[i].y, spans[i].xl, spans[i].xr);
+        written += shadeRow(setup, config, spans[i].y, spans[i].xl, spans[i].xr);
+    return written;
 }
 
 SpanFunction selectSpanFunction(const PixelConfig& config)

@@ -114,9 +114,10 @@ struct Span
     int32_t y, xl, xr;
 };
 
-// Shades the spans of one triangle (rows in order).
-using SpanFunction = void (*)(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
-                              int count);
+// Shades the spans of one triangle (rows in order); returns the pixels written (those that
+// passed every test).
+using SpanFunction = uint32_t (*)(const SpanSetup& setup, const PixelConfig& config,
+                                  const Span* spans, int count);
 
 // The edge functions of a small triangle in 1/256-pixel units, offset by the top-left rule so
 // that pixel (x, y) is covered exactly when every edge's
@@ -136,9 +137,9 @@ struct PixelBox
 };
 
 // Shades the covered pixels of one small triangle within box, testing coverage itself: the
-// specialised kernels take small triangles this way, without spans.
-using TriangleFunction = void (*)(const SpanSetup& setup, const PixelConfig& config,
-                                  const EdgeFunctions& edges, const PixelBox& box);
+// specialised kernels take small triangles this way, without spans. Returns the pixels written.
+using TriangleFunction = uint32_t (*)(const SpanSetup& setup, const PixelConfig& config,
+                                      const EdgeFunctions& edges, const PixelBox& box);
 
 // The pixel work of a draw as the rasteriser calls it: spans always, and small triangles whole
 // where a kernel can (else null).
@@ -155,8 +156,8 @@ SpanFunction selectSpanFunction(const PixelConfig& config);
 // `specialised`.
 PixelFunctions selectPixelFunctions(const PixelConfig& config, bool specialised);
 // The general span function (every state), also used to check the specialised ones.
-void shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
-                      int count);
+uint32_t shadeSpanGeneral(const SpanSetup& setup, const PixelConfig& config, const Span* spans,
+                          int count);
 
 // Per-channel helpers on 0xAARRGGBB values.
 uint32_t modulateColour(uint32_t a, uint32_t b);

@@ -565,13 +565,12 @@ void GpuRasteriser::setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], i
     }
 }
 
-void GpuRasteriser::rasterise(const Batch& batch, const Triangle& t, int32_t top, int32_t bottom,
+uint32_t GpuRasteriser::rasterise(const Batch& batch, const Triangle& t, int32_t top, int32_t bottom,
                               int32_t left, int32_t right)
 {
     if (t.whole)
     {
-        m_functions.triangle(t.setup, *m_config, t.functions, {left, top, right, bottom});
-        return;
+        return m_functions.triangle(t.setup, *m_config, t.functions, {left, top, right, bottom});
     }
     EdgeBound edges[3];
     std::copy_n(batch.edgeBounds[t.edgeBounds].edges, 3, edges);
@@ -580,6 +579,7 @@ void GpuRasteriser::rasterise(const Batch& batch, const Triangle& t, int32_t top
     constexpr int kBatch = 64;
     Span spans[kBatch];
     int count = 0;
+    uint32_t written = 0;
     for (int32_t y = top; y <= bottom; ++y)
     {
         int64_t lower = left, upper = right;
@@ -593,12 +593,13 @@ void GpuRasteriser::rasterise(const Batch& batch, const Triangle& t, int32_t top
             spans[count++] = {y, static_cast<int32_t>(lower), static_cast<int32_t>(upper + 1)};
         if (count == kBatch)
         {
-            m_functions.spans(t.setup, *m_config, spans, count);
+            written += m_functions.spans(t.setup, *m_config, spans, count);
             count = 0;
         }
     }
     if (count)
-        m_functions.spans(t.setup, *m_config, spans, count);
+        written += m_functions.spans(t.setup, *m_config, spans, count);
+    return written;
 }
 
 // The last batch of a draw is drawn at once (a handful of small triangles without tiling),
@@ -611,8 +612,10 @@ void GpuRasteriser::endDraw()
     constexpr int64_t kSmallArea = 64 * 64;
     if (batch.triangles.size() <= kFewTriangles && batch.area <= kSmallArea)
     {
+        uint32_t written = 0;
         for (const Triangle& t : batch.triangles)
-            rasterise(batch, t, t.top, t.bottom, t.left, t.right);
+            written += rasterise(batch, t, t.top, t.bottom, t.left, t.right);
+        m_fragmentsWritten.fetch_add(written, std::memory_order_relaxed);
         clearBins(batch);
     }
     else
@@ -631,7 +634,7 @@ void GpuRasteriser::startBatch()
     finishBatch();
     Batch& batch = m_batches[m_filling];
     batch.owner = this;
-    if (m_workers.threadCount() == 0)
+    if (!m_workers.sharing())
     {
         m_workers.run(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
         emptyBatch(batch);
@@ -705,15 +708,19 @@ void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
 {
     std::vector<uint32_t>& bin = batch.bins[tile];
     const Rect r = tileRect(tile);
+    uint32_t written = 0;
     for (size_t k = 0; k < bin.size(); ++k)
     {
         if (k + 2 < bin.size())
             prefetch(&batch.triangles[bin[k + 2]], sizeof(Triangle));
         const Triangle& t = batch.triangles[bin[k]];
-        rasterise(batch, t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
-                  std::max(t.left, r.left), std::min(t.right, r.right - 1));
+        written += rasterise(batch, t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
+                             std::max(t.left, r.left), std::min(t.right, r.right - 1));
     }
     bin.clear();
+    // One count per tile and batch keeps the shared counter off the pixel loops.
+    if (written)
+        m_fragmentsWritten.fetch_add(written, std::memory_order_relaxed);
 }
 
 void GpuRasteriser::drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool lastPixel)
@@ -774,7 +781,8 @@ void GpuRasteriser::drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool 
         setup.y0 = static_cast<float>(py);
         const Span span = {static_cast<int32_t>(py), static_cast<int32_t>(px),
                            static_cast<int32_t>(px + 1)};
-        shadeSpanGeneral(setup, *m_config, &span, 1);
+        m_fragmentsWritten.fetch_add(shadeSpanGeneral(setup, *m_config, &span, 1),
+                                     std::memory_order_relaxed);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "sys/gpu/GpuVertexProgram.h"
 #include "sys/gpu/GpuWorkers.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     void endDraw();
     // Lines are drawn at once.
     void drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool lastPixel);
+    // Pixels written since the rasteriser was made (those that passed every test), counted
+    // once per tile and batch.
+    uint64_t fragmentsWritten() const { return m_fragmentsWritten.load(std::memory_order_relaxed); }
 
 private:
     // One edge's pixel bound per row, stepped exactly without a division per row: the bound
@@ -110,7 +114,7 @@ private:
     void setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top, EdgeBounds* t) const;
     void setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left, int64_t top,
                           EdgeFunctions* functions) const;
-    void rasterise(const Batch& batch, const Triangle& t, int32_t top, int32_t bottom, int32_t left,
+    uint32_t rasterise(const Batch& batch, const Triangle& t, int32_t top, int32_t bottom, int32_t left,
                    int32_t right);
     void prepareDraw();
     void binTriangle(Batch& batch, const Triangle& t);
@@ -142,6 +146,7 @@ private:
     bool m_drawing = false; // the other batch is being drawn by the worker threads
     int32_t m_tilesX = 0;   // tiles of the current draw
     uint32_t m_tileCount = 0;
+    std::atomic<uint64_t> m_fragmentsWritten{0};
     GpuWorkers m_workers;
 };
 

@@ -9,7 +9,8 @@ namespace sys
 {
 
 // GpuSimdSampler for eight pixels at once with AVX2 (run only where the processor has it):
-// the same results, texels fetched with gathers. Samples what
+// the same results, each pixel's pair of texels fetched with one load (with gathers where a
+// pair would wrap around a row). Samples what
 // GpuSimdSampler::canSampleFourAtOnce accepts.
 class GpuSimdSampler8
 {
@@ -136,14 +137,22 @@ private:
             *right = simd8::widen(simd8::gather(pixels, _mm256_add_epi32(row, x1)));
             return;
         }
-        // Pairs of pixels 0, 1, 4, 5 in one gather and 2, 3, 6, 7 in the other, so that one
-        // shuffle puts the left and the right texels in pixel order.
-        const __m256i halves = _mm256_permute4x64_epi64(at, _MM_SHUFFLE(3, 1, 2, 0));
-        const auto base = reinterpret_cast<const long long*>(pixels);
-        const __m256 a =
-            _mm256_castsi256_ps(_mm256_i32gather_epi64(base, _mm256_castsi256_si128(halves), 4));
+        // Each pixel's pair is one 64-bit load: pairs of pixels 0, 1, 4, 5 in one vector and
+        // 2, 3, 6, 7 in the other, so that one shuffle puts the left and the right texels in
+        // pixel order. Plain loads: the processors this runs on load faster than they gather.
+        alignas(32) int32_t index[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(index), at);
+        auto pairs = [pixels, &index](int first, int second)
+        {
+            const __m128d low = _mm_castsi128_pd(
+                _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + index[first])));
+            return _mm_castpd_si128(
+                _mm_loadh_pd(low, reinterpret_cast<const double*>(pixels + index[second])));
+        };
+        const __m256 a = _mm256_castsi256_ps(
+            _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(0, 1)), pairs(4, 5), 1));
         const __m256 b = _mm256_castsi256_ps(
-            _mm256_i32gather_epi64(base, _mm256_extracti128_si256(halves, 1), 4));
+            _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(2, 3)), pairs(6, 7), 1));
         *left = simd8::widen(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))));
         *right =
             simd8::widen(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));

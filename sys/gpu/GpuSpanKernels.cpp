@@ -376,6 +376,10 @@ public:
     {
         m_origin = {_mm_set1_ps(s.x0), _mm_set1_ps(s.y0)};
         m_q = Plane4::of(s.q, s.dqdx, s.dqdy);
+        // 1/w constant over the triangle (no perspective): q + 0 x dy + 0 x dx is q itself at
+        // every pixel, so one division serves them all.
+        m_affine = s.dqdx == 0.0f && s.dqdy == 0.0f;
+        m_w = _mm_div_ps(_mm_set1_ps(1.0f), m_q.value);
         if (!s.flatColour)
             for (int k = 0; k < 4; ++k)
                 m_colour[k] = attributePlane(kAttrRed + k);
@@ -520,7 +524,7 @@ private:
         const __m128 y = _mm_cvtepi32_ps(_mm_srli_epi32(xy, 16));
         *dx = _mm_sub_ps(x, m_origin.x);
         *dy = _mm_sub_ps(y, m_origin.y);
-        *w = _mm_div_ps(_mm_set1_ps(1.0f), m_q.at(*dx, *dy));
+        *w = m_affine ? m_w : _mm_div_ps(_mm_set1_ps(1.0f), m_q.at(*dx, *dy));
     }
 
     [[gnu::always_inline]] inline void write(__m128i xy, const Colour4& shaded, int lanes)
@@ -543,7 +547,8 @@ private:
     GpuSimdSampler m_samplers[2];
     Origin m_origin;
     Plane4 m_q, m_u[2], m_v[2], m_colour[4];
-    bool m_alphaMod1, m_white;
+    __m128 m_w;
+    bool m_affine, m_alphaMod1, m_white;
     Colour4 m_flat;
 };
 
@@ -585,6 +590,8 @@ public:
     {
         m_origin = {_mm256_set1_ps(s.x0), _mm256_set1_ps(s.y0)};
         m_q = Plane8::of(s.q, s.dqdx, s.dqdy);
+        m_affine = s.dqdx == 0.0f && s.dqdy == 0.0f; // as FourPixelKernel
+        m_w = _mm256_div_ps(_mm256_set1_ps(1.0f), m_q.value);
         if (!s.flatColour)
             for (int k = 0; k < 4; ++k)
                 m_colour[k] = attributePlane(kAttrRed + k);
@@ -720,7 +727,7 @@ private:
         const __m256 y = _mm256_cvtepi32_ps(_mm256_srli_epi32(xy, 16));
         *dx = _mm256_sub_ps(x, m_origin.x);
         *dy = _mm256_sub_ps(y, m_origin.y);
-        *w = _mm256_div_ps(_mm256_set1_ps(1.0f), m_q.at(*dx, *dy));
+        *w = m_affine ? m_w : _mm256_div_ps(_mm256_set1_ps(1.0f), m_q.at(*dx, *dy));
     }
 
     [[gnu::always_inline]] inline void write(__m256i xy, const simd8::Colour8& shaded, int lanes)
@@ -745,7 +752,8 @@ private:
     GpuSimdSampler8 m_samplers[2];
     Origin m_origin;
     Plane8 m_q, m_u[2], m_v[2], m_colour[4];
-    bool m_alphaMod1, m_white;
+    __m256 m_w;
+    bool m_affine, m_alphaMod1, m_white;
     simd8::Colour8 m_flat;
 };
 
@@ -776,21 +784,27 @@ template <typename Kernel, bool kDepth> struct Entries
     {
         Kernel& kernel;
         PixelQueue queue;
+        uint32_t shaded = 0;
 
         [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m128 pass)
         {
             queue.append(x, y, _mm_movemask_ps(pass));
             if (queue.full())
+            {
+                shaded += static_cast<uint32_t>(queue.count);
                 kernel.shadeQueue(&queue);
+            }
         }
     };
 
-    static void spans(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
+    static uint32_t spans(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
     {
         Kernel kernel(s, c);
         Queueing sink = {kernel, {}};
         Coverage<kDepth>(s, c).spans(spans, count, sink);
+        const uint32_t written = sink.shaded + static_cast<uint32_t>(sink.queue.count);
         kernel.shadeQueue(&sink.queue);
+        return written;
     }
 
     // Coverage only queues: the queue has room for every group of the rows covered before
@@ -809,9 +823,10 @@ template <typename Kernel, bool kDepth> struct Entries
         }
     };
 
-    static void triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
-                         const PixelBox& box)
+    static uint32_t triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
+                             const PixelBox& box)
     {
+        uint32_t written = 0;
         prefetchTargets<kDepth>(c, box);
         Kernel kernel(s, c);
         Coverage<kDepth> coverage(s, c);
@@ -826,9 +841,75 @@ template <typename Kernel, bool kDepth> struct Entries
             const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
             coverage.triangle(edges, band, sink);
             queue.count = sink.count;
+            written += static_cast<uint32_t>(sink.count);
             sink.count = 0;
             kernel.shadeQueue(&queue);
         }
+        return written;
+    }
+};
+
+// Writes the lanes of `mask` of four colours of a row; past the end of the row (pitch)
+// nothing. The other lanes are written back unchanged: the group lies in this thread's tile.
+[[gnu::always_inline]] inline void storeColour(uint32_t* row, int32_t x, int32_t pitch,
+                                               __m128i colour, __m128i mask)
+{
+    if (x + 4 <= pitch)
+    {
+        __m128i* at = reinterpret_cast<__m128i*>(row + x);
+        const __m128i old = _mm_loadu_si128(at);
+        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(mask, colour), _mm_andnot_si128(mask, old)));
+        return;
+    }
+    alignas(16) int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), mask);
+    for (int i = 0; x + i < pitch; ++i)
+        if (lanes[i])
+            row[x + i] = static_cast<uint32_t>(_mm_cvtsi128_si32(colour));
+}
+
+// Untextured, unblended triangles of one colour: every pixel that passes takes the colour
+// itself (what the kernel's stages give it), so coverage writes it at once, without queueing.
+// Others go to the four-pixel kernel.
+template <bool kDepth> struct FlatEntries
+{
+    using Four = Entries<FourPixelKernel<false, false, false, false>, kDepth>;
+
+    struct Writing
+    {
+        const PixelConfig& c;
+        __m128i colour;
+        uint32_t written;
+
+        [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m128 pass)
+        {
+            const int mask = _mm_movemask_ps(pass);
+            if (mask == 0)
+                return;
+            written += static_cast<uint32_t>(__builtin_popcount(static_cast<unsigned>(mask)));
+            storeColour(c.colour + static_cast<size_t>(y) * c.colourPitch, x, c.colourPitch,
+                        colour, _mm_castps_si128(pass));
+        }
+    };
+
+    static uint32_t spans(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
+    {
+        if (!s.flatColour)
+            return Four::spans(s, c, spans, count);
+        Writing sink = {c, _mm_set1_epi32(static_cast<int>(s.colour)), 0};
+        Coverage<kDepth>(s, c).spans(spans, count, sink);
+        return sink.written;
+    }
+
+    static uint32_t triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
+                             const PixelBox& box)
+    {
+        if (!s.flatColour)
+            return Four::triangle(s, c, edges, box);
+        prefetchTargets<kDepth>(c, box);
+        Writing sink = {c, _mm_set1_epi32(static_cast<int>(s.colour)), 0};
+        Coverage<kDepth>(s, c).triangle(edges, box, sink);
+        return sink.written;
     }
 };
 
@@ -907,6 +988,8 @@ Kernel entries(bool wide)
             using Eight = Entries<EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
             return {Eight::spans, Eight::triangle};
         }
+    if constexpr (!kTex0 && !kTex1 && !kBlend)
+        return {FlatEntries<kDepth>::spans, FlatEntries<kDepth>::triangle};
     using Four = Entries<FourPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
     return {Four::spans, Four::triangle};
 }

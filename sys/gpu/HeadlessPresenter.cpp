@@ -15,6 +15,11 @@ int HeadlessPresenter::present(const GpuSurface& backBuffer)
     m_frame.assign(backBuffer.pixels(),
                    backBuffer.pixels() + static_cast<size_t>(m_width) * m_height);
     ++m_frameCount;
+    // FNV-1a over 32-bit words: cheap beside drawing the frame.
+    constexpr uint64_t kPrime = 1099511628211ull;
+    m_digest = (m_digest ^ (static_cast<uint64_t>(m_width) << 32 | m_height)) * kPrime;
+    for (const uint32_t pixel : m_frame)
+        m_digest = (m_digest ^ pixel) * kPrime;
     return 0;
 }
 

@@ -20,12 +20,16 @@ public:
     // Rows top to bottom of 0xAARRGGBB values; empty before the first present.
     const std::vector<uint32_t>& frame() const { return m_frame; }
     uint32_t pixel(uint32_t x, uint32_t y) const { return m_frame[y * m_width + x]; }
+    // A digest of every frame presented so far, in order (sizes and pixels): two runs that
+    // present the same frames have the same digest.
+    uint64_t digest() const { return m_digest; }
     // Writes the last frame as a 24-bit BMP; false when there is none or the file fails.
     bool writeBmp(const char* path) const;
 
 private:
     std::vector<uint32_t> m_frame;
     uint32_t m_width = 0, m_height = 0, m_frameCount = 0;
+    uint64_t m_digest = 14695981039346656037ull; // FNV-1a's offset basis
 };
 
 } // namespace sys

@@ -31,7 +31,10 @@ protected:
         environment.set("ZEZOV_VIRTUAL_CLOCK", "1");
         environment.set("ZEZOV_WINDOW_SCRIPT_FILE", nullptr);
     }
-    ~ProgramRunTest() override
+    ~ProgramRunTest() override { tearDownProgram(); }
+
+    // The singletons a run leaves behind, so that another run can start afresh.
+    static void tearDownProgram()
     {
         shutdownConsole();
         OsCore::destroyInstance();
@@ -86,6 +89,38 @@ TEST_F(ProgramRunTest, AScreenSizeTheDeviceCannotMakeRunsAt640By480)
     ASSERT_NE(frames, nullptr);
     EXPECT_EQ(frames->width(), 640u);
     EXPECT_EQ(frames->height(), 480u);
+}
+
+// The device draws with tile workers by default; their number must not change a pixel of any
+// frame of a run on the virtual clock.
+TEST_F(ProgramRunTest, FramesAreTheSameWithoutAndWithTileWorkers)
+{
+    environment.set("ZEZOV_WINDOW_SCRIPT", "120 close");
+    struct Run
+    {
+        uint32_t frames;
+        uint64_t digest;
+        std::vector<uint32_t> last;
+    };
+    auto run = [&](const char* workers)
+    {
+        environment.set("ZEZOV_GPU_WORKERS", workers);
+        sys::InstanceLock lock;
+        EXPECT_EQ(createCoreMutex(lock), kExitOk);
+        logOf([&] { EXPECT_EQ(runApplication(BcString(), lock), kExitOk); });
+        const sys::HeadlessPresenter* frames = RcDevice::instance()->headlessPresenter();
+        Run result = {0, 0, {}};
+        if (frames)
+            result = {frames->frameCount(), frames->digest(), frames->frame()};
+        tearDownProgram();
+        return result;
+    };
+    const Run alone = run("0");
+    const Run shared = run("3");
+    EXPECT_GE(alone.frames, 120u);
+    EXPECT_EQ(shared.frames, alone.frames);
+    EXPECT_EQ(shared.digest, alone.digest);
+    EXPECT_TRUE(shared.last == alone.last);
 }
 
 } // namespace

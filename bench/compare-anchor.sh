@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Measures the software graphics device side by side with Mesa's llvmpipe on the fill-rate
+# anchor's workload (shared/anchors/gl-fill) and prints a table of medians.
+#
+# Builds the anchor and bench_gpu_fillrate (Release) in a temporary folder, then runs both,
+# alternating, RUNS times (default 5) in each setting: one core (both pinned to the same
+# processor, LP_NUM_THREADS=1; the device then starts no tile workers), four cores and all
+# cores. The ratio is llvmpipe's time per frame over the device's (above 1: the device is
+# faster). Nothing is left behind.
+#
+#   bash bench/compare-anchor.sh                 # anchor from /work/shared/anchors/gl-fill
+#   ANCHOR=path/to/gl-fill RUNS=3 bash bench/compare-anchor.sh
+# Needs a C compiler, libegl-dev and libgl-dev (Mesa's llvmpipe at run time), cmake, ninja and
+# Google Benchmark.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+anchor="${ANCHOR:-/work/shared/anchors/gl-fill}"
+runs="${RUNS:-5}"
+seconds="${SECONDS_PER_CASE:-1}"
+jobs="${JOBS:-3}"
+[ -f "$anchor/glfill.c" ] || { echo "compare-anchor: no glfill.c in $anchor" >&2; exit 1; }
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/compare-anchor.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+
+echo "building the anchor and the benchmark in $work ..." >&2
+${CC:-cc} -O2 -std=c11 -Wall -Wextra -o "$work/glfill" "$anchor/glfill.c" -lEGL -lOpenGL -lm
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$here" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEZOV_TESTS=OFF \
+    -DZEZOV_BENCH=ON "${launcher[@]}" >"$work/cmake.log" 2>&1 || { cat "$work/cmake.log" >&2; exit 1; }
+cmake --build "$work/build" -j "$jobs" --target bench_gpu_fillrate >"$work/build.log" 2>&1 ||
+    { tail -50 "$work/build.log" >&2; exit 1; }
+bench="$work/build/bench/bench_gpu_fillrate"
+
+processors=$(nproc)
+core=$((processors - 1))   # one core, the same for both
+four="0-$((processors < 4 ? processors - 1 : 3))"
+all="0-$((processors - 1))"
+settings=("1 core|$core|1" "4 cores|$four|4" "all cores|$all|default")
+cases=(flat textured blend two_textures scene)
+anchorNames=(flat tex blend tex2 scene)
+
+# One llvmpipe run: "case ms" lines from the anchor's machine-readable table.
+runAnchor() { # cpus threads
+    local threads="$2"
+    (cd "$work" && taskset -c "$1" ./glfill -t "$seconds" -r 1 "$threads") >"$work/anchor.out" 2>&1 ||
+        { cat "$work/anchor.out" >&2; exit 1; }
+    for i in "${!anchorNames[@]}"; do
+        awk -v name="${anchorNames[$i]}" -v c="${cases[$i]}" \
+            '$1 == name && NF >= 9 && $2 ~ /^[0-9]+$/ { print c, $7 }' "$work/anchor.out"
+    done
+}
+
+# One device run: "case ms" lines.
+runDevice() { # cpus
+    taskset -c "$1" "$bench" --benchmark_filter='^anchor_' --benchmark_min_time="$seconds" \
+        --benchmark_format=csv 2>/dev/null |
+        awk -F, '$1 ~ /^"anchor_/ { n = $1; gsub(/"|anchor_|\/real_time/, "", n); print n, $3 }'
+}
+
+results="$work/results"
+: >"$results"
+for run in $(seq 1 "$runs"); do
+    for setting in "${settings[@]}"; do
+        IFS='|' read -r label cpus threads <<<"$setting"
+        echo "run $run/$runs, $label: llvmpipe, then the device" >&2
+        runAnchor "$cpus" "$threads" | sed "s/^/$label|llvmpipe|/" >>"$results"
+        runDevice "$cpus" | sed "s/^/$label|device|/" >>"$results"
+    done
+done
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+value() { grep -F "$1|$2|$3 " "$results" | awk '{ print $NF }' | median; }
+
+echo
+echo "Median ms per frame of $runs alternating runs ($(nproc) processors; load average $(cut -d' ' -f1-3 /proc/loadavg))."
+echo
+printf '| case |'
+for setting in "${settings[@]}"; do printf ' %s llvmpipe | device | ratio |' "${setting%%|*}"; done
+printf '\n|---|'
+for setting in "${settings[@]}"; do printf -- '---:|---:|---:|'; done
+printf '\n'
+for c in "${cases[@]}"; do
+    printf '| anchor_%s |' "$c"
+    for setting in "${settings[@]}"; do
+        label="${setting%%|*}"
+        l=$(value "$label" llvmpipe "$c")
+        d=$(value "$label" device "$c")
+        awk -v l="$l" -v d="$d" 'BEGIN { printf " %.2f | %.2f | %.2fx |", l, d, (d > 0 ? l / d : 0) }'
+    done
+    printf '\n'
+done
+one=$(value "1 core" device scene)
+four=$(value "4 cores" device scene)
+awk -v a="$one" -v b="$four" 'BEGIN { if (b > 0) printf "\nDevice scene, 4 cores against 1: %.2fx\n", a / b }'

@@ -1,0 +1,104 @@
+#include "sys/gpu/GpuWorkers.h"
+#include "sys/os/HighResolutionClock.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/sys/gpu/GpuTestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+namespace
+{
+
+using gputest::TestDevice;
+
+TEST(GpuWorkers, TheDefaultPoolFollowsTheProcessorsUnlessTheEnvironmentSaysOtherwise)
+{
+    const int processors = sys::HighResolutionClock::processorCount();
+    const uint32_t byProcessors = static_cast<uint32_t>(std::clamp(processors - 1, 0, 7));
+    struct Case
+    {
+        const char* value;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {nullptr, byProcessors}, {"0", 0},       {"3", 3},           {"63", 63},
+        {"64", byProcessors},    {"-1", byProcessors}, {"2x", byProcessors}, {"", byProcessors},
+    };
+    for (const Case& c : cases)
+    {
+        ScopedEnvironment environment;
+        environment.set("ZEZOV_GPU_WORKERS", c.value);
+        EXPECT_EQ(sys::GpuWorkers::defaultThreadCount(), c.expected) << (c.value ? c.value : "unset");
+    }
+}
+
+// Many short jobs one after the other, started and waited for in turn: every task runs exactly
+// once, and a job never starts before the last one's tasks have all finished.
+TEST(GpuWorkers, EveryTaskOfEveryJobRunsOnce)
+{
+    for (uint32_t threads : {0u, 3u})
+    {
+        sys::GpuWorkers workers;
+        workers.setThreadCount(threads);
+        struct Job
+        {
+            std::unique_ptr<std::atomic<int>[]> runs;
+            std::atomic<int>* previousUnfinished;
+            std::atomic<int> unfinished;
+        };
+        Job jobs[2];
+        for (Job& j : jobs)
+            j.runs = std::make_unique<std::atomic<int>[]>(64);
+        bool ok = true;
+        for (int n = 0; n < 400; ++n)
+        {
+            Job& job = jobs[n & 1];
+            const uint32_t count = static_cast<uint32_t>(n % 37);
+            for (uint32_t i = 0; i < 64; ++i)
+                job.runs[i] = 0;
+            job.unfinished = static_cast<int>(count);
+            job.previousUnfinished = &jobs[(n + 1) & 1].unfinished;
+            workers.start(
+                count,
+                [](void* context, uint32_t task)
+                {
+                    Job& j = *static_cast<Job*>(context);
+                    if (j.previousUnfinished->load() != 0)
+                        j.runs[task] += 1000; // the previous job was still running
+                    ++j.runs[task];
+                    --j.unfinished;
+                },
+                &job);
+            workers.wait();
+            for (uint32_t i = 0; i < 64; ++i)
+                ok = ok && job.runs[i] == (i < count ? 1 : 0);
+            ok = ok && job.unfinished == 0;
+        }
+        EXPECT_TRUE(ok) << threads << " threads";
+    }
+}
+
+// The device counts the pixels it writes: those that pass the depth test, whatever the number
+// of workers.
+TEST(GpuWorkers, TheDeviceCountsTheFragmentsItWrites)
+{
+    for (uint32_t workers : {0u, 3u})
+    {
+        TestDevice d(200, 130);
+        d->setWorkerCount(workers);
+        d.diffuseOnly();
+        const uint64_t start = d->fragmentsWritten();
+        d.quad(-10, -10, 250, 150, 0xFF102030u, 0.5f);
+        EXPECT_EQ(d->fragmentsWritten() - start, 200u * 130u);
+        // Nearer: passes everywhere; farther: fails everywhere; half the screen nearer again.
+        d.quad(-10, -10, 250, 150, 0xFF405060u, 0.4f);
+        d.quad(-10, -10, 250, 150, 0xFF708090u, 0.6f);
+        d.quad(0, 0, 100, 130, 0xFFA0B0C0u, 0.3f);
+        EXPECT_EQ(d->fragmentsWritten() - start, 2u * 200u * 130u + 100u * 130u) << workers;
+    }
+}
+
+} // namespace
