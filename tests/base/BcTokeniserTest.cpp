@@ -175,7 +175,12 @@ TEST_F(BcTokeniserTest, DirectoryAliasesAndTheCurrentDirectoryReplacePrefixes)
     EXPECT_EQ(linesOf("#texturesdir"), (Lines{"Resources/Textures"}));
     removeDirectoryAlias("#texturesdir");
     removeDirectoryAlias("#empty");
-    EXPECT_EQ(linesOf("#texturesdir\n#currentdir\\name"), (Lines{"#texturesdir", "name"}));
+    // A file of the working folder has an empty current directory: either separator after
+    // "#currentdir" goes with it, so the path stays relative.
+    EXPECT_EQ(linesOf("#texturesdir\n#currentdir\\name\n#currentdir/name"),
+              (Lines{"#texturesdir", "name", "name"}));
+    m_dir.write("inc.txt", "beside");
+    EXPECT_EQ(linesOf("#include #currentdir/inc.txt"), (Lines{"beside"}));
 
     const BcString imposed("given/dir");
     m_dir.write("x.txt", "#currentdir/y");
