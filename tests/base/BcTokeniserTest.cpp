@@ -19,7 +19,11 @@ std::vector<std::string> readLines(BcTokeniser& reader)
     {
         std::string line;
         for (uint32_t i = 0; i < reader.tokenCount(); ++i)
-            line += (i ? " " : "") + std::string(reader.token(i).c_str());
+        {
+            if (i > 0)
+                line += ' ';
+            line += reader.token(i).c_str();
+        }
         lines.push_back(line);
         reader.nextLine();
     }
@@ -200,7 +204,11 @@ TEST_F(BcTokeniserTest, IncludesDeliverTheIncludedLinesInPlace)
     {
         std::string line;
         for (uint32_t i = 0; i < reader.tokenCount(); ++i)
-            line += (i ? " " : "") + std::string(reader.token(i).c_str());
+        {
+            if (i > 0)
+                line += ' ';
+            line += reader.token(i).c_str();
+        }
         lines.push_back(line);
         if (line == "in2 0.5" && !reader.hasError())
         {
