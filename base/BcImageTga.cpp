@@ -151,12 +151,11 @@ bool BcImage::readTgaData(const uint8_t* data, std::size_t size, int pixelType, 
     Level& level = image.m_levels.back();
     if (type == kIndexed8)
     {
-        // Entries f ... L - 1 of the file's map fill the palette from index 0.
-        const uint32_t available = h.mapLength > h.firstEntry ? h.mapLength - h.firstEntry : 0;
-        const uint32_t used = available < 256 ? available : 256;
-        for (uint32_t k = 0; k < used; ++k)
-            level.palette[k] =
-                mapColour(data + mapStart + std::size_t{h.firstEntry + k} * entryBytes, entryBytes);
+        // The map's stored entries are palette indices f ... f + L - 1; indices past 255
+        // have no place in the palette.
+        for (uint32_t k = 0; k < h.mapLength && h.firstEntry + k < 256; ++k)
+            level.palette[h.firstEntry + k] =
+                mapColour(data + mapStart + std::size_t{k} * entryBytes, entryBytes);
     }
 
     const bool topFirst = (h.descriptor & 32u) != 0;

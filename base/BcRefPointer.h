@@ -58,8 +58,12 @@ private:
     static void releaseReference(T* pointer)
     {
         if (pointer && --pointer->referenceCount() == 0)
-            delete pointer;
+            destroy(pointer);
     }
+    // Kept out of line: a pointee that holds pointers of its own type would otherwise have its
+    // destructor inlined into itself, and GCC's optimiser then reports the chain of deletes as a
+    // use after free.
+    [[gnu::noinline]] static void destroy(T* pointer) { delete pointer; }
 
     T* m_pointer = nullptr;
 };

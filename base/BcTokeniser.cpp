@@ -456,7 +456,9 @@ void BcTokeniser::replacePrefix(const BcString& name, const BcString& value)
         if (!startsWithNoCase(text, name))
             continue;
         BcString rest = text.substring(name.length(), text.length());
-        if (value.isEmpty() && !rest.isEmpty() && rest.at(0) == '\\')
+        // With an empty value the separator goes too, whichever it is, so that
+        // "#currentdir/x" in a file of the working folder names "x", not "/x" at the root.
+        if (value.isEmpty() && !rest.isEmpty() && (rest.at(0) == '\\' || rest.at(0) == '/'))
             rest = rest.substring(1, rest.length());
         text = value.concat(rest);
     }

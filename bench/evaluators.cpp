@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace
 {
@@ -16,15 +18,25 @@ namespace
 // A tokeniser over `text`, written to a file of its own in a temporary folder.
 std::unique_ptr<BcTokeniser> scriptOf(const std::string& text)
 {
-    static std::string folder;
-    if (folder.empty())
+    // One folder for the whole run, removed when the program ends.
+    struct Folder
     {
-        char pattern[] = "/tmp/zezov-bench-evaluators-XXXXXX";
-        if (!mkdtemp(pattern))
-            std::abort();
-        folder = pattern;
-    }
-    const std::string path = folder + "/script.txt";
+        Folder()
+        {
+            path = (std::filesystem::temp_directory_path() / "zezov-bench-evaluators-XXXXXX")
+                       .string();
+            if (!mkdtemp(path.data()))
+                std::abort();
+        }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        std::string path;
+    };
+    static const Folder folder;
+    const std::string path = folder.path + "/script.txt";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         std::abort();

@@ -18,10 +18,9 @@ class Scratch
 public:
     Scratch()
     {
-        char pattern[] = "/tmp/zezov-bench-files-XXXXXX";
-        if (!mkdtemp(pattern))
+        m_path = (std::filesystem::temp_directory_path() / "zezov-bench-files-XXXXXX").string();
+        if (!mkdtemp(m_path.data()))
             std::abort();
-        m_path = pattern;
         std::filesystem::create_directories(m_path + "/Resources/Textures");
         write("Resources/Textures/Board.TGA", "x");
         std::string script = "#alias red 1 0 0\n/*\nblock comment\n*/\n";

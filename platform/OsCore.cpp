@@ -93,21 +93,39 @@ int32_t OsCore::startUp()
 {
     if (m_application)
         m_application->initialise();
+    stepDone("initialise");
     gameEarlyInitialise();
+    stepDone("gameEarlyInitialise");
     registerDirectoryAliases();
+    stepDone("directoryAliases");
     logBanner();
+    stepDone("banner");
     int32_t width = kDefaultWidth;
     int32_t height = kDefaultHeight;
     readScreenSize(width, height);
+    stepDone("screenSize");
     if (m_application)
         m_application->createWindow(width, height);
+    stepDone("createWindow");
     initDisplay();
+    stepDone("display");
     initInput();
+    stepDone("input");
     initConsole();
+    stepDone("console");
     initSound();
+    stepDone("sound");
     startGame();
+    stepDone("game");
     createRootState();
+    stepDone("root");
     return 1;
+}
+
+void OsCore::stepDone(const char* step)
+{
+    if (m_stepObserver)
+        m_stepObserver(step);
 }
 
 void OsCore::registerDirectoryAliases()
@@ -238,13 +256,20 @@ void OsCore::shutDown()
         return;
     m_shutDown = true;
     stopGame();
+    stepDone("stopGame");
     OsInputManager::instance()->shutdown();
+    stepDone("input");
     SndDevice::instance()->close();
+    stepDone("sound");
     shutdownConsole();
+    stepDone("console");
     RcShaderManager::instance()->shutdown();
+    stepDone("shaders");
     GsGraphics::instance()->shutdownRenderer();
+    stepDone("renderer");
     if (m_application)
         m_application->close();
+    stepDone("close");
     logMessage("OsCore: shut down");
 }
 

@@ -4,6 +4,8 @@
 #include "base/BcString.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 class BcState;
 class OsApplicationBase;
@@ -92,9 +94,15 @@ public:
     int32_t frameCount() const { return m_frameCount; }
     bool isShutDown() const { return m_shutDown; }
 
+    // Told after each step of start-up and shutdown, with the step's name, so that a test can
+    // look at the engine between steps. Null: nobody is told.
+    using StepObserver = std::function<void(const char* step)>;
+    void setStepObserver(StepObserver observer) { m_stepObserver = std::move(observer); }
+
 private:
     void registerDirectoryAliases();
     void createRootState();
+    void stepDone(const char* step);
     // One iteration of the main loop; false once the root has left.
     bool runFrame();
 
@@ -108,6 +116,7 @@ private:
     OsTopState* m_rootState = nullptr;
     int32_t m_frameCount = 0;
     char m_logBuffer[kLogBufferSize] = {};
+    StepObserver m_stepObserver;
 };
 
 // Creates the game's top state and makes it the core's game top state.

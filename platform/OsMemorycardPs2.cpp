@@ -39,6 +39,16 @@ bool readExactly(const std::string& path, std::vector<uint8_t>& bytes, uint32_t 
 
 } // namespace
 
+bool OsMemorycardPs2::isSaveName(const char* fileName)
+{
+    if (!fileName || !*fileName)
+        return false;
+    // A separator would let the name reach outside "My Games"; "." and ".." name folders.
+    if (std::strpbrk(fileName, "/\\") != nullptr)
+        return false;
+    return std::strcmp(fileName, ".") != 0 && std::strcmp(fileName, "..") != 0;
+}
+
 OsMemorycardPs2::OsMemorycardPs2() = default;
 
 OsMemorycardPs2::~OsMemorycardPs2()
@@ -49,13 +59,20 @@ OsMemorycardPs2::~OsMemorycardPs2()
 std::string OsMemorycardPs2::savePath(const char* fileName)
 {
     const std::string folder = sys::myGamesDirectory();
-    if (folder.empty() || !fileName)
+    if (folder.empty() || !isSaveName(fileName))
         return {};
     return folder + "/" + fileName + ".save";
 }
 
 bool OsMemorycardPs2::preparePath(const char* fileName)
 {
+    if (!isSaveName(fileName))
+    {
+        m_path.clear();
+        logError("OsMemorycardPs2: refused the save name \"%s\": it must be a plain file name\n",
+                 fileName ? fileName : "");
+        return false;
+    }
     const std::string folder = sys::myGamesDirectory();
     const std::string path = savePath(fileName);
     if (path.empty())
@@ -116,11 +133,13 @@ int32_t OsMemorycardPs2::memCardGetFileSize(int32_t /*port*/, int32_t /*slot*/,
                                             int32_t /*unused2*/)
 {
     int64_t length = -1;
+    const bool named = isSaveName(fileName);
     if (preparePath(fileName))
         length = regularFileLength(m_path.c_str());
     if (size)
         *size = length > 0 && length <= INT32_MAX ? static_cast<int32_t>(length) : 0;
-    return 1;
+    // A missing file still answers 1 with size 0; a refused name answers 0.
+    return named ? 1 : 0;
 }
 
 bool OsMemorycardPs2::writeAll(const std::string& path, const void* data, uint32_t count)

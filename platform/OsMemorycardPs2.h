@@ -62,8 +62,12 @@ public:
 
     // The path of the last file operation.
     const BcString& path() const { return m_path; }
-    // The save's path for a name; empty when the documents folder is unknown.
+    // The save's path for a name; empty when the documents folder is unknown or the name is
+    // refused.
     static std::string savePath(const char* fileName);
+    // A plain file name: not empty, no "/" or backslash, not "." or "..". Others are refused,
+    // so that nothing outside "My Games" is read or written.
+    static bool isSaveName(const char* fileName);
 
 private:
     // Builds the path into m_path and creates the "My Games" folder; false when impossible.

@@ -1,40 +1,188 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the unit tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, each fuzz target for a short while, and each benchmark once.
-set -euo pipefail
+# Builds and runs every test:
+#   1. the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC, Debug);
+#   2. the unit tests again optimised without sanitizers (GCC, Release), so that faults only
+#      the optimiser shows are caught, and each benchmark once, from the same build;
+#   3. each fuzz target for a short while (clang), several side by side.
+# Each configuration is compiled once, through ccache when it is installed (its cache stays
+# outside the clone). Everything written at run time goes to the git-ignored build folders
+# and to a temporary folder that is removed at the end; a run that leaves the tree changed, or
+# folders behind in the temporary folder, fails.
+# The last line is "N passed, M failed" (unit tests, fuzz targets and benchmarks together; a
+# build or a check that fails counts as one failure); the exit code is 0 exactly when M is 0.
+#
+# ZEZOV_JOBS caps the parallel jobs (default: all cores); ZEZOV_FUZZ_SECONDS sets each fuzz
+# target's time (default 15).
+set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# ZEZOV_JOBS caps the parallel jobs on a shared machine.
 jobs=${ZEZOV_JOBS:-$(nproc)}
+fuzz_seconds=${ZEZOV_FUZZ_SECONDS:-15}
+passed=0
+failed=0
+started=$SECONDS
+
+# Temporary files of the run, in one folder removed at the end whatever happens.
+run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/zezov-run-XXXXXX")
+trap 'rm -rf "$run_tmp"' EXIT
+
+fail() {
+  echo "FAILED: $*"
+  failed=$((failed + 1))
+}
+
+finish() {
+  if [ -s "$run_tmp/leftovers" ]; then
+    while read -r line; do
+      fail "$line"
+    done <"$run_tmp/leftovers"
+  fi
+  echo "== done in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
+  echo "$passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+  exit
+}
+
+# The state of the tree as git sees it, build folders aside (they are the run's own output).
+tree_state() {
+  git -C "$root" status --porcelain --ignored 2>/dev/null | grep -v -E '^!! build[^/]*/$'
+}
+in_git=0
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  in_git=1
+  tree_before=$(tree_state)
+fi
+
+# Runs a command with TMPDIR set to a fresh folder of the run, and returns its exit code.
+# Anything named zezov-* left in that folder afterwards is noted (also from background jobs)
+# and counted as a failure at the end.
+with_private_tmp() {
+  local what=$1
+  shift
+  local tmp
+  tmp=$(mktemp -d "$run_tmp/tmp-XXXXXX")
+  TMPDIR=$tmp "$@"
+  local rc=$?
+  local left
+  left=$(cd "$tmp" && ls -d zezov-* 2>/dev/null)
+  if [ -n "$left" ]; then
+    echo "$what left in the temporary folder: $(echo $left)" >>"$run_tmp/leftovers"
+  fi
+  rm -rf "$tmp"
+  return $rc
+}
+
 bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-config clang \
-     libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev xvfb xauth
+     libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
+  || { fail "installing the packages"; finish; }
+
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
+  # Paths below the clone are hashed relative to it, so that every clone shares the cache.
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+# configure_and_build <folder> <what> <cmake options...>
+configure_and_build() {
+  local dir=$1 what=$2
+  shift 2
+  echo "-- building $what"
+  cmake -S "$root" -B "$root/$dir" -G Ninja "${launcher[@]}" "$@" >"$run_tmp/$dir.configure.log" 2>&1 \
+    || { cat "$run_tmp/$dir.configure.log"; fail "configuring $what"; return 1; }
+  cmake --build "$root/$dir" -j "$jobs" >"$run_tmp/$dir.build.log" 2>&1 \
+    || { grep -v '^\[' "$run_tmp/$dir.build.log" | head -n 200; fail "building $what"; return 1; }
+}
+
+# Runs the unit tests of a build and adds their counts to the totals.
+run_unit_tests() {
+  local dir=$1 what=$2
+  local log="$run_tmp/$dir.ctest.log"
+  with_private_tmp "$what" ctest --test-dir "$root/$dir" -j "$jobs" --output-on-failure \
+    --timeout 300 >"$log" 2>&1
+  local summary
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$summary" ]; then
+    tail -n 100 "$log"
+    fail "$what: ctest gave no summary"
+    return
+  fi
+  local bad total
+  bad=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+  total=$(echo "$summary" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
+  if [ "$bad" -gt 0 ]; then
+    sed -n '/tests passed,/,$p' "$log"
+    grep -B 2 -A 40 -E 'Failure|ERROR|runtime error' "$log" | head -n 300
+  fi
+  echo "   $what: $((total - bad)) passed, $bad failed"
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+}
 
 echo "== unit tests (ASan + UBSan)"
-cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEZOV_SANITIZE=ON \
-      -DZEZOV_BENCH=OFF >/dev/null
-cmake --build "$root/build-asan" -j "$jobs"
-ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 300
+if configure_and_build build-asan "the sanitizer build" -DCMAKE_BUILD_TYPE=Debug \
+     -DZEZOV_SANITIZE=ON -DZEZOV_TESTS=ON -DZEZOV_BENCH=OFF; then
+  run_unit_tests build-asan "unit tests under ASan + UBSan"
+fi
 
-echo "== fuzz targets"
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DZEZOV_FUZZ=ON >/dev/null
-cmake --build "$root/build-fuzz" -j "$jobs"
-seconds=${ZEZOV_FUZZ_SECONDS:-15}
-for fuzzer in "$root"/build-fuzz/tests/fuzz/fuzz_*; do
-  [ -x "$fuzzer" ] || continue
-  name=$(basename "$fuzzer")
-  corpus="$root/build-fuzz/corpus/$name"
-  mkdir -p "$corpus"
-  echo "-- $name (${seconds}s)"
-  (cd "$root/build-fuzz" && "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 \
-      -print_final_stats=0 "$corpus" 2>"$root/build-fuzz/$name.log") \
-    || { tail -n 60 "$root/build-fuzz/$name.log"; exit 1; }
-done
+echo "== unit tests optimised, and benchmarks (Release)"
+if configure_and_build build-release "the optimised build" -DCMAKE_BUILD_TYPE=Release \
+     -DZEZOV_SANITIZE=OFF -DZEZOV_TESTS=ON -DZEZOV_BENCH=ON; then
+  run_unit_tests build-release "optimised unit tests"
+  for bench in "$root"/build-release/bench/bench_*; do
+    [ -x "$bench" ] || continue
+    name=$(basename "$bench")
+    if (cd "$run_tmp" && with_private_tmp "$name" "$bench" --benchmark_min_time=0.01 \
+          >"$run_tmp/$name.log" 2>&1); then
+      passed=$((passed + 1))
+    else
+      tail -n 40 "$run_tmp/$name.log"
+      fail "$name"
+    fi
+  done
+fi
 
-echo "== benchmarks (one short pass each)"
-cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEZOV_TESTS=OFF >/dev/null
-cmake --build "$root/build-bench" -j "$jobs"
-for bench in "$root"/build-bench/bench/bench_*; do
-  [ -x "$bench" ] || continue
-  "$bench" --benchmark_min_time=0.01 >/dev/null
-done
-echo "All tests passed."
+echo "== fuzz targets (${fuzz_seconds} s each, $jobs side by side)"
+if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
+     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEZOV_FUZZ=ON; then
+  # Each target runs in a scratch folder of its own (it may write an error log there); its
+  # corpus grows in the build folder; crash inputs go there too.
+  fuzz_one() {
+    local fuzzer=$1 name
+    name=$(basename "$fuzzer")
+    local corpus="$root/build-fuzz/corpus/$name" scratch="$run_tmp/$name"
+    mkdir -p "$corpus" "$scratch"
+    (cd "$scratch" && with_private_tmp "$name" "$fuzzer" -max_total_time="$fuzz_seconds" \
+        -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$root/build-fuzz/$name-" \
+        "$corpus" >"$run_tmp/$name.log" 2>&1)
+    echo $? >"$run_tmp/$name.rc"
+  }
+  for fuzzer in "$root"/build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$fuzzer" ] || continue
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+      wait -n
+    done
+    fuzz_one "$fuzzer" &
+  done
+  wait
+  for fuzzer in "$root"/build-fuzz/tests/fuzz/fuzz_*; do
+    [ -x "$fuzzer" ] || continue
+    name=$(basename "$fuzzer")
+    if [ "$(cat "$run_tmp/$name.rc" 2>/dev/null)" = "0" ]; then
+      passed=$((passed + 1))
+    else
+      tail -n 60 "$run_tmp/$name.log"
+      fail "$name"
+    fi
+  done
+fi
+
+if [ "$in_git" -eq 1 ]; then
+  echo "== the tree is left as it was found"
+  tree_after=$(tree_state)
+  if [ "$tree_after" != "$tree_before" ]; then
+    diff <(echo "$tree_before") <(echo "$tree_after")
+    fail "the run changed the tree"
+  fi
+fi
+finish

@@ -85,6 +85,44 @@ TEST(BcColourQuantiser, MergedEntriesHoldTheAverageOfTheirColours)
     }
 }
 
+// Hand-worked merges with room for three colours. (0,0,0) and (0,0,1) part at level 7 (blue
+// bit 0), as do (2,0,0) and (3,0,0) (red bit 0); the two pairs part at level 6 (red bit 1). The
+// fourth leaf makes one merge at level 7, of one of the two level-7 branches.
+TEST(BcColourQuantiser, MergingTakesTheBusiestDeepestBranch)
+{
+    BcColourQuantiser q(3);
+    ASSERT_TRUE(q.buildFromImage(
+        pictureOf({rgba(0, 0, 0), rgba(0, 0, 0), rgba(0, 0, 1), rgba(2, 0, 0), rgba(3, 0, 0)}), 0));
+    // The first pair went through three pixels, the second through two: the first merges,
+    // (0 + 0 + 1) / 3 = 0 in blue.
+    EXPECT_EQ(q.palette(),
+              (std::vector<uint32_t>{rgba(0, 0, 0), rgba(2, 0, 0), rgba(3, 0, 0)}));
+}
+
+TEST(BcColourQuantiser, EqualBranchesMergeTheMostRecentlySplit)
+{
+    BcColourQuantiser q(3);
+    ASSERT_TRUE(q.buildFromImage(
+        pictureOf({rgba(0, 0, 0), rgba(0, 0, 1), rgba(2, 0, 0), rgba(3, 0, 0)}), 0));
+    // Two pixels each: the second pair split last, so it merges, to (5 / 2, 0, 0).
+    EXPECT_EQ(q.palette(),
+              (std::vector<uint32_t>{rgba(0, 0, 0), rgba(0, 0, 1), rgba(2, 0, 0)}));
+}
+
+TEST(BcColourQuantiser, AMergeHighInTheTreeLowersTheDepthLimit)
+{
+    // The first four colours part at level 1 (bit 6) below one level-1 node, which merges
+    // when the fourth arrives: the depth limit becomes 2. The last two colours then go down
+    // only to level 2, where they share a leaf although their blue bit 0 differs.
+    BcColourQuantiser q(3);
+    ASSERT_TRUE(q.buildFromImage(pictureOf({rgba(0, 0, 0), rgba(64, 0, 0), rgba(0, 0, 64),
+                                            rgba(0, 64, 0), rgba(128, 0, 0), rgba(128, 0, 1)}),
+                                 0));
+    EXPECT_EQ(q.palette(), (std::vector<uint32_t>{rgba(16, 16, 16), rgba(128, 0, 0)}));
+    EXPECT_EQ(q.indexOf(rgba(64, 0, 0)), 0u);
+    EXPECT_EQ(q.indexOf(rgba(128, 0, 1)), 1u);
+}
+
 TEST(BcColourQuantiser, AnUnfiledColourTakesTheNearestLeafBelowWhereItsBranchEnds)
 {
     // P = (255, 0, 200) follows X's and Y's branch for one level and then leaves it. W is

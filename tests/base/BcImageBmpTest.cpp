@@ -171,7 +171,9 @@ TEST_F(BmpTest, WrittenImagesReadBackInEveryPixelType)
                                     rgba(248, 248, 248), rgba(8, 16, 24), rgba(64, 32, 16)};
         std::memcpy(image.levelData(0), pixels, sizeof pixels);
         image.convert(type);
-        const std::string name = "t" + std::to_string(type) + ".bmp";
+        std::string name = "t";
+        name += std::to_string(type);
+        name += ".bmp";
         ASSERT_TRUE(image.writeBmp(pathOf(name))) << type;
         BcImage back;
         ASSERT_TRUE(back.readBmp(pathOf(name), -1)) << type;

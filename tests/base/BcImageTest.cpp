@@ -201,6 +201,43 @@ TEST(BcImage, ResampleUniformLevelsExactly)
     }
 }
 
+TEST(BcImage, ResampleAStepEdgeWithTheQuadraticSplineTaps)
+{
+    // Columns 0 and 1 differ in red and blue; both rows are the same. Destination column i
+    // is centred on source i / scale; taps K(c - j) mirrored at the edges, 16.16 weights.
+    const uint32_t left = rgba(0, 40, 255);
+    const uint32_t right = rgba(255, 40, 0);
+    struct Case
+    {
+        uint32_t width;
+        uint32_t height;
+        std::vector<uint32_t> row;
+    };
+    const Case cases[] = {
+        // 2 to 4: 0.75 s0 + 0.125 s1 + 0.125 s1 (the tap left of 0 mirrors to 1), then
+        // 0.5 s0 + 0.5 s1, 0.125 s0 + 0.75 s1 + 0.125 s1, 0.5 s1 + 0.5 s1. The rows' weights
+        // sum to 65536, so the vertical pass keeps the horizontal result.
+        {4, 4, {rgba(63, 40, 191), rgba(127, 40, 127), rgba(223, 40, 31), rgba(255, 40, 0)}},
+        // 2 to 7: weights that do not sum to 65536 darken flat areas by one; column 2 drops
+        // a tap of weight 0.00255, below 1/256 (kept, its red would be 145).
+        {7, 2,
+         {rgba(63, 40, 191), rgba(84, 39, 170, 254), rgba(144, 39, 109, 254),
+          rgba(202, 39, 52, 254), rgba(238, 39, 16, 254), rgba(254, 39, 0, 254),
+          rgba(249, 39, 5, 254)}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        BcImage image = rgbaImage(2, 2, {left, right, left, right});
+        ASSERT_TRUE(image.resample(0, c.width, c.height, 1.5f));
+        ASSERT_EQ(image.width(0), c.width);
+        ASSERT_EQ(image.height(0), c.height);
+        for (uint32_t y = 0; y < c.height; ++y)
+            for (uint32_t x = 0; x < c.width; ++x)
+                EXPECT_EQ(image.pixelRgba(x, y, 0), c.row[x]) << x << "," << y;
+    }
+}
+
 TEST(BcImage, ResampleRefusals)
 {
     BcImage image = rgbaImage(2, 2, gradient(2, 2));

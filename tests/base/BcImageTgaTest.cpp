@@ -92,8 +92,8 @@ TEST_F(TgaTest, ColourMapsOfEveryEntrySize)
     struct Case
     {
         uint8_t bits;
-        std::string entries; // file entries 0 ... 2
-        uint32_t second;     // palette entry 1 = file entry 2
+        std::string entries; // stored entries 0 ... 2, palette indices 2 ... 4
+        uint32_t last;       // stored entry 2: palette index 4
     };
     const Case cases[] = {
         {24, bytes({9, 9, 9, 30, 20, 10, 3, 2, 1}), rgba(1, 2, 3)},
@@ -106,7 +106,7 @@ TEST_F(TgaTest, ColourMapsOfEveryEntrySize)
         TgaFile f;
         f.imageType = 1;
         f.colourMapType = 1;
-        f.firstEntry = 1;
+        f.firstEntry = 2;
         f.colourMapLength = 3;
         f.colourMapEntryBits = c.bits;
         f.colourMap = c.entries;
@@ -114,14 +114,18 @@ TEST_F(TgaTest, ColourMapsOfEveryEntrySize)
         f.height = 1;
         f.pixelDepth = 8;
         f.descriptor = 32;
-        f.pixelData = bytes({1, 0});
+        f.pixelData = bytes({4, 1});
         BcImage image;
         ASSERT_TRUE(image.readTga(file("m.tga", tools::writeTga(f)), -1)) << int(c.bits);
         EXPECT_EQ(image.pixelType(), BcImage::kIndexed8);
         ASSERT_EQ(image.palette(0).size(), 256u);
-        EXPECT_EQ(image.palette(0)[1], c.second) << int(c.bits);
-        EXPECT_EQ(image.palette(0)[2], 0u);
-        EXPECT_EQ(image.pixelRgba(0, 0, 0), c.second);
+        EXPECT_EQ(image.palette(0)[4], c.last) << int(c.bits);
+        // Indices below the first entry and past the stored ones stay empty.
+        EXPECT_EQ(image.palette(0)[1], 0u);
+        EXPECT_EQ(image.palette(0)[5], 0u);
+        EXPECT_NE(image.palette(0)[3], 0u);
+        EXPECT_EQ(image.pixelRgba(0, 0, 0), c.last);
+        EXPECT_EQ(image.pixelRgba(1, 0, 0), 0u);
     }
 }
 

@@ -86,12 +86,27 @@ TEST(BcMaths, IntegerNoiseIsRepeatableAndInRange)
         seen.insert(v);
     }
     EXPECT_GT(seen.size(), 990u);
-    // The hash itself: n = 0 gives m = (-771171059) AND 0x7FFFFFFF.
-    EXPECT_FLOAT_EQ(integerNoise(0),
-                    1.0f - static_cast<float>((0u - 771171059u) & 0x7FFFFFFFu) / 1073741824.0f);
-    // Extreme arguments wrap around without undefined behaviour.
-    EXPECT_GE(integerNoise(INT_MIN), -1.0f);
-    EXPECT_LE(integerNoise(INT_MAX), 1.0f);
+    // The hash, worked out by hand from n ^= n << 13;
+    // m = (n (n n 15731 + 789221) - 771171059) & 0x7FFFFFFF in 32-bit arithmetic;
+    // value = 1 - m / 2^30.
+    const struct
+    {
+        int32_t n;
+        uint32_t m;
+        float value;
+    } hashes[] = {
+        {0, 1376312589, -0.28179097f},         {1, 1316808037, -0.22637305f},
+        {2, 758455919, 0.29363289f},           {7, 941604453, 0.12306251f},
+        {57, 854329141, 0.20434399f},          {-1, 107238581, 0.90012628f},
+        {-57, 1246048997, -0.16047356f},       {5000, 1005677493, 0.063389845f},
+        {25000, 100693589, 0.90622181f},       {123456789, 894613773, 0.16682599f},
+        {INT_MIN, 1376312589, -0.28179097f},   {INT_MAX, 107238581, 0.90012628f},
+    };
+    for (const auto& h : hashes)
+    {
+        EXPECT_FLOAT_EQ(integerNoise(h.n), h.value) << h.n;
+        EXPECT_FLOAT_EQ(h.value, static_cast<float>(1.0 - h.m / 1073741824.0)) << h.n;
+    }
 }
 
 TEST(BcMaths, SmoothNoiseMeetsIntegerNoiseAtTheIntegersAndIsContinuous)

@@ -9,6 +9,49 @@ namespace
 
 constexpr int64_t kModulus = 2147483647;
 
+// Taken before main, before any test draws: the state the process starts with.
+const int32_t g_stateAtStart = randomState();
+
+// a * b modulo the generator's modulus.
+int64_t mulMod(int64_t a, int64_t b)
+{
+    return a * b % kModulus;
+}
+
+// The seed whose draw after seeding leaves the generator at `state`: randomSeed takes three
+// steps and the draw a fourth, so the state is multiplied by the multiplier's inverse four
+// times.
+int32_t seedReaching(int64_t state)
+{
+    constexpr int64_t kInverse = 1407677000; // 16807 * 1407677000 = 1 (mod 2^31 - 1)
+    static_assert(16807 * kInverse % kModulus == 1);
+    for (int i = 0; i < 4; ++i)
+        state = mulMod(state, kInverse);
+    return static_cast<int32_t>(state);
+}
+
+TEST(BcRandom, TheProcessStartsAt180371)
+{
+    EXPECT_EQ(g_stateAtStart, 180371);
+    // 16807 * 180371 = 3031495397 = 884011750 (mod 2^31 - 1).
+    EXPECT_EQ(parkMillerStep(180371), 884011750);
+}
+
+TEST(BcRandom, DrawsScaleTheStateByExactlyTwoToTheMinus31)
+{
+    // A state of 1000064 (a multiple of 128 below 2^24, so every number below is exact).
+    const int32_t seed = seedReaching(1000064);
+    randomSeed(seed);
+    EXPECT_EQ(randomUnit(), 1000064.0f / 2147483648.0f);
+    EXPECT_EQ(randomState(), 1000064);
+    // low + state * 2^-31 * (high - low) with high - low = 2^31 and low = -state: exactly 0;
+    // a scale of 1 / (2^31 - 1) would leave about 0.00047.
+    randomSeed(seed);
+    EXPECT_EQ(randomRange(-1000064.0f, 2146483584.0f), 0.0f);
+    randomSeed(seed);
+    EXPECT_EQ(randomRange(0.0f, 2147483648.0f), 1000064.0f);
+}
+
 TEST(BcRandom, StepIsMultiplicationModuloTheMersennePrime)
 {
     for (int64_t state : {int64_t{180371}, int64_t{1}, int64_t{127773}, int64_t{127774},

@@ -35,7 +35,7 @@ class Recording : public BcState
 {
 public:
     Recording(Journal& journal, const char* name) : m_journal(journal) { setName(name); }
-    ~Recording() override { m_journal.add("~" + std::string(name().c_str())); }
+    ~Recording() override { m_journal.add(std::string("~") + name().c_str()); }
 
     std::deque<int32_t> enterResults;
     std::deque<int32_t> runResults;

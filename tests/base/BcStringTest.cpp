@@ -5,6 +5,7 @@
 
 #include <clocale>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,27 @@ TEST(BcString, ComparisonsAndCase)
     EXPECT_STREQ(latin.c_str(), "CAF\xc9 ESPA\xf1OL");
     // Bytes above 0x7F must not upset lower-casing.
     EXPECT_STREQ(BcString("\xc9X").lowerCased().c_str(), "\xc9x");
+}
+
+TEST(BcString, UpperCasingCoversEveryByte)
+{
+    // 'a' ... 'z' and these sixteen Latin-1 small letters lose 0x20; every other byte stays.
+    const std::set<int> latin1 = {0xE0, 0xE1, 0xE2, 0xE4, 0xE7, 0xE8, 0xE9, 0xEA,
+                                  0xEC, 0xED, 0xEE, 0xEF, 0xF3, 0xF6, 0xFA, 0xFC};
+    std::string all;
+    for (int byte = 1; byte < 256; ++byte)
+        all += static_cast<char>(byte);
+    BcString text(all.c_str());
+    const BcString copy = text.upperCased();
+    upperCaseLatin1(text);
+    ASSERT_EQ(text.length(), 255u);
+    for (int byte = 1; byte < 256; ++byte)
+    {
+        const bool upper = (byte >= 'a' && byte <= 'z') || latin1.count(byte) != 0;
+        const int expected = upper ? byte - 0x20 : byte;
+        EXPECT_EQ(static_cast<unsigned char>(text.at(byte - 1)), expected) << byte;
+        EXPECT_EQ(static_cast<unsigned char>(copy.at(byte - 1)), expected) << byte;
+    }
 }
 
 TEST(BcString, TrimEnd)

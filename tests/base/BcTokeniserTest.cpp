@@ -19,7 +19,11 @@ std::vector<std::string> readLines(BcTokeniser& reader)
     {
         std::string line;
         for (uint32_t i = 0; i < reader.tokenCount(); ++i)
-            line += (i ? " " : "") + std::string(reader.token(i).c_str());
+        {
+            if (i > 0)
+                line += ' ';
+            line += reader.token(i).c_str();
+        }
         lines.push_back(line);
         reader.nextLine();
     }
@@ -175,7 +179,12 @@ TEST_F(BcTokeniserTest, DirectoryAliasesAndTheCurrentDirectoryReplacePrefixes)
     EXPECT_EQ(linesOf("#texturesdir"), (Lines{"Resources/Textures"}));
     removeDirectoryAlias("#texturesdir");
     removeDirectoryAlias("#empty");
-    EXPECT_EQ(linesOf("#texturesdir\n#currentdir\\name"), (Lines{"#texturesdir", "name"}));
+    // A file of the working folder has an empty current directory: either separator after
+    // "#currentdir" goes with it, so the path stays relative.
+    EXPECT_EQ(linesOf("#texturesdir\n#currentdir\\name\n#currentdir/name"),
+              (Lines{"#texturesdir", "name", "name"}));
+    m_dir.write("inc.txt", "beside");
+    EXPECT_EQ(linesOf("#include #currentdir/inc.txt"), (Lines{"beside"}));
 
     const BcString imposed("given/dir");
     m_dir.write("x.txt", "#currentdir/y");
@@ -195,7 +204,11 @@ TEST_F(BcTokeniserTest, IncludesDeliverTheIncludedLinesInPlace)
     {
         std::string line;
         for (uint32_t i = 0; i < reader.tokenCount(); ++i)
-            line += (i ? " " : "") + std::string(reader.token(i).c_str());
+        {
+            if (i > 0)
+                line += ' ';
+            line += reader.token(i).c_str();
+        }
         lines.push_back(line);
         if (line == "in2 0.5" && !reader.hasError())
         {

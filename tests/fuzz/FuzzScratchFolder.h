@@ -8,6 +8,28 @@
 #include <unistd.h>
 #include <vector>
 
+// A new folder "zezov-fuzz-<name>-XXXXXX" in the temporary directory, removed with its contents
+// when the fuzzer exits normally (libFuzzer ends its runs through exit()).
+inline std::string makeFuzzScratchFolder(const char* name)
+{
+    namespace fs = std::filesystem;
+    static std::vector<std::string> folders;
+    std::string pattern =
+        (fs::temp_directory_path() / (std::string("zezov-fuzz-") + name + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
+    if (folders.empty())
+        std::atexit(
+            []
+            {
+                std::error_code ignored;
+                for (const std::string& folder : folders)
+                    fs::remove_all(folder, ignored);
+            });
+    folders.push_back(pattern);
+    return pattern;
+}
+
 // Runs a fuzzer inside a scratch folder of its own: the readers log every refused input to
 // "error.log" in the working directory, which would otherwise grow by megabytes a second in
 // the build folder. Called from LLVMFuzzerInitialize, before libFuzzer reads its arguments:
@@ -18,7 +40,6 @@ inline void enterFuzzScratchFolder(int* argc, char*** argv)
     namespace fs = std::filesystem;
     static std::vector<std::string> arguments;
     static std::vector<char*> pointers;
-    static std::string scratch;
 
     const fs::path started = fs::current_path();
     bool artifactsPlaced = false;
@@ -39,16 +60,8 @@ inline void enterFuzzScratchFolder(int* argc, char*** argv)
     *argc = static_cast<int>(arguments.size());
     *argv = pointers.data();
 
-    std::string pattern = (fs::temp_directory_path() / "zezov-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0)
+    if (chdir(makeFuzzScratchFolder("reader").c_str()) != 0)
         std::abort();
-    scratch = pattern;
-    std::atexit(
-        []
-        {
-            std::error_code ignored;
-            fs::remove_all(scratch, ignored);
-        });
     if (!std::freopen("/dev/null", "w", stdout))
         std::abort();
 }

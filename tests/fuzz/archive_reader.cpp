@@ -1,6 +1,7 @@
 #include "base/BcArchive.h"
 #include "base/BcString.h"
 #include "base/BcVariant.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,10 +23,7 @@ std::string g_folder;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/zezov-fuzz-archive-XXXXXX";
-    if (!mkdtemp(pattern))
-        std::abort();
-    g_folder = pattern;
+    g_folder = makeFuzzScratchFolder("archive");
     // Keep the logged errors off the fuzzer's output.
     if (!std::freopen("/dev/null", "w", stdout))
         std::abort();

@@ -3,6 +3,7 @@
 #include "base/BcGraphFactory.h"
 #include "base/BcTokeniser.h"
 #include "tools/TgaWriter.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -178,10 +179,7 @@ void exercise(BcEvaluatorOwnerGroup& group)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     seedCorpus(*argc, *argv);
-    char pattern[] = "/tmp/zezov-fuzz-evaluator-XXXXXX";
-    if (!mkdtemp(pattern))
-        std::abort();
-    g_folder = pattern;
+    g_folder = makeFuzzScratchFolder("evaluator");
     addDirectoryAlias("#image", (g_folder + "/image.tga").c_str());
     // Keep the logged errors off the fuzzer's output.
     if (!std::freopen("/dev/null", "w", stdout))

@@ -1,5 +1,6 @@
 #include "base/BcDisplaySystem.h"
 #include "platform/OsCore.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/zezov-fuzz-game-ini-XXXXXX";
-    if (!mkdtemp(pattern) || chdir(pattern) != 0)
+    const std::string folder = makeFuzzScratchFolder("game-ini");
+    if (chdir(folder.c_str()) != 0)
         std::abort();
     // Keep the logged lines off the fuzzer's output.
     if (!std::freopen("/dev/null", "w", stdout))

@@ -1,4 +1,5 @@
 #include "platform/OsMemorycardPs2.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,10 +21,8 @@ std::string g_save;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/zezov-fuzz-save-XXXXXX";
-    if (!mkdtemp(pattern))
-        std::abort();
-    setenv("ZEZOV_DOCUMENTS_DIR", pattern, 1);
+    const std::string folder = makeFuzzScratchFolder("save");
+    setenv("ZEZOV_DOCUMENTS_DIR", folder.c_str(), 1);
     g_save = OsMemorycardPs2::savePath("Fuzz");
     if (!std::freopen("/dev/null", "w", stdout))
         std::abort();

@@ -1,4 +1,5 @@
 #include "base/BcTokeniser.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,10 +31,7 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size, const 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char pattern[] = "/tmp/zezov-fuzz-tokeniser-XXXXXX";
-    if (!mkdtemp(pattern))
-        std::abort();
-    g_folder = pattern;
+    g_folder = makeFuzzScratchFolder("tokeniser");
     addDirectoryAlias("#a", (g_folder + "/a.txt").c_str());
     addDirectoryAlias("#b", (g_folder + "/b.txt").c_str());
     // Keep the logged errors off the fuzzer's output.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -85,6 +86,100 @@ TEST_F(CoreTest, StartUpRunsItsStepsInOrder)
     EXPECT_EQ(core->gameTopState(), ZezovTopState::game());
     EXPECT_STREQ(core->rootState()->name().c_str(), "OsTopState");
     EXPECT_EQ(core->rootState()->stage(), BcState::kNotStarted);
+}
+
+// Whether the directory aliases are registered, seen through a script that uses one.
+bool aliasesRegistered(const TempDirectory& folder)
+{
+    folder.write("alias-probe.txt", "#fontsdir/x");
+    BcTokeniser reader("alias-probe.txt");
+    return !reader.atEnd() && reader.token(0) == BcString("Scripts/Fonts/x");
+}
+
+TEST_F(CoreTest, EachStartUpStepLeavesTheEngineAsTheNextExpectsIt)
+{
+    folder.write("Game.ini", "Width 800\nHeight 600\n");
+    std::vector<std::string> states;
+    core->setStepObserver(
+        [&](const char* step)
+        {
+            states.push_back(std::string(step) + ": app=" + application.calls.back() +
+                             " aliases=" + std::to_string(aliasesRegistered(folder)) +
+                             " frames=" + std::to_string(RcRenderer::instance()->frameNumber()) +
+                             " " + engineState());
+        });
+
+    core->startUp();
+
+    // Twelve steps in a fixed order: each one's effect appears exactly after it.
+    const std::vector<std::string> expected = {
+        "initialise: app=initialise aliases=0 frames=0 log='' renderer=0 console=0 sound=0 "
+        "game=0 root=0",
+        "gameEarlyInitialise: app=initialise aliases=0 frames=0 log='' renderer=0 console=0 "
+        "sound=0 game=0 root=0",
+        "directoryAliases: app=initialise aliases=1 frames=0 log='' renderer=0 console=0 "
+        "sound=0 game=0 root=0",
+        "banner: app=initialise aliases=1 frames=0 log='Initialising OsCore...' renderer=0 "
+        "console=0 sound=0 game=0 root=0",
+        "screenSize: app=initialise aliases=1 frames=0 log='Initialising OsCore...' renderer=0 "
+        "console=0 sound=0 game=0 root=0",
+        "createWindow: app=createWindow 800x600 aliases=1 frames=0 log='Initialising OsCore...' "
+        "renderer=0 console=0 sound=0 game=0 root=0",
+        "display: app=showWindow aliases=1 frames=0 log='   .Renderer OK' renderer=1 console=0 "
+        "sound=0 game=0 root=0",
+        "input: app=initDevices aliases=1 frames=0 log='   .Renderer OK' renderer=1 console=0 "
+        "sound=0 game=0 root=0",
+        "console: app=initDevices aliases=1 frames=1 log='   .Renderer OK' renderer=1 console=1 "
+        "sound=0 game=0 root=0",
+        "sound: app=initDevices aliases=1 frames=1 log='   .Renderer OK' renderer=1 console=1 "
+        "sound=1 game=0 root=0",
+        "game: app=initDevices aliases=1 frames=1 log='   .Renderer OK' renderer=1 console=1 "
+        "sound=1 game=1 root=0",
+        "root: app=initDevices aliases=1 frames=1 log='   .Renderer OK' renderer=1 console=1 "
+        "sound=1 game=1 root=1",
+    };
+    EXPECT_EQ(states, expected);
+}
+
+TEST_F(CoreTest, EachShutdownStepTakesDownOneServiceInOrder)
+{
+    std::vector<std::string> states;
+    auto count = [&](const char* call)
+    { return std::to_string(std::count(application.calls.begin(), application.calls.end(), call)); };
+    application.onPump = [&](int pump)
+    {
+        core->setActive(1);
+        if (pump == 2)
+            core->requestQuit();
+    };
+    core->startUp();
+    core->setStepObserver(
+        [&](const char* step)
+        {
+            states.push_back(std::string(step) +
+                             ": game=" + std::to_string(core->gameTopState() != nullptr) +
+                             " devicesShut=" + count("shutdownDevices") +
+                             " console=" + std::to_string(BcConsole::instance() != nullptr) +
+                             " shadersShut=" +
+                             std::to_string(RcShaderManager::instance()->isShutDown()) +
+                             " renderer=" + std::to_string(RcRenderer::instance()->isInitialised()) +
+                             " closed=" + count("close"));
+        });
+    core->mainLoop();
+    core->shutDown();
+
+    // The sound device's close (the third step) changes nothing visible while no output
+    // exists; its place is kept by the steps around it.
+    const std::vector<std::string> expected = {
+        "stopGame: game=0 devicesShut=0 console=1 shadersShut=0 renderer=1 closed=0",
+        "input: game=0 devicesShut=1 console=1 shadersShut=0 renderer=1 closed=0",
+        "sound: game=0 devicesShut=1 console=1 shadersShut=0 renderer=1 closed=0",
+        "console: game=0 devicesShut=1 console=0 shadersShut=0 renderer=1 closed=0",
+        "shaders: game=0 devicesShut=1 console=0 shadersShut=1 renderer=1 closed=0",
+        "renderer: game=0 devicesShut=1 console=0 shadersShut=1 renderer=0 closed=0",
+        "close: game=0 devicesShut=1 console=0 shadersShut=1 renderer=0 closed=1",
+    };
+    EXPECT_EQ(states, expected);
 }
 
 TEST_F(CoreTest, StartUpRegistersTheThirteenDirectoryAliases)

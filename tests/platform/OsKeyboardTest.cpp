@@ -59,29 +59,48 @@ TEST_F(KeyboardTest, TableHas99KeysWithUniqueNamesAndCodesThatRoundTrip)
     EXPECT_EQ(codes.size(), 99u);
 }
 
-TEST_F(KeyboardTest, NamesAndCharactersOfTheTable)
+TEST_F(KeyboardTest, EveryRowOfTheKeyTable)
 {
-    struct Row
-    {
-        const char* name;
-        int32_t code;
-        unsigned char unshifted;
-        unsigned char shifted;
+    // The 99 keys in registration order: name, virtual-key code, unshifted and shifted
+    // character of a United Kingdom keyboard (0xA3 the pound sign, 0xAC the not sign).
+    const OsKeyboard::KeyInfo rows[] = {
+        {"1", 49, '1', '!'}, {"2", 50, '2', '"'}, {"3", 51, '3', 0xA3}, {"4", 52, '4', '$'},
+        {"5", 53, '5', '%'}, {"6", 54, '6', '^'}, {"7", 55, '7', '&'}, {"8", 56, '8', '*'},
+        {"9", 57, '9', '('}, {"0", 48, '0', ')'}, {"a", 65, 'a', 'A'}, {"b", 66, 'b', 'B'},
+        {"c", 67, 'c', 'C'}, {"d", 68, 'd', 'D'}, {"e", 69, 'e', 'E'}, {"f", 70, 'f', 'F'},
+        {"g", 71, 'g', 'G'}, {"h", 72, 'h', 'H'}, {"i", 73, 'i', 'I'}, {"j", 74, 'j', 'J'},
+        {"k", 75, 'k', 'K'}, {"l", 76, 'l', 'L'}, {"m", 77, 'm', 'M'}, {"n", 78, 'n', 'N'},
+        {"o", 79, 'o', 'O'}, {"p", 80, 'p', 'P'}, {"q", 81, 'q', 'Q'}, {"r", 82, 'r', 'R'},
+        {"s", 83, 's', 'S'}, {"t", 84, 't', 'T'}, {"u", 85, 'u', 'U'}, {"v", 86, 'v', 'V'},
+        {"w", 87, 'w', 'W'}, {"x", 88, 'x', 'X'}, {"y", 89, 'y', 'Y'}, {"z", 90, 'z', 'Z'},
+        {"-", 189, '-', '_'}, {"=", 187, '=', '+'}, {"[", 219, '[', '{'}, {"]", 221, ']', '}'},
+        {";", 186, ';', ':'}, {"'", 192, '\'', '@'}, {"grave", 223, '`', 0xAC},
+        {"\\", 220, '\\', '|'}, {",", 188, ',', '<'}, {".", 190, '.', '>'}, {"/", 191, '/', '?'},
+        {"escape", 27, 0, 0}, {"backspace", 8, 0, 0}, {"tab", 9, 9, 9}, {"return", 13, 13, 13},
+        {"control", 17, 0, 0}, {"shift", 16, 0, 0}, {"alt", 18, 0, 0}, {"space", 32, ' ', ' '},
+        {"capslock", 20, 0, 0}, {"f1", 112, 0, 0}, {"f2", 113, 0, 0}, {"f3", 114, 0, 0},
+        {"f4", 115, 0, 0}, {"f5", 116, 0, 0}, {"f6", 117, 0, 0}, {"f7", 118, 0, 0},
+        {"f8", 119, 0, 0}, {"f9", 120, 0, 0}, {"10", 121, 0, 0}, {"f11", 122, 0, 0},
+        {"f12", 123, 0, 0}, {"numlock", 144, 0, 0}, {"scrolllock", 145, 0, 0}, {"up", 38, 0, 0},
+        {"down", 40, 0, 0}, {"left", 37, 0, 0}, {"right", 39, 0, 0}, {"home", 36, 0, 0},
+        {"end", 35, 0, 0}, {"pgup", 33, 0, 0}, {"pgdn", 34, 0, 0}, {"ins", 45, 0, 0},
+        {"del", 46, 0, 0}, {"printscrn", 44, 0, 0}, {"lwindows", 91, 0, 0}, {"rwindows", 92, 0, 0},
+        {"num_pad0", 96, 0, 0}, {"num_pad1", 97, 0, 0}, {"num_pad2", 98, 0, 0},
+        {"num_pad3", 99, 0, 0}, {"num_pad4", 100, 0, 0}, {"num_pad5", 101, 0, 0},
+        {"num_pad6", 102, 0, 0}, {"num_pad7", 103, 0, 0}, {"num_pad8", 104, 0, 0},
+        {"num_pad9", 105, 0, 0}, {"num_multiply", 106, 0, 0}, {"num_add", 107, 0, 0},
+        {"num_subtract", 109, 0, 0}, {"num_del", 110, 0, 0}, {"num_divide", 111, 0, 0},
+        {"pausekey", 19, 0, 0},
     };
-    const Row rows[] = {
-        {"1", 49, '1', '!'},       {"2", 50, '2', '"'},     {"3", 51, '3', 0xA3},
-        {"0", 48, '0', ')'},       {"a", 65, 'a', 'A'},     {"z", 90, 'z', 'Z'},
-        {"-", 189, '-', '_'},      {"'", 192, '\'', '@'},   {"grave", 223, '`', 0xAC},
-        {"\\", 220, '\\', '|'},    {"/", 191, '/', '?'},    {"tab", 9, 9, 9},
-        {"return", 13, 13, 13},    {"space", 32, ' ', ' '}, {"escape", 27, 0, 0},
-        {"shift", 16, 0, 0},       {"f1", 112, 0, 0},       {"10", 121, 0, 0},
-        {"f12", 123, 0, 0},        {"up", 38, 0, 0},        {"pgdn", 34, 0, 0},
-        {"num_pad1", 97, 0, 0},    {"num_pad2", 98, 0, 0},  {"num_subtract", 109, 0, 0},
-        {"num_divide", 111, 0, 0}, {"pausekey", 19, 0, 0},  {"rwindows", 92, 0, 0},
-    };
-    for (const Row& row : rows)
+    static_assert(sizeof rows / sizeof rows[0] == 99);
+    ASSERT_EQ(OsKeyboard::kNamedKeyCount, 99);
+    const OsKeyboard::KeyInfo* table = OsKeyboard::keyTable();
+    for (int i = 0; i < 99; ++i)
     {
+        const OsKeyboard::KeyInfo& row = rows[i];
         SCOPED_TRACE(row.name);
+        EXPECT_STREQ(table[i].name, row.name);
+        EXPECT_EQ(table[i].code, row.code);
         EXPECT_EQ(keyboard.keyCode(row.name), row.code);
         EXPECT_EQ(name(row.code), row.name);
         EXPECT_EQ(keyboard.character(row.code, 0), row.unshifted);

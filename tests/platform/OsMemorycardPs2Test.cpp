@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -180,6 +182,58 @@ TEST_F(SaveFileTest, AFolderThatCannotBeWrittenKeepsThePreviousSave)
     EXPECT_EQ(save("Career", "new"), 0);
     ::chmod(folder().c_str(), 0755);
     EXPECT_EQ(readDisk("Career.save"), "previous save");
+}
+
+TEST_F(SaveFileTest, AFolderInTheWayOfTheTemporaryFileKeepsThePreviousSave)
+{
+    // Fails for the superuser too: no permission lets a file be written over a folder.
+    ASSERT_EQ(save("Career", "previous save"), 1);
+    ASSERT_TRUE(sys::createDirectory(folder() + "/Career.save.tmp"));
+    EXPECT_EQ(save("Career", "new"), 0);
+    EXPECT_EQ(readDisk("Career.save"), "previous save");
+    struct stat info;
+    ASSERT_EQ(::stat((folder() + "/Career.save.tmp").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+TEST_F(SaveFileTest, NamesThatLeaveTheSaveFolderAreRefused)
+{
+    // The documents two folders deep, so that escaping names would land inside the fixture.
+    const std::string deep = documents.path() + "/one/two";
+    ASSERT_TRUE(sys::createDirectory(documents.path() + "/one"));
+    ASSERT_TRUE(sys::createDirectory(deep));
+    env.set("ZEZOV_DOCUMENTS_DIR", deep.c_str());
+    std::ofstream(deep + "/escaped.save") << "outside";
+    const char* names[] = {"", ".", "..", "../escaped", "..\\escaped", "../../escaped",
+                           "a/b", "a\\b", "/abs", "sub/../escaped", "..\\..\\escaped"};
+    for (const char* name : names)
+    {
+        SCOPED_TRACE(std::string("name '") + name + "'");
+        EXPECT_EQ(save(name, "bytes"), 0);
+        int32_t result = -1;
+        EXPECT_EQ(load(name, 7, result), "#######");
+        EXPECT_EQ(result, 0);
+        int32_t bytes = -1;
+        EXPECT_EQ(card->memCardGetFileSize(0, 0, name, 0, &bytes, 0), 0);
+        EXPECT_EQ(bytes, 0);
+    }
+    EXPECT_EQ(card->memCardGetFileSize(0, 0, nullptr, 0, nullptr, 0), 0);
+
+    std::vector<std::string> everything;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(documents.path()))
+        everything.push_back(entry.path().lexically_relative(documents.path()).string());
+    std::sort(everything.begin(), everything.end());
+    EXPECT_EQ(everything, (std::vector<std::string>{"one", "one/two", "one/two/escaped.save"}));
+    std::ifstream in(deep + "/escaped.save");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "outside");
+
+    // Dots inside a plain name are fine.
+    EXPECT_EQ(save("..career..", "ok"), 1);
+    std::ifstream saved(deep + "/My Games/..career...save");
+    std::getline(saved, text);
+    EXPECT_EQ(text, "ok");
 }
 
 TEST_F(SaveFileTest, CardQueriesAnswerAsAFormattedCard)

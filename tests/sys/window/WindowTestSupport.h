@@ -15,7 +15,10 @@ inline std::string describe(const sys::WindowMessage& message)
     std::string text = names[static_cast<int>(message.type)];
     const bool hasCode = message.type >= sys::WindowMessageType::keyDown;
     if (hasCode)
-        text += " " + std::to_string(message.code);
+    {
+        text += ' ';
+        text += std::to_string(message.code);
+    }
     if (message.shift)
         text += " shift";
     return text;
