@@ -27,6 +27,7 @@ protected:
     {
         environment.set("ZEZOV_VIDEO", "headless");
         environment.set("ZEZOV_PAD", "none");
+        environment.set("ZEZOV_AUDIO", "null");
         environment.set("ZEZOV_LOCK_DIR", lockFolder.path().c_str());
         environment.set("ZEZOV_VIRTUAL_CLOCK", "1");
         environment.set("ZEZOV_WINDOW_SCRIPT_FILE", nullptr);
