@@ -136,7 +136,6 @@ TEST_F(SoundQueueTest, MissingAndStoppedCuesDoNotHoldBackTheOnesAfterThem)
     queue.push("Cues.audio", "cue2", 0);
     queue.push("Cues.audio", "cue3", 0);
     queue.push("Cues.audio", "cue4", 0);
-    ::testing::internal::CaptureStdout();
     queue.start(0, 0.0f);
     EXPECT_EQ(frame().first, 1);
     // cue1 ends in the next frame; the two missing cues are passed over and cue2 plays.
@@ -148,7 +147,6 @@ TEST_F(SoundQueueTest, MissingAndStoppedCuesDoNotHoldBackTheOnesAfterThem)
     EXPECT_NE(channelPlaying(3), -1);
     EXPECT_EQ(queue.isBusy(), 1);
     EXPECT_EQ(playAll(), (std::vector<int>{3, 4}));
-    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(queue.isActive(), 0);
 
     // A queue of nothing playable falls idle at once.
