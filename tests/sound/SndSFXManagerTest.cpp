@@ -189,6 +189,20 @@ TEST_F(SFXManagerTest, MissingBanksAreReportedAndMissingSoundsPlayNothing)
     EXPECT_EQ(sfx->preparedCount(), 1);
 }
 
+TEST_F(SFXManagerTest, NamesFromDataAreNeverFormats)
+{
+    AudioSoundText odd{"%n%s%d", "", {layer("sounds/tone_a.wav", "", "full")}, {}};
+    ASSERT_NE(loadBank("%s%n.audio", {odd}), nullptr);
+    sfx->playSound("%S%N.audio", "%N%S%D", nullptr);
+    std::vector<int16_t> expected;
+    for (int16_t sample : kToneA)
+        expected.push_back(heard({{sample, 127}}));
+    EXPECT_EQ(mixLeft(4), expected);
+    ::testing::internal::CaptureStdout();
+    sfx->playSound("%n%n%s.audio", "%n", nullptr);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("Line:123"), std::string::npos);
+}
+
 TEST_F(SFXManagerTest, PreparingABankPreparesEverySoundAndFreesItsChannels)
 {
     std::vector<AudioSoundText> sounds;
