@@ -5,6 +5,8 @@
 #include "sound/SndAudioScript.h"
 #include "sound/SndDevice.h"
 #include "sound/SndSFXManager.h"
+#include "sound/SndSampleSet.h"
+#include "sound/SndSound.h"
 #include "sys/audio/AudioDevice.h"
 #include "sys/audio/CaptureAudioOutput.h"
 #include "tools/AudioScriptWriter.h"
@@ -100,12 +102,17 @@ void BM_DeviceUpdate23Layers(benchmark::State& state)
         device->update(gameTime);
     }
 
-    // Every layer must still be playing with its controllers run, or nothing was measured.
+    // Every layer must still be playing and have its controllers run, or nothing was
+    // measured.
     int playing = 0;
     for (int channel = 1; channel < device->channelCount(); ++channel)
         playing += device->channel(channel).playing && device->channel(channel).owner;
-    if (playing != kLayers)
-        state.SkipWithError("not every layer was playing");
+    const SndSampleSet* layer = SndSFXManager::findBank("Bench.audio")->soundAt(0)->layer(0);
+    const float volume = layer->volume();
+    const int32_t pitch = layer->pitch();
+    device->update(gameTime + 0.1f);
+    if (playing != kLayers || layer->volume() == volume || layer->pitch() == pitch)
+        state.SkipWithError("the layers were not all playing under their controllers");
     state.counters["layers"] = playing;
     state.counters["layer_updates"] =
         benchmark::Counter(double(state.iterations()) * playing, benchmark::Counter::kIsRate);

@@ -207,7 +207,11 @@ TEST_F(SFXManagerTest, PreparingABankPreparesEverySoundAndFreesItsChannels)
 {
     std::vector<AudioSoundText> sounds;
     for (int i = 0; i < 12; ++i)
-        sounds.push_back({"s" + std::to_string(i), "", {layer("sounds/tone_a.wav", "", "")}, {}});
+    {
+        std::string name = "s";
+        name += std::to_string(i);
+        sounds.push_back({name, "", {layer("sounds/tone_a.wav", "", "")}, {}});
+    }
     sounds[5].layers.push_back(layer("sounds/tone_b.wav", "", ""));
     SndAudioScript* twelve = loadBank("Twelve.audio", sounds);
     ASSERT_NE(twelve, nullptr);
