@@ -113,8 +113,7 @@ bool SndAudioScript::parseSoundBody(BcTokeniser& tokeniser, SndSound& sound)
             return fail(tokeniser, "the sound opened here is not closed", opened);
         const BcString word = tokeniser.token(0);
         if (word == "}")
-            return tokeniser.tokenCount() == 1 ? true
-                                               : fail(tokeniser, "\"}\" must stand alone");
+            return tokeniser.tokenCount() == 1 ? true : fail(tokeniser, "\"}\" must stand alone");
         if (word == "spatial")
         {
             const BcString value = tokeniser.token(1);

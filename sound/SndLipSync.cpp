@@ -29,8 +29,8 @@ BcString SndLipSync::pathFor(const BcString& samplePath)
     const size_t dot = path.rfind('.');
     const bool hasExtension =
         dot != std::string_view::npos && (nameStart == std::string_view::npos || dot > nameStart);
-    BcString result = BcString::fromBytes(path.data(), static_cast<uint32_t>(
-                                                           hasExtension ? dot : path.size()));
+    BcString result =
+        BcString::fromBytes(path.data(), static_cast<uint32_t>(hasExtension ? dot : path.size()));
     result.appendCString(".lipsync");
     return result;
 }
@@ -50,8 +50,7 @@ bool SndLipSync::read(const BcString& path)
         return false;
     const int64_t length = file.length();
     uint8_t header[kHeaderBytes] = {};
-    if (length < int64_t{kHeaderBytes} ||
-        file.stream()->read(header, kHeaderBytes) != kHeaderBytes)
+    if (length < int64_t{kHeaderBytes} || file.stream()->read(header, kHeaderBytes) != kHeaderBytes)
     {
         logError("SndLipSync: \"%s\" is too short for its count and rate\n", path.c_str());
         return false;

@@ -34,8 +34,7 @@ public:
     // Prepares the sound, then plays it at the origin; the listener hears it start, play
     // and end. Every play has fresh buffers, so a sound played again while it still plays
     // is heard twice.
-    void playSound(const BcString& bankName, const BcString& soundName,
-                   SndVoiceListener* listener);
+    void playSound(const BcString& bankName, const BcString& soundName, SndVoiceListener* listener);
     // Prepares every sound of the bank in file order.
     void prepareAllSounds(const BcString& bankName);
     // Empties the table of prepared sounds.

@@ -34,11 +34,11 @@ namespace
 {
 
 const char* const kWords[] = {
-    "{",       "}",       "\n",      "layer",  "spatial", "2d",       "3d",     "sample",
-    "a.wav",   "A.WAV",   "b.wav",   "priority", "loop",  "forever",  "range",  "volume",
-    "pan",     "pitch",   "mixgroup", "crowd", "randomstartpos", "sin", "random", "const",
-    "graph",   "0",       "0.5",     "-1",     "1e30",    "nan",      "2",      "#include",
-    "##",      "99999999999",
+    "{",      "}",      "\n",    "layer",    "spatial",  "2d",          "3d",
+    "sample", "a.wav",  "A.WAV", "b.wav",    "priority", "loop",        "forever",
+    "range",  "volume", "pan",   "pitch",    "mixgroup", "crowd",       "randomstartpos",
+    "sin",    "random", "const", "graph",    "0",        "0.5",         "-1",
+    "1e30",   "nan",    "2",     "#include", "##",       "99999999999",
 };
 
 sys::CaptureAudioOutput* g_capture = nullptr;

@@ -107,7 +107,8 @@ TEST_F(BankTest, LayersStartWithTheirDefaultsAndControllersDriveThem)
     driven.volume = "const 0.25";
     driven.pan = "const -0.5";
     driven.pitch = "const 2.6";
-    SndAudioScript* bank = loadBank("Defaults.audio", {AudioSoundText{"Two", "", {plain, driven}, {}}});
+    SndAudioScript* bank =
+        loadBank("Defaults.audio", {AudioSoundText{"Two", "", {plain, driven}, {}}});
     ASSERT_NE(bank, nullptr);
     SndSound* sound = bank->soundAt(0);
     ASSERT_EQ(sound->layerCount(), 2);
@@ -148,8 +149,8 @@ TEST_F(BankTest, SpatialSoundsKeepNoSamplesAndASoundWithoutBodyEndsTheFile)
     // Turned spatial after its layer: the sample was made, but the sound is spatial now.
     AudioSoundText late = soundWith("late", layerOf("tone.wav"));
     late.extraLines = {"spatial 3d"};
-    SndAudioScript* bank = loadBankText(
-        "Spatial.audio", tools::writeAudioScript({flat, spatial, late}) + "lonely\n");
+    SndAudioScript* bank =
+        loadBankText("Spatial.audio", tools::writeAudioScript({flat, spatial, late}) + "lonely\n");
     ASSERT_NE(bank, nullptr);
     ASSERT_EQ(bank->soundCount(), 4);
     EXPECT_EQ(bank->soundAt(0)->kind(), SndSound::kPlain);
@@ -191,7 +192,8 @@ TEST_F(BankTest, SamplesAndTheirLipSyncTracksAreFoundWhateverTheCaseOnDisk)
     tools::LipSyncFile track;
     track.amplitudes = {255, 0, 51};
     folder.write("Sounds/Voice/AN_180.LipSync", tools::writeLipSync(track));
-    SndAudioScript* bank = loadBank("Voice.audio", {soundWith("an_180", layerOf("Sounds/voice/an_180.wav"))});
+    SndAudioScript* bank =
+        loadBank("Voice.audio", {soundWith("an_180", layerOf("Sounds/voice/an_180.wav"))});
     ASSERT_NE(bank, nullptr);
     const SndSampleEntry& entry = bank->soundAt(0)->layer(0)->entries()[0];
     EXPECT_EQ(entry.fileName, "sounds/voice/an_180.wav");
@@ -245,8 +247,7 @@ TEST_F(BankTest, MalformedBanksStopAtTheirFirstErrorWithFileAndLine)
         }
         const bool endsFile = c.text.find('}') == std::string::npos && !c.text.empty();
         const std::string name = std::string(c.name) + ".audio";
-        SndAudioScript* bank =
-            loadBankText(name, good + faulty + (endsFile ? "" : good));
+        SndAudioScript* bank = loadBankText(name, good + faulty + (endsFile ? "" : good));
         ASSERT_NE(bank, nullptr); // registered all the same
         ASSERT_EQ(bank->soundCount(), 1);
         EXPECT_EQ(bank->soundAt(0)->name(), "good");

@@ -64,8 +64,8 @@ TEST_F(LipSyncTest, LevelsFollowTheTrackByElapsedTimeAndHoldTheLastValue)
     {
         uint32_t ms;
         uint32_t index;
-    } cases[] = {{0, 0},      {24, 0},     {30, 1},    {80, 2},   {1000, 20},
-                 {4950, 99},  {10000, 99}, {0xFFFFFFFFu, 99}};
+    } cases[] = {{0, 0},     {24, 0},    {30, 1},     {80, 2},
+                 {1000, 20}, {4950, 99}, {10000, 99}, {0xFFFFFFFFu, 99}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.ms);
@@ -138,7 +138,8 @@ TEST_F(LipSyncTest, MissingEmptyAndTruncatedFilesGiveNoTrack)
             uint32_t value;
         } levels[] = {{0, 0}, {50, 1}, {400, 8}, {100000, 9}};
         for (const auto& l : levels)
-            EXPECT_FLOAT_EQ(track.level(l.ms), holdsValues ? static_cast<float>(l.value) / 255.0f : 0.0f);
+            EXPECT_FLOAT_EQ(track.level(l.ms),
+                            holdsValues ? static_cast<float>(l.value) / 255.0f : 0.0f);
     }
 }
 

@@ -39,18 +39,19 @@ protected:
         device->setCategoryVolume("off", 0.0f);
         const std::string a = "sounds/tone_a.wav", b = "Sounds/Tone_B.wav";
         AudioSoundText spatial{"spatial", "3d", {layer(a, "", "full")}, {}};
-        bank = loadBank("Test.audio",
-                        {
-                            {"plain", "", {layer(a, "", "")}, {}},
-                            {"quiet", "", {layer(a, "const 0.5", "crowd")}, {}},
-                            {"effect", "", {layer(a, "", "sfx")}, {}},
-                            {"loud", "", {layer(a, "const 2", "full")}, {}},
-                            {"muted", "", {layer(a, "", "off")}, {}},
-                            {"below", "", {layer(a, "const -1", "full")}, {}},
-                            {"layered", "", {layer(a, "const 0.5", "full"), layer(b, "", "full")}, {}},
-                            {"looped", "", {layer(b, "", "full", "0")}, {}},
-                            spatial,
-                        });
+        bank =
+            loadBank("Test.audio",
+                     {
+                         {"plain", "", {layer(a, "", "")}, {}},
+                         {"quiet", "", {layer(a, "const 0.5", "crowd")}, {}},
+                         {"effect", "", {layer(a, "", "sfx")}, {}},
+                         {"loud", "", {layer(a, "const 2", "full")}, {}},
+                         {"muted", "", {layer(a, "", "off")}, {}},
+                         {"below", "", {layer(a, "const -1", "full")}, {}},
+                         {"layered", "", {layer(a, "const 0.5", "full"), layer(b, "", "full")}, {}},
+                         {"looped", "", {layer(b, "", "full", "0")}, {}},
+                         spatial,
+                     });
     }
 
     int playingChannels() const
@@ -85,14 +86,12 @@ TEST_F(SFXManagerTest, SoundsAreHeardAtTheLevelsOfTheirVolumesMixGroupsAndCatego
         uint32_t volumeB;
         bool loops;
     } cases[] = {
-        {"PLAIN", 63, 0, false},    // the empty group scales by 0.5
-        {"Quiet", 16, 0, false},    // 0.5 x 127 = 63.5 gives 64; crowd 0.25
-        {"effect", 88, 0, false},   // sfx 0.7 x 127 = 88.9
-        {"loud", 254, 0, false},
-        {"muted", 0, 0, false},
-        {"below", 0, 0, false},     // a negative volume is silence, not a wrapped level
-        {"layered", 64, 127, false},
-        {"looped", 0, 127, true},
+        {"PLAIN", 63, 0, false},  // the empty group scales by 0.5
+        {"Quiet", 16, 0, false},  // 0.5 x 127 = 63.5 gives 64; crowd 0.25
+        {"effect", 88, 0, false}, // sfx 0.7 x 127 = 88.9
+        {"loud", 254, 0, false},     {"muted", 0, 0, false},
+        {"below", 0, 0, false}, // a negative volume is silence, not a wrapped level
+        {"layered", 64, 127, false}, {"looped", 0, 127, true},
     };
     for (const auto& c : cases)
     {
@@ -138,8 +137,8 @@ TEST_F(SFXManagerTest, AListenerHearsThePlayButNotThePreparation)
     device->update(0.0f);
     EXPECT_EQ(listener.updates, 2);
     playOut();
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"started 1", "started 2", "finished 1",
-                                                        "finished 2"}));
+    EXPECT_EQ(listener.heard,
+              (std::vector<std::string>{"started 1", "started 2", "finished 1", "finished 2"}));
 }
 
 TEST_F(SFXManagerTest, MissingBanksAreReportedAndMissingSoundsPlayNothing)
@@ -166,8 +165,8 @@ TEST_F(SFXManagerTest, MissingBanksAreReportedAndMissingSoundsPlayNothing)
          expectedReport("this", 82)},
         {"prepareAll", [&] { sfx->prepareAllSounds("Nope.audio"); }, expectedReport("this", 56)},
         {"sound", [&] { sfx->playSound("Test.audio", "absent", &listener); }, ""},
-        {"prepareSound", [&] { EXPECT_FALSE(sfx->prepareSound("Test.audio", "absent", &listener)); },
-         ""},
+        {"prepareSound",
+         [&] { EXPECT_FALSE(sfx->prepareSound("Test.audio", "absent", &listener)); }, ""},
         // Spatial sounds are found, but the device keeps no 3-D voices.
         {"spatial", [&] { sfx->playSound("Test.audio", "spatial", &listener); }, ""},
     };

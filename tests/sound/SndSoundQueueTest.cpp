@@ -1,7 +1,6 @@
 #include "sound/SndSoundQueue.h"
 #include "tests/sound/SoundTestSupport.h"
 
-
 namespace
 {
 
