@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/BcFrameClock.h"
 #include "base/BcResourceManager.h"
 #include "base/BcTimer.h"
+#include "sound/SndAudioScript.h"
 #include "sound/SndBufferRecord.h"
 #include "sound/SndDevice.h"
+#include "sound/SndSFXManager.h"
 #include "sound/SndSample.h"
 #include "sound/SndVoiceListener.h"
 #include "sys/audio/AudioBuffer.h"
@@ -11,11 +14,15 @@
 #include "sys/audio/CaptureAudioOutput.h"
 #include "sys/os/HighResolutionClock.h"
 #include "tests/support/TempDirectory.h"
+#include "tools/AudioScriptWriter.h"
 #include "tools/WavWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -144,3 +151,59 @@ template <class Predicate> bool eventually(Predicate done)
     }
     return true;
 }
+
+// Banks written with the audio-script writer, loaded through the sound-effect manager into a
+// resource level of their own; the frame clock starts with the test.
+class BankTest : public SoundTest
+{
+protected:
+    BankTest()
+    {
+        BcFrameClock::destroyInstance();
+        BcResourceManager::instance()->pushLevel();
+    }
+    ~BankTest() override
+    {
+        SndSFXManager::destroyInstance();
+        BcResourceManager::destroyInstance();
+        BcFrameClock::destroyInstance();
+    }
+
+    // Writes the bank below "Scripts/AudioScripts/" and runs the request pass.
+    SndAudioScript* loadBank(const std::string& name,
+                             const std::vector<tools::AudioSoundText>& sounds)
+    {
+        return loadBankText(name, tools::writeAudioScript(sounds));
+    }
+    SndAudioScript* loadBankText(const std::string& name, const std::string& text)
+    {
+        folder.write("Scripts/AudioScripts/" + name, text);
+        SndSFXManager::instance()->requestAudioScript(name.c_str());
+        BcResourceManager::instance()->loadRequested();
+        return SndSFXManager::findBank(name.c_str());
+    }
+
+    std::string errorLog() const
+    {
+        std::ifstream in(folder.path() + "/error.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // What the mix makes of `sample` on a channel of `channelVolume` (0-255): the volume in
+    // hundredths of a decibel, as a gain.
+    static float gainOf(uint32_t channelVolume)
+    {
+        const double level = std::max(channelVolume / 256.0, 0.0001);
+        const double hundredths = std::max(std::trunc(2500.0 * std::log10(level)), -10000.0);
+        return hundredths <= -10000.0 ? 0.0f
+                                      : std::pow(10.0f, static_cast<float>(hundredths) / 2000.0f);
+    }
+    // The mixed sum of samples played at their channel volumes, as the output holds it.
+    static int16_t heard(const std::vector<std::pair<int16_t, uint32_t>>& voices)
+    {
+        float sum = 0.0f;
+        for (const auto& [sample, volume] : voices)
+            sum += static_cast<float>(sample) * gainOf(volume);
+        return static_cast<int16_t>(std::lrint(sum));
+    }
+};
