@@ -423,6 +423,15 @@ void SndDevice::stopSoundsOf(SndChannelOwner* owner)
     }
 }
 
+void SndDevice::forgetSample(SndSample* sample)
+{
+    for (SndChannel& ch : m_channels)
+    {
+        if (ch.sample == sample)
+            ch.sample = nullptr;
+    }
+}
+
 void SndDevice::forgetListener(SndVoiceListener* listener)
 {
     for (SndChannel& ch : m_channels)

@@ -103,6 +103,9 @@ public:
     // Stops quietly every playing channel that `owner` started.
     void stopSoundsOf(SndChannelOwner* owner);
     // No channel calls `listener` afterwards.
+    // Channels stop naming a sample that is being destroyed, so a later restart of the
+    // channel (which plays the channel's own sample) cannot reach freed memory.
+    void forgetSample(SndSample* sample);
     void forgetListener(SndVoiceListener* listener);
     const SndChannel& channel(int index) const { return m_channels[static_cast<size_t>(index)]; }
     int channelCount() const { return static_cast<int>(m_channels.size()); }

@@ -8,6 +8,8 @@ SndSample::SndSample(const BcString& fileName) : m_fileName(fileName) {}
 SndSample::~SndSample()
 {
     SndSample::release();
+    if (SndDevice::hasInstance())
+        SndDevice::instance()->forgetSample(this);
 }
 
 void SndSample::release()

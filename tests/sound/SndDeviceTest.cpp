@@ -279,6 +279,17 @@ TEST_F(SoundTest, DestroyedListenersAreNotCalled)
     device->update(0.0f); // would call the destroyed listener
 }
 
+TEST_F(SoundTest, ADestroyedSampleIsNotRestartedByItsChannel)
+{
+    writeMono16("crowd.wav", {7, 8, 9});
+    auto sample = std::make_unique<SndSample>("crowd.wav");
+    const int channel = play(*sample);
+    sample.reset();
+    EXPECT_EQ(device->channel(channel).sample, nullptr);
+    device->startChannel(channel, nullptr, nullptr); // would read the destroyed sample
+    EXPECT_EQ(mixLeft(1), (std::vector<int16_t>{0}));
+}
+
 TEST_F(SoundTest, ClosedOrNegativeChannelsAreIgnored)
 {
     writeMono16("a.wav", {1});
