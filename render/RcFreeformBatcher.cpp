@@ -170,8 +170,7 @@ void RcFreeformBatcher::reportOverflow()
     m_lastReportFrame = frame;
     logMessage("RcFreeformBatcher: vertex buffer full, triangles dropped this frame");
     m_vertexLimit = kReportingVertexLimit;
-    BcConsole::printAt(1, static_cast<int32_t>(graphics->screenHeight()) - 18, "%s",
-                       kOverflowText);
+    BcConsole::printAt(1, static_cast<int32_t>(graphics->screenHeight()) - 18, "%s", kOverflowText);
     m_vertexLimit = kVertexLimit;
 }
 

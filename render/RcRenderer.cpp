@@ -120,9 +120,10 @@ int32_t RcRenderer::toggleFullscreen()
 void RcRenderer::createScratchBuffer()
 {
     RcDeviceCalls::release(&m_scratchBuffer);
-    RcDeviceCalls::createVertexBuffer(
-        m_scratchVertices * static_cast<uint32_t>(sizeof(RcVertex)), sys::kUsageDynamic | sys::kUsageWriteOnly | softwareProcessingUsage(), 0,
-        sys::Pool::defaultPool, &m_scratchBuffer);
+    RcDeviceCalls::createVertexBuffer(m_scratchVertices * static_cast<uint32_t>(sizeof(RcVertex)),
+                                      sys::kUsageDynamic | sys::kUsageWriteOnly |
+                                          softwareProcessingUsage(),
+                                      0, sys::Pool::defaultPool, &m_scratchBuffer);
 }
 
 void RcRenderer::createSharedBuffers()

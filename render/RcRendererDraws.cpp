@@ -280,9 +280,9 @@ void RcRenderer::setLayerConstants(int32_t effect, const RcDrawEntry& entry, RcS
                                    uint32_t layerIndex, const RcColour& diffuse)
 {
     const RcShaderLayer& layer = *shader.layerAt(layerIndex);
-    const float colours[8] = {diffuse.r,           diffuse.g,           diffuse.b,
-                              diffuse.a,           layer.colourAdd.r,   layer.colourAdd.g,
-                              layer.colourAdd.b,   layer.colourAdd.a};
+    const float colours[8] = {diffuse.r,         diffuse.g,         diffuse.b,
+                              diffuse.a,         layer.colourAdd.r, layer.colourAdd.g,
+                              layer.colourAdd.b, layer.colourAdd.a};
     RcDeviceCalls::setEffectFloats(effect, "g_fDiffuseAndEmissive", colours, 8);
     const BcMatrix3& t = layer.textureMatrix;
     const float texture[8] = {t[0].x, t[1].x, 1.0f, t[2].x, t[0].y, t[1].y, 1.0f, t[2].y};
@@ -413,7 +413,8 @@ int RcRenderer::processVertices(RcShader& shader, RcShaderLayer& layer, uint32_t
     {
         // A spread of 0 waves every vertex alike rather than dividing by zero.
         const float spread = shader.waveSpread();
-        const auto deformed = [&](const RcVertex& v) {
+        const auto deformed = [&](const RcVertex& v)
+        {
             const float sum = v.position.x + v.position.y + v.position.z;
             wave->evaluate((spread != 0.0f ? sum / spread : 0.0f) + time);
             return v.position + v.normal * wave->value();
@@ -529,7 +530,8 @@ void RcRenderer::drawSkinnedSection(RcDrawEntry& entry, RcShader& shader, RcQueu
     // Columns 0 to 2 of a bone's skin matrix, each as its four rows; identity when the
     // entry has no such bone.
     const GsSkeleton* skeleton = entry.skeleton;
-    const auto boneColumns = [skeleton](uint8_t bone, float* out) {
+    const auto boneColumns = [skeleton](uint8_t bone, float* out)
+    {
         const BcMatrix4& m = skeleton && bone < skeleton->boneCount()
                                  ? skeleton->bone(bone).skinMatrix()
                                  : BcMatrix4::identity();

@@ -30,8 +30,8 @@ public:
     // Skeleton bone of each palette slot; kUnusedSlot for an empty one.
     uint8_t bones[kPaletteSize] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-    uint8_t singleBone = kUnusedSlot;    // the only bone when boneCount is 1
+    uint8_t singleBone = kUnusedSlot;      // the only bone when boneCount is 1
     BcVector3 centre = {0.0f, 0.0f, 0.0f}; // of the bounding box, model space
-    RcVertexRange* range = nullptr;       // the model's vertices in the skinned buffer
+    RcVertexRange* range = nullptr;        // the model's vertices in the skinned buffer
     const uint8_t* sectionBones = nullptr; // the first vertex's bone bytes in the model
 };

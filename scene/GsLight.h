@@ -19,7 +19,7 @@ public:
     int32_t type = kDirectional; // other values light nothing
     // A point light's position; for a directional light the direction it shines from.
     BcVector3 position = {0.0f, 0.0f, 0.0f};
-    float radius = 0.0f;    // a point light's range
+    float radius = 0.0f;     // a point light's range
     float brightness = 1.0f; // factor on both colours
     RcColour ambientColour = {0.0f, 0.0f, 0.0f, 0.0f};
     RcColour diffuseColour = {1.0f, 1.0f, 1.0f, 1.0f};

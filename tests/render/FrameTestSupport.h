@@ -107,8 +107,8 @@ protected:
     {
         for (int shift = 0; shift < 32; shift += 8)
         {
-            const int difference = static_cast<int>((a >> shift) & 0xFF) -
-                                   static_cast<int>((b >> shift) & 0xFF);
+            const int difference =
+                static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
             if (difference > tolerance || difference < -tolerance)
                 return false;
         }

@@ -43,9 +43,8 @@ public:
         m_other = buffer->allocate(10);
         m_range = buffer->allocate(8);
         // Model vertices 4 to 7 are the section's; 0 to 3 belong to another section.
-        const RcVertex corners[4] = {
-            frameVertex(left, top, z), frameVertex(right, top, z),
-            frameVertex(left, bottom, z), frameVertex(right, bottom, z)};
+        const RcVertex corners[4] = {frameVertex(left, top, z), frameVertex(right, top, z),
+                                     frameVertex(left, bottom, z), frameVertex(right, bottom, z)};
         for (uint32_t i = 0; i < 8; ++i)
             *buffer->vertexAt(m_range, i) = corners[i % 4];
         buffer->upload(m_range);
@@ -89,15 +88,17 @@ TEST_F(FrameTest, QueuesDrawInSortOrderWithTexturesVertexColoursAndBlending)
     ASSERT_TRUE(glass && green && white && red);
     StaticQuad model(4, 4, 20, 20, 0.5f);
 
-    const sys::HeadlessPresenter& shown = frame([&] {
-        quad(glass, 8, 8, 40, 40);
-        quad(green, 16, 16, 32, 32);
-        // Vertex colours reach the screen through a white texture.
-        quad(white, 44, 4, 60, 20, 0.5f, 0xFF0000FFu);
-        RcDrawEntry* entry = RcShaderManager::instance()->newDrawEntry();
-        entry->ambientColour = {1.0f, 1.0f, 1.0f, 1.0f};
-        red->queueDraw(&model.section, nullptr);
-    });
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            quad(glass, 8, 8, 40, 40);
+            quad(green, 16, 16, 32, 32);
+            // Vertex colours reach the screen through a white texture.
+            quad(white, 44, 4, 60, 20, 0.5f, 0xFF0000FFu);
+            RcDrawEntry* entry = RcShaderManager::instance()->newDrawEntry();
+            entry->ambientColour = {1.0f, 1.0f, 1.0f, 1.0f};
+            red->queueDraw(&model.section, nullptr);
+        });
 
     // The static section covers its rectangle to within a pixel and nothing beyond.
     EXPECT_EQ(mismatches(shown, 5, 5, 7, 18, kRed), 0) << std::hex << shown.pixel(6, 6);
@@ -125,15 +126,17 @@ TEST_F(FrameTest, TheStaticDrawScalesTheLayerColourByTheEntrysAmbientAndMovesWit
 {
     RcShader* white = shader({}, {{"map textures/white.tga"}});
     StaticQuad model(4, 4, 20, 20, 0.5f);
-    const sys::HeadlessPresenter& shown = frame([&] {
-        RcDrawEntry* entry = RcShaderManager::instance()->newDrawEntry();
-        entry->ambientColour = {0.5f, 0.25f, 1.0f, 1.0f};
-        // 32 pixels to the right.
-        entry->transform.setTranslation({1.0f, 0.0f, 0.0f});
-        white->queueDraw(&model.section, nullptr);
-    });
-    EXPECT_EQ(mismatches(shown, 37, 5, 50, 18, 0xFF8040FFu, 2), 0) << std::hex
-                                                                   << shown.pixel(40, 10);
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            RcDrawEntry* entry = RcShaderManager::instance()->newDrawEntry();
+            entry->ambientColour = {0.5f, 0.25f, 1.0f, 1.0f};
+            // 32 pixels to the right.
+            entry->transform.setTranslation({1.0f, 0.0f, 0.0f});
+            white->queueDraw(&model.section, nullptr);
+        });
+    EXPECT_EQ(mismatches(shown, 37, 5, 50, 18, 0xFF8040FFu, 2), 0)
+        << std::hex << shown.pixel(40, 10);
     EXPECT_EQ(mismatches(shown, 0, 0, 34, 47, kBlack), 0);
 }
 
@@ -143,14 +146,16 @@ TEST_F(FrameTest, AnEqualDepthSecondLayerMeetsTheFirstExactly)
     RcShader* both = shader({}, {{"map textures/red.tga"},
                                  {"map textures/green.tga", "blendfunc add", "depthfunc equal"}});
     ASSERT_NE(both, nullptr);
-    const sys::HeadlessPresenter& shown = frame([&] {
-        // A slanted triangle pair: the depth differs at every pixel.
-        RcFreeformBatcher* batcher = RcFreeformBatcher::instance();
-        RcShaderManager::instance()->newDrawEntry();
-        batcher->beginBatch(both, nullptr);
-        const RcVertex a = vertex(3, 3, 0.1f), b = vertex(61, 7, 0.9f), c = vertex(5, 45, 0.4f);
-        batcher->addTriangle(&a, &b, &c);
-    });
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            // A slanted triangle pair: the depth differs at every pixel.
+            RcFreeformBatcher* batcher = RcFreeformBatcher::instance();
+            RcShaderManager::instance()->newDrawEntry();
+            batcher->beginBatch(both, nullptr);
+            const RcVertex a = vertex(3, 3, 0.1f), b = vertex(61, 7, 0.9f), c = vertex(5, 45, 0.4f);
+            batcher->addTriangle(&a, &b, &c);
+        });
     int yellow = 0, other = 0;
     for (uint32_t pixel : shown.frame())
     {
@@ -169,12 +174,14 @@ TEST_F(FrameTest, ZBiasedShadersDrawInFrontOfEqualDepth)
     RcShader* biased = shader({"sort 10", "zbias"}, {{"map textures/green.tga"}});
     RcShader* plain = shader({"sort 11"}, {{"map textures/green.tga"}});
     RcShader* later = shader({"sort 20"}, {{"map textures/red.tga"}});
-    const sys::HeadlessPresenter& shown = frame([&] {
-        quad(biased, 0, 0, 32, 48, 0.0f);
-        quad(plain, 32, 0, 64, 48, 0.0f);
-        // Later, at the same depth, over both halves.
-        quad(later, 0, 0, 64, 48, 0.0f);
-    });
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            quad(biased, 0, 0, 32, 48, 0.0f);
+            quad(plain, 32, 0, 64, 48, 0.0f);
+            // Later, at the same depth, over both halves.
+            quad(later, 0, 0, 64, 48, 0.0f);
+        });
     // The biased half kept the nearer depth range: red did not pass over it.
     EXPECT_EQ(mismatches(shown, 1, 1, 30, 46, kGreen), 0);
     EXPECT_EQ(mismatches(shown, 33, 1, 62, 46, kRed), 0);
@@ -185,22 +192,24 @@ TEST_F(FrameTest, ZBiasedShadersDrawInFrontOfEqualDepth)
 TEST_F(FrameTest, EachViewClearsOnlyItsViewportOnce)
 {
     RcShader* red = shader({}, {{"map textures/red.tga"}});
-    const sys::HeadlessPresenter& shown = frame([&] {
-        RcShaderManager* manager = RcShaderManager::instance();
-        RcView* left = manager->newView();
-        left->viewport.size = {0.5f, 1.0f};
-        left->clearColourEnabled = 1;
-        left->clearColour = {0.0f, 0.0f, 1.0f, 1.0f};
-        left->clearDepth = 1;
-        quad(red, 16, 8, 48, 40); // in the left view's clip space: its middle half
-        quad(red, 16, 8, 48, 40);
-        RcView* right = manager->newView();
-        right->viewport.position = {0.5f, 0.5f};
-        right->viewport.size = {0.5f, 0.5f};
-        right->clearColourEnabled = 1;
-        right->clearColour = {0.0f, 1.0f, 0.0f, 1.0f};
-        quad(red, 0, 0, 16, 48); // the right view's left quarter
-    });
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            RcShaderManager* manager = RcShaderManager::instance();
+            RcView* left = manager->newView();
+            left->viewport.size = {0.5f, 1.0f};
+            left->clearColourEnabled = 1;
+            left->clearColour = {0.0f, 0.0f, 1.0f, 1.0f};
+            left->clearDepth = 1;
+            quad(red, 16, 8, 48, 40); // in the left view's clip space: its middle half
+            quad(red, 16, 8, 48, 40);
+            RcView* right = manager->newView();
+            right->viewport.position = {0.5f, 0.5f};
+            right->viewport.size = {0.5f, 0.5f};
+            right->clearColourEnabled = 1;
+            right->clearColour = {0.0f, 1.0f, 0.0f, 1.0f};
+            quad(red, 0, 0, 16, 48); // the right view's left quarter
+        });
     // Left view: blue cleared, red in its middle (view pixels 8 to 24 of 32).
     EXPECT_EQ(mismatches(shown, 0, 0, 6, 47, kBlue), 0) << std::hex << shown.pixel(2, 2);
     EXPECT_EQ(mismatches(shown, 9, 9, 22, 38, kRed), 0);
@@ -245,13 +254,15 @@ TEST_F(FrameTest, ADeviceThatIsNotUpDrawsNothingAndDropsTheQueues)
     StaticQuad model(4, 4, 20, 20, 0.5f);
     renderer->shutdown();
     EXPECT_EQ(renderer->isEnabled(), 0);
-    const std::string log = logOf([&] {
-        renderer->beginFrame();
-        quad(red, 0, 0, 64, 48);
-        RcShaderManager::instance()->newDrawEntry();
-        red->queueDraw(&model.section, nullptr);
-        renderer->endFrame();
-    });
+    const std::string log = logOf(
+        [&]
+        {
+            renderer->beginFrame();
+            quad(red, 0, 0, 64, 48);
+            RcShaderManager::instance()->newDrawEntry();
+            red->queueDraw(&model.section, nullptr);
+            renderer->endFrame();
+        });
     EXPECT_TRUE(red->queue().empty());
     EXPECT_EQ(log.find("RcFreeformBatcher"), std::string::npos) << log;
     EXPECT_EQ(renderer->frameStatistics().staticDraws, 0);

@@ -1,5 +1,5 @@
-#include "render/RcDynamicVertexBuffer.h"
 #include "render/RcFreeformBatcher.h"
+#include "render/RcDynamicVertexBuffer.h"
 #include "render/RcLayerContext.h"
 #include "sys/gpu/GpuDevice.h"
 #include "tests/render/FrameTestSupport.h"
@@ -80,10 +80,12 @@ TEST_F(FreeformBatcherTest, TrianglesBeyondTheVertexLimitAreDroppedAndReportedOn
     for (int i = 0; i < 2681; ++i)
         triangle();
     EXPECT_EQ(state().vertexCount, 8043u);
-    const std::string log = logOf([&] {
-        for (int i = 0; i < 5; ++i)
-            triangle();
-    });
+    const std::string log = logOf(
+        [&]
+        {
+            for (int i = 0; i < 5; ++i)
+                triangle();
+        });
     EXPECT_EQ(state().vertexCount, 8043u);
     EXPECT_EQ(state().openBatch->triangleCount, 2681u);
     const std::string message = "vertex buffer full";
@@ -105,23 +107,24 @@ TEST_F(FreeformBatcherTest, BatchesBeyondTheRecordsAndTrianglesWithoutABatchAreD
 {
     RcShader* shaders[2] = {shader({}, {{"map textures/red.tga"}}),
                             shader({}, {{"map textures/green.tga"}})};
-    std::string log = logOf([&] {
-        // Without an open batch.
-        triangle();
-        for (uint32_t i = 0; i < RcFreeformState::kBatchCount + 3; ++i)
+    std::string log = logOf(
+        [&]
         {
-            batcher->beginBatch(shaders[i % 2], nullptr);
+            // Without an open batch.
             triangle();
-        }
-    });
+            for (uint32_t i = 0; i < RcFreeformState::kBatchCount + 3; ++i)
+            {
+                batcher->beginBatch(shaders[i % 2], nullptr);
+                triangle();
+            }
+        });
     EXPECT_EQ(state().batchCount, RcFreeformState::kBatchCount);
     EXPECT_EQ(state().vertexCount, RcFreeformState::kBatchCount * 3);
     // One message for the frame, whatever was dropped.
     EXPECT_NE(log.find("RcFreeformBatcher: dropped a triangle with no open batch"),
               std::string::npos)
         << log;
-    EXPECT_EQ(log.find("RcFreeformBatcher", log.find("RcFreeformBatcher") + 1),
-              std::string::npos)
+    EXPECT_EQ(log.find("RcFreeformBatcher", log.find("RcFreeformBatcher") + 1), std::string::npos)
         << log;
     renderer->endFrame();
     EXPECT_EQ(renderer->frameStatistics().freeformDraws,
@@ -129,13 +132,15 @@ TEST_F(FreeformBatcherTest, BatchesBeyondTheRecordsAndTrianglesWithoutABatchAreD
 
     // The next frame has every record again.
     renderer->beginFrame();
-    log = logOf([&] {
-        for (uint32_t i = 0; i < RcFreeformState::kBatchCount; ++i)
+    log = logOf(
+        [&]
         {
-            batcher->beginBatch(shaders[i % 2], nullptr);
-            triangle();
-        }
-    });
+            for (uint32_t i = 0; i < RcFreeformState::kBatchCount; ++i)
+            {
+                batcher->beginBatch(shaders[i % 2], nullptr);
+                triangle();
+            }
+        });
     EXPECT_EQ(log.find("RcFreeformBatcher"), std::string::npos) << log;
 }
 

@@ -235,10 +235,12 @@ TEST_F(RendererTest, TheScratchBufferGrowsOnDemandUpToASectionsRange)
     EXPECT_EQ(renderer->scratchBuffer()->length(), 9000u * 64u);
 
     // Beyond a 16-bit vertex range it refuses, with one message a frame.
-    const std::string log = logOf([&] {
-        EXPECT_EQ(renderer->lockScratch(65537), nullptr);
-        EXPECT_EQ(renderer->lockScratch(70000), nullptr);
-    });
+    const std::string log = logOf(
+        [&]
+        {
+            EXPECT_EQ(renderer->lockScratch(65537), nullptr);
+            EXPECT_EQ(renderer->lockScratch(70000), nullptr);
+        });
     const std::string message = "vertex work on more than 65536 vertices skipped";
     ASSERT_NE(log.find(message), std::string::npos) << log;
     EXPECT_EQ(log.find(message, log.find(message) + 1), std::string::npos) << log;

@@ -100,15 +100,17 @@ TEST_F(SectionDrawTest, SkinnedSectionsSkipEmptyPaletteSlotsAndLightEveryLightKi
     farPoint.radius = 10.0f;
     farPoint.diffuseColour = {1.0f, 1.0f, 1.0f, 1.0f};
 
-    const sys::HeadlessPresenter& shown = frame([&] {
-        RcDrawEntry* entry = RcShaderManager::instance()->newDrawEntry();
-        entry->ambientColour = {1.0f, 1.0f, 1.0f, 1.0f};
-        entry->setExtraPointer(&skeleton);
-        entry->setLight(0, &nearPoint);
-        entry->setLight(1, &directional);
-        entry->setLight(3, &farPoint);
-        red->queueDraw(&section, nullptr);
-    });
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            RcDrawEntry* entry = RcShaderManager::instance()->newDrawEntry();
+            entry->ambientColour = {1.0f, 1.0f, 1.0f, 1.0f};
+            entry->setExtraPointer(&skeleton);
+            entry->setLight(0, &nearPoint);
+            entry->setLight(1, &directional);
+            entry->setLight(3, &farPoint);
+            red->queueDraw(&section, nullptr);
+        });
     EXPECT_EQ(renderer->frameStatistics().skinnedDraws, 1);
     // Fully lit, moved by bone 1.
     EXPECT_EQ(mismatches(shown, 21, 5, 34, 18, kRed), 0);
@@ -133,12 +135,18 @@ TEST_F(SectionDrawTest, SkinnedSectionsSkipEmptyPaletteSlotsAndLightEveryLightKi
         std::vector<float> expectedDiffuse;
     } lights[] = {
         // Radius 0: the least intensity, 0.03125, times the brightness 2.
-        {"g_v4LightVector0", "g_v4LightDiffuse0", {0.6f, 0.8f, 0.0f, 1.0f},
+        {"g_v4LightVector0",
+         "g_v4LightDiffuse0",
+         {0.6f, 0.8f, 0.0f, 1.0f},
          {0.0625f, 0.03125f, 0.015625f, 0.0625f}},
-        {"g_v4LightVector1", "g_v4LightDiffuse1", {0.0f, 0.0f, -1.0f, 1.0f},
+        {"g_v4LightVector1",
+         "g_v4LightDiffuse1",
+         {0.0f, 0.0f, -1.0f, 1.0f},
          {0.0f, 0.0f, 1.0f, 1.0f}},
         {"g_v4LightVector2", "g_v4LightDiffuse2", {0, 0, 0, 0}, {0, 0, 0, 0}},
-        {"g_v4LightVector3", "g_v4LightDiffuse3", {0.0f, 0.0f, 1.0f, 1.0f},
+        {"g_v4LightVector3",
+         "g_v4LightDiffuse3",
+         {0.0f, 0.0f, 1.0f, 1.0f},
          {0.03125f, 0.03125f, 0.03125f, 0.03125f}},
     };
     for (const auto& light : lights)
@@ -169,13 +177,16 @@ TEST_F(SectionDrawTest, StaticSectionsThatDrawNothing)
         std::function<void(RcStaticModelSection&)> change;
     } cases[] = {
         {"no vertices", // the last vertex one below the first
-         [](RcStaticModelSection& s) {
+         [](RcStaticModelSection& s)
+         {
              s.firstVertex = 1;
              s.lastVertex = 0;
          }},
         {"overdraw", [this](RcStaticModelSection&) { renderer->setOverdraw(1); }},
         {"outside the view",
-         [](RcStaticModelSection& s) { s.bounds = {{3.0f, 3.0f, 0.5f}, {4.0f, 4.0f, 0.5f}}; }},
+         [](RcStaticModelSection& s) {
+             s.bounds = {{3.0f, 3.0f, 0.5f}, {4.0f, 4.0f, 0.5f}};
+         }},
         {"past its vertex range", [](RcStaticModelSection& s) { s.lastVertex = 4; }},
         {"past its index buffer", [](RcStaticModelSection& s) { s.lastTriangle = 2; }},
     };
@@ -186,10 +197,12 @@ TEST_F(SectionDrawTest, StaticSectionsThatDrawNothing)
         model.fill(section);
         section.bounds = {{-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
         c.change(section);
-        const sys::HeadlessPresenter& shown = frame([&] {
-            RcShaderManager::instance()->newDrawEntry();
-            red->queueDraw(&section, nullptr);
-        });
+        const sys::HeadlessPresenter& shown = frame(
+            [&]
+            {
+                RcShaderManager::instance()->newDrawEntry();
+                red->queueDraw(&section, nullptr);
+            });
         EXPECT_EQ(renderer->frameStatistics().staticDraws, 0);
         EXPECT_EQ(mismatches(shown, 0, 0, kWidth - 1, kHeight - 1, kBlack), 0);
         renderer->setOverdraw(0);
@@ -205,11 +218,13 @@ TEST_F(SectionDrawTest, VertexWorkOnALargeSectionGrowsTheScratchBuffer)
     RcStaticModelSection section;
     model.fill(section, count);
     section.bounds = {{-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}};
-    const sys::HeadlessPresenter& shown = frame([&] {
-        RcDrawEntry* entry = RcShaderManager::instance()->newDrawEntry();
-        entry->ambientColour = {1.0f, 1.0f, 1.0f, 1.0f};
-        generated->queueDraw(&section, nullptr);
-    });
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            RcDrawEntry* entry = RcShaderManager::instance()->newDrawEntry();
+            entry->ambientColour = {1.0f, 1.0f, 1.0f, 1.0f};
+            generated->queueDraw(&section, nullptr);
+        });
     EXPECT_EQ(renderer->frameStatistics().staticDraws, 1);
     EXPECT_EQ(renderer->scratchCapacity(), count);
     EXPECT_EQ(mismatches(shown, 5, 5, 18, 18, kRed), 0);
@@ -222,8 +237,7 @@ TEST_F(SectionDrawTest, VertexWorkGeneratesAndWavesCoordinates)
     RcVertex source[2] = {frameVertex(8, 8, 0.25f), frameVertex(40, 30, 0.75f)};
     source[1].normal = {1.0f, 0.0f, 0.0f};
     RcVertex destination[2] = {source[0], source[1]};
-    EXPECT_EQ(renderer->processVertices(*generated, *generated->layerAt(0), 2, source,
-                                        destination),
+    EXPECT_EQ(renderer->processVertices(*generated, *generated->layerAt(0), 2, source, destination),
               1);
     for (int i = 0; i < 2; ++i)
     {
@@ -231,8 +245,7 @@ TEST_F(SectionDrawTest, VertexWorkGeneratesAndWavesCoordinates)
         EXPECT_FLOAT_EQ(destination[i].texCoord0.y, 3.0f * source[i].position.y);
     }
     // Chrome with the camera's axes (identity): u from the normal's x, v from its y, 0 to 1.
-    EXPECT_EQ(renderer->processVertices(*chrome, *chrome->layerAt(0), 2, source, destination),
-              1);
+    EXPECT_EQ(renderer->processVertices(*chrome, *chrome->layerAt(0), 2, source, destination), 1);
     EXPECT_FLOAT_EQ(destination[0].texCoord0.x, 0.5f);
     EXPECT_FLOAT_EQ(destination[0].texCoord0.y, 0.5f);
     EXPECT_FLOAT_EQ(destination[1].texCoord0.x, 1.0f);
