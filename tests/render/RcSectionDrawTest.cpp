@@ -255,4 +255,33 @@ TEST_F(SectionDrawTest, VertexWorkGeneratesAndWavesCoordinates)
     EXPECT_EQ(renderer->processVertices(*plain, *plain->layerAt(0), 2, source, destination), 0);
 }
 
+TEST_F(SectionDrawTest, TheWaveOfAMultiLayerShaderIsWorkedOutOncePerDraw)
+{
+    // A constant wave of 0.25 along the normal; a spread of 0 waves every vertex alike.
+    RcShader* one = shader({"deformvertexes wave 0 sin 0.25 0 0 0"}, {{"map textures/red.tga"}});
+    RcShader* two = shader({"deformvertexes wave 0 sin 0.25 0 0 0"},
+                           {{"map textures/red.tga"}, {"map textures/green.tga"}});
+    ASSERT_TRUE(one && two);
+    RcVertex source[2] = {frameVertex(8, 8, 0.25f), frameVertex(40, 30, 0.75f)};
+    source[1].normal = {1.0f, 0.0f, 0.0f};
+    const BcVector3 moved[2] = {source[0].position + source[0].normal * 0.25f,
+                                source[1].position + source[1].normal * 0.25f};
+    RcVertex destination[2] = {source[0], source[1]};
+    EXPECT_EQ(renderer->processVertices(*one, *one->layerAt(0), 2, source, destination), 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(destination[i].position, moved[i]) << i;
+
+    // Two layers: the first layer's work is kept for the second, until the next draw.
+    renderer->invalidateDeformedPositions();
+    EXPECT_EQ(renderer->processVertices(*two, *two->layerAt(0), 2, source, destination), 1);
+    RcVertex other[2] = {source[1], source[0]};
+    RcVertex second[2] = {other[0], other[1]};
+    EXPECT_EQ(renderer->processVertices(*two, *two->layerAt(1), 2, other, second), 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(second[i].position, moved[i]) << i;
+    renderer->invalidateDeformedPositions();
+    renderer->processVertices(*two, *two->layerAt(1), 2, other, second);
+    EXPECT_EQ(second[0].position, moved[1]);
+}
+
 } // namespace
