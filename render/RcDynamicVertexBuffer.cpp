@@ -18,6 +18,14 @@ RcDynamicVertexBuffer::RcDynamicVertexBuffer()
 RcDynamicVertexBuffer::~RcDynamicVertexBuffer()
 {
     unlock();
+    // Released by hand: at exit the device-call service may be gone already, and the buffer
+    // needs nothing of it (or of the device) to go.
+    sys::releaseAndClear(m_vertexBuffer);
+}
+
+void RcDynamicVertexBuffer::release()
+{
+    unlock();
     RcDeviceCalls::release(&m_vertexBuffer);
 }
 

@@ -22,6 +22,9 @@ public:
     RcDynamicVertexBuffer(const RcDynamicVertexBuffer&) = delete;
     RcDynamicVertexBuffer& operator=(const RcDynamicVertexBuffer&) = delete;
 
+    // Unlocks and releases the device buffer (through RcDeviceCalls).
+    void release();
+
     // Maps `count` vertices from `first`; null on failure, without a buffer or past its end.
     RcVertex* lock(uint32_t first, uint32_t count);
     void unlock();

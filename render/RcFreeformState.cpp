@@ -18,7 +18,7 @@ void RcFreeformState::createBuffer()
 void RcFreeformState::releaseBuffer()
 {
     if (buffer)
-        buffer->unlock();
+        buffer->release();
     buffer.reset();
     vertexCount = 0;
     openBatch = nullptr;
