@@ -38,6 +38,16 @@ BcConsole* BcConsole::instance()
     return consolePointer();
 }
 
+// The console keeps and shows no text: the output operations have nothing to do.
+void BcConsole::print(const char* /*format*/, ...) {}
+
+void BcConsole::printAt(int32_t /*x*/, int32_t /*y*/, const char* /*format*/, ...) {}
+
+int BcConsole::popOutputLine()
+{
+    return 0;
+}
+
 void BcConsole::loadBitmaps(const BcString& backdropPath, const BcString& fontPath)
 {
     BcResourceManager* resources = BcResourceManager::instance();

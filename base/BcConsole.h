@@ -34,6 +34,14 @@ public:
     // The console between startConsole and shutdownConsole, else null.
     static BcConsole* instance();
 
+    // Text output, printf style. This console shows no text: both print nothing, and both
+    // may be called whether a console exists or not.
+    static void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static void printAt(int32_t x, int32_t y, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    // Removes the oldest output line: 1, or 0 when there is none (always: nothing is kept).
+    static int popOutputLine();
+
     // Once per frame after the state tree is drawn: slides, hands the input over, fades and
     // draws the backdrop.
     void updateAndDraw();

@@ -1,12 +1,17 @@
 #include "render/RcRenderer.h"
 
 #include "base/BcLog.h"
+#include "base/BcResourceManager.h"
 #include "render/RcDevice.h"
 #include "render/RcDeviceCalls.h"
+#include "render/RcFreeformBatcher.h"
+#include "render/RcShader.h"
+#include "render/RcShaderManager.h"
 #include "render/RcStateCache.h"
 #include "render/RcTextureManager.h"
 #include "render/RcVertex.h"
 #include "render/RcVertexBuffer.h"
+#include "scene/GsGraphics.h"
 #include "sys/gpu/GpuDevice.h"
 
 #include <algorithm>
@@ -34,7 +39,27 @@ uint32_t softwareProcessingUsage()
     return RcDevice::instance()->isHardwareVertexProcessing() ? 0 : sys::kUsageSoftwareProcessing;
 }
 
+// Every step of a request pass may load what needs the renderer and the graphics facade.
+void bringUpGraphics()
+{
+    RcRenderer::instance();
+    GsGraphics::instance();
+}
+
 } // namespace
+
+RcRenderer::RcRenderer()
+{
+    m_debugProjection.setIdentity();
+    m_debugView.setIdentity();
+    m_projection.setIdentity();
+    m_view.setIdentity();
+    m_camera.setIdentity();
+    m_world.setIdentity();
+    m_viewProjection.setIdentity();
+    m_localToScreen.setIdentity();
+    m_deformed.resize(1024);
+}
 
 RcRenderer::~RcRenderer()
 {
@@ -55,8 +80,12 @@ void RcRenderer::init(sys::Window* window, int32_t width, int32_t height, int32_
     const int32_t ready = device->init(window, width, height, fullScreen != 0 ? 1 : 0, vSync);
     device->setPreResetHook(&m_lostHook);
     device->setPostResetHook(&m_resetHook);
+    m_scratchVertices = kScratchBytes / sizeof(RcVertex);
     createScratchBuffer();
     createSharedBuffers();
+    // The batcher may have been made before the device was up.
+    RcFreeformBatcher::instance()->state()->createBuffer();
+    BcResourceManager::instance()->setPassHook(&bringUpGraphics);
     m_initialised = true;
     logMessage("RcRenderer: %d x %d %s on the software graphics device%s", device->width(),
                device->height(), device->isFullscreen() ? "full screen" : "windowed",
@@ -72,6 +101,8 @@ void RcRenderer::shutdown()
     device->setPostResetHook(nullptr);
     RcDeviceCalls::release(&m_scratchBuffer);
     deleteSharedBuffers();
+    if (RcFreeformBatcher::hasInstance())
+        RcFreeformBatcher::instance()->state()->releaseBuffer();
     device->shutdown();
     if (RcTextureManager::hasInstance())
         RcTextureManager::instance()->releaseAll();
@@ -89,9 +120,10 @@ int32_t RcRenderer::toggleFullscreen()
 void RcRenderer::createScratchBuffer()
 {
     RcDeviceCalls::release(&m_scratchBuffer);
-    RcDeviceCalls::createVertexBuffer(
-        kScratchBytes, sys::kUsageDynamic | sys::kUsageWriteOnly | softwareProcessingUsage(), 0,
-        sys::Pool::defaultPool, &m_scratchBuffer);
+    RcDeviceCalls::createVertexBuffer(m_scratchVertices * static_cast<uint32_t>(sizeof(RcVertex)),
+                                      sys::kUsageDynamic | sys::kUsageWriteOnly |
+                                          softwareProcessingUsage(),
+                                      0, sys::Pool::defaultPool, &m_scratchBuffer);
 }
 
 void RcRenderer::createSharedBuffers()
@@ -117,6 +149,8 @@ void RcRenderer::onDeviceLost()
         m_staticBuffer->releaseDeviceBuffer();
     if (m_skinnedBuffer)
         m_skinnedBuffer->releaseDeviceBuffer();
+    if (RcFreeformBatcher::hasInstance())
+        RcFreeformBatcher::instance()->state()->releaseBuffer();
 }
 
 void RcRenderer::onDeviceReset()
@@ -126,6 +160,8 @@ void RcRenderer::onDeviceReset()
         m_staticBuffer->restoreDeviceBuffer();
     if (m_skinnedBuffer)
         m_skinnedBuffer->restoreDeviceBuffer();
+    if (RcFreeformBatcher::hasInstance())
+        RcFreeformBatcher::instance()->state()->createBuffer();
 }
 
 // ---- Frames
@@ -133,6 +169,8 @@ void RcRenderer::onDeviceReset()
 void RcRenderer::beginFrame()
 {
     m_inFrame = true;
+    m_statistics = FrameStatistics();
+    RcFreeformBatcher::instance()->beginFrame();
     if (!m_initialised)
         return;
     RcStateCache::instance()->reset();
@@ -150,9 +188,32 @@ void RcRenderer::endFrame()
     if (!m_inFrame)
         logMessage("RcRenderer: a frame was ended that was not begun");
     m_inFrame = false;
+    RcFreeformBatcher::instance()->endFrame();
     ++m_frameNumber;
+    flushNow();
+    if (RcShaderManager::hasInstance())
+        RcShaderManager::instance()->resetPools();
     if (m_initialised)
         RcDevice::instance()->present();
+}
+
+void RcRenderer::flushNow()
+{
+    if (!isEnabled())
+    {
+        // Nothing can be drawn; what was queued refers to this frame's pools and goes.
+        if (RcShaderManager::hasInstance())
+            for (RcShader* shader : RcShaderManager::instance()->shaders())
+                shader->clearQueue();
+        return;
+    }
+    RcFreeformBatcher::instance()->flush();
+    flushRenderList();
+}
+
+int32_t RcRenderer::isEnabled() const
+{
+    return m_initialised && RcDevice::instance()->isReady() ? 1 : 0;
 }
 
 void RcRenderer::setFrameRenderStates()
@@ -240,7 +301,20 @@ void RcRenderer::clearFrame()
 
 RcVertex* RcRenderer::lockScratch(uint32_t count)
 {
-    if (!m_scratchBuffer || count == 0 || count > kScratchBytes / sizeof(RcVertex))
+    if (count == 0)
+        return nullptr;
+    if (count > kMaxScratchVertices)
+    {
+        logOncePerFrame("RcRenderer: vertex work on more than 65536 vertices skipped");
+        return nullptr;
+    }
+    if (count > m_scratchVertices && m_initialised)
+    {
+        // Rebuilt in the default pool at the new size, which a device reset keeps.
+        m_scratchVertices = count;
+        createScratchBuffer();
+    }
+    if (!m_scratchBuffer || count > m_scratchVertices)
         return nullptr;
     void* data = nullptr;
     const int result = m_scratchBuffer->lock(0, count * static_cast<uint32_t>(sizeof(RcVertex)),

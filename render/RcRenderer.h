@@ -1,13 +1,24 @@
 #pragma once
 
+#include "base/BcFrustum.h"
+#include "base/BcMatrix4.h"
 #include "base/BcSingletonObject.h"
+#include "base/BcVector3.h"
+#include "render/RcColour.h"
 #include "render/RcRendererLostHook.h"
 #include "render/RcRendererResetHook.h"
 #include "render/RcViewport.h"
 
 #include <cstdint>
+#include <vector>
 
+struct RcDrawEntry;
+struct RcQueuedDraw;
 struct RcVertex;
+class RcLayerContext;
+struct RcLayerState;
+class RcShader;
+class RcShaderLayer;
 class RcVertexBuffer;
 
 namespace sys
@@ -18,10 +29,11 @@ class Window;
 
 // The renderer: brings the graphics device (RcDevice) up on the program's window with the two
 // vertex buffers every model shares, opens every frame with the frame's device states and a
-// clear, and closes it by presenting.
+// clear, and closes it by drawing what was queued on the shaders, in their sort order, then
+// presenting. Each queued draw's callback calls one of the three section draws, which draw
+// the geometry once per shader layer through one of the device's effects.
 //
-// The draw queues and their flush are not built yet, so a frame shows the clear only. Main
-// thread only.
+// While the device is not up (isEnabled() 0) nothing is drawn. Main thread only.
 class RcRenderer : public BcSingletonObject<RcRenderer>
 {
     BC_DECLARE_CLASS(RcRenderer, BcSingletonObject<RcRenderer>)
@@ -34,6 +46,23 @@ public:
     // Vertices of the shared static-model and skinned-model buffers.
     static constexpr uint32_t kStaticVertices = 81920;
     static constexpr uint32_t kSkinnedVertices = 49152;
+    // The scratch buffer grows on demand up to this many vertices (a section's 16-bit range).
+    static constexpr uint32_t kMaxScratchVertices = 65536;
+    // Shaders from this sort order on draw after the lens flares.
+    static constexpr uint32_t kLensFlareSortOrder = 800;
+
+    // What the frame drew so far.
+    struct FrameStatistics
+    {
+        int32_t staticTriangles = 0;
+        int32_t staticDraws = 0;
+        int32_t skinnedTriangles = 0;
+        int32_t skinnedDraws = 0;
+        int32_t freeformTriangles = 0;
+        int32_t freeformDraws = 0;
+    };
+
+    RcRenderer();
 
     ~RcRenderer() override;
 
@@ -46,8 +75,14 @@ public:
     // Frame states, default texture stages, the full-screen viewport, the clear and the
     // scene's opening. Before init a frame is only counted.
     void beginFrame();
-    // Counts the frame and presents it.
+    // Closes the freeform batcher's frame, counts the frame, draws every queue, empties the
+    // shader manager's pools and presents.
     void endFrame();
+    // Draws and empties everything queued so far (the open freeform batch included); may run
+    // several times a frame.
+    void flushNow();
+    // 1 while the device is up; the draws and the batcher do nothing otherwise.
+    int32_t isEnabled() const;
     // Releases the renderer's device objects, the shared vertex buffers, the device and every
     // texture's device storage.
     void shutdown();
@@ -60,9 +95,12 @@ public:
     void setViewport(const RcViewport& viewport);
     const RcViewport& currentViewport() const { return m_currentViewport; }
 
-    // Maps the first `count` vertices of the scratch buffer, discarding what it held; null
-    // when the buffer is absent or `count` exceeds its 8192 vertices.
+    // Maps the first `count` vertices of the scratch buffer, discarding what it held. The
+    // buffer (8192 vertices at first) is rebuilt larger when `count` needs it, up to
+    // kMaxScratchVertices; null beyond that (logged once a frame) or when it is absent.
     RcVertex* lockScratch(uint32_t count);
+    // Vertices the scratch buffer holds now.
+    uint32_t scratchCapacity() const { return m_scratchVertices; }
     void unlockScratch();
     // The scratch buffer; null while released or when its creation failed.
     sys::GpuVertexBuffer* scratchBuffer() const { return m_scratchBuffer; }
@@ -70,6 +108,37 @@ public:
     // The shared vertex buffers of static and skinned models; null before init.
     RcVertexBuffer* staticVertexBuffer() const { return m_staticBuffer; }
     RcVertexBuffer* skinnedVertexBuffer() const { return m_skinnedBuffer; }
+
+    // The three draws that queued callbacks call: a static model section, a skinned model
+    // section and a freeform batch, each once per drawn layer of the shader.
+    void drawStaticSection(RcDrawEntry& entry, RcShader& shader, RcQueuedDraw& item);
+    void drawSkinnedSection(RcDrawEntry& entry, RcShader& shader, RcQueuedDraw& item);
+    void drawFreeformBatch(RcDrawEntry& entry, RcShader& shader, RcQueuedDraw& item);
+    // The layer defaults set before every layer.
+    void resetLayerStates();
+    // One layer's texture, blending, depth, alpha test and addressing.
+    void applyLayerStates(RcShader& shader, RcShaderLayer& layer, const RcLayerState& state);
+    // The layer's generated and wibbled texture coordinates and the shader's wave on `count`
+    // vertices; `destination` starts as a copy of `source` (they may be the same). 1 when
+    // anything was changed.
+    int processVertices(RcShader& shader, RcShaderLayer& layer, uint32_t count,
+                        const RcVertex* source, RcVertex* destination);
+    // The wave of a multi-layer shader is worked out again at the next vertex work.
+    void invalidateDeformedPositions() { m_deformedValid = 0; }
+
+    // Matrices of the debug lines.
+    void setDebugProjection(const BcMatrix4& matrix) { m_debugProjection = matrix; }
+    void setDebugView(const BcMatrix4& matrix) { m_debugView = matrix; }
+    const BcMatrix4& debugProjection() const { return m_debugProjection; }
+    const BcMatrix4& debugView() const { return m_debugView; }
+    // While set, front and back culling swap (for mirrored views).
+    void setMirrored(int32_t mirrored) { m_mirrored = mirrored; }
+    int32_t isMirrored() const { return m_mirrored; }
+    // Called by boned-mesh draws with their transform and first light; does nothing.
+    void modelLightHook(int32_t, int32_t, const BcMatrix4&, const BcVector3&) {}
+    // Static sections are not drawn while set.
+    void setOverdraw(int32_t overdraw) { m_overdraw = overdraw; }
+    const FrameStatistics& frameStatistics() const { return m_statistics; }
 
     // Around a device reset (through the two hooks): release and rebuild the renderer's
     // default-pool objects.
@@ -89,6 +158,22 @@ public:
 
 private:
     void createScratchBuffer();
+    void flushRenderList();
+    void drawShaderQueue(RcShader& shader);
+    void applyShaderStates(RcShader& shader);
+    void setUpView(uint32_t viewIndex);
+    // The item's layer context, else the shader's own.
+    static RcLayerContext& layerContextOf(RcShader& shader, const RcQueuedDraw& item);
+    // Layer constants every draw sets: diffuse and emissive, texture transform and fog.
+    void setLayerConstants(int32_t effect, const RcDrawEntry& entry, RcShader& shader,
+                           uint32_t layerIndex, const RcColour& diffuse);
+    void setFog(int32_t effect, const RcDrawEntry& entry, RcShader& shader, uint32_t layerIndex);
+    // Copies `count` vertices into the scratch buffer and runs the layer's vertex work there;
+    // false when the scratch buffer cannot take them.
+    bool prepareScratch(RcShader& shader, RcShaderLayer& layer, const RcVertex* source,
+                        uint32_t count);
+    // Logs once a frame.
+    void logOncePerFrame(const char* message);
     void createSharedBuffers();
     void deleteSharedBuffers();
     void setFrameRenderStates();
@@ -102,6 +187,31 @@ private:
     sys::GpuVertexBuffer* m_scratchBuffer = nullptr;
     RcVertexBuffer* m_staticBuffer = nullptr;  // owned
     RcVertexBuffer* m_skinnedBuffer = nullptr; // owned
+    uint32_t m_scratchVertices = kScratchBytes / 64;
     RcRendererLostHook m_lostHook;
     RcRendererResetHook m_resetHook;
+
+    FrameStatistics m_statistics;
+    int32_t m_overdraw = 0;
+    int32_t m_mirrored = 0;
+    BcMatrix4 m_debugProjection;
+    BcMatrix4 m_debugView;
+    BcFrustum m_frustum;
+    RcColour m_clearColour = {0.0f, 0.0f, 0.0f, 1.0f};
+    int32_t m_lastLogFrame = -1;
+
+    // The view and draw entry being drawn.
+    BcMatrix4 m_projection;
+    BcMatrix4 m_view;
+    BcMatrix4 m_camera; // camera to world
+    BcMatrix4 m_world;
+    BcMatrix4 m_viewProjection;
+    BcMatrix4 m_localToScreen;
+    RcViewport m_viewViewport;
+    RcViewport m_zBiasViewport;
+    uint32_t m_lastViewIndex = 0xFFFFFFFFu;
+    int32_t m_lastZBias = static_cast<int32_t>(0xFEFEFEFEu);
+    // The wave-deformed positions of the draw, shared by its layers.
+    std::vector<BcVector3> m_deformed;
+    int32_t m_deformedValid = 0;
 };

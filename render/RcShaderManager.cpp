@@ -5,6 +5,7 @@
 #include "base/BcLog.h"
 #include "base/BcTimer.h"
 #include "base/BcTokeniser.h"
+#include "render/RcFreeformBatcher.h"
 #include "render/RcShader.h"
 #include "render/RcShaderGroup.h"
 #include "render/RcShaderLayer.h"
@@ -177,6 +178,9 @@ void RcShaderManager::update(float time)
 
 RcDrawEntry* RcShaderManager::newDrawEntry()
 {
+    // An open freeform batch draws with the entry and view current when it closes.
+    if (RcFreeformBatcher::hasInstance())
+        RcFreeformBatcher::instance()->flush();
     if (newEntryPending || m_drawEntries.empty())
     {
         newEntryPending = 0;
@@ -200,6 +204,8 @@ RcDrawEntry* RcShaderManager::newDrawEntry()
 
 RcView* RcShaderManager::newView()
 {
+    if (RcFreeformBatcher::hasInstance())
+        RcFreeformBatcher::instance()->flush();
     if (newViewPending || m_views.empty())
     {
         newViewPending = 0;

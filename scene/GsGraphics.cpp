@@ -42,6 +42,32 @@ int32_t GsGraphics::frameNumber() const
     return RcRenderer::instance()->frameNumber();
 }
 
+void GsGraphics::setDebugProjection(const BcMatrix4& matrix)
+{
+    RcRenderer::instance()->setDebugProjection(matrix);
+}
+
+void GsGraphics::setDebugView(const BcMatrix4& matrix)
+{
+    RcRenderer::instance()->setDebugView(matrix);
+}
+
+void GsGraphics::setMirrored(int32_t mirrored)
+{
+    RcRenderer::instance()->setMirrored(mirrored);
+}
+
+int32_t GsGraphics::isMirrored() const
+{
+    return RcRenderer::instance()->isMirrored();
+}
+
+void GsGraphics::modelLightHook(int32_t a, int32_t b, const BcMatrix4& transform,
+                                const BcVector3& position)
+{
+    RcRenderer::instance()->modelLightHook(a, b, transform, position);
+}
+
 RcTexture* GsGraphics::loadLayerTexture(const BcString& name, int32_t /*mipArgument*/)
 {
     RcTexture* texture = nullptr;

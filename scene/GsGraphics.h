@@ -1,7 +1,9 @@
 #pragma once
 
+#include "base/BcMatrix4.h"
 #include "base/BcSingletonObject.h"
 #include "base/BcString.h"
+#include "base/BcVector3.h"
 
 #include <cstdint>
 
@@ -31,6 +33,14 @@ public:
     uint32_t screenHeight() const;
     // Frames the renderer has ended.
     int32_t frameNumber() const;
+
+    // The renderer's debug-line matrices, mirrored flag and model light hook.
+    void setDebugProjection(const BcMatrix4& matrix);
+    void setDebugView(const BcMatrix4& matrix);
+    void setMirrored(int32_t mirrored);
+    int32_t isMirrored() const;
+    void modelLightHook(int32_t a, int32_t b, const BcMatrix4& transform,
+                        const BcVector3& position);
 
     // The texture of a shader layer's map, with one reference for the caller (never null).
     // The mip argument (1 without mipmaps, else 4) is not used: layers take one level.

@@ -85,8 +85,8 @@ TEST_F(RendererTest, InitBringsTheDeviceUpWithTheScratchBuffer)
         EXPECT_EQ(scratch->length(), 0x80000u);
         EXPECT_EQ(scratch->usage(), hardware ? 0x208u : 0x218u);
         EXPECT_EQ(scratch->pool(), sys::Pool::defaultPool);
-        // The scratch buffer and the two shared model buffers.
-        EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 3);
+        // The scratch buffer, the two shared model buffers and the freeform batcher's.
+        EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 4);
         for (RcVertexBuffer* shared :
              {renderer->staticVertexBuffer(), renderer->skinnedVertexBuffer()})
         {
@@ -197,7 +197,7 @@ TEST_F(RendererTest, ALostDeviceIsRecoveredAtPresentAndTheScratchBufferRebuilt)
     EXPECT_FALSE(device()->isLost());
     EXPECT_EQ(RcDevice::instance()->isReady(), 1);
     ASSERT_NE(renderer->scratchBuffer(), nullptr);
-    EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 3);
+    EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 4);
     EXPECT_EQ(device()->liveDefaultPoolObjects(), defaultPool);
 
     // The next frame is drawn and shown.
@@ -208,16 +208,45 @@ TEST_F(RendererTest, ALostDeviceIsRecoveredAtPresentAndTheScratchBufferRebuilt)
     EXPECT_EQ(renderer->frameNumber(), 2);
 }
 
-TEST_F(RendererTest, TheScratchBufferLocksUpToItsCapacity)
+TEST_F(RendererTest, TheScratchBufferGrowsOnDemandUpToASectionsRange)
 {
     renderer->init(nullptr, 16, 16, 0, 0, 1, 0, 0);
-    EXPECT_EQ(renderer->lockScratch(8193), nullptr);
     EXPECT_EQ(renderer->lockScratch(0), nullptr);
     RcVertex* vertices = renderer->lockScratch(8192);
     ASSERT_NE(vertices, nullptr);
     vertices[8191].colour = 0xFFFFFFFFu;
     renderer->unlockScratch();
     EXPECT_FALSE(renderer->scratchBuffer()->isLocked());
+    EXPECT_EQ(renderer->scratchBuffer()->length(), 8192u * 64u);
+
+    // More vertices rebuild it larger, in the default pool; a device reset keeps that size.
+    vertices = renderer->lockScratch(9000);
+    ASSERT_NE(vertices, nullptr);
+    vertices[8999].colour = 0xFFFFFFFFu;
+    renderer->unlockScratch();
+    EXPECT_EQ(renderer->scratchCapacity(), 9000u);
+    EXPECT_EQ(renderer->scratchBuffer()->length(), 9000u * 64u);
+    EXPECT_EQ(renderer->scratchBuffer()->pool(), sys::Pool::defaultPool);
+    EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 4);
+    renderer->beginFrame();
+    device()->simulateDeviceLost(1);
+    renderer->endFrame();
+    ASSERT_NE(renderer->scratchBuffer(), nullptr);
+    EXPECT_EQ(renderer->scratchBuffer()->length(), 9000u * 64u);
+
+    // Beyond a 16-bit vertex range it refuses, with one message a frame.
+    const std::string log = logOf(
+        [&]
+        {
+            EXPECT_EQ(renderer->lockScratch(65537), nullptr);
+            EXPECT_EQ(renderer->lockScratch(70000), nullptr);
+        });
+    const std::string message = "vertex work on more than 65536 vertices skipped";
+    ASSERT_NE(log.find(message), std::string::npos) << log;
+    EXPECT_EQ(log.find(message, log.find(message) + 1), std::string::npos) << log;
+    EXPECT_EQ(renderer->scratchCapacity(), 9000u);
+    EXPECT_NE(renderer->lockScratch(65536), nullptr);
+    renderer->unlockScratch();
 }
 
 TEST_F(RendererTest, ShutdownReleasesTheDeviceAndLaterFramesAreOnlyCounted)
@@ -248,7 +277,7 @@ TEST_F(RendererTest, FullScreenFromTheSettingAndByToggling)
     EXPECT_FALSE(renderer->isFullScreen());
     // The reset went through the renderer's hooks: its buffer is back.
     EXPECT_NE(renderer->scratchBuffer(), nullptr);
-    EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 3);
+    EXPECT_EQ(RcDeviceCalls::liveVertexBuffers(), 4);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "render/RcDevice.h"
 #include "render/RcDeviceCalls.h"
 #include "render/RcDeviceHook.h"
+#include "render/RcFreeformBatcher.h"
 #include "render/RcRenderer.h"
 #include "render/RcStateCache.h"
 
@@ -20,6 +21,7 @@ protected:
 
     static void resetRender()
     {
+        RcFreeformBatcher::destroyInstance();
         RcRenderer::destroyInstance();
         RcDevice::destroyInstance();
         RcStateCache::destroyInstance();
