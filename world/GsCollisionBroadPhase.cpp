@@ -32,7 +32,12 @@ bool linked(const GsCollisionVolume* a, const GsCollisionVolume* b)
 }
 } // namespace
 
-GsCollisionBroadPhase::~GsCollisionBroadPhase() = default;
+GsCollisionBroadPhase::~GsCollisionBroadPhase()
+{
+    // Volumes that outlive the broad phase must not keep links to pair records freed here.
+    for (GsCollisionVolume* volume : m_volumes)
+        volume->m_pairLinks.clear();
+}
 
 void GsCollisionBroadPhase::addVolume(GsCollisionVolume* volume)
 {

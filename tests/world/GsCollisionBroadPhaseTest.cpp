@@ -125,6 +125,18 @@ TEST_F(GsCollisionBroadPhaseTest, PairsFollowOverlapMasksAndMoves)
     EXPECT_EQ(heldPairs(), before);
 }
 
+TEST_F(GsCollisionBroadPhaseTest, VolumesOutlivingTheBroadPhaseLeaveSafely)
+{
+    addBox({2, 2, 2}, {0, 0, 0});
+    addBox({2, 2, 2}, {1, 0, 0});
+    ASSERT_EQ(phase().pairCount(), 1u);
+    GsCollisionBroadPhase::destroyInstance();
+    EXPECT_TRUE(volumes[0]->pairLinks().empty());
+    EXPECT_EQ(phase().volumeCount(), 0u);
+    volumes.clear();
+    EXPECT_EQ(phase().pairCount(), 0u);
+}
+
 TEST_F(GsCollisionBroadPhaseTest, RandomMovesKeepExactlyTheOverlappingPairs)
 {
     TestRandom random(2023);
