@@ -13,7 +13,8 @@ constexpr uint64_t kValueBytes = 4;
 
 GsVisWorldGroup* GsVisWorld::findGroup(const BcString& name) const
 {
-    const BcString* pooled = m_names.find(name);
+    // The empty name is never stored in the pool: it is the pool's shared empty entry.
+    const BcString* pooled = name.isEmpty() ? BcStringPool::emptyEntry() : m_names.find(name);
     if (!pooled)
         return nullptr;
     const BcPooledString handle(pooled);

@@ -45,13 +45,16 @@ TEST(GsVisWorldTest, WriteThenReadGivesTheSameGroups)
     world.addEntry(world.addGroup("carpet"), "sound", {"thud", "soft"});
     world.addEntry(world.groups()[0].get(), "empty", {});
     world.addGroup("metal");
+    world.addGroup("");
     const std::string bytes = tools::writeVisWorld(world);
 
     GsVisWorld copy;
     copy.addGroup("stale");
     ASSERT_TRUE(readBytes(copy, bytes));
     EXPECT_EQ(tools::writeVisWorld(copy), bytes);
-    ASSERT_EQ(copy.groups().size(), 2u);
+    ASSERT_EQ(copy.groups().size(), 3u);
+    // An unnamed group is found by the empty name.
+    EXPECT_EQ(copy.findGroup(""), copy.groups()[2].get());
     EXPECT_STREQ(copy.groups()[0]->entries[0]->values[0].c_str(), "thud");
 }
 
