@@ -23,6 +23,14 @@ std::pair<GsCollisionVolume*, GsCollisionVolume*> ordered(GsCollisionVolume* a,
     return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 
+// BcBox::overlaps, inline for the sweeps: touching boxes overlap.
+inline bool boxesOverlap(const BcBox& a, const BcBox& b)
+{
+    return a.minimum().x <= b.maximum().x && a.maximum().x >= b.minimum().x &&
+           a.minimum().y <= b.maximum().y && a.maximum().y >= b.minimum().y &&
+           a.minimum().z <= b.maximum().z && a.maximum().z >= b.minimum().z;
+}
+
 bool linked(const GsCollisionVolume* a, const GsCollisionVolume* b)
 {
     for (const GsCollisionPair* pair : a->pairLinks())
@@ -42,14 +50,47 @@ GsCollisionBroadPhase::~GsCollisionBroadPhase()
 void GsCollisionBroadPhase::addVolume(GsCollisionVolume* volume)
 {
     m_volumes.push_back(volume);
+    // The same outcome as putting both end points of each axis at the head and sweeping them
+    // to their places: only the x maximum's sweep past the other volumes' minimums can make
+    // pairs (a new volume has none to remove, and every volume it overlaps starts below its
+    // x maximum), so the end points go straight to their places and that sweep is a scan.
+    const BcBox& box = volume->m_worldBox;
     for (int axis = 0; axis < 3; ++axis)
     {
-        std::vector<EndPoint>& list = m_axes[axis];
-        // Both start at the low end, where their initial coordinate belongs.
-        list.insert(list.begin(), {{volume->m_endCoordinates[axis], 0, volume},
-                                   {volume->m_endCoordinates[axis + 3], 1, volume}});
+        volume->m_endCoordinates[axis] = axisValue(box.minimum(), axis);
+        volume->m_endCoordinates[axis + 3] = axisValue(box.maximum(), axis);
+        for (int kind = 0; kind < 2; ++kind)
+            insertSorted(m_axes[axis], {volume->m_endCoordinates[axis + 3 * kind], kind,
+                                        volume->m_categoryBits, volume->m_collisionMask,
+                                        volume});
     }
-    updateVolume(volume);
+    queueNewVolumePairs(volume);
+    applyPending();
+}
+
+void GsCollisionBroadPhase::insertSorted(std::vector<EndPoint>& list, const EndPoint& point)
+{
+    // After every end point that sorts before it or equal to it, as a sweep would leave it.
+    const auto after = [](const EndPoint& key, const EndPoint& e)
+    { return key.coordinate < e.coordinate || (key.coordinate == e.coordinate && key.kind < e.kind); };
+    list.insert(std::upper_bound(list.begin(), list.end(), point, after), point);
+}
+
+void GsCollisionBroadPhase::queueNewVolumePairs(GsCollisionVolume* volume)
+{
+    const BcBox& box = volume->m_worldBox;
+    for (const EndPoint& e : m_axes[0])
+    {
+        if (e.volume == volume)
+        {
+            if (e.kind == 1)
+                break;
+            continue;
+        }
+        if (e.kind == 0 && acceptsMasks(volume->m_categoryBits, volume->m_collisionMask, e) &&
+            boxesOverlap(box, e.volume->m_worldBox))
+            queueAddition(volume, e.volume);
+    }
 }
 
 void GsCollisionBroadPhase::updateVolume(GsCollisionVolume* volume)
@@ -59,6 +100,11 @@ void GsCollisionBroadPhase::updateVolume(GsCollisionVolume* volume)
         moveEndPoint(volume, axis, 0);
         moveEndPoint(volume, axis, 1);
     }
+    applyPending();
+}
+
+void GsCollisionBroadPhase::applyPending()
+{
     for (const VolumePair& pair : m_pendingAdditions)
         addPair(pair.first, pair.second);
     for (const VolumePair& pair : m_pendingRemovals)
@@ -136,7 +182,8 @@ void GsCollisionBroadPhase::shiftTowardsTail(std::vector<EndPoint>& list, std::s
         {
             if (moving.kind == 0)
                 queueRemoval(moving.volume, next.volume);
-            else if (moving.volume->m_worldBox.overlaps(next.volume->m_worldBox))
+            else if (acceptsMasks(moving.categoryBits, moving.collisionMask, next) &&
+                     boxesOverlap(moving.volume->m_worldBox, next.volume->m_worldBox))
                 queueAddition(moving.volume, next.volume);
         }
         list[j] = next;
@@ -159,7 +206,8 @@ void GsCollisionBroadPhase::shiftTowardsHead(std::vector<EndPoint>& list, std::s
         {
             if (previous.kind == 0)
                 queueRemoval(moving.volume, previous.volume);
-            else if (moving.volume->m_worldBox.overlaps(previous.volume->m_worldBox))
+            else if (acceptsMasks(moving.categoryBits, moving.collisionMask, previous) &&
+                     boxesOverlap(moving.volume->m_worldBox, previous.volume->m_worldBox))
                 queueAddition(moving.volume, previous.volume);
         }
         list[j] = previous;
@@ -285,12 +333,10 @@ GsCollisionVolume* GsCollisionBroadPhase::castSegment(const BcVector3& start,
     GsBoxCollisionShape shape(half * 2.0f);
     shape.setHalfExtents(half);
     GsCollidable owner;
-    GsCollisionVolume query(&shape, &owner, mask, 0xFFFFFFFFu);
     BcMatrix4 placement = BcMatrix4::identity();
     placement.setTranslation(middle);
-    query.setTransform(placement);
-    query.setWorldBox(BcBox(middle - half, middle + half));
-    updateVolume(&query);
+    GsCollisionVolume query(&shape, &owner, mask, 0xFFFFFFFFu, placement,
+                            BcBox(middle - half, middle + half));
 
     const float length = delta.length();
     GsCollisionVolume* result = nullptr;

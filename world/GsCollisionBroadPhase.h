@@ -65,17 +65,28 @@ public:
     std::size_t volumeCount() const { return m_volumes.size(); }
 
 private:
+    // An end point with its volume's masks beside it, so that sweeps test the pair rule's
+    // mask part without visiting the volume.
     struct EndPoint
     {
         float coordinate;
         int32_t kind; // 0 minimum, 1 maximum
+        uint32_t categoryBits;
+        uint32_t collisionMask;
         GsCollisionVolume* volume;
     };
+    static bool acceptsMasks(uint32_t categoryBits, uint32_t collisionMask, const EndPoint& other)
+    {
+        return (categoryBits & other.collisionMask) != 0 && (collisionMask & other.categoryBits) != 0;
+    }
     using VolumePair = std::pair<GsCollisionVolume*, GsCollisionVolume*>;
 
     void moveEndPoint(GsCollisionVolume* volume, int axis, int kind);
     std::size_t findEndPoint(const std::vector<EndPoint>& list, float coordinate, int kind,
                              const GsCollisionVolume* volume) const;
+    void insertSorted(std::vector<EndPoint>& list, const EndPoint& point);
+    void queueNewVolumePairs(GsCollisionVolume* volume);
+    void applyPending();
     void shiftTowardsTail(std::vector<EndPoint>& list, std::size_t index);
     void shiftTowardsHead(std::vector<EndPoint>& list, std::size_t index);
     void queueAddition(GsCollisionVolume* a, GsCollisionVolume* b);

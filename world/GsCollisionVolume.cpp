@@ -14,6 +14,17 @@ GsCollisionVolume::GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owne
     GsCollisionBroadPhase::instance()->addVolume(this);
 }
 
+GsCollisionVolume::GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owner,
+                                     uint32_t categoryBits, uint32_t collisionMask,
+                                     const BcMatrix4& transform, const BcBox& worldBox)
+    : m_shape(shape), m_owner(owner), m_categoryBits(categoryBits),
+      m_collisionMask(collisionMask), m_transform(transform), m_worldBox(worldBox)
+{
+    for (float& coordinate : m_endCoordinates)
+        coordinate = -BcBox::floatMax();
+    GsCollisionBroadPhase::instance()->addVolume(this);
+}
+
 GsCollisionVolume::~GsCollisionVolume()
 {
     if (GsCollisionBroadPhase::hasInstance())

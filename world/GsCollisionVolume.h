@@ -23,6 +23,10 @@ public:
     // Identity transform, the box (-1, -1, -1) to (1, 1, 1); registers the volume.
     GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owner, uint32_t categoryBits,
                       uint32_t collisionMask);
+    // Registers the volume already at `transform` with `worldBox`: the same pairs as
+    // registering it and then moving it there, without the sweep from the unit box.
+    GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owner, uint32_t categoryBits,
+                      uint32_t collisionMask, const BcMatrix4& transform, const BcBox& worldBox);
     ~GsCollisionVolume();
     GsCollisionVolume(const GsCollisionVolume&) = delete;
     GsCollisionVolume& operator=(const GsCollisionVolume&) = delete;
