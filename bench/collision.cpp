@@ -66,8 +66,8 @@ struct Venue
         for (int i = 0; i < 100; ++i)
         {
             shapes.push_back(tools::buildCollisionMesh(groundBrush(random)));
-            volumes.push_back(std::make_unique<GsCollisionVolume>(shapes.back().get(), &owner,
-                                                                  1, 1));
+            volumes.push_back(
+                std::make_unique<GsCollisionVolume>(shapes.back().get(), &owner, 1, 1));
             volumes.back()->setPlacement(
                 at({-180.0f + 40.0f * float(i % 10), 0.0f, -180.0f + 40.0f * float(i / 10)}));
         }
@@ -79,8 +79,8 @@ struct Venue
                 shapes.push_back(std::make_unique<GsBoxCollisionShape>(BcVector3(2, 3, 2)));
             else
                 shapes.push_back(std::make_unique<GsSphereCollisionShape>(1.5f));
-            volumes.push_back(std::make_unique<GsCollisionVolume>(shapes.back().get(), &owner,
-                                                                  2, 2));
+            volumes.push_back(
+                std::make_unique<GsCollisionVolume>(shapes.back().get(), &owner, 2, 2));
             positions.push_back({across(random), 2.0f, across(random)});
             volumes.back()->setPlacement(at(positions.back()));
         }

@@ -12,8 +12,7 @@ namespace
 // Boxes are apart on an axis when the gap exceeds this.
 constexpr float kSeparation = 1e-10f;
 
-using PairTest = bool (*)(GsCollisionShape*, const BcMatrix4&, GsCollisionShape*,
-                          const BcMatrix4&);
+using PairTest = bool (*)(GsCollisionShape*, const BcMatrix4&, GsCollisionShape*, const BcMatrix4&);
 
 BcVector3 axisOf(const BcMatrix4& m, int i)
 {
@@ -133,15 +132,15 @@ bool boxMesh(GsCollisionShape* box, const BcMatrix4& boxPlacement, GsCollisionSh
     return meshBox(mesh, meshPlacement, box, boxPlacement);
 }
 
-bool meshSphere(GsCollisionShape* mesh, const BcMatrix4& meshPlacement,
-                GsCollisionShape* sphere, const BcMatrix4& spherePlacement)
+bool meshSphere(GsCollisionShape* mesh, const BcMatrix4& meshPlacement, GsCollisionShape* sphere,
+                const BcMatrix4& spherePlacement)
 {
     return static_cast<GsMeshCollisionShape*>(mesh)->intersectsSphere(
         meshPlacement, static_cast<GsSphereCollisionShape*>(sphere)->radius(), spherePlacement);
 }
 
-bool sphereMesh(GsCollisionShape* sphere, const BcMatrix4& spherePlacement,
-                GsCollisionShape* mesh, const BcMatrix4& meshPlacement)
+bool sphereMesh(GsCollisionShape* sphere, const BcMatrix4& spherePlacement, GsCollisionShape* mesh,
+                const BcMatrix4& meshPlacement)
 {
     return meshSphere(mesh, meshPlacement, sphere, spherePlacement);
 }
@@ -154,9 +153,9 @@ bool meshMesh(GsCollisionShape*, const BcMatrix4&, GsCollisionShape*, const BcMa
 
 // Indexed by the first shape's kind times 3 plus the second's.
 constexpr PairTest kPairTests[9] = {
-    boxBox,    boxSphere,  boxMesh,    //
+    boxBox,    boxSphere,    boxMesh,    //
     sphereBox, sphereSphere, sphereMesh, //
-    meshBox,   meshSphere, meshMesh,
+    meshBox,   meshSphere,   meshMesh,
 };
 } // namespace
 
@@ -172,8 +171,8 @@ bool testShapePair(GsCollisionShape* first, const BcMatrix4& firstPlacement,
     return kPairTests[a * 3 + b](first, firstPlacement, second, secondPlacement);
 }
 
-bool castSegmentAgainstShape(GsCollisionShape* shape, const BcVector3& start,
-                             const BcVector3& end, GsCollisionHit* hit, bool twoSided)
+bool castSegmentAgainstShape(GsCollisionShape* shape, const BcVector3& start, const BcVector3& end,
+                             GsCollisionHit* hit, bool twoSided)
 {
     if (!shape || shape->kind() != GsCollisionShape::kMesh)
         return false;

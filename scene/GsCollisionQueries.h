@@ -13,5 +13,5 @@ bool testShapePair(GsCollisionShape* first, const BcMatrix4& firstPlacement,
 
 // Casts start -> end, in the shape's own space, against a mesh shape; any other kind
 // answers false. See GsMeshCollisionShape::castSegment.
-bool castSegmentAgainstShape(GsCollisionShape* shape, const BcVector3& start,
-                             const BcVector3& end, GsCollisionHit* hit, bool twoSided);
+bool castSegmentAgainstShape(GsCollisionShape* shape, const BcVector3& start, const BcVector3& end,
+                             GsCollisionHit* hit, bool twoSided);

@@ -172,8 +172,7 @@ bool GsMeshCollisionShape::readTriangle(BcStream& stream, GsWorldTriangle& trian
     return true;
 }
 
-std::unique_ptr<GsCollisionOctreeNode> GsMeshCollisionShape::readNode(BcStream& stream,
-                                                                      int depth)
+std::unique_ptr<GsCollisionOctreeNode> GsMeshCollisionShape::readNode(BcStream& stream, int depth)
 {
     if (depth > kMaxOctreeDepth)
         return nullptr;

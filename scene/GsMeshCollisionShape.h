@@ -81,8 +81,7 @@ private:
 
     // Mesh queries.
     template <class TriangleTest>
-    bool walkForShape(const GsCollisionOctreeNode& node, const BcBox& queryBox,
-                      TriangleTest& test);
+    bool walkForShape(const GsCollisionOctreeNode& node, const BcBox& queryBox, TriangleTest& test);
     bool testLeafWithSegment(const GsCollisionOctreeNode& leaf, const BcVector3& start,
                              const BcVector3& end, GsCollisionHit* hit, bool twoSided);
     const GsCollisionOctreeNode* cellAt(const BcVector3& point, BcBox& cell) const;

@@ -168,8 +168,7 @@ bool GsMeshCollisionShape::testLeafWithSegment(const GsCollisionOctreeNode& leaf
     return found;
 }
 
-const GsCollisionOctreeNode* GsMeshCollisionShape::cellAt(const BcVector3& point,
-                                                          BcBox& cell) const
+const GsCollisionOctreeNode* GsMeshCollisionShape::cellAt(const BcVector3& point, BcBox& cell) const
 {
     const GsCollisionOctreeNode* node = m_octree.get();
     cell = node->box;

@@ -71,9 +71,8 @@ void addTriangle(Geometry& g, const CollisionTriangle& source)
         const BcVector3 along = p[(i + 1) % 3] - p[i];
         edges[i] = addPlane(g, BcPlane(along.cross(face.normal()), p[i]));
     }
-    GsVisWorldGroup* group = source.group.empty()
-                                 ? nullptr
-                                 : GsVisWorld::instance()->findGroup(source.group.c_str());
+    GsVisWorldGroup* group =
+        source.group.empty() ? nullptr : GsVisWorld::instance()->findGroup(source.group.c_str());
     GsWorldTriangle triangle(vertices, addFacePlane(g, face), edges, group);
     BcBox box;
     box.setEmptyFloatMax();
@@ -86,12 +85,11 @@ void addTriangle(Geometry& g, const CollisionTriangle& source)
 
 BcBox clipped(const BcBox& box, const BcBox& limit)
 {
-    return BcBox({std::max(box.minimum().x, limit.minimum().x),
-                  std::max(box.minimum().y, limit.minimum().y),
-                  std::max(box.minimum().z, limit.minimum().z)},
-                 {std::min(box.maximum().x, limit.maximum().x),
-                  std::min(box.maximum().y, limit.maximum().y),
-                  std::min(box.maximum().z, limit.maximum().z)});
+    return BcBox(
+        {std::max(box.minimum().x, limit.minimum().x), std::max(box.minimum().y, limit.minimum().y),
+         std::max(box.minimum().z, limit.minimum().z)},
+        {std::min(box.maximum().x, limit.maximum().x), std::min(box.maximum().y, limit.maximum().y),
+         std::min(box.maximum().z, limit.maximum().z)});
 }
 
 void fillLeaf(const Geometry& g, GsCollisionOctreeNode& node, const std::vector<uint32_t>& tris)
@@ -100,8 +98,9 @@ void fillLeaf(const Geometry& g, GsCollisionOctreeNode& node, const std::vector<
     for (uint32_t t : tris)
     {
         const uint32_t plane = g.triangles[t].facePlaneIndex();
-        auto item = std::find_if(node.items.begin(), node.items.end(),
-                                 [plane](const GsCollisionOctreeItem& i) { return i.plane == plane; });
+        auto item =
+            std::find_if(node.items.begin(), node.items.end(),
+                         [plane](const GsCollisionOctreeItem& i) { return i.plane == plane; });
         if (item == node.items.end())
         {
             GsCollisionOctreeItem fresh;
@@ -159,8 +158,9 @@ BcBox rootBox(const std::vector<BcVector3>& vertices)
 
 } // namespace
 
-std::unique_ptr<GsMeshCollisionShape> buildCollisionMesh(
-    const std::vector<CollisionTriangle>& triangles, const CollisionMeshOptions& options)
+std::unique_ptr<GsMeshCollisionShape>
+buildCollisionMesh(const std::vector<CollisionTriangle>& triangles,
+                   const CollisionMeshOptions& options)
 {
     Geometry g;
     for (const CollisionTriangle& triangle : triangles)

@@ -35,8 +35,9 @@ struct CollisionMeshOptions
 // triangles on every side) whose leaves group their triangles by plane into items. Group
 // names are looked up in the vis-world singleton; a name it lacks leaves the triangle
 // without a group, as reading does. Triangles without area are left out.
-std::unique_ptr<GsMeshCollisionShape> buildCollisionMesh(
-    const std::vector<CollisionTriangle>& triangles, const CollisionMeshOptions& options = {});
+std::unique_ptr<GsMeshCollisionShape>
+buildCollisionMesh(const std::vector<CollisionTriangle>& triangles,
+                   const CollisionMeshOptions& options = {});
 
 // The collision-mesh block of `mesh`, written through the mesh's own write.
 std::string writeCollisionMesh(const GsMeshCollisionShape& mesh);

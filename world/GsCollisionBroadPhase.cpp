@@ -61,8 +61,7 @@ void GsCollisionBroadPhase::addVolume(GsCollisionVolume* volume)
         volume->m_endCoordinates[axis + 3] = axisValue(box.maximum(), axis);
         for (int kind = 0; kind < 2; ++kind)
             insertSorted(m_axes[axis], {volume->m_endCoordinates[axis + 3 * kind], kind,
-                                        volume->m_categoryBits, volume->m_collisionMask,
-                                        volume});
+                                        volume->m_categoryBits, volume->m_collisionMask, volume});
     }
     queueNewVolumePairs(volume);
     applyPending();
@@ -71,8 +70,10 @@ void GsCollisionBroadPhase::addVolume(GsCollisionVolume* volume)
 void GsCollisionBroadPhase::insertSorted(std::vector<EndPoint>& list, const EndPoint& point)
 {
     // After every end point that sorts before it or equal to it, as a sweep would leave it.
-    const auto after = [](const EndPoint& key, const EndPoint& e)
-    { return key.coordinate < e.coordinate || (key.coordinate == e.coordinate && key.kind < e.kind); };
+    const auto after = [](const EndPoint& key, const EndPoint& e) {
+        return key.coordinate < e.coordinate ||
+               (key.coordinate == e.coordinate && key.kind < e.kind);
+    };
     list.insert(std::upper_bound(list.begin(), list.end(), point, after), point);
 }
 
@@ -132,14 +133,12 @@ void GsCollisionBroadPhase::removeVolume(GsCollisionVolume* volume)
         m_volumes.erase(std::next(found).base());
 }
 
-std::size_t GsCollisionBroadPhase::findEndPoint(const std::vector<EndPoint>& list,
-                                                float coordinate, int kind,
-                                                const GsCollisionVolume* volume) const
+std::size_t GsCollisionBroadPhase::findEndPoint(const std::vector<EndPoint>& list, float coordinate,
+                                                int kind, const GsCollisionVolume* volume) const
 {
     const auto before = [](const EndPoint& e, const std::pair<float, int>& key)
     { return e.coordinate < key.first || (e.coordinate == key.first && e.kind < key.second); };
-    auto it = std::lower_bound(list.begin(), list.end(), std::make_pair(coordinate, kind),
-                               before);
+    auto it = std::lower_bound(list.begin(), list.end(), std::make_pair(coordinate, kind), before);
     for (; it != list.end() && it->coordinate == coordinate && it->kind == kind; ++it)
         if (it->volume == volume)
             return static_cast<std::size_t>(it - list.begin());
@@ -231,8 +230,8 @@ void GsCollisionBroadPhase::queueRemoval(GsCollisionVolume* a, GsCollisionVolume
     const VolumePair pair = ordered(a, b);
     // Removing a pair that neither exists nor is about to be added changes nothing; leaving
     // it out keeps the queue short when a volume sweeps past many others.
-    if (!linked(a, b) && std::find(m_pendingAdditions.begin(), m_pendingAdditions.end(),
-                                   pair) == m_pendingAdditions.end())
+    if (!linked(a, b) && std::find(m_pendingAdditions.begin(), m_pendingAdditions.end(), pair) ==
+                             m_pendingAdditions.end())
         return;
     if (std::find(m_pendingRemovals.begin(), m_pendingRemovals.end(), pair) ==
         m_pendingRemovals.end())
@@ -294,8 +293,7 @@ void GsCollisionBroadPhase::removePair(GsCollisionVolume* a, GsCollisionVolume* 
         }
         links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
         std::vector<GsCollisionPair*>& otherLinks = b->m_pairLinks;
-        otherLinks.erase(std::remove(otherLinks.begin(), otherLinks.end(), pair),
-                         otherLinks.end());
+        otherLinks.erase(std::remove(otherLinks.begin(), otherLinks.end(), pair), otherLinks.end());
         releasePair(pair);
     }
 }
@@ -305,8 +303,7 @@ void GsCollisionBroadPhase::removeVolumePairs(GsCollisionVolume* volume)
     for (GsCollisionPair* pair : volume->m_pairLinks)
     {
         std::vector<GsCollisionPair*>& otherLinks = pair->other(volume)->m_pairLinks;
-        otherLinks.erase(std::remove(otherLinks.begin(), otherLinks.end(), pair),
-                         otherLinks.end());
+        otherLinks.erase(std::remove(otherLinks.begin(), otherLinks.end(), pair), otherLinks.end());
         releasePair(pair);
     }
     volume->m_pairLinks.clear();
@@ -322,9 +319,9 @@ bool GsCollisionBroadPhase::collectTouching(GsCollisionVolume* volume)
     return !m_touching.empty();
 }
 
-GsCollisionVolume* GsCollisionBroadPhase::castSegment(const BcVector3& start,
-                                                      const BcVector3& end, uint32_t mask,
-                                                      GsCollisionHit* hit, bool twoSided)
+GsCollisionVolume* GsCollisionBroadPhase::castSegment(const BcVector3& start, const BcVector3& end,
+                                                      uint32_t mask, GsCollisionHit* hit,
+                                                      bool twoSided)
 {
     const BcVector3 delta = end - start;
     const BcVector3 middle = start + delta * 0.5f;

@@ -77,7 +77,8 @@ private:
     };
     static bool acceptsMasks(uint32_t categoryBits, uint32_t collisionMask, const EndPoint& other)
     {
-        return (categoryBits & other.collisionMask) != 0 && (collisionMask & other.categoryBits) != 0;
+        return (categoryBits & other.collisionMask) != 0 &&
+               (collisionMask & other.categoryBits) != 0;
     }
     using VolumePair = std::pair<GsCollisionVolume*, GsCollisionVolume*>;
 

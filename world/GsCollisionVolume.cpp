@@ -5,9 +5,8 @@
 
 GsCollisionVolume::GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owner,
                                      uint32_t categoryBits, uint32_t collisionMask)
-    : m_shape(shape), m_owner(owner), m_categoryBits(categoryBits),
-      m_collisionMask(collisionMask), m_transform(BcMatrix4::identity()),
-      m_worldBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f})
+    : m_shape(shape), m_owner(owner), m_categoryBits(categoryBits), m_collisionMask(collisionMask),
+      m_transform(BcMatrix4::identity()), m_worldBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f})
 {
     for (float& coordinate : m_endCoordinates)
         coordinate = -BcBox::floatMax();
@@ -17,8 +16,8 @@ GsCollisionVolume::GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owne
 GsCollisionVolume::GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owner,
                                      uint32_t categoryBits, uint32_t collisionMask,
                                      const BcMatrix4& transform, const BcBox& worldBox)
-    : m_shape(shape), m_owner(owner), m_categoryBits(categoryBits),
-      m_collisionMask(collisionMask), m_transform(transform), m_worldBox(worldBox)
+    : m_shape(shape), m_owner(owner), m_categoryBits(categoryBits), m_collisionMask(collisionMask),
+      m_transform(transform), m_worldBox(worldBox)
 {
     for (float& coordinate : m_endCoordinates)
         coordinate = -BcBox::floatMax();

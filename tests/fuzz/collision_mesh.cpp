@@ -41,8 +41,8 @@ void seedCorpus(int argc, char** argv)
     {
         const float x = float(i % 8) * 3.0f;
         const float z = float(i / 8) * 3.0f;
-        triangles.push_back({{{x, 0, z}, {x, float(i % 3), z + 3}, {x + 3, 1, z}},
-                             i % 2 ? "floor" : ""});
+        triangles.push_back(
+            {{{x, 0, z}, {x, float(i % 3), z + 3}, {x + 3, 1, z}}, i % 2 ? "floor" : ""});
     }
     const std::string bytes = tools::writeCollisionMesh(*tools::buildCollisionMesh(triangles));
     for (int i = 1; i < argc; ++i)
@@ -59,8 +59,8 @@ void seedCorpus(int argc, char** argv)
 
 void exercise(GsMeshCollisionShape& mesh)
 {
-    const BcVector3 points[] = {{0, 50, 0}, {10, -50, 10}, {1, 1, 1}, {1, 1, 1}, {-1e9f, 0, 0},
-                                {1e9f, 3, 2}, {NAN, 0, 0}, {5, 5, 5}};
+    const BcVector3 points[] = {{0, 50, 0},    {10, -50, 10}, {1, 1, 1},   {1, 1, 1},
+                                {-1e9f, 0, 0}, {1e9f, 3, 2},  {NAN, 0, 0}, {5, 5, 5}};
     for (const BcVector3& s : points)
         for (const BcVector3& e : points)
         {

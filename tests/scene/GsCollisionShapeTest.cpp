@@ -60,10 +60,7 @@ bool edgesOfFirstMeetSecond(const BcVector3& ha, const BcMatrix4& ma, const BcVe
             if (c & bit)
                 continue;
             const auto corner = [&ha](int i)
-            {
-                return BcVector3(i & 1 ? ha.x : -ha.x, i & 2 ? ha.y : -ha.y,
-                                 i & 4 ? ha.z : -ha.z);
-            };
+            { return BcVector3(i & 1 ? ha.x : -ha.x, i & 2 ? ha.y : -ha.y, i & 4 ? ha.z : -ha.z); };
             if (segmentMeetsBox(corner(c).transformed(toB), corner(c | bit).transformed(toB), hb))
                 return true;
         }
@@ -111,8 +108,7 @@ TEST(GsCollisionShapeTest, PairEdgeCases)
     };
     const Case cases[] = {
         {"touching spheres", &unitSphere, origin, &unitSphere, translation({2, 0, 0}), false},
-        {"overlapping spheres", &unitSphere, origin, &unitSphere, translation({1.99f, 0, 0}),
-         true},
+        {"overlapping spheres", &unitSphere, origin, &unitSphere, translation({1.99f, 0, 0}), true},
         {"sphere touching a box face", &box, origin, &unitSphere, translation({2, 0, 0}), true},
         {"the same, sphere first", &unitSphere, translation({0, -2, 0}), &box, origin, true},
         {"sphere past a box face", &box, origin, &unitSphere, translation({2.01f, 0, 0}), false},
@@ -137,8 +133,7 @@ TEST(GsCollisionShapeTest, PairEdgeCases)
         {"two meshes", mesh.get(), origin, otherMesh.get(), origin, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(testShapePair(c.first, c.firstPlacement, c.second, c.secondPlacement),
-                  c.expected)
+        EXPECT_EQ(testShapePair(c.first, c.firstPlacement, c.second, c.secondPlacement), c.expected)
             << c.what;
 }
 
@@ -181,9 +176,9 @@ struct BruteHit
 
 // The nearest crossing; nothing when the case is too close to call (a crossing near an edge,
 // near a segment end, nearly parallel, or two different crossings at one distance).
-std::optional<std::optional<BruteHit>> bruteCast(
-    const std::vector<tools::CollisionTriangle>& triangles, const BcVector3& s,
-    const BcVector3& e, bool twoSided)
+std::optional<std::optional<BruteHit>>
+bruteCast(const std::vector<tools::CollisionTriangle>& triangles, const BcVector3& s,
+          const BcVector3& e, bool twoSided)
 {
     const BcVector3 delta = e - s;
     const float length = delta.length();
@@ -221,9 +216,10 @@ std::optional<std::optional<BruteHit>> bruteCast(
         if (!best || h.distance < best->distance)
             best = h;
     for (const BruteHit& h : hits)
-        if (&h != &*std::find_if(hits.begin(), hits.end(), [&](const BruteHit& x)
-                                 { return x.distance == h.distance; }) ||
-            (best && h.distance != best->distance && std::fabs(h.distance - best->distance) < 1e-3f))
+        if (&h != &*std::find_if(hits.begin(), hits.end(),
+                                 [&](const BruteHit& x) { return x.distance == h.distance; }) ||
+            (best && h.distance != best->distance &&
+             std::fabs(h.distance - best->distance) < 1e-3f))
             return std::nullopt;
     return best;
 }
@@ -256,7 +252,8 @@ TEST(GsCollisionShapeTest, MeshCastsAgreeWithBruteForce)
                 continue;
             ++hits;
             const BruteHit& want = **expected;
-            EXPECT_NEAR(hit.distance, want.distance, 1e-3f) << "mesh " << meshIndex << " case " << i;
+            EXPECT_NEAR(hit.distance, want.distance, 1e-3f)
+                << "mesh " << meshIndex << " case " << i;
             EXPECT_NEAR(hit.normal.x, want.normal.x, 1e-4f);
             EXPECT_NEAR(hit.normal.y, want.normal.y, 1e-4f);
             EXPECT_NEAR(hit.normal.z, want.normal.z, 1e-4f);
@@ -293,9 +290,8 @@ TEST(GsCollisionShapeTest, CastEdgeCases)
     for (float startY : {100.0f, 10.0f})
     {
         hit = GsCollisionHit();
-        ASSERT_TRUE(castSegmentAgainstShape(shape, {1.5f, startY, 2.5f}, {1.5f, 0.5f - 200.0f,
-                                                                          2.5f},
-                                            &hit, false));
+        ASSERT_TRUE(castSegmentAgainstShape(shape, {1.5f, startY, 2.5f},
+                                            {1.5f, 0.5f - 200.0f, 2.5f}, &hit, false));
         EXPECT_NEAR(hit.distance, startY, 1e-3f);
         EXPECT_EQ(hit.normal, BcVector3(0.0f, 1.0f, 0.0f));
         EXPECT_EQ(hit.group, GsVisWorld::instance()->findGroup("floor"));
@@ -310,8 +306,8 @@ TEST(GsCollisionShapeTest, CastEdgeCases)
     // A hit record that accepts less than the crossing gets no hit and stays untouched.
     hit = GsCollisionHit();
     hit.distance = 5.0f;
-    EXPECT_FALSE(castSegmentAgainstShape(shape, {1.5f, 10.0f, 2.5f}, {1.5f, -1.0f, 2.5f}, &hit,
-                                         false));
+    EXPECT_FALSE(
+        castSegmentAgainstShape(shape, {1.5f, 10.0f, 2.5f}, {1.5f, -1.0f, 2.5f}, &hit, false));
     EXPECT_EQ(hit.distance, 5.0f);
     EXPECT_EQ(hit.group, nullptr);
     // Only meshes are cast against; a segment missing the mesh's box misses.

@@ -42,10 +42,10 @@ std::string handMadeMesh(uint32_t vertexIndex = 2, uint32_t itemTriangle = 0,
     out.u32(0).u32(1).u32(vertexIndex).u32(0).u32(1).u32(2).u32(3);
     out.u32(1).string("GLASS");
     out.u32(4).u32(4);
-    out.f32(0).f32(0).f32(1).f32(0);    // face
-    out.f32(0).f32(-1).f32(0).f32(0);   // edge y = 0
+    out.f32(0).f32(0).f32(1).f32(0);  // face
+    out.f32(0).f32(-1).f32(0).f32(0); // edge y = 0
     out.f32(0.7071068f).f32(0.7071068f).f32(0).f32(-0.7071068f);
-    out.f32(-1).f32(0).f32(0).f32(0);   // edge x = 0
+    out.f32(-1).f32(0).f32(0).f32(0); // edge x = 0
     if (root)
         root(out);
     else
@@ -139,8 +139,7 @@ TEST(GsMeshCollisionShapeTest, BuilderKeepsCellsLargeAndGroupsItemsByPlane)
     collisiontest::setUpGroups();
     TestRandom random(5);
     auto built = tools::buildCollisionMesh(randomTriangles(random, 400, 20.0f, 3.0f));
-    std::function<void(const GsCollisionOctreeNode&)> check =
-        [&](const GsCollisionOctreeNode& node)
+    std::function<void(const GsCollisionOctreeNode&)> check = [&](const GsCollisionOctreeNode& node)
     {
         const BcVector3 size = node.box.maximum() - node.box.minimum();
         EXPECT_GE(std::min({size.x, size.y, size.z}), 2.0f);
@@ -167,9 +166,9 @@ TEST(GsMeshCollisionShapeTest, DamagedBlocksGiveAnEmptyMesh)
     const std::string valid =
         tools::writeCollisionMesh(*tools::buildCollisionMesh(randomTriangles(random, 60, 10, 4)));
     std::vector<std::string> cases = {
-        handMadeMesh(3),     // vertex index out of range
-        handMadeMesh(2, 1),  // item names a triangle that does not exist
-        tools::BinaryWriter().u32(5).u32(4).bytes(),              // count above capacity
+        handMadeMesh(3),                             // vertex index out of range
+        handMadeMesh(2, 1),                          // item names a triangle that does not exist
+        tools::BinaryWriter().u32(5).u32(4).bytes(), // count above capacity
         tools::BinaryWriter().u32(0x10000000).u32(0x10000000).bytes(), // beyond the bytes
     };
     // Plane indices beyond the plane count.
@@ -194,15 +193,12 @@ TEST(GsMeshCollisionShapeTest, DamagedBlocksGiveAnEmptyMesh)
         GsMeshCollisionShape mesh;
         EXPECT_FALSE(readBytes(mesh, bytes));
         EXPECT_EQ(mesh.octree(), nullptr);
-        EXPECT_TRUE(mesh.triangles().empty() && mesh.vertices().empty() &&
-                    mesh.planes().empty());
+        EXPECT_TRUE(mesh.triangles().empty() && mesh.vertices().empty() && mesh.planes().empty());
         // An empty mesh answers every query without a hit.
         EXPECT_FALSE(mesh.castSegment({0, 5, 0}, {0, -5, 0}, nullptr, true));
-        EXPECT_FALSE(mesh.intersectsSphere(BcMatrix4::identity(), 10.0f,
-                                           BcMatrix4::identity()));
+        EXPECT_FALSE(mesh.intersectsSphere(BcMatrix4::identity(), 10.0f, BcMatrix4::identity()));
     }
-    EXPECT_NE(readText(dir.path() + "/error.log").find("GsMeshCollisionShape"),
-              std::string::npos);
+    EXPECT_NE(readText(dir.path() + "/error.log").find("GsMeshCollisionShape"), std::string::npos);
 }
 
 } // namespace

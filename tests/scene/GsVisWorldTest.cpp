@@ -74,10 +74,10 @@ TEST(GsVisWorldTest, DamagedBlocksAreRefusedAndLeaveNoGroup)
     valid.addEntry(valid.addGroup("floor"), "material", {"wood"});
     const std::string good = tools::writeVisWorld(valid);
     const std::string cases[] = {
-        tools::BinaryWriter().u32(0xFFFFFFFFu).bytes(),                 // group count
-        tools::BinaryWriter().u32(1).string("a").u32(1000000).bytes(),  // entry count
+        tools::BinaryWriter().u32(0xFFFFFFFFu).bytes(),                // group count
+        tools::BinaryWriter().u32(1).string("a").u32(1000000).bytes(), // entry count
         tools::BinaryWriter().u32(1).string("a").u32(1).string("e").u32(70000000).bytes(),
-        good.substr(0, good.size() - 2),                                // cut short
+        good.substr(0, good.size() - 2), // cut short
         std::string(),
     };
     for (const std::string& bytes : cases)

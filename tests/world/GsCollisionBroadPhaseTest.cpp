@@ -144,10 +144,12 @@ TEST_F(GsCollisionBroadPhaseTest, RandomMovesKeepExactlyTheOverlappingPairs)
     for (int i = 0; i < 60; ++i)
     {
         // Whole-unit sizes and positions make many touching faces.
-        const BcVector3 size(float(1 + int(random.uniform(0, 4))), float(1 + int(random.uniform(0, 4))),
+        const BcVector3 size(float(1 + int(random.uniform(0, 4))),
+                             float(1 + int(random.uniform(0, 4))),
                              float(1 + int(random.uniform(0, 4))));
-        addBox(size * 2.0f, {float(int(random.uniform(-10, 10))), float(int(random.uniform(-10, 10))),
-                              float(int(random.uniform(-10, 10)))},
+        addBox(size * 2.0f,
+               {float(int(random.uniform(-10, 10))), float(int(random.uniform(-10, 10))),
+                float(int(random.uniform(-10, 10)))},
                masks[i % 4], masks[(i / 4) % 4]);
         ASSERT_EQ(heldPairs(), expectedPairs()) << "after adding " << i;
     }
@@ -157,12 +159,24 @@ TEST_F(GsCollisionBroadPhaseTest, RandomMovesKeepExactlyTheOverlappingPairs)
         const float span = step % 5 == 0 ? 40.0f : 3.0f;
         BcVector3 position;
         v->transform().translation(position);
-        position += BcVector3(float(int(random.uniform(-span, span))), float(int(random.uniform(-span, span))),
+        position += BcVector3(float(int(random.uniform(-span, span))),
+                              float(int(random.uniform(-span, span))),
                               float(int(random.uniform(-span, span))));
         position = {std::clamp(position.x, -25.0f, 25.0f), std::clamp(position.y, -25.0f, 25.0f),
                     std::clamp(position.z, -25.0f, 25.0f)};
         v->setPlacement(at(position));
         ASSERT_EQ(heldPairs(), expectedPairs()) << "after step " << step;
+        if (step % 100 == 99)
+        {
+            // A volume leaves and a new one registers among the others.
+            volumes.erase(volumes.begin() +
+                          std::ptrdiff_t(random.uniform(0, float(volumes.size()))));
+            addBox({4, 2, 6},
+                   {float(int(random.uniform(-10, 10))), float(int(random.uniform(-10, 10))),
+                    float(int(random.uniform(-10, 10)))},
+                   masks[step % 4], masks[(step / 7) % 4]);
+            ASSERT_EQ(heldPairs(), expectedPairs()) << "after re-registering at step " << step;
+        }
         if (step % 50 == 0)
         {
             const std::size_t count = phase().volumeCount();
