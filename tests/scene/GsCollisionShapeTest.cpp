@@ -212,15 +212,16 @@ bruteCast(const std::vector<tools::CollisionTriangle>& triangles, const BcVector
         if (worst < 0.0f)
             hits.push_back({f * length, n, t.group});
     }
-    for (const BruteHit& h : hits)
-        if (!best || h.distance < best->distance)
-            best = h;
-    for (const BruteHit& h : hits)
-        if (&h != &*std::find_if(hits.begin(), hits.end(),
-                                 [&](const BruteHit& x) { return x.distance == h.distance; }) ||
-            (best && h.distance != best->distance &&
-             std::fabs(h.distance - best->distance) < 1e-3f))
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i < hits.size(); ++i)
+        if (hits[i].distance < hits[nearest].distance)
+            nearest = i;
+    // Another crossing at nearly the same distance could win either way.
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        if (i != nearest && std::fabs(hits[i].distance - hits[nearest].distance) < 1e-3f)
             return std::nullopt;
+    if (!hits.empty())
+        best = hits[nearest];
     return best;
 }
 
