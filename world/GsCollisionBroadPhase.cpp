@@ -1,10 +1,8 @@
 #include "world/GsCollisionBroadPhase.h"
 
 #include "base/BcMatrix4.h"
-#include "scene/GsBoxCollisionShape.h"
 #include "scene/GsCollisionHit.h"
 #include "scene/GsCollisionQueries.h"
-#include "world/GsCollidable.h"
 #include "world/GsCollisionVolume.h"
 
 #include <algorithm>
@@ -327,19 +325,24 @@ GsCollisionVolume* GsCollisionBroadPhase::castSegment(const BcVector3& start, co
     const BcVector3 middle = start + delta * 0.5f;
     const BcVector3 half((std::fabs(delta.x) + 1.0f) * 0.5f, (std::fabs(delta.y) + 1.0f) * 0.5f,
                          (std::fabs(delta.z) + 1.0f) * 0.5f);
-    GsBoxCollisionShape shape(half * 2.0f);
-    shape.setHalfExtents(half);
-    GsCollidable owner;
-    BcMatrix4 placement = BcMatrix4::identity();
-    placement.setTranslation(middle);
-    GsCollisionVolume query(&shape, &owner, mask, 0xFFFFFFFFu, placement,
-                            BcBox(middle - half, middle + half));
+    // The volumes a query volume of that box (category bits = mask, collision mask = all
+    // bits) would pair with on registering, in the order its pairs would be made: the scan
+    // of a new volume's registration, without registering one.
+    const BcBox queryBox(middle - half, middle + half);
+    m_castCandidates.clear();
+    for (const EndPoint& e : m_axes[0])
+    {
+        if (e.coordinate > queryBox.maximum().x)
+            break;
+        if (e.kind == 0 && acceptsMasks(mask, 0xFFFFFFFFu, e) &&
+            boxesOverlap(queryBox, e.volume->m_worldBox))
+            m_castCandidates.push_back(e.volume);
+    }
 
     const float length = delta.length();
     GsCollisionVolume* result = nullptr;
-    for (GsCollisionPair* pair : query.m_pairLinks)
+    for (GsCollisionVolume* candidate : m_castCandidates)
     {
-        GsCollisionVolume* candidate = pair->other(&query);
         const BcMatrix4 toLocal = candidate->transform().inverse();
         GsCollisionHit local;
         local.distance = length;

@@ -49,9 +49,12 @@ public:
     // Removes the volume's pairs and end points (its destructor does).
     void removeVolume(GsCollisionVolume* volume);
 
-    // The volume, among those whose collision mask meets `mask`, that the segment hits: with
-    // `hit` the nearest no farther than hit->distance (of equal distances the later pair
-    // wins), filled in world space; without, the first found in pair order. Null when none.
+    // The volume, among those whose collision mask meets `mask` (and whose category bits are
+    // not 0), that the segment hits. The candidates are the volumes whose boxes overlap the
+    // segment's box grown by 0.5 on every side, in ascending order of their x minimum. With
+    // `hit`: the nearest no farther than hit->distance (of equal distances the later
+    // candidate wins), filled in world space; without: the first candidate hit. Null when
+    // none. Only mesh shapes are hit; the segment is cast in each candidate's own space.
     GsCollisionVolume* castSegment(const BcVector3& start, const BcVector3& end, uint32_t mask,
                                    GsCollisionHit* hit, bool twoSided);
     // Fills the touching list with the pairs of `volume` whose shapes really touch; true
@@ -105,6 +108,7 @@ private:
     GsCollisionPair* m_pairs = nullptr;
     std::size_t m_pairCount = 0;
     std::vector<GsCollisionPair*> m_touching;
+    std::vector<GsCollisionVolume*> m_castCandidates;
     std::vector<VolumePair> m_pendingAdditions;
     std::vector<VolumePair> m_pendingRemovals;
     // Pair records are reused, so that casts do not allocate once warm.

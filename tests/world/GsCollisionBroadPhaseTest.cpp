@@ -52,6 +52,15 @@ protected:
                               uint32_t category = 1, uint32_t mask = 1)
     {
         shapes.push_back(std::make_unique<GsBoxCollisionShape>(size));
+        // Every other volume registers at its place at once; the rest is moved there.
+        if (volumes.size() % 2)
+        {
+            BcBox box;
+            shapes.back()->worldBox(at(position), box);
+            volumes.push_back(std::make_unique<GsCollisionVolume>(
+                shapes.back().get(), &owner, category, mask, at(position), box));
+            return volumes.back().get();
+        }
         volumes.push_back(
             std::make_unique<GsCollisionVolume>(shapes.back().get(), &owner, category, mask));
         volumes.back()->setPlacement(at(position));
