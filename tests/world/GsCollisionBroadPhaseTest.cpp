@@ -254,4 +254,30 @@ TEST_F(GsCollisionBroadPhaseTest, CastsFindTheFirstOrTheNearestMesh)
     volumes.clear();
 }
 
+TEST_F(GsCollisionBroadPhaseTest, CastCandidatesComeInOrderOfTheirLowX)
+{
+    // Two equal floors at one height, the second starting further along x; a third volume
+    // lies in the way but is not a mesh.
+    const float h = 10.0f;
+    const BcVector3 a(-h, 0, -h), b(h, 0, -h), c(h, 0, h), d(-h, 0, h);
+    std::vector<std::unique_ptr<GsMeshCollisionShape>> meshes;
+    std::vector<GsCollisionVolume*> floors;
+    for (float x : {3.0f, 0.0f})
+    {
+        meshes.push_back(tools::buildCollisionMesh({{{a, d, c}, ""}, {{a, c, b}, ""}}));
+        volumes.push_back(std::make_unique<GsCollisionVolume>(meshes.back().get(), &owner, 1, 1));
+        volumes.back()->setPlacement(at({x, 0, 0}));
+        floors.push_back(volumes.back().get());
+    }
+    addBox({2, 2, 2}, {1, 10, 1});
+    // Without a hit record the lower one in x answers; with one, of the equal distances the
+    // later candidate wins.
+    EXPECT_EQ(phase().castSegment({1, 30, 1}, {1, -30, 1}, 1, nullptr, false), floors[1]);
+    GsCollisionHit hit;
+    EXPECT_EQ(phase().castSegment({1, 30, 1}, {1, -30, 1}, 1, &hit, false), floors[0]);
+    EXPECT_NEAR(hit.point.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-5f);
+    volumes.clear();
+}
+
 } // namespace
