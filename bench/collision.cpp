@@ -1,0 +1,168 @@
+#include "base/BcMatrix4.h"
+#include "scene/GsBoxCollisionShape.h"
+#include "scene/GsCollisionHit.h"
+#include "scene/GsCollisionQueries.h"
+#include "scene/GsMeshCollisionShape.h"
+#include "scene/GsSphereCollisionShape.h"
+#include "tools/CollisionMeshBuilder.h"
+#include "world/GsCollidable.h"
+#include "world/GsCollisionBroadPhase.h"
+#include "world/GsCollisionVolume.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+// Collision at venue scale: the broad phase's frame (moving volumes and the downward casts
+// that find each object's zone), and the narrow tests it runs.
+
+namespace
+{
+
+BcMatrix4 at(const BcVector3& position)
+{
+    BcMatrix4 m = BcMatrix4::identity();
+    m.setTranslation(position);
+    return m;
+}
+
+// A brush of 500 triangles: a 25 by 10 grid of uneven ground, 40 by 40 units.
+std::vector<tools::CollisionTriangle> groundBrush(std::mt19937& random)
+{
+    std::uniform_real_distribution<float> bump(-1.0f, 1.0f);
+    const int columns = 25;
+    const int rows = 10;
+    std::vector<float> heights((columns + 1) * (rows + 1));
+    for (float& h : heights)
+        h = bump(random);
+    const auto point = [&](int c, int r)
+    {
+        return BcVector3(-20.0f + 40.0f * float(c) / columns, heights[r * (columns + 1) + c],
+                         -20.0f + 40.0f * float(r) / rows);
+    };
+    std::vector<tools::CollisionTriangle> out;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            out.push_back({{point(c, r), point(c, r + 1), point(c + 1, r + 1)}, ""});
+            out.push_back({{point(c, r), point(c + 1, r + 1), point(c + 1, r)}, ""});
+        }
+    return out;
+}
+
+struct Venue
+{
+    GsCollidable owner;
+    std::vector<std::unique_ptr<GsCollisionShape>> shapes;
+    std::vector<std::unique_ptr<GsCollisionVolume>> volumes;
+    std::vector<BcVector3> positions;
+
+    explicit Venue(std::mt19937& random)
+    {
+        // 100 brushes on a 10 by 10 grid, 400 by 400 units.
+        for (int i = 0; i < 100; ++i)
+        {
+            shapes.push_back(tools::buildCollisionMesh(groundBrush(random)));
+            volumes.push_back(
+                std::make_unique<GsCollisionVolume>(shapes.back().get(), &owner, 1, 1));
+            volumes.back()->setPlacement(
+                at({-180.0f + 40.0f * float(i % 10), 0.0f, -180.0f + 40.0f * float(i / 10)}));
+        }
+        // 200 boxes and spheres standing on the ground.
+        std::uniform_real_distribution<float> across(-190.0f, 190.0f);
+        for (int i = 0; i < 200; ++i)
+        {
+            if (i % 2)
+                shapes.push_back(std::make_unique<GsBoxCollisionShape>(BcVector3(2, 3, 2)));
+            else
+                shapes.push_back(std::make_unique<GsSphereCollisionShape>(1.5f));
+            volumes.push_back(
+                std::make_unique<GsCollisionVolume>(shapes.back().get(), &owner, 2, 2));
+            positions.push_back({across(random), 2.0f, across(random)});
+            volumes.back()->setPlacement(at(positions.back()));
+        }
+    }
+};
+
+void BM_VenueFrame(benchmark::State& state)
+{
+    std::mt19937 random(7);
+    Venue venue(random);
+    std::uniform_real_distribution<float> step(-0.5f, 0.5f);
+    std::uniform_real_distribution<float> across(-190.0f, 190.0f);
+    GsCollisionBroadPhase* phase = GsCollisionBroadPhase::instance();
+    int64_t hits = 0;
+    for (auto _ : state)
+    {
+        // 20 of the boxes and spheres move a little.
+        for (int i = 0; i < 20; ++i)
+        {
+            const std::size_t k = 100 + std::size_t(i * 7 + state.iterations() % 7);
+            BcVector3& p = venue.positions[k - 100];
+            p += BcVector3(step(random), 0.0f, step(random));
+            venue.volumes[k]->setPlacement(at(p));
+        }
+        // 100 downward casts of 200 units against the level geometry.
+        for (int i = 0; i < 100; ++i)
+        {
+            const BcVector3 start(across(random), 100.0f, across(random));
+            GsCollisionHit hit;
+            if (phase->castSegment(start, start - BcVector3(0, 200, 0), 1, &hit, false))
+                ++hits;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["hits/frame"] = double(hits) / double(state.iterations());
+    state.counters["pairs"] = double(phase->pairCount());
+}
+BENCHMARK(BM_VenueFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BoxBoxPair(benchmark::State& state)
+{
+    GsBoxCollisionShape a({2, 3, 4});
+    GsBoxCollisionShape b({1, 1, 5});
+    BcMatrix4 placements[8];
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> angle(-3.0f, 3.0f);
+    std::uniform_real_distribution<float> offset(-4.0f, 4.0f);
+    for (BcMatrix4& m : placements)
+        m.setEulerTranslation({angle(random), angle(random), angle(random)},
+                              {offset(random), offset(random), offset(random)});
+    int64_t touching = 0;
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        touching += testShapePair(&a, placements[i & 7], &b, placements[(i + 3) & 7]);
+        ++i;
+    }
+    benchmark::DoNotOptimize(touching);
+}
+BENCHMARK(BM_BoxBoxPair)->Unit(benchmark::kNanosecond);
+
+void BM_SphereMesh(benchmark::State& state)
+{
+    std::mt19937 random(11);
+    auto mesh = tools::buildCollisionMesh(groundBrush(random));
+    GsSphereCollisionShape sphere(1.0f);
+    std::uniform_real_distribution<float> across(-19.0f, 19.0f);
+    std::uniform_real_distribution<float> height(-1.0f, 2.5f);
+    BcMatrix4 placements[16];
+    for (BcMatrix4& m : placements)
+        m = at({across(random), height(random), across(random)});
+    const BcMatrix4 meshPlacement = at({3.0f, 0.0f, -2.0f});
+    int64_t touching = 0;
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        touching += testShapePair(&sphere, placements[i & 15], mesh.get(), meshPlacement);
+        ++i;
+    }
+    benchmark::DoNotOptimize(touching);
+    state.counters["touching"] = double(touching) / double(state.iterations());
+}
+BENCHMARK(BM_SphereMesh)->Unit(benchmark::kMicrosecond);
+
+} // namespace

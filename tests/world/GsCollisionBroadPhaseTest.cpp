@@ -1,0 +1,283 @@
+#include "world/GsCollisionBroadPhase.h"
+
+#include "scene/GsBoxCollisionShape.h"
+#include "scene/GsCollisionHit.h"
+#include "scene/GsMeshCollisionShape.h"
+#include "scene/GsSphereCollisionShape.h"
+#include "scene/GsVisWorld.h"
+#include "tests/base/MathsTestSupport.h"
+#include "tools/CollisionMeshBuilder.h"
+#include "world/GsCollidable.h"
+#include "world/GsCollisionVolume.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+using VolumePair = std::pair<const GsCollisionVolume*, const GsCollisionVolume*>;
+
+VolumePair ordered(const GsCollisionVolume* a, const GsCollisionVolume* b)
+{
+    return a < b ? VolumePair(a, b) : VolumePair(b, a);
+}
+
+BcMatrix4 at(const BcVector3& position)
+{
+    BcMatrix4 m = BcMatrix4::identity();
+    m.setTranslation(position);
+    return m;
+}
+
+// Each test starts with an empty broad phase of its own.
+class GsCollisionBroadPhaseTest : public testing::Test
+{
+protected:
+    GsCollisionBroadPhaseTest() { GsCollisionBroadPhase::destroyInstance(); }
+    ~GsCollisionBroadPhaseTest() override
+    {
+        volumes.clear();
+        GsCollisionBroadPhase::destroyInstance();
+    }
+
+    GsCollisionBroadPhase& phase() { return *GsCollisionBroadPhase::instance(); }
+
+    GsCollisionVolume* addBox(const BcVector3& size, const BcVector3& position,
+                              uint32_t category = 1, uint32_t mask = 1)
+    {
+        shapes.push_back(std::make_unique<GsBoxCollisionShape>(size));
+        // Every other volume registers at its place at once; the rest is moved there.
+        if (volumes.size() % 2)
+        {
+            BcBox box;
+            shapes.back()->worldBox(at(position), box);
+            volumes.push_back(std::make_unique<GsCollisionVolume>(
+                shapes.back().get(), &owner, category, mask, at(position), box));
+            return volumes.back().get();
+        }
+        volumes.push_back(
+            std::make_unique<GsCollisionVolume>(shapes.back().get(), &owner, category, mask));
+        volumes.back()->setPlacement(at(position));
+        return volumes.back().get();
+    }
+
+    // The pairs the broad phase holds; fails when one is held twice or the links disagree.
+    std::set<VolumePair> heldPairs()
+    {
+        std::set<VolumePair> out;
+        std::size_t count = 0;
+        for (const GsCollisionPair* pair = phase().firstPair(); pair; pair = pair->next)
+        {
+            EXPECT_TRUE(out.insert(ordered(pair->first, pair->second)).second) << "pair twice";
+            for (const GsCollisionVolume* v : {pair->first, pair->second})
+                EXPECT_EQ(std::count(v->pairLinks().begin(), v->pairLinks().end(), pair), 1);
+            ++count;
+        }
+        EXPECT_EQ(count, phase().pairCount());
+        std::size_t links = 0;
+        for (const auto& v : volumes)
+            links += v->pairLinks().size();
+        EXPECT_EQ(links, 2 * count);
+        return out;
+    }
+
+    // Every mask-accepted pair of overlapping boxes, found the slow way.
+    std::set<VolumePair> expectedPairs() const
+    {
+        std::set<VolumePair> out;
+        for (std::size_t i = 0; i < volumes.size(); ++i)
+            for (std::size_t j = i + 1; j < volumes.size(); ++j)
+            {
+                const GsCollisionVolume* a = volumes[i].get();
+                const GsCollisionVolume* b = volumes[j].get();
+                if (a->accepts(*b) && a->worldBox().overlaps(b->worldBox()))
+                    out.insert(ordered(a, b));
+            }
+        return out;
+    }
+
+    GsCollidable owner;
+    std::vector<std::unique_ptr<GsCollisionShape>> shapes;
+    std::vector<std::unique_ptr<GsCollisionVolume>> volumes;
+};
+
+TEST_F(GsCollisionBroadPhaseTest, PairsFollowOverlapMasksAndMoves)
+{
+    GsCollisionVolume* a = addBox({2, 2, 2}, {0, 0, 0});
+    // Sharing only a face makes a pair.
+    GsCollisionVolume* b = addBox({2, 2, 2}, {2, 0, 0});
+    EXPECT_EQ(heldPairs(), std::set<VolumePair>({ordered(a, b)}));
+    // Categories and masks must accept each other both ways.
+    GsCollisionVolume* oneWay = addBox({2, 2, 2}, {0, 0.5f, 0}, 1, 2);
+    GsCollisionVolume* other = addBox({2, 2, 2}, {0, -0.5f, 0}, 2, 1);
+    EXPECT_EQ(heldPairs(), expectedPairs());
+    EXPECT_EQ(heldPairs().count(ordered(a, oneWay)), 0u);
+    EXPECT_EQ(heldPairs().count(ordered(oneWay, other)), 1u);
+    oneWay->setPlacement(at({0.1f, 0.4f, 0.0f}));
+    EXPECT_EQ(heldPairs().count(ordered(a, oneWay)), 0u);
+    // Jumping across another volume in one update leaves no pair with it.
+    b->setPlacement(at({-50, 0, 0}));
+    EXPECT_EQ(heldPairs().count(ordered(a, b)), 0u);
+    b->setPlacement(at({50, 0, 0}));
+    EXPECT_EQ(heldPairs(), expectedPairs());
+    // Registering and removing a volume leaves the pairs as they were.
+    const std::set<VolumePair> before = heldPairs();
+    addBox({10, 10, 10}, {0, 0, 0});
+    EXPECT_GT(heldPairs().size(), before.size());
+    volumes.pop_back();
+    EXPECT_EQ(heldPairs(), before);
+}
+
+TEST_F(GsCollisionBroadPhaseTest, VolumesOutlivingTheBroadPhaseLeaveSafely)
+{
+    addBox({2, 2, 2}, {0, 0, 0});
+    addBox({2, 2, 2}, {1, 0, 0});
+    ASSERT_EQ(phase().pairCount(), 1u);
+    GsCollisionBroadPhase::destroyInstance();
+    EXPECT_TRUE(volumes[0]->pairLinks().empty());
+    EXPECT_EQ(phase().volumeCount(), 0u);
+    volumes.clear();
+    EXPECT_EQ(phase().pairCount(), 0u);
+}
+
+TEST_F(GsCollisionBroadPhaseTest, RandomMovesKeepExactlyTheOverlappingPairs)
+{
+    TestRandom random(2023);
+    const uint32_t masks[] = {1, 2, 3, 0xFFFFFFFFu};
+    for (int i = 0; i < 60; ++i)
+    {
+        // Whole-unit sizes and positions make many touching faces.
+        const BcVector3 size(float(1 + int(random.uniform(0, 4))),
+                             float(1 + int(random.uniform(0, 4))),
+                             float(1 + int(random.uniform(0, 4))));
+        addBox(size * 2.0f,
+               {float(int(random.uniform(-10, 10))), float(int(random.uniform(-10, 10))),
+                float(int(random.uniform(-10, 10)))},
+               masks[i % 4], masks[(i / 4) % 4]);
+        ASSERT_EQ(heldPairs(), expectedPairs()) << "after adding " << i;
+    }
+    for (int step = 0; step < 1500; ++step)
+    {
+        GsCollisionVolume* v = volumes[std::size_t(random.uniform(0, float(volumes.size())))].get();
+        const float span = step % 5 == 0 ? 40.0f : 3.0f;
+        BcVector3 position;
+        v->transform().translation(position);
+        position += BcVector3(float(int(random.uniform(-span, span))),
+                              float(int(random.uniform(-span, span))),
+                              float(int(random.uniform(-span, span))));
+        position = {std::clamp(position.x, -25.0f, 25.0f), std::clamp(position.y, -25.0f, 25.0f),
+                    std::clamp(position.z, -25.0f, 25.0f)};
+        v->setPlacement(at(position));
+        ASSERT_EQ(heldPairs(), expectedPairs()) << "after step " << step;
+        if (step % 100 == 99)
+        {
+            // A volume leaves and a new one registers among the others.
+            volumes.erase(volumes.begin() +
+                          std::ptrdiff_t(random.uniform(0, float(volumes.size()))));
+            addBox({4, 2, 6},
+                   {float(int(random.uniform(-10, 10))), float(int(random.uniform(-10, 10))),
+                    float(int(random.uniform(-10, 10)))},
+                   masks[step % 4], masks[(step / 7) % 4]);
+            ASSERT_EQ(heldPairs(), expectedPairs()) << "after re-registering at step " << step;
+        }
+        if (step % 50 == 0)
+        {
+            const std::size_t count = phase().volumeCount();
+            phase().castSegment(random.vector(-20, 20), random.vector(-20, 20), 3, nullptr, true);
+            EXPECT_EQ(phase().volumeCount(), count);
+            ASSERT_EQ(heldPairs(), expectedPairs()) << "after a cast at step " << step;
+        }
+    }
+}
+
+TEST_F(GsCollisionBroadPhaseTest, CollectTouchingRunsTheShapeTests)
+{
+    GsSphereCollisionShape sphere(1.0f);
+    GsCollisionVolume probe(&sphere, &owner, 1, 1);
+    probe.setPlacement(at({0, 0, 0}));
+    // Its box overlaps both; only the near sphere's shape really touches it.
+    GsCollisionVolume* near = addBox({2, 2, 2}, {1.5f, 0, 0});
+    addBox({2, 2, 2}, {1.7f, 1.7f, 1.7f});
+    EXPECT_EQ(probe.pairLinks().size(), 2u);
+    EXPECT_TRUE(phase().collectTouching(&probe));
+    ASSERT_EQ(phase().touchingList().size(), 1u);
+    EXPECT_EQ(phase().touchingList()[0]->other(&probe), near);
+    probe.setPlacement(at({0, -20, 0}));
+    EXPECT_FALSE(phase().collectTouching(&probe));
+    EXPECT_TRUE(phase().touchingList().empty());
+}
+
+TEST_F(GsCollisionBroadPhaseTest, CastsFindTheFirstOrTheNearestMesh)
+{
+    GsVisWorld::instance()->clear();
+    GsVisWorld::instance()->addGroup("floor");
+    std::vector<std::unique_ptr<GsMeshCollisionShape>> meshes;
+    std::vector<GsCollisionVolume*> floors;
+    for (float height : {0.0f, 5.0f})
+    {
+        const float h = 10.0f;
+        const BcVector3 a(-h, 0, -h), b(h, 0, -h), c(h, 0, h), d(-h, 0, h);
+        meshes.push_back(tools::buildCollisionMesh({{{a, d, c}, "floor"}, {{a, c, b}, "floor"}}));
+        volumes.push_back(std::make_unique<GsCollisionVolume>(meshes.back().get(), &owner, 1, 1));
+        volumes.back()->setPlacement(at({0, height, 0}));
+        floors.push_back(volumes.back().get());
+    }
+    addBox({2, 2, 2}, {0, 20, 0}); // a box is never hit by a cast
+    const std::size_t pairs = phase().pairCount();
+
+    GsCollisionHit hit;
+    hit.distance = 3.4028235e38f;
+    EXPECT_EQ(phase().castSegment({1, 30, 1}, {1, -100, 1}, 1, &hit, false), floors[1]);
+    EXPECT_NEAR(hit.point.y, 5.0f, 1e-4f);
+    EXPECT_NEAR(hit.distance, 25.0f, 1e-3f);
+    EXPECT_EQ(hit.normal, BcVector3(0, 1, 0));
+    EXPECT_EQ(hit.group, GsVisWorld::instance()->findGroup("floor"));
+    // Without a hit record the first pair hit answers, near or not.
+    GsCollisionVolume* first = phase().castSegment({1, 30, 1}, {1, -100, 1}, 1, nullptr, false);
+    EXPECT_TRUE(first == floors[0] || first == floors[1]);
+    // Below both, upwards: only a two-sided cast hits.
+    EXPECT_EQ(phase().castSegment({1, -1, 1}, {1, 50, 1}, 1, nullptr, false), nullptr);
+    hit.distance = 3.4028235e38f;
+    EXPECT_EQ(phase().castSegment({1, -1, 1}, {1, 50, 1}, 1, &hit, true), floors[0]);
+    // A mask the floors' collision masks do not share, and empty space, find nothing.
+    EXPECT_EQ(phase().castSegment({1, 30, 1}, {1, -100, 1}, 2, nullptr, false), nullptr);
+    EXPECT_EQ(phase().castSegment({100, 30, 1}, {100, -100, 1}, 1, nullptr, false), nullptr);
+    // No cast leaves a pair or a volume behind.
+    EXPECT_EQ(phase().pairCount(), pairs);
+    EXPECT_EQ(phase().volumeCount(), volumes.size());
+    volumes.clear();
+}
+
+TEST_F(GsCollisionBroadPhaseTest, CastCandidatesComeInOrderOfTheirLowX)
+{
+    // Two equal floors at one height, the second starting further along x; a third volume
+    // lies in the way but is not a mesh.
+    const float h = 10.0f;
+    const BcVector3 a(-h, 0, -h), b(h, 0, -h), c(h, 0, h), d(-h, 0, h);
+    std::vector<std::unique_ptr<GsMeshCollisionShape>> meshes;
+    std::vector<GsCollisionVolume*> floors;
+    for (float x : {3.0f, 0.0f})
+    {
+        meshes.push_back(tools::buildCollisionMesh({{{a, d, c}, ""}, {{a, c, b}, ""}}));
+        volumes.push_back(std::make_unique<GsCollisionVolume>(meshes.back().get(), &owner, 1, 1));
+        volumes.back()->setPlacement(at({x, 0, 0}));
+        floors.push_back(volumes.back().get());
+    }
+    addBox({2, 2, 2}, {1, 10, 1});
+    // Without a hit record the lower one in x answers; with one, of the equal distances the
+    // later candidate wins.
+    EXPECT_EQ(phase().castSegment({1, 30, 1}, {1, -30, 1}, 1, nullptr, false), floors[1]);
+    GsCollisionHit hit;
+    EXPECT_EQ(phase().castSegment({1, 30, 1}, {1, -30, 1}, 1, &hit, false), floors[0]);
+    EXPECT_NEAR(hit.point.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(hit.point.y, 0.0f, 1e-5f);
+    volumes.clear();
+}
+
+} // namespace

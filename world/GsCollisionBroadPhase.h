@@ -1,0 +1,117 @@
+#pragma once
+
+#include "base/BcSingletonObject.h"
+#include "base/BcVector3.h"
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class GsCollisionVolume;
+struct GsCollisionHit;
+
+// Two volumes whose boxes overlap and whose masks accept each other.
+struct GsCollisionPair
+{
+    GsCollisionVolume* first = nullptr;
+    GsCollisionVolume* second = nullptr;
+    GsCollisionPair* previous = nullptr;
+    GsCollisionPair* next = nullptr;
+
+    GsCollisionVolume* other(const GsCollisionVolume* volume) const
+    {
+        return first == volume ? second : first;
+    }
+};
+
+// The collision world: every volume's box as two end points on each axis, each axis kept
+// sorted (at equal coordinates a minimum before a maximum), and the set of overlapping,
+// mask-accepted volume pairs kept up to date as end points pass each other (sweep and
+// prune). A moved volume costs the end points it passes; pair changes are queued without
+// duplicates and applied once per update, additions before removals, so a volume that
+// jumps across another ends without a pair with it.
+//
+// Main thread only; castSegment and collectTouching do not nest.
+class GsCollisionBroadPhase : public BcSingletonObject<GsCollisionBroadPhase>
+{
+    BC_DECLARE_CLASS(GsCollisionBroadPhase, BcSingletonObject<GsCollisionBroadPhase>)
+
+public:
+    GsCollisionBroadPhase() = default;
+    // Volumes still registered are forgotten, not destroyed.
+    ~GsCollisionBroadPhase() override;
+
+    // Registers a volume (its constructor does) and sorts its end points in, making its pairs.
+    void addVolume(GsCollisionVolume* volume);
+    // After the volume's world box changed: re-sorts its end points, updates the pairs.
+    void updateVolume(GsCollisionVolume* volume);
+    // Removes the volume's pairs and end points (its destructor does).
+    void removeVolume(GsCollisionVolume* volume);
+
+    // The volume, among those whose collision mask meets `mask` (and whose category bits are
+    // not 0), that the segment hits. The candidates are the volumes whose boxes overlap the
+    // segment's box grown by 0.5 on every side, in ascending order of their x minimum. With
+    // `hit`: the nearest no farther than hit->distance (of equal distances the later
+    // candidate wins), filled in world space; without: the first candidate hit. Null when
+    // none. Only mesh shapes are hit; the segment is cast in each candidate's own space.
+    GsCollisionVolume* castSegment(const BcVector3& start, const BcVector3& end, uint32_t mask,
+                                   GsCollisionHit* hit, bool twoSided);
+    // Fills the touching list with the pairs of `volume` whose shapes really touch; true
+    // when there is one.
+    bool collectTouching(GsCollisionVolume* volume);
+    const std::vector<GsCollisionPair*>& touchingList() const { return m_touching; }
+
+    // The pair records, the most recently made first.
+    const GsCollisionPair* firstPair() const { return m_pairs; }
+    std::size_t pairCount() const { return m_pairCount; }
+    std::size_t volumeCount() const { return m_volumes.size(); }
+
+private:
+    // An end point with its volume's masks beside it, so that sweeps test the pair rule's
+    // mask part without visiting the volume.
+    struct EndPoint
+    {
+        float coordinate;
+        int32_t kind; // 0 minimum, 1 maximum
+        uint32_t categoryBits;
+        uint32_t collisionMask;
+        GsCollisionVolume* volume;
+    };
+    static bool acceptsMasks(uint32_t categoryBits, uint32_t collisionMask, const EndPoint& other)
+    {
+        return (categoryBits & other.collisionMask) != 0 &&
+               (collisionMask & other.categoryBits) != 0;
+    }
+    using VolumePair = std::pair<GsCollisionVolume*, GsCollisionVolume*>;
+
+    void moveEndPoint(GsCollisionVolume* volume, int axis, int kind);
+    std::size_t findEndPoint(const std::vector<EndPoint>& list, float coordinate, int kind,
+                             const GsCollisionVolume* volume) const;
+    void insertSorted(std::vector<EndPoint>& list, const EndPoint& point);
+    void queueNewVolumePairs(GsCollisionVolume* volume);
+    void applyPending();
+    void shiftTowardsTail(std::vector<EndPoint>& list, std::size_t index);
+    void shiftTowardsHead(std::vector<EndPoint>& list, std::size_t index);
+    void queueAddition(GsCollisionVolume* a, GsCollisionVolume* b);
+    void queueRemoval(GsCollisionVolume* a, GsCollisionVolume* b);
+
+    void addPair(GsCollisionVolume* a, GsCollisionVolume* b);
+    void removePair(GsCollisionVolume* a, GsCollisionVolume* b);
+    void removeVolumePairs(GsCollisionVolume* volume);
+    GsCollisionPair* allocatePair();
+    void releasePair(GsCollisionPair* pair);
+
+    // Registered volumes, the most recently registered last.
+    std::vector<GsCollisionVolume*> m_volumes;
+    std::vector<EndPoint> m_axes[3];
+    GsCollisionPair* m_pairs = nullptr;
+    std::size_t m_pairCount = 0;
+    std::vector<GsCollisionPair*> m_touching;
+    std::vector<GsCollisionVolume*> m_castCandidates;
+    std::vector<VolumePair> m_pendingAdditions;
+    std::vector<VolumePair> m_pendingRemovals;
+    // Pair records are reused, so that casts do not allocate once warm.
+    std::vector<std::unique_ptr<GsCollisionPair>> m_pairStore;
+    std::vector<GsCollisionPair*> m_freePairs;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "base/BcBox.h"
+#include "base/BcMatrix4.h"
+
+#include <cstdint>
+#include <vector>
+
+class GsCollidable;
+class GsCollisionShape;
+struct GsCollisionPair;
+
+// An object's entry in the collision broad phase: its shape, placement and world box, and
+// the pairs it takes part in. It registers itself when made and leaves when destroyed. An
+// owner that moves sets the transform and the world box, then calls
+// GsCollisionBroadPhase::updateVolume (setPlacement does all three).
+//
+// Two volumes pair while their boxes overlap (touching counts) and each one's category
+// bits meet the other's collision mask.
+class GsCollisionVolume
+{
+public:
+    // Identity transform, the box (-1, -1, -1) to (1, 1, 1); registers the volume.
+    GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owner, uint32_t categoryBits,
+                      uint32_t collisionMask);
+    // Registers the volume already at `transform` with `worldBox`: the same pairs as
+    // registering it and then moving it there, without the sweep from the unit box.
+    GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owner, uint32_t categoryBits,
+                      uint32_t collisionMask, const BcMatrix4& transform, const BcBox& worldBox);
+    ~GsCollisionVolume();
+    GsCollisionVolume(const GsCollisionVolume&) = delete;
+    GsCollisionVolume& operator=(const GsCollisionVolume&) = delete;
+
+    GsCollisionShape* shape() const { return m_shape; }
+    GsCollidable* owner() const { return m_owner; }
+    uint32_t categoryBits() const { return m_categoryBits; }
+    uint32_t collisionMask() const { return m_collisionMask; }
+    // The pair rule's mask part: each side's categories meet the other's mask.
+    bool accepts(const GsCollisionVolume& other) const
+    {
+        return (m_categoryBits & other.m_collisionMask) != 0 &&
+               (m_collisionMask & other.m_categoryBits) != 0;
+    }
+
+    const BcMatrix4& transform() const { return m_transform; }
+    void setTransform(const BcMatrix4& transform) { m_transform = transform; }
+    const BcBox& worldBox() const { return m_worldBox; }
+    void setWorldBox(const BcBox& box) { m_worldBox = box; }
+    // Transform = placement, world box = the shape's box there, then the broad phase update.
+    void setPlacement(const BcMatrix4& placement);
+
+    // The pair records this volume takes part in, in the order they were made.
+    const std::vector<GsCollisionPair*>& pairLinks() const { return m_pairLinks; }
+
+private:
+    friend class GsCollisionBroadPhase;
+
+    GsCollisionShape* m_shape;
+    GsCollidable* m_owner;
+    uint32_t m_categoryBits;
+    uint32_t m_collisionMask;
+    BcMatrix4 m_transform;
+    BcBox m_worldBox;
+    // The coordinates under which the end points are sorted: x, y, z minimum, x, y, z maximum.
+    float m_endCoordinates[6];
+    std::vector<GsCollisionPair*> m_pairLinks;
+};
