@@ -1,0 +1,39 @@
+#include "world/GsNamedObject.h"
+
+#include "world/GsObjectRegistry.h"
+
+namespace
+{
+int32_t nextSerialNumber()
+{
+    static int32_t counter = 0;
+    return counter++;
+}
+} // namespace
+
+GsNamedObject::GsNamedObject(const BcString& name) : m_serialNumber(nextSerialNumber())
+{
+    GsObjectRegistry* registry = GsObjectRegistry::instance();
+    if (!name.isEmpty())
+    {
+        m_nameId = registry->objectName(name);
+        registry->enterName(m_nameId, this);
+    }
+    registry->enterSerial(m_serialNumber, this);
+}
+
+GsNamedObject::~GsNamedObject()
+{
+    GsObjectRegistry* registry = GsObjectRegistry::instance();
+    registry->forgetCached(this);
+    if (!m_nameId.isEmpty())
+        registry->leaveName(m_nameId, this);
+    registry->leaveSerial(m_serialNumber);
+}
+
+void GsNamedObject::appendDebugText(const BcString&) {}
+
+BcVariant GsNamedObject::getProperty(const BcPooledString&, const BcString&)
+{
+    return BcVariant();
+}
