@@ -16,6 +16,7 @@ GsNamedObject::GsNamedObject(const BcString& name) : m_serialNumber(nextSerialNu
     GsObjectRegistry* registry = GsObjectRegistry::instance();
     if (!name.isEmpty())
     {
+        m_named = 1;
         m_nameId = registry->objectName(name);
         registry->enterName(m_nameId, this);
     }
@@ -26,7 +27,9 @@ GsNamedObject::~GsNamedObject()
 {
     GsObjectRegistry* registry = GsObjectRegistry::instance();
     registry->forgetCached(this);
-    if (!m_nameId.isEmpty())
+    // The name pool may have been emptied before the object dies: the handle is compared,
+    // never read.
+    if (m_named)
         registry->leaveName(m_nameId, this);
     registry->leaveSerial(m_serialNumber);
 }

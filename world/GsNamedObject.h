@@ -28,4 +28,5 @@ public:
 private:
     BcPooledString m_nameId;
     int32_t m_serialNumber;
+    int32_t m_named = 0;
 };

@@ -17,6 +17,10 @@ public:
                     int32_t untracked);
     ~GsVisibleObject() override = default;
 
+    // The world object's transform; the cull record's placement is GsCullable::transform.
+    using GsWorldObject::transform;
+    using GsWorldObject::castTo;
+
     virtual void updateRenderItems() {}
     virtual void applyZoneAmbient() {}
     virtual void applyZoneDirectionalLight() {}

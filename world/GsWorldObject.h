@@ -17,7 +17,15 @@ class GsWorldObject : public GsMessageTarget, public GsDestroyNotifier
     BC_DECLARE_CLASS(GsWorldObject, GsMessageTarget)
 
 public:
-    using GsMessageTarget::castTo;
+    // Reached through either base, the object answers as itself.
+    void* castTo(BcClassId id)
+    {
+        return isKindOf(id) ? static_cast<GsMessageTarget*>(this) : nullptr;
+    }
+    const void* castTo(BcClassId id) const
+    {
+        return isKindOf(id) ? static_cast<const GsMessageTarget*>(this) : nullptr;
+    }
 
     GsWorldObject(const BcString& name, GsTransform* transform);
     ~GsWorldObject() override;
