@@ -4,6 +4,7 @@
 #include "base/BcSingletonObject.h"
 #include "base/BcStringPool.h"
 #include "base/BcVariant.h"
+#include "world/GsIndexedStringPool.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -22,9 +23,9 @@ public:
     GsMessageRegistry() = default;
     ~GsMessageRegistry() override = default;
 
-    BcStringPool& messageNames() { return m_messageNames; }
+    GsIndexedStringPool& messageNames() { return m_messageNames; }
     BcStringPool& ids() { return m_ids; }
-    BcPooledString messageName(const BcString& text) { return BcPooledString(m_messageNames, text); }
+    BcPooledString messageName(const BcString& text) { return m_messageNames.intern(text); }
     // The id of "DoStandardProcessing", which every busy update compares against.
     const BcPooledString& doStandardProcessingId()
     {
@@ -60,7 +61,7 @@ public:
     bool firstUnhandled(const BcPooledString& messageNameId);
 
 private:
-    BcStringPool m_messageNames;
+    GsIndexedStringPool m_messageNames;
     BcStringPool m_ids;
     std::unordered_map<const BcString*, BcVariant> m_globals;
     BcVariant m_lastGlobal;

@@ -73,4 +73,7 @@ private:
     std::unique_ptr<GsMessageQueue> m_queue;
     std::unique_ptr<GsScriptTimer> m_timer;
     int32_t m_beingDestroyed = 0;
+    // Kept by GsMessageTargetRegistry::add and remove.
+    int32_t m_onUpdateList = 0;
+    friend class GsMessageTargetRegistry;
 };

@@ -3,6 +3,25 @@
 #include "world/GsMessageTarget.h"
 #include "world/GsObjectRegistry.h"
 
+void GsMessageTargetRegistry::add(GsMessageTarget* target)
+{
+    m_updateList.add(target, 1);
+    target->m_onUpdateList = 1;
+}
+
+void GsMessageTargetRegistry::remove(GsMessageTarget* target)
+{
+    if (!target->m_onUpdateList)
+        return;
+    m_updateList.remove(target, 1);
+    target->m_onUpdateList = 0;
+}
+
+bool GsMessageTargetRegistry::contains(const GsMessageTarget* target) const
+{
+    return target->m_onUpdateList != 0;
+}
+
 void GsMessageTargetRegistry::enterName(const BcPooledString& nameId, GsMessageTarget* target)
 {
     m_names.emplace(&nameId.string(), target);

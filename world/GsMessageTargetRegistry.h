@@ -18,9 +18,11 @@ public:
     GsMessageTargetRegistry() : m_updateList(1) {}
     ~GsMessageTargetRegistry() override = default;
 
-    void add(GsMessageTarget* target) { m_updateList.add(target, 1); }
-    void remove(GsMessageTarget* target) { m_updateList.remove(target, 1); }
-    bool contains(GsMessageTarget* target) const { return m_updateList.contains(target, 1, 1) != 0; }
+    void add(GsMessageTarget* target);
+    void remove(GsMessageTarget* target);
+    // Answered from the target's own mark, kept in step by add and remove: a post asks it
+    // for every message, and the list is long.
+    bool contains(const GsMessageTarget* target) const;
     BcBitMaskListSet<GsMessageTarget>& updateList() { return m_updateList; }
 
     // Enters the target unless the name is held already; leaves only its own entry.

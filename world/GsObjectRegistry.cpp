@@ -67,7 +67,7 @@ void GsObjectRegistry::releaseDispatchData()
 {
     // The message dispatchers' scripts are freed here once the dispatch objects exist.
     clearCache();
-    m_objectNames.deleteStrings();
+    m_objectNames.clear();
 }
 
 int32_t GsObjectRegistry::releaseObjects()

@@ -3,7 +3,7 @@
 #include "base/BcHashTable.h"
 #include "base/BcPooledString.h"
 #include "base/BcSingletonObject.h"
-#include "base/BcStringPool.h"
+#include "world/GsIndexedStringPool.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -19,13 +19,10 @@ public:
     GsObjectRegistry() = default;
     ~GsObjectRegistry() override = default;
 
-    BcStringPool& objectNames() { return m_objectNames; }
-    BcStringPool& propertyNames() { return m_propertyNames; }
-    BcPooledString objectName(const BcString& text) { return BcPooledString(m_objectNames, text); }
-    BcPooledString propertyName(const BcString& text)
-    {
-        return BcPooledString(m_propertyNames, text);
-    }
+    GsIndexedStringPool& objectNames() { return m_objectNames; }
+    GsIndexedStringPool& propertyNames() { return m_propertyNames; }
+    BcPooledString objectName(const BcString& text) { return m_objectNames.intern(text); }
+    BcPooledString propertyName(const BcString& text) { return m_propertyNames.intern(text); }
 
     // The object registered under the name. The last lookup is cached; a name not found
     // caches null, and the next lookup of it searches again.
@@ -54,8 +51,8 @@ public:
 private:
     void clearCache();
 
-    BcStringPool m_objectNames;
-    BcStringPool m_propertyNames;
+    GsIndexedStringPool m_objectNames;
+    GsIndexedStringPool m_propertyNames;
     // Keyed by the pooled string's address: the engine hash table takes 4-byte keys only.
     std::unordered_map<const BcString*, GsNamedObject*> m_names;
     BcHashTable<int32_t, GsNamedObject*> m_serials;
