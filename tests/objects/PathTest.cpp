@@ -100,6 +100,8 @@ TEST_F(PathTest, LivePointsFollowTheirObjectAndSnapshotsDoNot)
     path->addPoint(mover, {1, 0, 0});
     path->addObjectPoint(mover, {1, 0, 0});
     Path* snapshot = new Path("snap");
+    path->addRef(); // as their creators do
+    snapshot->addRef();
     snapshot->addObjectPoint(mover, {1, 0, 0});
     expectNear(path->pointAt(0.0f), {2, 2, 3});
     place.position.set(10, 0, 0);
@@ -110,8 +112,24 @@ TEST_F(PathTest, LivePointsFollowTheirObjectAndSnapshotsDoNot)
     GsTransform riderPlace;
     GsWorldObject* rider = new GsWorldObject("rider", &riderPlace);
     rider->setPath(snapshot);
-    EXPECT_EQ(snapshot->references(), 1);
+    EXPECT_EQ(snapshot->references(), 2);
     expectNear(rider->position(), {2, 2, 3});
+    rider->setPath(path);
+    EXPECT_EQ(snapshot->references(), 1);
+    EXPECT_EQ(path->references(), 2);
+    struct Case
+    {
+        const char* parameter;
+        BcVector3 expected;
+    };
+    // The live point sits at (11, 0, 0), the snapshot at (2, 2, 3); the parameter is clamped.
+    for (const Case& c : {Case{"0", {11, 0, 0}}, Case{"-3", {11, 0, 0}}, Case{"1", {2, 2, 3}},
+                          Case{"7", {2, 2, 3}}})
+    {
+        SCOPED_TRACE(c.parameter);
+        rider->pathParameter.parse(c.parameter);
+        expectNear(rider->position(), c.expected);
+    }
     rider->setPath(nullptr);
 }
 

@@ -50,6 +50,34 @@ TEST_F(WorldObjectTest, ModelObjectIsOfEveryClassOfItsChain)
     EXPECT_EQ(model->renderSettings.box.maximum().y, 8.0f);
 }
 
+TEST_F(WorldObjectTest, TransformMatrixAndScriptedRotation)
+{
+    GsTransform transform;
+    BcMatrix4 m;
+    BcMatrix4 expected;
+    transform.rotation.set(0.5f, 0.0f, 0.0f);
+    transform.toMatrix(m);
+    expected.setRotationX(0.5f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m.row(i).y, expected.row(i).y);
+    // Scale along the world x axis after a quarter turn about z: local y grows twice.
+    transform.rotation.set(0.0f, 0.0f, 1.5707963f);
+    transform.scale.set(2.0f, 1.0f, 1.0f);
+    transform.position.set(5.0f, 6.0f, 7.0f);
+    transform.toMatrix(m);
+    EXPECT_NEAR(m.getYAxis().length(), 2.0f, 1e-5f);
+    EXPECT_NEAR(m.getXAxis().length(), 1.0f, 1e-5f);
+    EXPECT_EQ(m.row(3).x, 5.0f);
+
+    GsWorldObject* object = new GsWorldObject("spinner", &transform);
+    object->rotationY = std::make_unique<GsScriptValue>(BcString("90"));
+    const BcVector3 r = object->rotationRadians();
+    EXPECT_EQ(r.x, 0.0f);
+    EXPECT_NEAR(r.y, 1.5707963f, 1e-6f);
+    EXPECT_NEAR(r.z, 1.5707963f, 1e-6f);
+    EXPECT_EQ(object->position().x, 5.0f);
+}
+
 TEST_F(WorldObjectTest, ConstructorsRegisterWhereTheChainSays)
 {
     StripLevel& level = makeLevel(2);
