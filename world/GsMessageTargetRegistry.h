@@ -29,6 +29,8 @@ public:
     void enterName(const BcPooledString& nameId, GsMessageTarget* target);
     void leaveName(const BcPooledString& nameId, GsMessageTarget* target);
     GsMessageTarget* findName(const BcPooledString& nameId) const;
+    // For the emptying of the object-name pool, whose handles key the table.
+    void clearNames() { m_names.clear(); }
     // The object registered under the name when it is a message target, else null.
     GsMessageTarget* findTarget(const BcPooledString& nameId) const;
 

@@ -1,5 +1,6 @@
 #include "world/GsObjectRegistry.h"
 
+#include "world/GsMessageTargetRegistry.h"
 #include "world/GsNamedObject.h"
 #include "world/GsZone.h"
 
@@ -66,6 +67,10 @@ void GsObjectRegistry::forgetCached(GsNamedObject* object)
 void GsObjectRegistry::releaseDispatchData()
 {
     // The message dispatchers' scripts are freed here once the dispatch objects exist.
+    // Every name entry is keyed by a handle of the pool: once the pool is emptied, a name
+    // interned afresh may reuse a freed handle's address and must not find an old object.
+    m_names.clear();
+    GsMessageTargetRegistry::instance()->clearNames();
     clearCache();
     m_objectNames.clear();
 }

@@ -39,7 +39,8 @@ public:
     void forgetCached(GsNamedObject* object);
 
     // Frees the dispatch data of the level's objects and empties the object-name pool:
-    // handles taken before are invalid afterwards.
+    // handles taken before are invalid afterwards, and the name tables are emptied with it
+    // (objects stay reachable by serial number).
     void releaseDispatchData();
     // Level unload: drops one reference of every object that is not a zone, walk after
     // walk, until only zones remain. Returns the number of walks that released something.

@@ -149,9 +149,19 @@ TEST_F(WorldObjectTest, FindCacheFollowsTheNameTable)
     EXPECT_EQ(registry->findObject(objectId("c")), nullptr);
     // The pool is emptied: the cached lookup of "a" goes with it.
     EXPECT_EQ(registry->findObject(objectId("a")), a);
+    // A name interned after that may reuse the address of a freed one: it finds nothing, and
+    // the objects named before are reached by serial number only.
     registry->releaseDispatchData();
     EXPECT_EQ(registry->findObject(objectId("zz")), nullptr);
+    EXPECT_EQ(registry->findObject(objectId("a")), nullptr);
+    EXPECT_EQ(GsMessageTargetRegistry::instance()->findName(objectId("b")), nullptr);
+    EXPECT_EQ(registry->findBySerial(a->serialNumber()), a);
     EXPECT_EQ(registry->objectCount(), 2);
+    // A new object under an old name is found, and the old one's death leaves it entered.
+    GsMessageTarget* again = new GsMessageTarget("a");
+    a->release();
+    EXPECT_EQ(registry->findObject(objectId("a")), again);
+    EXPECT_EQ(b->references(), 0);
 }
 
 TEST_F(WorldObjectTest, ZoneIndicesOutsideTheListMeanZoneZero)
