@@ -1,0 +1,124 @@
+#include "objects/Path.h"
+
+#include "base/BcMatrix4.h"
+#include "base/BcQuaternion.h"
+#include "objects/GsPathPointFixed.h"
+#include "objects/GsPathPointObject.h"
+#include "world/GsTransform.h"
+#include "world/GsWorldObject.h"
+
+namespace
+{
+BcVector3 positionOf(const GsPathPoint* point)
+{
+    BcVector3 out;
+    point->position(out);
+    return out;
+}
+} // namespace
+
+Path::Path(const BcString& name) : GsMessageTarget(name) {}
+
+Path::~Path()
+{
+    for (GsPathPoint* point : m_points)
+        delete point;
+}
+
+void Path::addPoint(GsWorldObject* object, const BcVector3& offset)
+{
+    m_points.push_back(new GsPathPointObject(object, offset));
+}
+
+void Path::addObjectPoint(GsWorldObject* object, const BcVector3& offset)
+{
+    BcMatrix4 matrix;
+    object->transform()->toMatrix(matrix);
+    m_points.push_back(new GsPathPointFixed(offset.transformed(matrix), object->transform()->rotation));
+}
+
+void Path::addPathPoint(GsPathPoint* point)
+{
+    m_points.push_back(point);
+}
+
+float Path::length() const
+{
+    float total = 0.0f;
+    for (std::size_t i = 1; i < m_points.size(); ++i)
+        total += (positionOf(m_points[i]) - positionOf(m_points[i - 1])).length();
+    return total;
+}
+
+BcVector3 Path::pointAt(float t) const
+{
+    if (m_points.empty())
+        return {0.0f, 0.0f, 0.0f};
+    if (interpolation == 1)
+    {
+        std::vector<BcVector3> control;
+        control.reserve(m_points.size() + 2);
+        control.push_back(positionOf(m_points.front()));
+        for (const GsPathPoint* point : m_points)
+            control.push_back(positionOf(point));
+        control.push_back(positionOf(m_points.front()));
+        // Too few control points for the curve leave the first point.
+        BcVector3 result = control.front();
+        result.setCatmullRom(t, static_cast<int>(control.size()), control.data());
+        return result;
+    }
+    float d = length() * t;
+    for (std::size_t i = 1; i < m_points.size(); ++i)
+    {
+        const BcVector3 a = positionOf(m_points[i - 1]);
+        const BcVector3 b = positionOf(m_points[i]);
+        const float s = (b - a).length();
+        if (d - s <= 0.0f)
+            // A segment of no length has no direction to move along: its start point.
+            return s > 0.0f ? a + (b - a) * (d / s) : a;
+        d -= s;
+    }
+    return positionOf(m_points.back());
+}
+
+BcVector3 Path::rotationAt(float t) const
+{
+    if (m_points.empty())
+        return {0.0f, 0.0f, 0.0f};
+    BcVector3 first;
+    m_points.front()->rotation(first);
+    const float total = length();
+    const float d = total * t;
+    if (total == 0.0f || d == 0.0f)
+        return first;
+    float reached = 0.0f;
+    for (std::size_t i = 1; i < m_points.size(); ++i)
+    {
+        const float s = (positionOf(m_points[i]) - positionOf(m_points[i - 1])).length();
+        if (reached + s >= d && s > 0.0f)
+        {
+            BcVector3 fromAngles;
+            BcVector3 toAngles;
+            m_points[i - 1]->rotation(fromAngles);
+            m_points[i]->rotation(toAngles);
+            BcMatrix4 fromMatrix;
+            BcMatrix4 toMatrix;
+            fromMatrix.setEulerRotation(fromAngles);
+            toMatrix.setEulerRotation(toAngles);
+            BcQuaternion from;
+            BcQuaternion to;
+            from.fromMatrix(fromMatrix);
+            to.fromMatrix(toMatrix);
+            BcQuaternion blended;
+            BcQuaternion::slerp(blended, (d - reached) / s, from, to);
+            BcMatrix4 result;
+            result.setIdentity();
+            blended.toMatrix(result);
+            BcVector3 angles;
+            result.eulerAngles(angles);
+            return angles;
+        }
+        reached += s;
+    }
+    return {0.0f, 0.0f, 0.0f};
+}

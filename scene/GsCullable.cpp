@@ -1,0 +1,7 @@
+#include "scene/GsCullable.h"
+
+GsCullable::GsCullable()
+{
+    localBox.setEmpty();
+    transform.setIdentity();
+}

@@ -1,0 +1,72 @@
+#include "world/GsMessageRegistry.h"
+
+#include "base/BcLog.h"
+#include "world/GsMessage.h"
+#include "world/GsMessageDefinition.h"
+#include "world/GsMessageQueue.h"
+#include "world/GsMessageTarget.h"
+#include "world/GsObjectRegistry.h"
+
+int GsMessageRegistry::sendMessage(const BcString& objectName, const BcString& messageName,
+                                   const std::vector<BcString>* argumentTexts)
+{
+    GsObjectRegistry* objects = GsObjectRegistry::instance();
+    GsMessageTarget* target = bcCast<GsMessageTarget>(objects->findObject(objects->objectName(objectName)));
+    if (!target)
+    {
+        logMessage("Message \"%s\" not sent: \"%s\" is no message target", messageName.c_str(),
+                   objectName.c_str());
+        return 0;
+    }
+    GsMessageDefinition definition(this->messageName(messageName));
+    if (argumentTexts)
+    {
+        for (const BcString& text : *argumentTexts)
+        {
+            BcVariant value;
+            value.setText(text);
+            definition.arguments.push_back(value);
+        }
+    }
+    GsMessage* message = definition.createMessage(nullptr);
+    target->immediateDelivery = 1;
+    target->createQueue().prepend(message);
+    target->handleMessage();
+    target->immediateDelivery = 0;
+    // A message the handler left in place (a wait, a declined word) must not stay listed
+    // once it is deleted.
+    target->queue()->removeMessage(message);
+    delete message;
+    return 1;
+}
+
+void GsMessageRegistry::setGlobal(const BcPooledString& nameId, const BcVariant& value)
+{
+    m_globals.insert_or_assign(&nameId.string(), value);
+}
+
+const BcVariant& GsMessageRegistry::getGlobal(const BcPooledString& nameId)
+{
+    auto found = m_globals.find(&nameId.string());
+    if (found != m_globals.end())
+        m_lastGlobal = found->second;
+    return m_lastGlobal;
+}
+
+bool GsMessageRegistry::hasGlobal(const BcPooledString& nameId) const
+{
+    return m_globals.count(&nameId.string()) != 0;
+}
+
+void GsMessageRegistry::initSpecialNames()
+{
+    GsObjectRegistry* objects = GsObjectRegistry::instance();
+    m_random = objects->objectName("random");
+    m_global = objects->objectName("global");
+    m_world = objects->objectName("world");
+}
+
+bool GsMessageRegistry::firstUnhandled(const BcPooledString& messageNameId)
+{
+    return m_unhandled.insert(&messageNameId.string()).second;
+}

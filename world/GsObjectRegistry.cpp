@@ -1,0 +1,108 @@
+#include "world/GsObjectRegistry.h"
+
+#include "world/GsMessageTargetRegistry.h"
+#include "world/GsNamedObject.h"
+#include "world/GsZone.h"
+
+#include <vector>
+
+namespace
+{
+const BcString* key(const BcPooledString& id)
+{
+    return &id.string();
+}
+} // namespace
+
+GsNamedObject* GsObjectRegistry::findObject(const BcPooledString& nameId)
+{
+    if (m_cachedObject && m_cachedName == key(nameId))
+        return m_cachedObject;
+    m_cachedName = key(nameId);
+    m_cachedObject = nullptr;
+    auto found = m_names.find(key(nameId));
+    if (found != m_names.end())
+        m_cachedObject = found->second;
+    return m_cachedObject;
+}
+
+GsNamedObject* GsObjectRegistry::findBySerial(int32_t serialNumber) const
+{
+    GsNamedObject* object = nullptr;
+    m_serials.find(serialNumber, &object);
+    return object;
+}
+
+void GsObjectRegistry::enterName(const BcPooledString& nameId, GsNamedObject* object)
+{
+    m_names.emplace(key(nameId), object);
+}
+
+void GsObjectRegistry::leaveName(const BcPooledString& nameId, GsNamedObject* object)
+{
+    auto found = m_names.find(key(nameId));
+    if (found == m_names.end() || found->second != object)
+        return;
+    m_names.erase(found);
+    if (m_cachedName == key(nameId))
+        clearCache();
+}
+
+void GsObjectRegistry::enterSerial(int32_t serialNumber, GsNamedObject* object)
+{
+    m_serials.insert(serialNumber, object, 1);
+}
+
+void GsObjectRegistry::leaveSerial(int32_t serialNumber)
+{
+    m_serials.remove(serialNumber);
+}
+
+void GsObjectRegistry::forgetCached(GsNamedObject* object)
+{
+    if (m_cachedObject == object)
+        clearCache();
+}
+
+void GsObjectRegistry::releaseDispatchData()
+{
+    // The message dispatchers' scripts are freed here once the dispatch objects exist.
+    // Every name entry is keyed by a handle of the pool: once the pool is emptied, a name
+    // interned afresh may reuse a freed handle's address and must not find an old object.
+    m_names.clear();
+    GsMessageTargetRegistry::instance()->clearNames();
+    clearCache();
+    m_objectNames.clear();
+}
+
+int32_t GsObjectRegistry::releaseObjects()
+{
+    int32_t walks = 0;
+    for (;;)
+    {
+        // The serial numbers are taken first and each looked up again before its release:
+        // a release may delete other objects than its own.
+        std::vector<int32_t> serials;
+        serials.reserve(static_cast<std::size_t>(m_serials.count()));
+        for (auto it = m_serials.begin(); it != m_serials.end(); ++it)
+            serials.push_back(it.key());
+        bool released = false;
+        for (int32_t serial : serials)
+        {
+            GsNamedObject* object = findBySerial(serial);
+            if (!object || object->isKindOf(GsZone::staticClassId()))
+                continue;
+            released = true;
+            object->release();
+        }
+        if (!released)
+            return walks;
+        ++walks;
+    }
+}
+
+void GsObjectRegistry::clearCache()
+{
+    m_cachedName = nullptr;
+    m_cachedObject = nullptr;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/BcHashTable.h"
+#include "base/BcPooledString.h"
+#include "base/BcSingletonObject.h"
+#include "world/GsIndexedStringPool.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+class GsNamedObject;
+
+// Interns object and property names and finds objects by name or serial number.
+class GsObjectRegistry : public BcSingletonObject<GsObjectRegistry>
+{
+    BC_DECLARE_CLASS(GsObjectRegistry, BcSingletonObject<GsObjectRegistry>)
+
+public:
+    GsObjectRegistry() = default;
+    ~GsObjectRegistry() override = default;
+
+    GsIndexedStringPool& objectNames() { return m_objectNames; }
+    GsIndexedStringPool& propertyNames() { return m_propertyNames; }
+    BcPooledString objectName(const BcString& text) { return m_objectNames.intern(text); }
+    BcPooledString propertyName(const BcString& text) { return m_propertyNames.intern(text); }
+
+    // The object registered under the name. The last lookup is cached; a name not found
+    // caches null, and the next lookup of it searches again.
+    GsNamedObject* findObject(const BcPooledString& nameId);
+    GsNamedObject* findBySerial(int32_t serialNumber) const;
+
+    // Enters the object under its name unless another object holds the name already.
+    void enterName(const BcPooledString& nameId, GsNamedObject* object);
+    // Removes the name's entry only while it holds this object.
+    void leaveName(const BcPooledString& nameId, GsNamedObject* object);
+    void enterSerial(int32_t serialNumber, GsNamedObject* object);
+    void leaveSerial(int32_t serialNumber);
+    // Forgets the cached lookup when it found this object.
+    void forgetCached(GsNamedObject* object);
+
+    // Frees the dispatch data of the level's objects and empties the object-name pool:
+    // handles taken before are invalid afterwards, and the name tables are emptied with it
+    // (objects stay reachable by serial number).
+    void releaseDispatchData();
+    // Level unload: drops one reference of every object that is not a zone, walk after
+    // walk, until only zones remain. Returns the number of walks that released something.
+    int32_t releaseObjects();
+
+    int32_t objectCount() const { return m_serials.count(); }
+    int32_t namedCount() const { return static_cast<int32_t>(m_names.size()); }
+
+private:
+    void clearCache();
+
+    GsIndexedStringPool m_objectNames;
+    GsIndexedStringPool m_propertyNames;
+    // Keyed by the pooled string's address: the engine hash table takes 4-byte keys only.
+    std::unordered_map<const BcString*, GsNamedObject*> m_names;
+    BcHashTable<int32_t, GsNamedObject*> m_serials;
+    const BcString* m_cachedName = nullptr;
+    GsNamedObject* m_cachedObject = nullptr;
+};

@@ -1,0 +1,23 @@
+#include "world/GsVisibleObject.h"
+
+#include "world/GsZone.h"
+
+GsVisibleObject::GsVisibleObject(const BcString& name, GsTransform* transform)
+    : GsZoneObject(name, transform)
+{
+    enterVisibleList();
+}
+
+GsVisibleObject::GsVisibleObject(const BcString& name, GsTransform* transform,
+                                 int32_t zoneIndex, int32_t untracked)
+    : GsZoneObject(name, transform, zoneIndex, untracked)
+{
+    enterVisibleList();
+}
+
+void GsVisibleObject::enterVisibleList()
+{
+    // The zone entered this object as a plain zone object while that part was built.
+    if (GsZone* zone = currentZone())
+        zone->addVisible(this);
+}

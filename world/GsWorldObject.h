@@ -1,0 +1,65 @@
+#pragma once
+
+#include "base/BcVector3.h"
+#include "world/GsDestroyNotifier.h"
+#include "world/GsMessageTarget.h"
+#include "world/GsScriptValue.h"
+
+#include <memory>
+
+class GsTransform;
+class Path;
+
+// A message target placed in the world: it has a transform, may follow a path, and tells
+// its observers when it dies.
+class GsWorldObject : public GsMessageTarget, public GsDestroyNotifier
+{
+    BC_DECLARE_CLASS(GsWorldObject, GsMessageTarget)
+
+public:
+    // Reached through either base, the object answers as itself.
+    void* castTo(BcClassId id)
+    {
+        return isKindOf(id) ? static_cast<GsMessageTarget*>(this) : nullptr;
+    }
+    const void* castTo(BcClassId id) const
+    {
+        return isKindOf(id) ? static_cast<const GsMessageTarget*>(this) : nullptr;
+    }
+
+    GsWorldObject(const BcString& name, GsTransform* transform);
+    ~GsWorldObject() override;
+
+    // Called once a frame for members of the world-object manager.
+    virtual void frameUpdate() {}
+    // Called after a movement command has set up a new motion.
+    virtual void onMoveStart() {}
+
+    // The path's point at the path parameter (clamped to 0 ... 1) when on a path, else the
+    // transform's position.
+    BcVector3 position() const;
+    // Per axis the scripted rotation in degrees, turned to radians, else the transform's.
+    BcVector3 rotationRadians() const;
+
+    GsTransform* transform() const { return m_transform; }
+    Path* path() const { return m_path; }
+    // Holds one reference of the new path and drops the old one.
+    void setPath(Path* path);
+
+    GsWorldObject* activator = nullptr;
+    float activationDistance = 0.0f;
+    GsScriptValue pathParameter;
+    std::unique_ptr<GsScriptValue> rotationX;
+    std::unique_ptr<GsScriptValue> rotationY;
+    std::unique_ptr<GsScriptValue> rotationZ;
+    float motionStartTime = 0.0f;
+    float motionDuration = 0.0f;
+    GsWorldObject* rotateTarget = nullptr;
+    BcVector3 rotateStart{0.0f, 0.0f, 0.0f};
+
+protected:
+    GsTransform* m_transform;
+
+private:
+    Path* m_path = nullptr;
+};
