@@ -1,11 +1,28 @@
 #include "world/GsMessageRegistry.h"
 
 #include "base/BcLog.h"
+#include "sound/SndAudioScript.h"
+#include "sound/SndDevice.h"
+#include "sound/SndSound.h"
 #include "world/GsMessage.h"
 #include "world/GsMessageDefinition.h"
 #include "world/GsMessageQueue.h"
 #include "world/GsMessageTarget.h"
 #include "world/GsObjectRegistry.h"
+
+BcRefPointer<SndSound> GsMessageRegistry::soundFor(const BcString& audioScriptName,
+                                                  const BcString& soundName)
+{
+    auto* script = bcCast<SndAudioScript>(SndDevice::instance()->findResource(audioScriptName));
+    int32_t index = -1;
+    if (!script || !script->findSound(soundName, &index))
+    {
+        logMessage("No sound \"%s\" in a loaded audio script \"%s\"", soundName.c_str(),
+                   audioScriptName.c_str());
+        return nullptr;
+    }
+    return script->soundReference(index);
+}
 
 int GsMessageRegistry::sendMessage(const BcString& objectName, const BcString& messageName,
                                    const std::vector<BcString>* argumentTexts)

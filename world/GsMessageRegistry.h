@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcPooledString.h"
+#include "base/BcRefPointer.h"
 #include "base/BcSingletonObject.h"
 #include "base/BcStringPool.h"
 #include "base/BcVariant.h"
@@ -12,6 +13,7 @@
 #include <vector>
 
 class GsGameInterface;
+class SndSound;
 
 // Everything global to messaging: message names, synchronisation ids, global variables,
 // the reserved names, and direct delivery of a message to a named target.
@@ -39,6 +41,12 @@ public:
     // when the message was delivered.
     int sendMessage(const BcString& objectName, const BcString& messageName,
                     const std::vector<BcString>* argumentTexts = nullptr);
+
+    // A counted reference to the sound `soundName` of the audio script `audioScriptName`,
+    // which must already be loaded (it is not loaded here); null when the script is not loaded,
+    // the sound device is disabled or the script has no such sound. The reference keeps the
+    // sound alive when its script is unloaded first.
+    BcRefPointer<SndSound> soundFor(const BcString& audioScriptName, const BcString& soundName);
 
     void setGlobal(const BcPooledString& nameId, const BcVariant& value);
     // The registry's shared value: the variable's value when present; unchanged (the value
