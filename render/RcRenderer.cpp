@@ -7,6 +7,8 @@
 #include "render/RcFreeformBatcher.h"
 #include "render/RcShader.h"
 #include "render/RcShaderManager.h"
+#include "render/RcSkinnedModel.h"
+#include "render/RcStaticModel.h"
 #include "render/RcStateCache.h"
 #include "render/RcTextureManager.h"
 #include "render/RcVertex.h"
@@ -144,6 +146,9 @@ void RcRenderer::deleteSharedBuffers()
 
 void RcRenderer::onDeviceLost()
 {
+    // Model index buffers live in the default pool: the device refuses to reset around them.
+    RcSkinnedModel::releaseAllIndexBuffers();
+    RcStaticModel::releaseAllIndexBuffers();
     RcDeviceCalls::release(&m_scratchBuffer);
     if (m_staticBuffer)
         m_staticBuffer->releaseDeviceBuffer();
@@ -162,6 +167,8 @@ void RcRenderer::onDeviceReset()
         m_skinnedBuffer->restoreDeviceBuffer();
     if (RcFreeformBatcher::hasInstance())
         RcFreeformBatcher::instance()->state()->createBuffer();
+    RcSkinnedModel::restoreAllIndexBuffers();
+    RcStaticModel::restoreAllIndexBuffers();
 }
 
 // ---- Frames
