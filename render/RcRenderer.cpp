@@ -61,6 +61,7 @@ RcRenderer::RcRenderer()
     m_viewProjection.setIdentity();
     m_localToScreen.setIdentity();
     m_deformed.resize(1024);
+    m_flares.reserve(kFlareCapacity);
 }
 
 RcRenderer::~RcRenderer()
@@ -177,6 +178,7 @@ void RcRenderer::beginFrame()
 {
     m_inFrame = true;
     m_statistics = FrameStatistics();
+    m_flares.clear();
     RcFreeformBatcher::instance()->beginFrame();
     if (!m_initialised)
         return;
@@ -197,9 +199,12 @@ void RcRenderer::endFrame()
     m_inFrame = false;
     RcFreeformBatcher::instance()->endFrame();
     ++m_frameNumber;
+    renderShadows();
     flushNow();
     if (RcShaderManager::hasInstance())
         RcShaderManager::instance()->resetPools();
+    if (m_showShadowBuffer)
+        drawShadowBufferOverlay();
     if (m_initialised)
         RcDevice::instance()->present();
 }
@@ -212,10 +217,12 @@ void RcRenderer::flushNow()
         if (RcShaderManager::hasInstance())
             for (RcShader* shader : RcShaderManager::instance()->shaders())
                 shader->clearQueue();
+        m_debugLines.clear();
         return;
     }
     RcFreeformBatcher::instance()->flush();
     flushRenderList();
+    drawDebugLines();
 }
 
 int32_t RcRenderer::isEnabled() const
