@@ -1,6 +1,8 @@
 #include "render/RcRenderer.h"
 
+#include "base/BcConsole.h"
 #include "base/BcLog.h"
+#include "render/RcCoreCommand.h"
 #include "base/BcResourceManager.h"
 #include "render/RcDevice.h"
 #include "render/RcDeviceCalls.h"
@@ -176,6 +178,12 @@ void RcRenderer::onDeviceReset()
 
 void RcRenderer::beginFrame()
 {
+    // The console's "rcore" command, once a console is there to take it.
+    if (!m_coreCommandRegistered && BcConsole::instance())
+    {
+        BcConsole::instance()->registerCommand(new RcCoreCommand(this));
+        m_coreCommandRegistered = true;
+    }
     m_inFrame = true;
     m_statistics = FrameStatistics();
     m_flares.clear();
@@ -197,6 +205,7 @@ void RcRenderer::endFrame()
     if (!m_inFrame)
         logMessage("RcRenderer: a frame was ended that was not begun");
     m_inFrame = false;
+    updateFrameRate();
     RcFreeformBatcher::instance()->endFrame();
     ++m_frameNumber;
     renderShadows();

@@ -184,6 +184,31 @@ public:
     int32_t showShadowBuffer() const { return m_showShadowBuffer; }
     void drawShadowBufferOverlay();
 
+    // ---- Services
+    // The console's "rcore" switches.
+    void setProfiling(int32_t profiling) { m_profiling = profiling; }
+    int32_t isProfiling() const { return m_profiling; }
+    void setOverdrawCount(int32_t count) { m_overdrawCount = count; }
+    int32_t overdrawCount() const { return m_overdrawCount; }
+    int32_t overdraw() const { return m_overdraw; }
+    // The frame rate shown at the top right (on from construction).
+    void setShowFrameRate(int32_t show) { m_showFrameRate = show; }
+    // Samples the time since the last sample (first in every endFrame) and shows the average
+    // of the last 16; a sample without time passed is skipped.
+    void updateFrameRate();
+    // The sampling step of updateFrameRate at time `now` (seconds).
+    void sampleFrameRate(double now);
+    // The average the frame-rate display shows.
+    float averageFrameRate() const;
+    // Writes the current colour target as a BMP file; nothing on any failure.
+    void captureRenderTarget(const BcString& fileName);
+    // Copies `height` rows of `width` 32-bit device pixels (blue, green, red, alpha), `pitch`
+    // bytes apart, into packed red, green, blue, alpha pixels.
+    static void copyCapturedPixels(const uint8_t* source, int32_t pitch, uint32_t width,
+                                   uint32_t height, uint8_t* destination);
+    // The texture manager's report of invalid textures and "MissingTextures.txt".
+    int reportTextures();
+
     // Around a device reset (through the two hooks): release and rebuild the renderer's
     // default-pool objects.
     void onDeviceLost();
@@ -253,6 +278,13 @@ private:
     int32_t m_lensFlarePasses = 0;
     std::vector<RcVertex> m_debugLines;
     int32_t m_showShadowBuffer = 0;
+    int32_t m_profiling = 0;
+    int32_t m_overdrawCount = 0;
+    int32_t m_showFrameRate = 1;
+    bool m_coreCommandRegistered = false;
+    float m_frameRateSamples[16] = {};
+    int32_t m_frameRateNext = 0;
+    double m_frameRateLastTime = 0.0;
 
     // The view and draw entry being drawn.
     BcMatrix4 m_projection;
