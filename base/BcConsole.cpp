@@ -24,13 +24,6 @@
 namespace
 {
 
-// The one console; startConsole creates it and shutdownConsole deletes it.
-BcConsole*& consolePointer()
-{
-    static BcConsole* console = nullptr;
-    return console;
-}
-
 constexpr unsigned char kCloseCharacter = '`';
 constexpr unsigned char kReturnCharacter = '\r';
 constexpr unsigned char kTabCharacter = '\t';
@@ -85,14 +78,6 @@ void BcConsole::deleteCommands()
         delete m_commands;
         m_commands = next;
     }
-}
-
-void BcConsole::registerCommand(BcConsoleCommand* command)
-{
-    if (!command)
-        return;
-    command->next = m_commands;
-    m_commands = command;
 }
 
 void BcConsole::execute(const char* line)
@@ -166,20 +151,6 @@ int32_t BcConsole::worldToScreen(const BcMatrix4& view, const BcMatrix4& project
     return 1;
 }
 
-BcConsole* BcConsole::instance()
-{
-    return consolePointer();
-}
-
-// The console keeps and shows no text: the output operations have nothing to do.
-void BcConsole::print(const char* /*format*/, ...) {}
-
-void BcConsole::printAt(int32_t /*x*/, int32_t /*y*/, const char* /*format*/, ...) {}
-
-int BcConsole::popOutputLine()
-{
-    return 0;
-}
 
 void BcConsole::loadBitmaps(const BcString& backdropPath, const BcString& fontPath)
 {
@@ -202,7 +173,7 @@ void BcConsole::loadBitmaps(const BcString& backdropPath, const BcString& fontPa
 
 void startConsole(const BcString& backdropPath, const BcString& fontPath)
 {
-    BcConsole*& console = consolePointer();
+    BcConsole*& console = BcConsole::slot();
     if (!console)
         console = new BcConsole();
     console->loadBitmaps(backdropPath, fontPath);
@@ -213,7 +184,7 @@ void startConsole(const BcString& backdropPath, const BcString& fontPath)
 
 void shutdownConsole()
 {
-    BcConsole*& console = consolePointer();
+    BcConsole*& console = BcConsole::slot();
     if (!console)
         return;
     console->m_ready = false;

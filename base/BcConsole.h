@@ -96,6 +96,8 @@ private:
     friend void startConsole(const BcString& backdropPath, const BcString& fontPath);
     friend void shutdownConsole();
 
+    // The one console; startConsole creates it and shutdownConsole deletes it.
+    static BcConsole*& slot();
     void loadBitmaps(const BcString& backdropPath, const BcString& fontPath);
     // False when the frame stops early (closed, or just finished closing).
     bool slide();
