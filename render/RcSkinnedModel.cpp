@@ -48,7 +48,8 @@ RcSkinnedModel::~RcSkinnedModel()
 {
     delete m_sections->indexBuffer;
     delete[] m_sections->elements;
-    if (m_sections->range && RcRenderer::instance()->skinnedVertexBuffer())
+    if (m_sections->range && RcRenderer::hasInstance() &&
+        RcRenderer::instance()->skinnedVertexBuffer())
         RcRenderer::instance()->skinnedVertexBuffer()->free(m_sections->range);
     delete m_sections;
     auto& models = registeredModels();

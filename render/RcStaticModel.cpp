@@ -45,7 +45,8 @@ RcStaticModel::RcStaticModel() : m_sections(new RcStaticSectionList)
 RcStaticModel::~RcStaticModel()
 {
     delete m_sections->indexBuffer;
-    if (m_sections->range && RcRenderer::instance()->staticVertexBuffer())
+    if (m_sections->range && RcRenderer::hasInstance() &&
+        RcRenderer::instance()->staticVertexBuffer())
         RcRenderer::instance()->staticVertexBuffer()->free(m_sections->range);
     delete[] m_sections->elements;
     delete m_sections;
