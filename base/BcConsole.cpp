@@ -1,25 +1,42 @@
 #include "base/BcConsole.h"
 
+#include "base/BcConsoleCommand.h"
 #include "base/BcDisplaySystem.h"
+#include "base/BcFile.h"
 #include "base/BcLog.h"
+#include "base/BcMatrix4.h"
 #include "base/BcResourceManager.h"
 #include "base/BcString.h"
+#include "base/BcTokeniser.h"
+#include "base/BcVector3.h"
+#include "base/BcVector4.h"
 #include "platform/BcInputEvent.h"
 #include "platform/OsActionMap.h"
 #include "platform/OsInputManager.h"
+#include "render/RcShaderManager.h"
+#include "render/RcView.h"
 #include "scene/GsBitmapRequest.h"
+#include "scene/GsGraphics.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
 
-// The one console; startConsole creates it and shutdownConsole deletes it.
-BcConsole*& consolePointer()
-{
-    static BcConsole* console = nullptr;
-    return console;
-}
-
 constexpr unsigned char kCloseCharacter = '`';
+constexpr unsigned char kReturnCharacter = '\r';
+constexpr unsigned char kTabCharacter = '\t';
+
+// Copies text into a fixed buffer of `size` bytes, cut to fit; returns the length copied.
+uint32_t copyBounded(char* buffer, uint32_t size, const char* text)
+{
+    const uint32_t length =
+        static_cast<uint32_t>(std::min<size_t>(std::strlen(text), size - 1));
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    return length;
+}
 
 float clampUnit(float value)
 {
@@ -31,22 +48,109 @@ float clampUnit(float value)
 BcConsole::BcConsole()
 {
     m_backdrop.setAlpha(1.0f);
+    loadUserCommands();
 }
 
-BcConsole* BcConsole::instance()
+BcConsole::~BcConsole()
 {
-    return consolePointer();
+    deleteCommands();
 }
 
-// The console keeps and shows no text: the output operations have nothing to do.
-void BcConsole::print(const char* /*format*/, ...) {}
-
-void BcConsole::printAt(int32_t /*x*/, int32_t /*y*/, const char* /*format*/, ...) {}
-
-int BcConsole::popOutputLine()
+void BcConsole::loadUserCommands()
 {
-    return 0;
+    if (!fileExists(kUserCommandsFile))
+        return;
+    for (BcTokeniser tokeniser(kUserCommandsFile); !tokeniser.atEnd(); tokeniser.nextLine())
+    {
+        std::vector<BcString> words;
+        for (uint32_t i = 0; i < tokeniser.tokenCount(); ++i)
+            words.push_back(tokeniser.token(i));
+        if (!words.empty())
+            m_userCommands.push_back(std::move(words));
+    }
 }
+
+void BcConsole::deleteCommands()
+{
+    while (m_commands)
+    {
+        BcConsoleCommand* next = m_commands->next;
+        delete m_commands;
+        m_commands = next;
+    }
+}
+
+void BcConsole::execute(const char* line)
+{
+    copyBounded(m_lastLine, kLineBytes, line ? line : "");
+    execute();
+}
+
+void BcConsole::execute()
+{
+    // Expand the user commands' words into the line.
+    std::vector<BcString> words;
+    BcString(m_lastLine).splitWords(words);
+    std::string expanded;
+    for (const BcString& word : words)
+    {
+        const std::vector<BcString>* replacement = nullptr;
+        for (const auto& command : m_userCommands)
+            if (command[0].equalsNoCase(word))
+            {
+                replacement = &command;
+                break;
+            }
+        if (replacement)
+            for (size_t i = 1; i < replacement->size(); ++i)
+                expanded.append((*replacement)[i].c_str()).append(" ");
+        else
+            expanded.append(word.c_str()).append(" ");
+    }
+    if (expanded.size() >= kLineBytes)
+    {
+        logMessage("BcConsole: the expanded command line is longer than %u characters and was "
+                   "not run",
+                   kLineBytes - 1);
+        m_lastLine[0] = '\0';
+        return;
+    }
+    copyBounded(m_lastLine, kLineBytes, expanded.c_str());
+
+    bool handled = false;
+    for (BcConsoleCommand* command = m_commands; command; command = command->next)
+    {
+        command->tokenise(m_lastLine);
+        if (command->tokenCount() == 0 || command->execute(*this) != 0)
+            handled = true;
+    }
+    if (!handled)
+        print("|4294901760Unknown Command");
+}
+
+int32_t BcConsole::worldToScreen(const BcMatrix4& view, const BcMatrix4& projection,
+                                 const BcVector3& point, float& x, float& y)
+{
+    const BcMatrix4& m = view.multiply(projection);
+    const float c[4] = {
+        point.x * m[0].x + point.y * m[1].x + point.z * m[2].x + m[3].x,
+        point.x * m[0].y + point.y * m[1].y + point.z * m[2].y + m[3].y,
+        point.x * m[0].z + point.y * m[1].z + point.z * m[2].z + m[3].z,
+        point.x * m[0].w + point.y * m[1].w + point.z * m[2].w + m[3].w,
+    };
+    // At or behind the eye there is no screen position.
+    const float w = c[3];
+    if (!(w > 0.0f))
+        return 0;
+    for (int i = 0; i < 3; ++i)
+        if (!(c[i] >= -w && c[i] <= w))
+            return 0;
+    GsGraphics* graphics = GsGraphics::instance();
+    x = (c[0] / w + 1.0f) * 0.5f * static_cast<float>(graphics->screenWidth());
+    y = (1.0f - c[1] / w) * 0.5f * static_cast<float>(graphics->screenHeight());
+    return 1;
+}
+
 
 void BcConsole::loadBitmaps(const BcString& backdropPath, const BcString& fontPath)
 {
@@ -69,7 +173,7 @@ void BcConsole::loadBitmaps(const BcString& backdropPath, const BcString& fontPa
 
 void startConsole(const BcString& backdropPath, const BcString& fontPath)
 {
-    BcConsole*& console = consolePointer();
+    BcConsole*& console = BcConsole::slot();
     if (!console)
         console = new BcConsole();
     console->loadBitmaps(backdropPath, fontPath);
@@ -80,7 +184,7 @@ void startConsole(const BcString& backdropPath, const BcString& fontPath)
 
 void shutdownConsole()
 {
-    BcConsole*& console = consolePointer();
+    BcConsole*& console = BcConsole::slot();
     if (!console)
         return;
     console->m_ready = false;
@@ -107,6 +211,11 @@ void BcConsole::drawIfFullScreen()
 
 void BcConsole::updateAndDraw()
 {
+    // The console draws in a view of its own over the whole screen.
+    RcView* view = RcShaderManager::instance()->newView();
+    view->viewport = RcViewport();
+    view->projection.setIdentity();
+    view->view.setIdentity();
     m_backdrop.size() = {640.0f, 480.0f};
     if (!slide())
         return;
@@ -167,16 +276,80 @@ void BcConsole::fade()
         m_backdrop.setAlpha(clampUnit(alpha - kFadeStep));
 }
 
+void BcConsole::setInputLine(const BcString& text)
+{
+    m_inputLength = copyBounded(m_inputLine, kMaxInputLength + 1, text.c_str());
+}
+
 void BcConsole::handleEvent(const BcInputEvent& event)
 {
     if (event.device() != BcInputEvent::kKeyboard || event.value() != 1.0f)
         return;
-    if (event.character() == kCloseCharacter)
+    const unsigned char character = event.character();
+    if (character == kCloseCharacter)
     {
         m_displayMode = kClosing;
         return;
     }
+    if (character == kReturnCharacter)
+    {
+        print("|4278255615%s", m_inputLine);
+        m_history.push_front(BcString(m_inputLine));
+        copyBounded(m_lastLine, kLineBytes, m_inputLine);
+        execute();
+        m_inputLine[0] = '\0';
+        m_inputLength = 0;
+        return;
+    }
+    if (character == kTabCharacter)
+    {
+        m_backdropShown = m_backdropShown ? 0 : 1;
+        return;
+    }
+    // Control characters never enter the line.
+    if (character >= 32)
+    {
+        if (m_inputLength < kMaxInputLength)
+        {
+            m_inputLine[m_inputLength++] = static_cast<char>(character);
+            m_inputLine[m_inputLength] = '\0';
+        }
+        return;
+    }
     BcString name;
-    if (event.buttonName(name).compareNoCase("escape") == 0)
+    event.buttonName(name);
+    const uint32_t entries = static_cast<uint32_t>(m_history.size());
+    if (name.compareNoCase("escape") == 0)
         m_displayMode = kClosing;
+    else if (name.compareNoCase("up") == 0)
+    {
+        m_historyIndex = std::min(m_historyIndex + 1, entries);
+        if (m_historyIndex != 0)
+            setInputLine(m_history[m_historyIndex - 1]);
+    }
+    else if (name.compareNoCase("down") == 0)
+    {
+        if (m_historyIndex != 0)
+            --m_historyIndex;
+        if (m_historyIndex != 0 && m_historyIndex <= entries)
+            setInputLine(m_history[m_historyIndex - 1]);
+        else
+            setInputLine(BcString());
+    }
+    else if (name.compareNoCase("home") == 0)
+        setInputLine(BcString());
+    else if (name.compareNoCase("pgdn") == 0)
+        m_scrollOffset = m_scrollOffset > 3 ? m_scrollOffset - 3 : 0;
+    else if (name.compareNoCase("pgup") == 0)
+    {
+        // No output lines are kept, so the bound (lines - 1, without sign) never stops it.
+        const uint32_t bound = 0u - 1u;
+        for (int i = 0; i < 3 && m_scrollOffset < bound; ++i)
+            ++m_scrollOffset;
+    }
+    else if (name.compareNoCase("backspace") == 0)
+    {
+        if (m_inputLength > 0)
+            m_inputLine[--m_inputLength] = '\0';
+    }
 }

@@ -1,20 +1,25 @@
 #pragma once
 
 #include "base/BcInputListener.h"
+#include "base/BcString.h"
 #include "scene/GsSprite.h"
 
 #include <cstdint>
+#include <deque>
+#include <vector>
 
-class BcString;
+class BcConsoleCommand;
+class BcMatrix4;
+class BcVector3;
 class GsBitmap;
 
 // The developer console: a drop-down panel over the game that takes the input while it is
 // open. It opens full screen at start-up and slides away once the first level has loaded.
 //
-// Built so far: the display modes with the panel's slide and the backdrop's fade, the hand-over
-// of the input between the console and the action map, and closing with "`" or escape. The
-// typed command line, its history, user commands and registered commands come later.
-// Main thread only.
+// Keys typed while it has the input build a command line; return runs it: its words are first
+// expanded by the user commands of "configure/consolecommands.txt" (a word standing for other
+// words), then the line is offered to every registered command, the latest first. Entered lines
+// are kept in a history that up and down browse. Main thread only.
 class BcConsole : public BcInputListener
 {
 public:
@@ -28,8 +33,14 @@ public:
     static constexpr float kHiddenPosition = 2.0f;
     static constexpr float kSlideSpeed = 0.2f;
     static constexpr float kFadeStep = 0.1f;
+    // Bytes of the input and executed-line buffers (with the terminating zero), and the most
+    // characters a typed line holds.
+    static constexpr uint32_t kLineBytes = 512;
+    static constexpr uint32_t kMaxInputLength = 128;
+    static constexpr const char* kUserCommandsFile = "configure/consolecommands.txt";
 
     BcConsole();
+    ~BcConsole() override;
 
     // The console between startConsole and shutdownConsole, else null.
     static BcConsole* instance();
@@ -47,8 +58,29 @@ public:
     void updateAndDraw();
     // While full screen: one frame of the console alone (used during start-up).
     void drawIfFullScreen();
-    // Keyboard presses: "`" and escape close the console.
+    // Keyboard presses: typing, return, history, "`" and escape (see the key table).
     void handleEvent(const BcInputEvent& event) override;
+
+    // Puts the command at the head of the list; the console owns it from now on.
+    void registerCommand(BcConsoleCommand* command);
+    // Runs the executed line: user-command expansion, then every registered command. A line
+    // whose expansion would not fit the buffer is logged and not run.
+    void execute();
+    // Sets the executed line (cut to the buffer) and runs it.
+    void execute(const char* line);
+    const char* lastLine() const { return m_lastLine; }
+    const char* inputLine() const { return m_inputLine; }
+    uint32_t inputLength() const { return m_inputLength; }
+    const std::deque<BcString>& history() const { return m_history; }
+    uint32_t historyIndex() const { return m_historyIndex; }
+    uint32_t scrollOffset() const { return m_scrollOffset; }
+    const std::vector<std::vector<BcString>>& userCommands() const { return m_userCommands; }
+    int32_t backdropShown() const { return m_backdropShown; }
+
+    // The point through view x projection onto the screen, in pixels: 0 when it lies outside
+    // the clip volume or at or behind the eye (w of 0 or below).
+    static int32_t worldToScreen(const BcMatrix4& view, const BcMatrix4& projection,
+                                 const BcVector3& point, float& x, float& y);
 
     void setDropTarget(float target) { m_dropTarget = target; }
     float dropTarget() const { return m_dropTarget; }
@@ -64,11 +96,16 @@ private:
     friend void startConsole(const BcString& backdropPath, const BcString& fontPath);
     friend void shutdownConsole();
 
+    // The one console; startConsole creates it and shutdownConsole deletes it.
+    static BcConsole*& slot();
     void loadBitmaps(const BcString& backdropPath, const BcString& fontPath);
     // False when the frame stops early (closed, or just finished closing).
     bool slide();
     void fade();
     void takeInput();
+    void loadUserCommands();
+    void setInputLine(const BcString& text);
+    void deleteCommands();
 
     int32_t m_displayMode = kFullScreen;
     GsBitmap* m_backdropBitmap = nullptr;
@@ -78,6 +115,15 @@ private:
     float m_dropTarget = 0.0f;
     int32_t m_backdropShown = 1;
     bool m_ready = false;
+
+    std::vector<std::vector<BcString>> m_userCommands;
+    std::deque<BcString> m_history; // most recent first
+    char m_inputLine[kLineBytes] = {};
+    uint32_t m_inputLength = 0;
+    char m_lastLine[kLineBytes] = {};
+    BcConsoleCommand* m_commands = nullptr; // owned, most recently registered first
+    uint32_t m_historyIndex = 0;
+    uint32_t m_scrollOffset = 0;
 };
 
 // Creates the console (once), loads its backdrop and font into a resource level of its own

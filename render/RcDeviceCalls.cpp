@@ -117,6 +117,13 @@ int RcDeviceCalls::drawPrimitiveUp(sys::PrimitiveType type, uint32_t primitiveCo
 
 // ---- Effects
 
+int RcDeviceCalls::setTransform(sys::TransformType type, const BcMatrix4& matrix)
+{
+    sys::GpuDevice* device = RcDevice::instance()->device();
+    return device ? report(device->setTransform(type, deviceMatrix(matrix)))
+                  : sys::kGpuInvalidCall;
+}
+
 int RcDeviceCalls::setEffectTechnique(int32_t effect, const char* technique)
 {
     sys::GpuEffect* e = effectAt(effect);

@@ -34,6 +34,8 @@ public:
     static int32_t liveVertexBuffers() { return instance()->m_liveVertexBuffers; }
 
     static int setFvf(uint32_t fvf);
+    // A fixed-function transform.
+    static int setTransform(sys::TransformType type, const BcMatrix4& matrix);
     // Makes RcDevice's declaration `index` current.
     static int setDeclaration(int32_t index);
     static int drawIndexedPrimitive(sys::PrimitiveType type, int32_t baseVertex, uint32_t minIndex,

@@ -1,12 +1,16 @@
 #include "render/RcRenderer.h"
 
+#include "base/BcConsole.h"
 #include "base/BcLog.h"
+#include "render/RcCoreCommand.h"
 #include "base/BcResourceManager.h"
 #include "render/RcDevice.h"
 #include "render/RcDeviceCalls.h"
 #include "render/RcFreeformBatcher.h"
 #include "render/RcShader.h"
 #include "render/RcShaderManager.h"
+#include "render/RcSkinnedModel.h"
+#include "render/RcStaticModel.h"
 #include "render/RcStateCache.h"
 #include "render/RcTextureManager.h"
 #include "render/RcVertex.h"
@@ -59,6 +63,7 @@ RcRenderer::RcRenderer()
     m_viewProjection.setIdentity();
     m_localToScreen.setIdentity();
     m_deformed.resize(1024);
+    m_flares.reserve(kFlareCapacity);
 }
 
 RcRenderer::~RcRenderer()
@@ -144,6 +149,9 @@ void RcRenderer::deleteSharedBuffers()
 
 void RcRenderer::onDeviceLost()
 {
+    // Model index buffers live in the default pool: the device refuses to reset around them.
+    RcSkinnedModel::releaseAllIndexBuffers();
+    RcStaticModel::releaseAllIndexBuffers();
     RcDeviceCalls::release(&m_scratchBuffer);
     if (m_staticBuffer)
         m_staticBuffer->releaseDeviceBuffer();
@@ -162,14 +170,23 @@ void RcRenderer::onDeviceReset()
         m_skinnedBuffer->restoreDeviceBuffer();
     if (RcFreeformBatcher::hasInstance())
         RcFreeformBatcher::instance()->state()->createBuffer();
+    RcSkinnedModel::restoreAllIndexBuffers();
+    RcStaticModel::restoreAllIndexBuffers();
 }
 
 // ---- Frames
 
 void RcRenderer::beginFrame()
 {
+    // The console's "rcore" command, once a console is there to take it.
+    if (!m_coreCommandRegistered && BcConsole::instance())
+    {
+        BcConsole::instance()->registerCommand(new RcCoreCommand(this));
+        m_coreCommandRegistered = true;
+    }
     m_inFrame = true;
     m_statistics = FrameStatistics();
+    m_flares.clear();
     RcFreeformBatcher::instance()->beginFrame();
     if (!m_initialised)
         return;
@@ -188,11 +205,15 @@ void RcRenderer::endFrame()
     if (!m_inFrame)
         logMessage("RcRenderer: a frame was ended that was not begun");
     m_inFrame = false;
+    updateFrameRate();
     RcFreeformBatcher::instance()->endFrame();
     ++m_frameNumber;
+    renderShadows();
     flushNow();
     if (RcShaderManager::hasInstance())
         RcShaderManager::instance()->resetPools();
+    if (m_showShadowBuffer)
+        drawShadowBufferOverlay();
     if (m_initialised)
         RcDevice::instance()->present();
 }
@@ -205,10 +226,12 @@ void RcRenderer::flushNow()
         if (RcShaderManager::hasInstance())
             for (RcShader* shader : RcShaderManager::instance()->shaders())
                 shader->clearQueue();
+        m_debugLines.clear();
         return;
     }
     RcFreeformBatcher::instance()->flush();
     flushRenderList();
+    drawDebugLines();
 }
 
 int32_t RcRenderer::isEnabled() const

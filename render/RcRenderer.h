@@ -5,13 +5,20 @@
 #include "base/BcSingletonObject.h"
 #include "base/BcVector3.h"
 #include "render/RcColour.h"
+#include "render/RcFlareItem.h"
+#include "render/RcShadowCaster.h"
 #include "render/RcRendererLostHook.h"
 #include "render/RcRendererResetHook.h"
+#include "render/RcVertex.h"
 #include "render/RcViewport.h"
 
 #include <cstdint>
 #include <vector>
 
+class BcString;
+class GsFlareSprite;
+class GsSkeleton;
+class RcSkinnedModel;
 struct RcDrawEntry;
 struct RcQueuedDraw;
 struct RcVertex;
@@ -50,6 +57,12 @@ public:
     static constexpr uint32_t kMaxScratchVertices = 65536;
     // Shaders from this sort order on draw after the lens flares.
     static constexpr uint32_t kLensFlareSortOrder = 800;
+    // Shadow maps are render targets 1 to kShadowMapCount.
+    static constexpr int32_t kShadowMapCount = 8;
+    // Flares a frame holds; later ones are dropped.
+    static constexpr uint32_t kFlareCapacity = 1024;
+    // Debug-line vertices drawn per scratch-buffer fill.
+    static constexpr uint32_t kDebugLineChunk = 8192;
 
     // What the frame drew so far.
     struct FrameStatistics
@@ -140,6 +153,62 @@ public:
     void setOverdraw(int32_t overdraw) { m_overdraw = overdraw; }
     const FrameStatistics& frameStatistics() const { return m_statistics; }
 
+    // ---- Passes outside the shader queues
+    // Queues a skinned model for shadow map `map` (1 to 8; others are ignored).
+    void setShadowCaster(int32_t map, const BcMatrix4& transform, RcSkinnedModel* model,
+                         GsSkeleton* skeleton, uint32_t extent);
+    const std::vector<RcShadowCaster>& shadowCasters(int32_t map) const
+    {
+        return m_shadowCasters[map >= 1 && map <= kShadowMapCount ? map - 1 : 0];
+    }
+    // Draws every queued caster into its shadow map and empties the lists; the back buffer
+    // is the colour target again afterwards.
+    void renderShadows();
+    // Queues a flare under the latest view; past kFlareCapacity a frame it is dropped (logged
+    // once a frame).
+    void submitFlareQuad(GsFlareSprite* sprite, const BcVector3 corners[4],
+                         const BcMatrix4& transform);
+    uint32_t flareCount() const { return static_cast<uint32_t>(m_flares.size()); }
+    // Tests each flare's point against the depth drawn so far and draws its elements
+    // weighted by the visible fraction.
+    void renderLensFlares();
+    // Lens-flare passes run so far (a flush that reaches sort order 800 runs one).
+    int32_t lensFlarePasses() const { return m_lensFlarePasses; }
+    void addDebugLine(const BcVector3& point1, const RcColour& colour1, const BcVector3& point2,
+                      const RcColour& colour2);
+    uint32_t debugLineVertexCount() const { return static_cast<uint32_t>(m_debugLines.size()); }
+    // Draws and empties the debug lines (every flush).
+    void drawDebugLines();
+    // While set, every frame ends by showing render target 0 over the scene.
+    void setShowShadowBuffer(int32_t show) { m_showShadowBuffer = show; }
+    int32_t showShadowBuffer() const { return m_showShadowBuffer; }
+    void drawShadowBufferOverlay();
+
+    // ---- Services
+    // The console's "rcore" switches.
+    void setProfiling(int32_t profiling) { m_profiling = profiling; }
+    int32_t isProfiling() const { return m_profiling; }
+    void setOverdrawCount(int32_t count) { m_overdrawCount = count; }
+    int32_t overdrawCount() const { return m_overdrawCount; }
+    int32_t overdraw() const { return m_overdraw; }
+    // The frame rate shown at the top right (on from construction).
+    void setShowFrameRate(int32_t show) { m_showFrameRate = show; }
+    // Samples the time since the last sample (first in every endFrame) and shows the average
+    // of the last 16; a sample without time passed is skipped.
+    void updateFrameRate();
+    // The sampling step of updateFrameRate at time `now` (seconds).
+    void sampleFrameRate(double now);
+    // The average the frame-rate display shows.
+    float averageFrameRate() const;
+    // Writes the current colour target as a BMP file; nothing on any failure.
+    void captureRenderTarget(const BcString& fileName);
+    // Copies `height` rows of `width` 32-bit device pixels (blue, green, red, alpha), `pitch`
+    // bytes apart, into packed red, green, blue, alpha pixels.
+    static void copyCapturedPixels(const uint8_t* source, int32_t pitch, uint32_t width,
+                                   uint32_t height, uint8_t* destination);
+    // The texture manager's report of invalid textures and "MissingTextures.txt".
+    int reportTextures();
+
     // Around a device reset (through the two hooks): release and rebuild the renderer's
     // default-pool objects.
     void onDeviceLost();
@@ -158,6 +227,9 @@ public:
 
 private:
     void createScratchBuffer();
+    void drawFlareQuad(const RcFlareItem& item, uint32_t colour);
+    void drawFlareElement(int32_t quarter, float sizeX, float sizeY, const RcFlareItem& item,
+                          const RcColour& colour, float intensity);
     void flushRenderList();
     void drawShaderQueue(RcShader& shader);
     void applyShaderStates(RcShader& shader);
@@ -199,6 +271,20 @@ private:
     BcFrustum m_frustum;
     RcColour m_clearColour = {0.0f, 0.0f, 0.0f, 1.0f};
     int32_t m_lastLogFrame = -1;
+
+    std::vector<RcShadowCaster> m_shadowCasters[kShadowMapCount];
+    std::vector<RcFlareItem> m_flares; // capacity kFlareCapacity
+    int32_t m_flareDropLogFrame = -1;
+    int32_t m_lensFlarePasses = 0;
+    std::vector<RcVertex> m_debugLines;
+    int32_t m_showShadowBuffer = 0;
+    int32_t m_profiling = 0;
+    int32_t m_overdrawCount = 0;
+    int32_t m_showFrameRate = 1;
+    bool m_coreCommandRegistered = false;
+    float m_frameRateSamples[16] = {};
+    int32_t m_frameRateNext = 0;
+    double m_frameRateLastTime = 0.0;
 
     // The view and draw entry being drawn.
     BcMatrix4 m_projection;

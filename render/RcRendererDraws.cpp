@@ -128,8 +128,19 @@ void RcRenderer::flushRenderList()
     RcStateCache::instance()->setRenderState(RenderState::fogEnable, 0);
     if (!RcShaderManager::hasInstance())
         return;
+    bool flaresDrawn = false;
     for (RcShader* shader : RcShaderManager::instance()->shaders())
     {
+        // Flares test against the depth of what sorts before them, also when this shader
+        // has nothing queued.
+        if (!flaresDrawn && shader->sortOrder() >= kLensFlareSortOrder)
+        {
+            flaresDrawn = true;
+            renderLensFlares();
+            // The pass moved the viewport and states: the next draw sets its view up again.
+            m_lastViewIndex = 0xFFFFFFFFu;
+            m_lastZBias = static_cast<int32_t>(0xFEFEFEFEu);
+        }
         if (!shader->queue().empty())
             drawShaderQueue(*shader);
     }

@@ -80,3 +80,20 @@ void GsGraphics::releaseLayerTexture(RcTexture* texture)
     if (texture)
         texture->release();
 }
+
+void GsGraphics::saveScreenShot(const BcString& fileName)
+{
+    RcRenderer::instance()->captureRenderTarget(fileName);
+}
+
+void GsGraphics::addDebugLine(const BcVector3& point1, const RcColour& colour1,
+                              const BcVector3& point2, const RcColour& colour2)
+{
+    RcRenderer::instance()->addDebugLine(point1, colour1, point2, colour2);
+}
+
+void GsGraphics::setShadowCaster(int32_t map, const BcMatrix4& transform, RcSkinnedModel* model,
+                                 GsSkeleton* skeleton, uint32_t extent)
+{
+    RcRenderer::instance()->setShadowCaster(map, transform, model, skeleton, extent);
+}

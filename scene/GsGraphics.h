@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
+class GsSkeleton;
+class RcSkinnedModel;
 class RcTexture;
+class RcColour;
 
 namespace sys
 {
@@ -41,6 +44,14 @@ public:
     int32_t isMirrored() const;
     void modelLightHook(int32_t a, int32_t b, const BcMatrix4& transform,
                         const BcVector3& position);
+
+    // Writes what the renderer draws into now as a BMP file.
+    void saveScreenShot(const BcString& fileName);
+    // The renderer's debug lines and shadow casters (maps 1 to 8).
+    void addDebugLine(const BcVector3& point1, const RcColour& colour1, const BcVector3& point2,
+                      const RcColour& colour2);
+    void setShadowCaster(int32_t map, const BcMatrix4& transform, RcSkinnedModel* model,
+                         GsSkeleton* skeleton, uint32_t extent);
 
     // The texture of a shader layer's map, with one reference for the caller (never null).
     // The mip argument (1 without mipmaps, else 4) is not used: layers take one level.

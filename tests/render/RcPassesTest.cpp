@@ -1,0 +1,260 @@
+#include "models/GsBone.h"
+#include "models/GsSkeleton.h"
+#include "render/RcSkinnedModel.h"
+#include "render/RcView.h"
+#include "scene/GsBitmap.h"
+#include "scene/GsFlareSprite.h"
+#include "sys/gpu/GpuDevice.h"
+#include "sys/gpu/GpuTexture.h"
+#include "tests/render/FrameTestSupport.h"
+
+#include <vector>
+
+namespace
+{
+
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint8_t kNone = 0xFF;
+
+class PassesTest : public FrameTest
+{
+protected:
+    // A one-bone skinned square of `half` world units around the origin in the x-z plane.
+    void buildCaster(RcSkinnedModel& model, RcShader* s, float half)
+    {
+        model.beginBuild();
+        model.beginSection(s, 0);
+        const uint8_t palette[12] = {0, kNone, kNone, kNone, kNone, kNone,
+                                     kNone, kNone, kNone, kNone, kNone, kNone};
+        model.setBonePalette(palette);
+        const float weights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
+        const uint8_t blend[4] = {0, kNone, kNone, kNone};
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        for (const auto& c : corners)
+        {
+            model.setBlend(weights, blend);
+            model.setNormal(0.0f, 1.0f, 0.0f);
+            model.setColour(0xFFFFFFFFu);
+            model.setTexCoord(0.0f, 0.0f);
+            model.addVertex(c[0] * half, 0.0f, c[1] * half);
+        }
+        model.addTriangle(0, 1, 2);
+        model.addTriangle(1, 3, 2);
+        model.addTriangle(0, 2, 1); // both windings, whatever the cull mode
+        model.addTriangle(1, 2, 3);
+        model.endSection();
+        model.endBuild();
+    }
+
+    // The 256 x 256 pixels of a shadow map.
+    static std::vector<uint32_t> readTarget(int32_t index)
+    {
+        std::vector<uint32_t> pixels;
+        sys::GpuTexture* texture = RcDevice::instance()->renderTargetTexture(index);
+        sys::LockedRect locked{};
+        if (!texture || texture->lockRect(0, &locked, nullptr, sys::kLockReadOnly) != sys::kGpuOk)
+            return pixels;
+        const auto* bytes = static_cast<const uint8_t*>(locked.bits);
+        const uint32_t size = index >= 1 && index <= 8 ? 256u : 0u;
+        for (uint32_t y = 0; y < size; ++y)
+        {
+            const auto* row = reinterpret_cast<const uint32_t*>(bytes + y * locked.pitch);
+            pixels.insert(pixels.end(), row, row + size);
+        }
+        texture->unlockRect(0);
+        return pixels;
+    }
+};
+
+TEST_F(PassesTest, ShadowMapsHoldTheirCastersAndTheSceneGoesToTheBackBuffer)
+{
+    RcShader* red = shader({}, {{"map textures/red.tga"}});
+    RcSkinnedModel model;
+    buildCaster(model, red, 20.0f);
+    GsSkeleton skeleton(1);
+    skeleton.bone(0).skinMatrix().setIdentity();
+    BcMatrix4 far;
+    far.setIdentity();
+    far.setTranslation({5000.0f, 0.0f, -300.0f});
+    BcMatrix4 here;
+    here.setIdentity();
+
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            // Map 1: the first caster far away still lands in the middle (casters are placed
+            // relative to the first); map 2: the same caster at the origin.
+            renderer->setShadowCaster(1, far, &model, &skeleton, 100);
+            renderer->setShadowCaster(2, here, &model, &skeleton, 100);
+            renderer->setShadowCaster(0, here, &model, &skeleton, 100); // ignored
+            renderer->setShadowCaster(9, here, &model, &skeleton, 100); // ignored
+            quad(red, 10, 10, 30, 30);
+        });
+    EXPECT_TRUE(renderer->shadowCasters(1).empty());
+    // The scene is on the back buffer.
+    EXPECT_EQ(mismatches(shown, 10, 10, 29, 29, kRed), 0);
+    EXPECT_EQ(mismatches(shown, 31, 0, 63, 47, kBlack), 0);
+
+    const std::vector<uint32_t> map1 = readTarget(1);
+    const std::vector<uint32_t> map2 = readTarget(2);
+    ASSERT_EQ(map1.size(), 256u * 256u);
+    int shadowed = 0;
+    for (uint32_t p : map1)
+        if (p != kBlack)
+            ++shadowed;
+    // A 40-unit square in a 100-unit map, seen at a slant: a good part of the map.
+    EXPECT_GT(shadowed, 256 * 256 / 20);
+    EXPECT_LT(shadowed, 256 * 256 / 4);
+    EXPECT_EQ(map1, map2);
+    EXPECT_EQ(map1[0], kBlack); // the corners stay clear
+    EXPECT_EQ(map1[256 * 256 - 1], kBlack);
+    // The middle holds the caster at the shadow grey.
+    const uint32_t middle = map1[128 * 256 + 128];
+    EXPECT_NEAR(static_cast<int>(middle & 0xFF), 51, 2);
+
+    // The lists were emptied: the next frame leaves the maps alone and nothing red there.
+    frame([&] { quad(red, 10, 10, 30, 30); });
+    EXPECT_EQ(readTarget(1), map1);
+}
+
+class FlareTest : public PassesTest
+{
+protected:
+    void SetUp() override
+    {
+        white = shader({}, {{"map textures/white.tga"}});
+        late = shader({"sort 900"}, {{"map textures/white.tga"}});
+        ASSERT_NE(late, nullptr);
+        bitmap = std::make_unique<GsBitmap>("flare");
+        bitmap->setShaderGroup(groups.front());
+        sprite.bitmap = bitmap.get();
+        sprite.size = 0.6f;
+        for (float& i : sprite.intensities)
+            i = 0.0f;
+        sprite.intensities[0] = 1.0f; // only the white core, 1/3 of the size
+    }
+
+    // Brightness (red channel) at pixel (34, 24), right of a flare at the middle of the frame
+    // and clear of the occluder, which covers the left half of the flare's test box.
+    int flareBrightness(bool occluded, float z = 0.5f)
+    {
+        const sys::HeadlessPresenter& shown = frame(
+            [&]
+            {
+                RcShaderManager::instance()->newView();
+                if (occluded)
+                    quad(white, 0, 0, 32, 48, 0.3f, 0xFF000000u);
+                BcMatrix4 at;
+                at.setIdentity();
+                at.setTranslation({0.0f, 0.0f, z});
+                sprite.submit(at);
+            });
+        return static_cast<int>((shown.pixel(34, 24) >> 16) & 0xFF);
+    }
+
+    RcShader* white = nullptr;
+    RcShader* late = nullptr;
+    std::unique_ptr<GsBitmap> bitmap;
+    GsFlareSprite sprite;
+};
+
+TEST_F(FlareTest, AHalfHiddenFlareShowsAtAboutHalfBrightness)
+{
+    const int open = flareBrightness(false);
+    EXPECT_GT(open, 240);
+    const int half = flareBrightness(true);
+    EXPECT_GT(half, open * 35 / 100);
+    EXPECT_LT(half, open * 65 / 100);
+    // Behind the viewer, or beyond the view: nothing.
+    EXPECT_EQ(flareBrightness(false, -0.5f), 0);
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            RcShaderManager::instance()->newView();
+            BcMatrix4 at;
+            at.setIdentity();
+            at.setTranslation({1.5f, 0.0f, 0.5f});
+            sprite.submit(at);
+        });
+    EXPECT_EQ(mismatches(shown, 0, 0, 63, 47, kBlack), 0);
+}
+
+TEST_F(FlareTest, EveryFlushReachingTheLateShadersRunsThePassAndTheArrayIsBounded)
+{
+    const int32_t before = renderer->lensFlarePasses();
+    renderer->beginFrame();
+    renderer->flushNow();
+    renderer->flushNow();
+    renderer->endFrame();
+    EXPECT_EQ(renderer->lensFlarePasses(), before + 3);
+
+    renderer->beginFrame();
+    BcMatrix4 at;
+    at.setIdentity();
+    for (uint32_t i = 0; i < RcRenderer::kFlareCapacity + 5; ++i)
+        sprite.submit(at);
+    EXPECT_EQ(renderer->flareCount(), RcRenderer::kFlareCapacity);
+    renderer->endFrame();
+    renderer->beginFrame();
+    EXPECT_EQ(renderer->flareCount(), 0u);
+    renderer->endFrame();
+}
+
+TEST_F(PassesTest, DebugLinesCoverTheirPixelsInChunks)
+{
+    RcShader* red = shader({}, {{"map textures/red.tga"}});
+    (void)red;
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            // 4097 lines: the last one needs a second scratch fill.
+            for (int i = 0; i < 4096; ++i)
+                renderer->addDebugLine({-1.0f, 0.5f, 0.5f}, {0.0f, 1.0f, 0.0f, 1.0f},
+                                       {1.0f, 0.5f, 0.5f}, {0.0f, 1.0f, 0.0f, 1.0f});
+            renderer->addDebugLine({-1.0f, -0.5f, 0.5f}, {0.0f, 0.0f, 1.0f, 1.0f},
+                                   {1.0f, -0.5f, 0.5f}, {0.0f, 0.0f, 1.0f, 1.0f});
+        });
+    EXPECT_EQ(renderer->debugLineVertexCount(), 0u);
+    int green = 0;
+    int blue = 0;
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 48; ++y)
+        {
+            if (shown.pixel(x, y) == 0xFF00FF00u)
+            {
+                ++green;
+                EXPECT_NEAR(y, 12, 1);
+            }
+            if (shown.pixel(x, y) == 0xFF0000FFu)
+            {
+                ++blue;
+                EXPECT_NEAR(y, 36, 1);
+            }
+        }
+    EXPECT_GE(green, 63);
+    EXPECT_GE(blue, 63);
+}
+
+TEST_F(PassesTest, TheShadowBufferOverlayShowsTargetZero)
+{
+    RcShader* red = shader({}, {{"map textures/red.tga"}});
+    renderer->setShowShadowBuffer(1);
+    // Fill target 0 through the device.
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            quad(red, 0, 0, 64, 48, 0.9f);
+            RcDevice::instance()->setColourTarget(0);
+            RcDevice::instance()->device()->clear(0, nullptr, sys::kClearTarget, 0xFF00FF00u,
+                                                  1.0f, 0);
+            RcDevice::instance()->restoreRenderTarget();
+        });
+    renderer->setShowShadowBuffer(0);
+    // The overlay spans x -0.9 .. 0.9 and y -0.2 .. 1 of the screen.
+    EXPECT_EQ(mismatches(shown, 5, 0, 58, 27, 0xFF00FF00u), 0);
+    EXPECT_EQ(mismatches(shown, 0, 31, 63, 47, kRed), 0);
+    EXPECT_EQ(mismatches(shown, 0, 0, 1, 47, kRed), 0);
+}
+
+} // namespace
