@@ -676,11 +676,16 @@ private:
         return current;
     }
 
-    [[gnu::always_inline]] inline __m256i blend(const simd8::Colour8& source, __m256i at) const
+    // run: the eight pixels are consecutive in one row, from at's first lane.
+    [[gnu::always_inline]] inline __m256i blend(const simd8::Colour8& source, __m256i at,
+                                                bool run) const
     {
         const uint32_t opaque = c.targetAlpha ? 0u : 0xFF000000u;
-        const __m256i dest = _mm256_or_si256(simd8::gather(c.colour, at),
-                                             _mm256_set1_epi32(static_cast<int>(opaque)));
+        const __m256i old =
+            run ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                      c.colour + _mm256_cvtsi256_si32(at)))
+                : simd8::gather(c.colour, at);
+        const __m256i dest = _mm256_or_si256(old, _mm256_set1_epi32(static_cast<int>(opaque)));
         const simd8::Colour8 alpha = simd8::spreadAlpha(source);
         const __m256i full = _mm256_set1_epi16(255);
         const simd8::Colour8 inverse = {_mm256_sub_epi16(full, alpha.lo),
@@ -733,10 +738,22 @@ private:
     [[gnu::always_inline]] inline void write(__m256i xy, const simd8::Colour8& shaded, int lanes)
     {
         const __m256i at = _mm256_madd_epi16(xy, _mm256_set1_epi32(1 | c.colourPitch << 16));
+        // Large triangles queue whole groups of a row: their eight pixels are read and
+        // written with one load and one store.
+        const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(xy));
+        const bool run = lanes == 8 && simd8::allEqual(xy, _mm256_add_epi32(
+                                                               first, _mm256_setr_epi32(
+                                                                          0, 1, 2, 3, 4, 5, 6, 7)));
+        const __m256i result = kBlend ? blend(shaded, at, run) : simd8::narrow(shaded);
+        if (run)
+        {
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(c.colour + _mm256_cvtsi256_si32(at)), result);
+            return;
+        }
         alignas(32) int32_t colourAt[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(colourAt), at);
         alignas(32) uint32_t pixels[8];
-        const __m256i result = kBlend ? blend(shaded, at) : simd8::narrow(shaded);
         _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), result);
         for (int lane = 0; lane < lanes; ++lane)
             c.colour[colourAt[lane]] = pixels[lane];
