@@ -573,8 +573,9 @@ struct Plane8
 // toBytes of eight values.
 [[gnu::always_inline]] inline __m256i toBytes8(__m256 f)
 {
-    const __m256 positive = _mm256_and_ps(f, _mm256_cmp_ps(f, _mm256_setzero_ps(), _CMP_GT_OQ));
-    const __m256 clamped = _mm256_min_ps(positive, _mm256_set1_ps(1.0f));
+    // max gives its second operand where f is NaN (and where f is -0).
+    const __m256 clamped =
+        _mm256_min_ps(_mm256_max_ps(f, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
     return _mm256_cvttps_epi32(
         _mm256_add_ps(_mm256_mul_ps(clamped, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f)));
 }
