@@ -634,13 +634,15 @@ private:
     {
         if (s.flatColour)
             return m_flat;
-        __m256i channel[4];
+        __m256i channel[4]; // red, green, blue, alpha
         for (int k = 0; k < 4; ++k)
             channel[k] = toBytes8(_mm256_mul_ps(m_colour[k].at(dx, dy), w));
-        const __m256i argb = _mm256_or_si256(
-            _mm256_or_si256(_mm256_slli_epi32(channel[3], 24), _mm256_slli_epi32(channel[0], 16)),
-            _mm256_or_si256(_mm256_slli_epi32(channel[1], 8), channel[2]));
-        return simd8::widen(argb);
+        // Blue and green, red and alpha of four pixels in each half, as 16 bits; interleaved
+        // twice they give each pixel's b, g, r, a in the order of Colour8.
+        const __m256i bg = _mm256_packs_epi32(channel[2], channel[1]);
+        const __m256i ra = _mm256_packs_epi32(channel[0], channel[3]);
+        const __m256i br = _mm256_unpacklo_epi16(bg, ra), ga = _mm256_unpackhi_epi16(bg, ra);
+        return {_mm256_unpacklo_epi16(br, ga), _mm256_unpackhi_epi16(br, ga)};
     }
 
     [[gnu::always_inline]] inline simd8::Colour8 texture(int stage, __m256 dx, __m256 dy,
