@@ -177,12 +177,13 @@ private:
             tu = simd8::tame(tu);
             tv = simd8::tame(tv);
         }
-        const __m256i x = simd8::floorToInt(tu), y = simd8::floorToInt(tv);
+        // Rounded down as floats: the same as floorToInt, since texel positions here lie well
+        // within 32 bits (tamed, or modest coordinates).
+        const __m256 floorU = _mm256_floor_ps(tu), floorV = _mm256_floor_ps(tv);
+        const __m256i x = _mm256_cvttps_epi32(floorU), y = _mm256_cvttps_epi32(floorV);
         const __m256 scale = _mm256_set1_ps(256.0f);
-        const __m256i fu =
-            _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tu, _mm256_cvtepi32_ps(x)), scale));
-        const __m256i fv =
-            _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tv, _mm256_cvtepi32_ps(y)), scale));
+        const __m256i fu = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tu, floorU), scale));
+        const __m256i fv = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tv, floorV), scale));
         const __m256i one = _mm256_set1_epi32(1);
         const __m256i x0 = _mm256_and_si256(x, l.maskU);
         const __m256i x1 = _mm256_and_si256(_mm256_add_epi32(x, one), l.maskU);
