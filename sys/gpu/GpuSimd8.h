@@ -85,11 +85,12 @@ struct Weights8
     return {lerp16(a.lo, b.lo, w.lo), lerp16(a.hi, b.hi, w.hi)};
 }
 
-// As simd::modulate16.
+// As simd::modulate16 (channels 0..255): (t + (t >> 8)) >> 8 is t x 257 >> 16, the high half
+// of one unsigned multiply.
 [[gnu::always_inline]] inline __m256i modulate16(__m256i a, __m256i b)
 {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 [[gnu::always_inline]] inline Colour8 modulate(const Colour8& a, const Colour8& b)
