@@ -54,12 +54,16 @@ struct Weights8
     return widen(_mm256_set1_epi32(static_cast<int>(colour)));
 }
 
-// weights: eight 32-bit lanes of 0..255, one per pixel.
+// weights: eight 32-bit lanes of 0..256, one per pixel. Each lane's low 16 bits, times 128,
+// copied into its pixel's four channels by one byte shuffle per half.
 [[gnu::always_inline]] inline Weights8 spreadWeights(__m256i weights)
 {
-    const __m256i words = _mm256_packs_epi32(weights, weights); // w0-w3 twice | w4-w7 twice
-    const __m256i pairs = _mm256_slli_epi16(_mm256_unpacklo_epi16(words, words), 7);
-    return {_mm256_unpacklo_epi32(pairs, pairs), _mm256_unpackhi_epi32(pairs, pairs)};
+    const __m256i scaled = _mm256_slli_epi32(weights, 7);
+    const __m256i first = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5, 0, 1, 0,
+                                           1, 0, 1, 0, 1, 4, 5, 4, 5, 4, 5, 4, 5);
+    const __m256i second = _mm256_setr_epi8(8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13,
+                                            8, 9, 8, 9, 8, 9, 8, 9, 12, 13, 12, 13, 12, 13, 12, 13);
+    return {_mm256_shuffle_epi8(scaled, first), _mm256_shuffle_epi8(scaled, second)};
 }
 
 // One weight 0..255 for every pixel.
@@ -81,11 +85,12 @@ struct Weights8
     return {lerp16(a.lo, b.lo, w.lo), lerp16(a.hi, b.hi, w.hi)};
 }
 
-// As simd::modulate16.
+// As simd::modulate16 (channels 0..255): (t + (t >> 8)) >> 8 is t x 257 >> 16, the high half
+// of one unsigned multiply.
 [[gnu::always_inline]] inline __m256i modulate16(__m256i a, __m256i b)
 {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(a, b), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
 }
 
 [[gnu::always_inline]] inline Colour8 modulate(const Colour8& a, const Colour8& b)

@@ -138,8 +138,9 @@ private:
             return;
         }
         // Each pixel's pair is one 64-bit load: pairs of pixels 0, 1, 4, 5 in one vector and
-        // 2, 3, 6, 7 in the other, so that one shuffle puts the left and the right texels in
-        // pixel order. Plain loads: the processors this runs on load faster than they gather.
+        // 2, 3, 6, 7 in the other, the order of Colour8, so that one byte shuffle widens the
+        // left or the right texels of either. Plain loads: the processors this runs on load
+        // faster than they gather.
         alignas(32) int32_t index[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(index), at);
         auto pairs = [pixels, &index](int first, int second)
@@ -149,13 +150,19 @@ private:
             return _mm_castpd_si128(
                 _mm_loadh_pd(low, reinterpret_cast<const double*>(pixels + index[second])));
         };
-        const __m256 a = _mm256_castsi256_ps(
-            _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(0, 1)), pairs(4, 5), 1));
-        const __m256 b = _mm256_castsi256_ps(
-            _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(2, 3)), pairs(6, 7), 1));
-        *left = simd8::widen(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))));
-        *right =
-            simd8::widen(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+        const __m256i a =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(0, 1)), pairs(4, 5), 1);
+        const __m256i b =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(2, 3)), pairs(6, 7), 1);
+        // Bytes 0-3 and 8-11 of each half (the left texels), or 4-7 and 12-15, as 16 bits.
+        constexpr char z = -128;
+        const __m256i leftBytes = _mm256_setr_epi8(0, z, 1, z, 2, z, 3, z, 8, z, 9, z, 10, z, 11, z,
+                                                   0, z, 1, z, 2, z, 3, z, 8, z, 9, z, 10, z, 11, z);
+        const __m256i rightBytes =
+            _mm256_setr_epi8(4, z, 5, z, 6, z, 7, z, 12, z, 13, z, 14, z, 15, z, 4, z, 5, z, 6, z,
+                             7, z, 12, z, 13, z, 14, z, 15, z);
+        *left = {_mm256_shuffle_epi8(a, leftBytes), _mm256_shuffle_epi8(b, leftBytes)};
+        *right = {_mm256_shuffle_epi8(a, rightBytes), _mm256_shuffle_epi8(b, rightBytes)};
     }
 
     // One level for all eight pixels, as sampleBilinear with wrapped addressing.
@@ -170,12 +177,13 @@ private:
             tu = simd8::tame(tu);
             tv = simd8::tame(tv);
         }
-        const __m256i x = simd8::floorToInt(tu), y = simd8::floorToInt(tv);
+        // Rounded down as floats: the same as floorToInt, since texel positions here lie well
+        // within 32 bits (tamed, or modest coordinates).
+        const __m256 floorU = _mm256_floor_ps(tu), floorV = _mm256_floor_ps(tv);
+        const __m256i x = _mm256_cvttps_epi32(floorU), y = _mm256_cvttps_epi32(floorV);
         const __m256 scale = _mm256_set1_ps(256.0f);
-        const __m256i fu =
-            _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tu, _mm256_cvtepi32_ps(x)), scale));
-        const __m256i fv =
-            _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tv, _mm256_cvtepi32_ps(y)), scale));
+        const __m256i fu = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tu, floorU), scale));
+        const __m256i fv = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tv, floorV), scale));
         const __m256i one = _mm256_set1_epi32(1);
         const __m256i x0 = _mm256_and_si256(x, l.maskU);
         const __m256i x1 = _mm256_and_si256(_mm256_add_epi32(x, one), l.maskU);

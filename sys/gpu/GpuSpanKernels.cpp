@@ -573,8 +573,9 @@ struct Plane8
 // toBytes of eight values.
 [[gnu::always_inline]] inline __m256i toBytes8(__m256 f)
 {
-    const __m256 positive = _mm256_and_ps(f, _mm256_cmp_ps(f, _mm256_setzero_ps(), _CMP_GT_OQ));
-    const __m256 clamped = _mm256_min_ps(positive, _mm256_set1_ps(1.0f));
+    // max gives its second operand where f is NaN (and where f is -0).
+    const __m256 clamped =
+        _mm256_min_ps(_mm256_max_ps(f, _mm256_setzero_ps()), _mm256_set1_ps(1.0f));
     return _mm256_cvttps_epi32(
         _mm256_add_ps(_mm256_mul_ps(clamped, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f)));
 }
@@ -633,13 +634,15 @@ private:
     {
         if (s.flatColour)
             return m_flat;
-        __m256i channel[4];
+        __m256i channel[4]; // red, green, blue, alpha
         for (int k = 0; k < 4; ++k)
             channel[k] = toBytes8(_mm256_mul_ps(m_colour[k].at(dx, dy), w));
-        const __m256i argb = _mm256_or_si256(
-            _mm256_or_si256(_mm256_slli_epi32(channel[3], 24), _mm256_slli_epi32(channel[0], 16)),
-            _mm256_or_si256(_mm256_slli_epi32(channel[1], 8), channel[2]));
-        return simd8::widen(argb);
+        // Blue and green, red and alpha of four pixels in each half, as 16 bits; interleaved
+        // twice they give each pixel's b, g, r, a in the order of Colour8.
+        const __m256i bg = _mm256_packs_epi32(channel[2], channel[1]);
+        const __m256i ra = _mm256_packs_epi32(channel[0], channel[3]);
+        const __m256i br = _mm256_unpacklo_epi16(bg, ra), ga = _mm256_unpackhi_epi16(bg, ra);
+        return {_mm256_unpacklo_epi16(br, ga), _mm256_unpackhi_epi16(br, ga)};
     }
 
     [[gnu::always_inline]] inline simd8::Colour8 texture(int stage, __m256 dx, __m256 dy,
@@ -676,11 +679,16 @@ private:
         return current;
     }
 
-    [[gnu::always_inline]] inline __m256i blend(const simd8::Colour8& source, __m256i at) const
+    // run: the eight pixels are consecutive in one row, from at's first lane.
+    [[gnu::always_inline]] inline __m256i blend(const simd8::Colour8& source, __m256i at,
+                                                bool run) const
     {
         const uint32_t opaque = c.targetAlpha ? 0u : 0xFF000000u;
-        const __m256i dest = _mm256_or_si256(simd8::gather(c.colour, at),
-                                             _mm256_set1_epi32(static_cast<int>(opaque)));
+        const __m256i old =
+            run ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(
+                      c.colour + _mm256_cvtsi256_si32(at)))
+                : simd8::gather(c.colour, at);
+        const __m256i dest = _mm256_or_si256(old, _mm256_set1_epi32(static_cast<int>(opaque)));
         const simd8::Colour8 alpha = simd8::spreadAlpha(source);
         const __m256i full = _mm256_set1_epi16(255);
         const simd8::Colour8 inverse = {_mm256_sub_epi16(full, alpha.lo),
@@ -733,10 +741,22 @@ private:
     [[gnu::always_inline]] inline void write(__m256i xy, const simd8::Colour8& shaded, int lanes)
     {
         const __m256i at = _mm256_madd_epi16(xy, _mm256_set1_epi32(1 | c.colourPitch << 16));
+        // Large triangles queue whole groups of a row: their eight pixels are read and
+        // written with one load and one store.
+        const __m256i first = _mm256_broadcastd_epi32(_mm256_castsi256_si128(xy));
+        const bool run = lanes == 8 && simd8::allEqual(xy, _mm256_add_epi32(
+                                                               first, _mm256_setr_epi32(
+                                                                          0, 1, 2, 3, 4, 5, 6, 7)));
+        const __m256i result = kBlend ? blend(shaded, at, run) : simd8::narrow(shaded);
+        if (run)
+        {
+            _mm256_storeu_si256(
+                reinterpret_cast<__m256i*>(c.colour + _mm256_cvtsi256_si32(at)), result);
+            return;
+        }
         alignas(32) int32_t colourAt[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(colourAt), at);
         alignas(32) uint32_t pixels[8];
-        const __m256i result = kBlend ? blend(shaded, at) : simd8::narrow(shaded);
         _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), result);
         for (int lane = 0; lane < lanes; ++lane)
             c.colour[colourAt[lane]] = pixels[lane];
