@@ -2,6 +2,8 @@
 
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
+#include "base/BcVariant.h"
+#include "world/GsObjectRegistry.h"
 #include "world/GsGameInterface.h"
 #include "world/GsMessage.h"
 #include "world/GsMessageQueue.h"
@@ -176,4 +178,21 @@ void GsMessageTarget::idlePath()
     if (!(suppressedHooks & kStandardProcessing))
         standardProcessing();
     busy = 0;
+}
+
+BcVariant GsMessageTarget::getProperty(const BcPooledString& property, const BcString& text)
+{
+    const GsPropertyNames& names = GsObjectRegistry::instance()->properties();
+    BcVariant answer;
+    if (property == names.timer)
+    {
+        answer.setFloat(m_timer ? m_timer->value * m_timer->multiplier : 0.0f);
+        return answer;
+    }
+    if (property == names.hasMessage)
+    {
+        answer.setBool(m_queue && m_queue->count() > 0);
+        return answer;
+    }
+    return GsNamedObject::getProperty(property, text);
 }

@@ -33,6 +33,8 @@ public:
     // Works on the head message: a command is stepped; a name no handler knows is offered
     // to the game-side interface. Object types try their own words first.
     virtual void handleMessage();
+    // "timer" (value times multiplier) and "hasmessage".
+    BcVariant getProperty(const BcPooledString& property, const BcString& text) override;
     virtual int isFinished() { return 0; }
     virtual void postUpdate() { suppressedHooks |= kPostUpdate; }
     virtual void standardProcessing() { suppressedHooks |= kStandardProcessing; }

@@ -30,6 +30,8 @@ public:
     GsWorldObject(const BcString& name, GsTransform* transform);
     ~GsWorldObject() override;
 
+    // "active", the position "x", "y", "z" and the rotation "xr", "yr", "zr" in degrees.
+    BcVariant getProperty(const BcPooledString& property, const BcString& text) override;
     // Called once a frame for members of the world-object manager.
     virtual void frameUpdate() {}
     // Called after a movement command has set up a new motion.
