@@ -25,6 +25,7 @@ public:
     // The sphere that nearness is measured between: by default the one round the box.
     virtual BcSphere boundingSphere() const;
     void* owner() const { return m_owner; }
+    void setOwner(void* owner) { m_owner = owner; }
 
     int32_t flags;
     // The owner's type bits (a light's type), tested against the mask of findNearest.

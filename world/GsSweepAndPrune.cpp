@@ -65,13 +65,16 @@ void GsSweepAndPrune::add(GsSweepAndPruneMember* member)
         // The maximum passed the minimum of every end point below it: each such member
         // starts to overlap on this axis and becomes a pair when the whole boxes overlap.
         // (The minimum only passes maxima of members it cannot overlap, and a new member
-        // has no pair to lose.)
+        // has no pair to lose.) Boxes that overlap do so on every axis, so the other two
+        // axes would only queue the pairs of the x axis again.
+        if (axis != 0)
+            continue;
         for (auto i = decltype(maxIndex){0}; i < maxIndex; ++i)
         {
             const EndPoint& passed = points[i];
             if (passed.kind != 0 || passed.member == member)
                 continue;
-            if (member->acceptsPair(*passed.member) && box.overlaps(passed.member->box()))
+            if (box.overlaps(passed.member->box()) && member->acceptsPair(*passed.member))
                 m_pendingAdditions.push_back(Pair{member, passed.member});
         }
     }

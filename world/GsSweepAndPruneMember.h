@@ -16,5 +16,5 @@ public:
     void setBox(const BcBox& box) { m_box = box; }
 
 protected:
-    BcBox m_box;
+    BcBox m_box{BcVector3(0.0f, 0.0f, 0.0f), BcVector3(0.0f, 0.0f, 0.0f)};
 };

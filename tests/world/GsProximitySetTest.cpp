@@ -28,7 +28,7 @@ protected:
     {
         m_members.push_back(std::make_unique<GsProximityMember>(nullptr, flags, typeBits));
         GsProximityMember& member = *m_members.back();
-        member = GsProximityMember(&member, flags, typeBits);
+        member.setOwner(&member);
         member.setBox(box);
         return member;
     }
