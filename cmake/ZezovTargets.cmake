@@ -41,6 +41,9 @@ function(zezov_library folder)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    # The engine libraries call each other in cycles; repeating them on the link line lets
+    # the linker find what a library pulled in late still needs.
+    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
     if(ZEZOV_HAVE_SDL AND sdl_sources)
       target_link_libraries(${name} PUBLIC SDL2::SDL2)
       target_compile_definitions(${name} PUBLIC ZEZOV_HAVE_SDL=1)

@@ -7,3 +7,19 @@ const BcString& GsDispatchScriptInstance::parameter(int32_t n) const
         return empty;
     return parameters[static_cast<std::size_t>(n) - 1];
 }
+
+void GsDispatchScriptInstance::setLocal(const BcPooledString& nameId, const BcVariant& value)
+{
+    m_locals[&nameId.string()] = value;
+}
+
+bool GsDispatchScriptInstance::hasLocal(const BcPooledString& nameId) const
+{
+    return m_locals.count(&nameId.string()) != 0;
+}
+
+const BcVariant* GsDispatchScriptInstance::findLocal(const BcPooledString& nameId) const
+{
+    const auto found = m_locals.find(&nameId.string());
+    return found == m_locals.end() ? nullptr : &found->second;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+class GsMessage;
 class GsMessageQueue;
 class GsScriptTimer;
 
@@ -33,6 +34,10 @@ public:
     // Works on the head message: a command is stepped; a name no handler knows is offered
     // to the game-side interface. Object types try their own words first.
     virtual void handleMessage();
+    // Runs the command word every target knows; false when the name is none of them.
+    bool handleCommandWord(GsMessage& message);
+    // "timer" (value times multiplier) and "hasmessage".
+    BcVariant getProperty(const BcPooledString& property, const BcString& text) override;
     virtual int isFinished() { return 0; }
     virtual void postUpdate() { suppressedHooks |= kPostUpdate; }
     virtual void standardProcessing() { suppressedHooks |= kStandardProcessing; }

@@ -38,5 +38,7 @@ void GsNamedObject::appendDebugText(const BcString&) {}
 
 BcVariant GsNamedObject::getProperty(const BcPooledString&, const BcString&)
 {
-    return BcVariant();
+    BcVariant answer;
+    answer.setFloat(0.0f);
+    return answer;
 }

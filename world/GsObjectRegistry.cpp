@@ -1,5 +1,8 @@
 #include "world/GsObjectRegistry.h"
 
+#include "base/BcVariant.h"
+#include "world/GsGameInterface.h"
+#include "world/GsMessageRegistry.h"
 #include "world/GsMessageTargetRegistry.h"
 #include "world/GsNamedObject.h"
 #include "world/GsZone.h"
@@ -13,6 +16,45 @@ const BcString* key(const BcPooledString& id)
     return &id.string();
 }
 } // namespace
+
+GsObjectRegistry::GsObjectRegistry()
+{
+    GsPropertyNames& p = m_properties;
+    const std::pair<BcPooledString*, const char*> names[] = {
+        {&p.timer, "timer"},         {&p.hasMessage, "hasmessage"},
+        {&p.zoneIndex, "ZoneIndex"}, {&p.active, "active"},
+        {&p.x, "x"},                 {&p.y, "y"},
+        {&p.z, "z"},                 {&p.xr, "xr"},
+        {&p.yr, "yr"},               {&p.zr, "zr"},
+        {&p.finished, "finished"},   {&p.triggered, "triggered"},
+        {&p.lastUsed, "lastused"},   {&p.on, "on"},
+        {&p.destroyed, "destroyed"}, {&p.lastTouchedBy, "lasttouchedby"},
+        {&p.touched, "touched"},     {&p.tookDamage, "tookdamage"},
+    };
+    for (const auto& [handle, text] : names)
+        *handle = m_propertyNames.intern(text);
+}
+
+BcVariant GsObjectRegistry::getObjectProperty(const BcPooledString& objectName,
+                                              const BcPooledString& propertyName,
+                                              const BcString& text)
+{
+    GsMessageRegistry* messages = GsMessageRegistry::instance();
+    if (!objectName.isEmpty() &&
+        (objectName == messages->globalId() || objectName == messages->worldId()))
+    {
+        if (GsGameInterface* game = messages->gameInterface())
+            return game->getProperty(propertyName, text);
+        BcVariant none;
+        none.setFloat(0.0f);
+        return none;
+    }
+    if (GsNamedObject* object = findObject(objectName))
+        return object->getProperty(propertyName, text);
+    BcVariant none;
+    none.setFloat(0.0f);
+    return none;
+}
 
 GsNamedObject* GsObjectRegistry::findObject(const BcPooledString& nameId)
 {

@@ -8,7 +8,15 @@
 #include <cstdint>
 #include <unordered_map>
 
+class BcVariant;
 class GsNamedObject;
+
+// Property names the base classes and the object types answer, interned once.
+struct GsPropertyNames
+{
+    BcPooledString timer, hasMessage, zoneIndex, active, x, y, z, xr, yr, zr, finished, triggered,
+        lastUsed, on, destroyed, lastTouchedBy, touched, tookDamage;
+};
 
 // Interns object and property names and finds objects by name or serial number.
 class GsObjectRegistry : public BcSingletonObject<GsObjectRegistry>
@@ -16,13 +24,21 @@ class GsObjectRegistry : public BcSingletonObject<GsObjectRegistry>
     BC_DECLARE_CLASS(GsObjectRegistry, BcSingletonObject<GsObjectRegistry>)
 
 public:
-    GsObjectRegistry() = default;
+    // Interns the standard property names.
+    GsObjectRegistry();
     ~GsObjectRegistry() override = default;
 
     GsIndexedStringPool& objectNames() { return m_objectNames; }
     GsIndexedStringPool& propertyNames() { return m_propertyNames; }
     BcPooledString objectName(const BcString& text) { return m_objectNames.intern(text); }
     BcPooledString propertyName(const BcString& text) { return m_propertyNames.intern(text); }
+
+    const GsPropertyNames& properties() const { return m_properties; }
+
+    // The property of the named object: "global" and "world" ask the game-side interface.
+    // A missing object, or a reserved name without a game-side interface, answers 0.0.
+    BcVariant getObjectProperty(const BcPooledString& objectName,
+                                const BcPooledString& propertyName, const BcString& text);
 
     // The object registered under the name. The last lookup is cached; a name not found
     // caches null, and the next lookup of it searches again.
@@ -54,6 +70,7 @@ private:
 
     GsIndexedStringPool m_objectNames;
     GsIndexedStringPool m_propertyNames;
+    GsPropertyNames m_properties;
     // Keyed by the pooled string's address: the engine hash table takes 4-byte keys only.
     std::unordered_map<const BcString*, GsNamedObject*> m_names;
     BcHashTable<int32_t, GsNamedObject*> m_serials;

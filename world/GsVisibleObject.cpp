@@ -1,5 +1,7 @@
 #include "world/GsVisibleObject.h"
 
+#include "base/BcVariant.h"
+#include "world/GsObjectRegistry.h"
 #include "world/GsZone.h"
 
 GsVisibleObject::GsVisibleObject(const BcString& name, GsTransform* transform)
@@ -20,4 +22,15 @@ void GsVisibleObject::enterVisibleList()
     // The zone entered this object as a plain zone object while that part was built.
     if (GsZone* zone = currentZone())
         zone->addVisible(this);
+}
+
+BcVariant GsVisibleObject::getProperty(const BcPooledString& property, const BcString& text)
+{
+    if (property == GsObjectRegistry::instance()->properties().zoneIndex)
+    {
+        BcVariant answer;
+        answer.setBool(zoneIndex() != 0);
+        return answer;
+    }
+    return GsZoneObject::getProperty(property, text);
 }

@@ -21,6 +21,9 @@ public:
     using GsWorldObject::transform;
     using GsWorldObject::castTo;
 
+    // "ZoneIndex": a flag, true outside zone 0.
+    BcVariant getProperty(const BcPooledString& property, const BcString& text) override;
+
     virtual void updateRenderItems() {}
     virtual void applyZoneAmbient() {}
     virtual void applyZoneDirectionalLight() {}

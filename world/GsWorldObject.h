@@ -30,6 +30,17 @@ public:
     GsWorldObject(const BcString& name, GsTransform* transform);
     ~GsWorldObject() override;
 
+    // "active", the position "x", "y", "z" and the rotation "xr", "yr", "zr" in degrees.
+    BcVariant getProperty(const BcPooledString& property, const BcString& text) override;
+    // The movement words; any other word goes on to the target's words.
+    void handleMessage() override;
+    // The progress of a "moveto" or "rotateto" motion by the object's "timer": 0 until the
+    // timer passes the start, 1 once it has run the duration.
+    float motionProgress();
+    // The angle in degrees of one axis of a "rotateto" turn at progress p, from `start` to
+    // `target` (radians), turning the shorter way for angles within 0 ... 360 degrees.
+    static float turnAngle(float start, float target, float p);
+
     // Called once a frame for members of the world-object manager.
     virtual void frameUpdate() {}
     // Called after a movement command has set up a new motion.
@@ -61,5 +72,12 @@ protected:
     GsTransform* m_transform;
 
 private:
+    // The named world object, or null (logged) when the name names none.
+    GsWorldObject* findWorldObject(const BcString& name, const char* word);
+    // Releases the held path and holds a new temporary one of that name.
+    Path* startTemporaryPath(const char* name);
+    // The rotation script value of an axis word "x", "y" or "z"; null for any other word.
+    std::unique_ptr<GsScriptValue>* rotationOf(const BcString& axis);
+
     Path* m_path = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "base/BcDisplaySystem.h"
 #include "platform/OsCore.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "world/GsGameSettings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +9,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
-// Arbitrary "Game.ini" files read by the engine core's window size and the display front's
-// settings.
+// Arbitrary "Game.ini" files read by the engine core's window size, the display front's
+// settings and the game settings with their key bindings.
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     // Keep the logged lines off the fuzzer's output.
     if (!std::freopen("/dev/null", "w", stdout))
+        std::abort();
+    const GsGameSettings game("", "Game.ini");
+    if (game.playSound != 0 && game.playSound != 1)
         std::abort();
     return 0;
 }
@@ -37,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     const BcDisplaySystem::Settings settings = BcDisplaySystem::readSettings();
     if (settings.pal != 0 && settings.pal != 1)
+        std::abort();
+    const GsGameSettings game("", "Game.ini");
+    if (game.playSound != 0 && game.playSound != 1)
         std::abort();
     return 0;
 }

@@ -1,0 +1,18 @@
+#include "objects/GsActiveCamera.h"
+
+#include "objects/GsCameraObject.h"
+#include "world/GsMessageTargetRegistry.h"
+
+GsActiveCamera::GsActiveCamera()
+    : GsWorldObject("activecamera",
+                    currentCameraObject() ? currentCameraObject()->transform() : nullptr)
+{
+    GsCameraObject::s_activeCamera = this;
+    GsMessageTargetRegistry::instance()->remove(this);
+}
+
+GsActiveCamera::~GsActiveCamera()
+{
+    if (GsCameraObject::s_activeCamera == this)
+        GsCameraObject::s_activeCamera = nullptr;
+}

@@ -1,0 +1,226 @@
+#include "world/GsGameSettings.h"
+
+#include "base/BcLog.h"
+#include "platform/OsActionMap.h"
+#include "sound/SndDevice.h"
+#include "tests/support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Settings read from a "Game.ini" of the given text and the given command line; the
+// bindings they added to the action map are collected in `added`.
+struct ReadSettings
+{
+    ReadSettings(const std::string& ini, const char* commandLine = "")
+    {
+        const size_t before = OsActionMap::instance()->bindings().size();
+        const std::string path = folder.write("Game.ini", ini);
+        settings = std::make_unique<GsGameSettings>(commandLine, path.c_str());
+        const auto& all = OsActionMap::instance()->bindings();
+        added.assign(all.begin() + static_cast<long>(before), all.end());
+    }
+    TempDirectory folder;
+    std::unique_ptr<GsGameSettings> settings;
+    std::vector<OsActionMap::Binding> added;
+};
+
+class GameSettingsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GsGameSettings::s_brushDebugDraw = 1;
+        GsGameSettings::s_octreeDebug = 0;
+        GsGameSettings::s_meshDebugDraw = 0;
+        m_soundWasEnabled = SndDevice::instance()->isEnabled();
+    }
+    void TearDown() override
+    {
+        setLogSuppressed(0);
+        if (SndDevice::instance()->isEnabled() != m_soundWasEnabled)
+            SndDevice::instance()->setEnabled(m_soundWasEnabled);
+        GsGameSettings::s_brushDebugDraw = 1;
+        GsGameSettings::s_octreeDebug = 0;
+        GsGameSettings::s_meshDebugDraw = 0;
+    }
+    int m_soundWasEnabled = 0;
+};
+
+TEST_F(GameSettingsTest, DefaultsWithoutAFile)
+{
+    GsGameSettings settings("", "no-such-folder/Game.ini");
+    EXPECT_STREQ(settings.level.c_str(), "Default");
+    EXPECT_STREQ(settings.frontEndLevel.c_str(), "FrontEnd");
+    EXPECT_STREQ(settings.frontEndStart.c_str(), "Player");
+    EXPECT_STREQ(settings.playerName.c_str(), "noname");
+    EXPECT_FLOAT_EQ(settings.cameraCollisionSize, 24.0f);
+    EXPECT_FLOAT_EQ(settings.slowDownMult, 0.05f);
+    EXPECT_EQ(settings.displayFrontEnd, 1);
+    EXPECT_EQ(settings.playSound, 1);
+    EXPECT_EQ(settings.language, 1);
+    // Brush polygons draw from the start.
+    EXPECT_EQ(GsGameSettings::s_brushDebugDraw, 1u);
+    EXPECT_EQ(GsGameSettings::s_meshDebugDraw, 0u);
+}
+
+TEST_F(GameSettingsTest, EachKeyType)
+{
+    ReadSettings read("CameraDistance 150.5\n"
+                      "mousepitch 2x\n"
+                      "SpeedUpMult abc\n"
+                      "God 7\n"
+                      "LockZoneVis -3junk\n"
+                      "ScriptMessageBox nothing\n"
+                      "Language 99999999999\n"
+                      "PlayerName Darren\n"
+                      "FrontEndLevel Menus\n"
+                      "DebugBrushAABB 1\n"
+                      "DebugBrushPolys 0\n"
+                      "DebugMeshMips 5\n"
+                      "DebugMeshBoneNames 1\n"
+                      "DebugBrushOctree 2\n"
+                      "UnknownKey 5\n"
+                      "Width 800\n"
+                      "a b c d e f\n"
+                      "Level Arena\n");
+    const GsGameSettings& s = *read.settings;
+    EXPECT_FLOAT_EQ(s.cameraDistance, 150.5f);
+    EXPECT_FLOAT_EQ(s.mousePitch, 2.0f);
+    EXPECT_FLOAT_EQ(s.speedUpMult, 0.0f);
+    EXPECT_EQ(s.god, 7);
+    EXPECT_EQ(s.lockZoneVis, -3);
+    EXPECT_EQ(s.scriptMessageBox, 0);
+    EXPECT_EQ(s.language, INT32_MAX);
+    // Values from the file arrive lower-cased.
+    EXPECT_STREQ(s.playerName.c_str(), "darren");
+    EXPECT_STREQ(s.frontEndLevel.c_str(), "menus");
+    EXPECT_STREQ(s.level.c_str(), "arena");
+    EXPECT_EQ(GsGameSettings::s_brushDebugDraw, 8u);
+    EXPECT_EQ(GsGameSettings::s_meshDebugDraw, 0xC0u);
+    EXPECT_EQ(GsGameSettings::s_octreeDebug, 1u);
+    EXPECT_TRUE(read.added.empty());
+}
+
+TEST_F(GameSettingsTest, ReadSettingAnswersWhetherTheKeyIsKnown)
+{
+    GsGameSettings settings("", "no-such-folder/Game.ini");
+    EXPECT_EQ(settings.readSetting("CAMERADISTANCE", "3"), 1);
+    EXPECT_FLOAT_EQ(settings.cameraDistance, 3.0f);
+    EXPECT_EQ(settings.readSetting("Width", "3"), 0);
+    EXPECT_EQ(settings.readSetting("ShowFPS", "0"), 1);
+    EXPECT_EQ(settings.readSetting("DebugBrushPolys", "0"), 1);
+    EXPECT_EQ(GsGameSettings::s_brushDebugDraw, 0u);
+    EXPECT_EQ(settings.readSetting("DebugBrushPolys", "1"), 1);
+    EXPECT_EQ(GsGameSettings::s_brushDebugDraw, 1u);
+}
+
+TEST_F(GameSettingsTest, AKeyGivenTwiceKeepsTheLaterLine)
+{
+    ReadSettings read("God 1\nGod 2\nPlayerName first\nplayername second\n");
+    EXPECT_EQ(read.settings->god, 2);
+    EXPECT_STREQ(read.settings->playerName.c_str(), "second");
+}
+
+TEST_F(GameSettingsTest, SwitchesOutsideTheSettings)
+{
+    ReadSettings read("PlaySound 0\nBcSuppressPrintf 1\n");
+    EXPECT_EQ(read.settings->playSound, 0);
+    EXPECT_EQ(SndDevice::instance()->isEnabled(), 0);
+    EXPECT_NE(logSuppressed(), 0);
+}
+
+TEST_F(GameSettingsTest, CommandLineOverridesLevelGameAndStart)
+{
+    const std::string ini = "Level FileLevel\nGame FileGame\nStart FileStart\n";
+    {
+        ReadSettings read(ini, "  MyLevel   MyStart extra ");
+        const GsGameSettings& s = *read.settings;
+        EXPECT_STREQ(s.level.c_str(), "MyLevel");
+        EXPECT_STREQ(s.start.c_str(), "MyStart");
+        EXPECT_STREQ(s.game.c_str(), "Default");
+        ASSERT_EQ(s.commandLineTokens.size(), 3u);
+        EXPECT_STREQ(s.commandLineTokens[2].c_str(), "extra");
+    }
+    {
+        ReadSettings read(ini, "OnlyLevel");
+        EXPECT_STREQ(read.settings->level.c_str(), "OnlyLevel");
+        EXPECT_STREQ(read.settings->start.c_str(), "Default");
+        EXPECT_STREQ(read.settings->game.c_str(), "Default");
+    }
+    {
+        ReadSettings read(ini, "");
+        EXPECT_STREQ(read.settings->level.c_str(), "filelevel");
+        EXPECT_STREQ(read.settings->game.c_str(), "filegame");
+        EXPECT_STREQ(read.settings->start.c_str(), "filestart");
+        EXPECT_TRUE(read.settings->commandLineTokens.empty());
+    }
+}
+
+TEST_F(GameSettingsTest, BindingForms)
+{
+    struct Case
+    {
+        const char* line;
+        int device; // -1: no binding
+        int mode;
+        float scale;
+    };
+    const Case cases[] = {
+        {"BindKey fire space", 0, 0, 1.0f},
+        {"bindmousebutton fire left", 1, 0, 1.0f},
+        {"BindJoystickButton fire a", 2, 0, 1.0f},
+        {"BindKey fire space Up", 0, 1, 1.0f},
+        {"BindKey fire space Down", 0, 2, 1.0f},
+        {"BindKey fire space Reversed", 0, 0, -1.0f},
+        {"BindKey fire space DEFAULT", 0, 0, 1.0f},
+        {"BindKey fire space Sideways", -1, 0, 0.0f},
+        {"BindMouseButton fire left Down", 1, 2, 1.0f},
+        {"BindJoystickButton fire a Up", 2, 1, 1.0f},
+        {"BindJoystickButton fire a Pad1 Default", 2, 0, 1.0f},
+        {"BindJoystickButton fire a Tap1A Default", 2, 0, 1.0f},
+        {"BindJoystickButton fire a Tap1B Up", 3, 1, 1.0f},
+        {"BindJoystickButton fire a Tap1C Reversed", 4, 0, -1.0f},
+        {"BindJoystickButton fire a Tap1D Down", 5, 2, 1.0f},
+        {"BindJoystickButton fire a Pad2 Default", 6, 0, 1.0f},
+        {"BindJoystickButton fire a Pad3 Default", -1, 0, 0.0f},
+        {"BindJoystickButton fire a Pad1 Sideways", -1, 0, 0.0f},
+        {"BindKey fire a Pad1 Default", -1, 0, 0.0f},
+        {"BindNothing fire a", -1, 0, 0.0f},
+        {"BindNothing fire a Up", -1, 0, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        ReadSettings read(std::string(c.line) + "\n");
+        if (c.device < 0)
+        {
+            EXPECT_TRUE(read.added.empty());
+            continue;
+        }
+        ASSERT_EQ(read.added.size(), 1u);
+        const OsActionMap::Binding& b = read.added[0];
+        EXPECT_EQ(b.device, c.device);
+        EXPECT_EQ(b.mode, c.mode);
+        EXPECT_FLOAT_EQ(b.scale, c.scale);
+        EXPECT_TRUE(b.action == OsActionMap::instance()->intern("fire"));
+    }
+}
+
+TEST_F(GameSettingsTest, BindReturnValues)
+{
+    GsGameSettings settings("", "no-such-folder/Game.ini");
+    EXPECT_EQ(settings.bindKey("BindKey", "jump", "space"), 1);
+    EXPECT_EQ(settings.bindKey("Bind", "jump", "space"), 0);
+    EXPECT_EQ(settings.bindWithModifier("BindKey", "jump", "space", "Up"), 1);
+    EXPECT_EQ(settings.bindWithModifier("BindKey", "jump", "space", "Left"), 0);
+    EXPECT_EQ(settings.bindPadTap("BindJoystickButton", "jump", "a", "Tap1B", "Up"), 1);
+    EXPECT_EQ(settings.bindPadTap("BindMouseButton", "jump", "a", "Tap1B", "Up"), 0);
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+#include "world/GsGameSettings.h"
+
+#include "base/BcLog.h"
+#include "base/BcTokeniser.h"
+#include "platform/OsActionMap.h"
+#include "platform/OsCore.h"
+#include "sound/SndDevice.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+uint32_t GsGameSettings::s_brushDebugDraw = 1;
+uint32_t GsGameSettings::s_octreeDebug = 0;
+uint32_t GsGameSettings::s_meshDebugDraw = 0;
+
+namespace
+{
+
+// Leading sign and digits; 0 without digits, clamped to the 32-bit range.
+int32_t leadingInt(const BcString& text)
+{
+    errno = 0;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+void setMask(uint32_t& word, uint32_t mask, const BcString& value)
+{
+    if (leadingInt(value) != 0)
+        word |= mask;
+    else
+        word &= ~mask;
+}
+
+struct MaskKey
+{
+    const char* key;
+    uint32_t* word;
+    uint32_t mask;
+};
+
+const MaskKey kMaskKeys[] = {
+    {"DebugBrushAABB", &GsGameSettings::s_brushDebugDraw, 8},
+    {"DebugBrushWire", &GsGameSettings::s_brushDebugDraw, 2},
+    {"DebugBrushNormals", &GsGameSettings::s_brushDebugDraw, 4},
+    {"DebugBrushPolys", &GsGameSettings::s_brushDebugDraw, 1},
+    {"DebugBrushOctree", &GsGameSettings::s_octreeDebug, 1},
+    {"DebugMeshAABB", &GsGameSettings::s_meshDebugDraw, 0x10},
+    {"DebugMeshPolys", &GsGameSettings::s_meshDebugDraw, 1},
+    {"DebugMeshWire", &GsGameSettings::s_meshDebugDraw, 2},
+    {"DebugMeshBones", &GsGameSettings::s_meshDebugDraw, 4},
+    {"DebugMeshBoneNames", &GsGameSettings::s_meshDebugDraw, 0x80},
+    {"DebugMeshSpheres", &GsGameSettings::s_meshDebugDraw, 0x20},
+    {"DebugMeshNormals", &GsGameSettings::s_meshDebugDraw, 8},
+    {"DebugMeshMips", &GsGameSettings::s_meshDebugDraw, 0x40},
+};
+
+struct FloatKey
+{
+    const char* key;
+    float GsGameSettings::*field;
+};
+
+const FloatKey kFloatKeys[] = {
+    {"MousePitch", &GsGameSettings::mousePitch},
+    {"MouseYaw", &GsGameSettings::mouseYaw},
+    {"SpeedUpMult", &GsGameSettings::speedUpMult},
+    {"SlowDownMult", &GsGameSettings::slowDownMult},
+    {"CameraHeightMin", &GsGameSettings::cameraHeightMin},
+    {"CameraHeightMax", &GsGameSettings::cameraHeightMax},
+    {"CameraDistance", &GsGameSettings::cameraDistance},
+    {"CameraDistanceMin", &GsGameSettings::cameraDistanceMin},
+    {"CameraBoredDistance", &GsGameSettings::cameraBoredDistance},
+    {"CameraCollisionSize", &GsGameSettings::cameraCollisionSize},
+    {"CameraFadeDistMin", &GsGameSettings::cameraFadeDistMin},
+    {"CameraFadeDistMax", &GsGameSettings::cameraFadeDistMax},
+    {"CameraLookDownAngle", &GsGameSettings::cameraLookDownAngle},
+    {"CameraUpwardSmoothing", &GsGameSettings::cameraUpwardSmoothing},
+    {"CameraDownwardSmoothing", &GsGameSettings::cameraDownwardSmoothing},
+    {"CameraFollowMidDist", &GsGameSettings::cameraFollowMidDist},
+    {"CameraFollowSmoothDist", &GsGameSettings::cameraFollowSmoothDist},
+    {"CameraFollowSmoothXZ", &GsGameSettings::cameraFollowSmoothXZ},
+    {"CameraFollowSmoothUpY", &GsGameSettings::cameraFollowSmoothUpY},
+    {"CameraFollowSmoothDownY", &GsGameSettings::cameraFollowSmoothDownY},
+    {"CameraFollowSmoothLookatXZ", &GsGameSettings::cameraFollowSmoothLookatXZ},
+    {"CameraFollowSmoothLookatUpY", &GsGameSettings::cameraFollowSmoothLookatUpY},
+    {"CameraFollowSmoothLookatDownY", &GsGameSettings::cameraFollowSmoothLookatDownY},
+    {"TimeTakenToGetBored", &GsGameSettings::timeTakenToGetBored},
+};
+
+struct IntKey
+{
+    const char* key;
+    int32_t GsGameSettings::*field;
+};
+
+const IntKey kIntKeys[] = {
+    {"DebugRender", &GsGameSettings::debugRender},
+    {"DisplayFrontEnd", &GsGameSettings::displayFrontEnd},
+    {"God", &GsGameSettings::god},
+    {"DebugCamera", &GsGameSettings::debugCamera},
+    {"DisplayOstinInfo", &GsGameSettings::displayOstinInfo},
+    {"ProcessOstinWhenSpooking", &GsGameSettings::processOstinWhenSpooking},
+    {"UseJoystick", &GsGameSettings::useJoystick},
+    {"DisplayAcquisition", &GsGameSettings::displayAcquisition},
+    {"DisplayAIPredictionPaths", &GsGameSettings::displayAIPredictionPaths},
+    {"RenderNavigationNetwork", &GsGameSettings::renderNavigationNetwork},
+    {"RenderMotionProbePaths", &GsGameSettings::renderMotionProbePaths},
+    {"RenderCurrentWaypointPaths", &GsGameSettings::renderCurrentWaypointPaths},
+    {"DisplayLookAtLines", &GsGameSettings::displayLookAtLines},
+    {"DisplayBoneControllers", &GsGameSettings::displayBoneControllers},
+    {"DisplayCollisionStats", &GsGameSettings::displayCollisionStats},
+    {"RenderCollisionRays", &GsGameSettings::renderCollisionRays},
+    {"LockZoneVis", &GsGameSettings::lockZoneVis},
+    {"ScriptMessageBox", &GsGameSettings::scriptMessageBox},
+    {"Language", &GsGameSettings::language},
+};
+
+struct TextKey
+{
+    const char* key;
+    BcString GsGameSettings::*field;
+    bool commandLineWins; // ignored when the command line had any word
+};
+
+const TextKey kTextKeys[] = {
+    {"Level", &GsGameSettings::level, true},
+    {"Game", &GsGameSettings::game, true},
+    {"Start", &GsGameSettings::start, true},
+    {"FrontEndLevel", &GsGameSettings::frontEndLevel, false},
+    {"FrontEndStart", &GsGameSettings::frontEndStart, false},
+    {"PlayerName", &GsGameSettings::playerName, false},
+};
+
+// Mode and scale of a modifier word; false when the word is not one.
+bool readModifier(const BcString& modifier, int32_t& mode, float& scale)
+{
+    scale = 1.0f;
+    mode = OsActionMap::kPlain;
+    if (modifier.compareNoCase("Up") == 0)
+        mode = OsActionMap::kAtOrBelow;
+    else if (modifier.compareNoCase("Down") == 0)
+        mode = OsActionMap::kAtOrAbove;
+    else if (modifier.compareNoCase("Reversed") == 0)
+        scale = -1.0f;
+    else if (modifier.compareNoCase("Default") != 0)
+        return false;
+    return true;
+}
+
+// Pad of a device word; 0 when the word is not one.
+int32_t readDevice(const BcString& device)
+{
+    if (device.compareNoCase("Pad1") == 0 || device.compareNoCase("Tap1A") == 0)
+        return 2;
+    if (device.compareNoCase("Tap1B") == 0)
+        return 3;
+    if (device.compareNoCase("Tap1C") == 0)
+        return 4;
+    if (device.compareNoCase("Tap1D") == 0)
+        return 5;
+    if (device.compareNoCase("Pad2") == 0)
+        return 6;
+    return 0;
+}
+
+// Binds one line of a known keyword; false for any other keyword.
+bool bindAction(const BcString& keyword, const BcString& action, const BcString& button,
+                int32_t device, int32_t mode, float scale)
+{
+    OsActionMap* map = OsActionMap::instance();
+    if (keyword.compareNoCase("BindKey") == 0)
+        map->bindKey(map->intern(action), button, mode, scale);
+    else if (keyword.compareNoCase("BindMouseButton") == 0)
+        map->bindMouseButton(map->intern(action), button, mode, scale);
+    else if (keyword.compareNoCase("BindJoystickButton") == 0)
+        map->bindJoystickButton(map->intern(action), button, device, mode, scale);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+GsGameSettings::GsGameSettings()
+{
+    BcString commandLine;
+    OsCore::instance()->commandLine(commandLine);
+    load(commandLine, "Game.ini");
+}
+
+GsGameSettings::GsGameSettings(const BcString& commandLine, const BcString& iniPath)
+{
+    load(commandLine, iniPath);
+}
+
+GsGameSettings::~GsGameSettings() = default;
+
+void GsGameSettings::load(const BcString& commandLine, const BcString& iniPath)
+{
+    commandLine.splitWords(commandLineTokens);
+    if (!commandLineTokens.empty())
+        level = commandLineTokens[0];
+    if (commandLineTokens.size() >= 2)
+        start = commandLineTokens[1];
+
+    for (BcTokeniser reader(iniPath); !reader.atEnd(); reader.nextLine())
+    {
+        switch (reader.tokenCount())
+        {
+        case 5:
+            bindPadTap(reader.token(0), reader.token(1), reader.token(2), reader.token(3),
+                       reader.token(4));
+            break;
+        case 4:
+            bindWithModifier(reader.token(0), reader.token(1), reader.token(2), reader.token(3));
+            break;
+        case 3:
+            bindKey(reader.token(0), reader.token(1), reader.token(2));
+            break;
+        case 2:
+            readSetting(reader.token(0), reader.token(1));
+            break;
+        default:
+            break;
+        }
+    }
+    OsCore::instance()->setSaveDirectory("saves/");
+}
+
+int32_t GsGameSettings::readSetting(const BcString& key, const BcString& value)
+{
+    for (const MaskKey& entry : kMaskKeys)
+        if (key.compareNoCase(entry.key) == 0)
+        {
+            setMask(*entry.word, entry.mask, value);
+            return 1;
+        }
+    for (const FloatKey& entry : kFloatKeys)
+        if (key.compareNoCase(entry.key) == 0)
+        {
+            this->*entry.field = static_cast<float>(value.toFloat());
+            return 1;
+        }
+    for (const IntKey& entry : kIntKeys)
+        if (key.compareNoCase(entry.key) == 0)
+        {
+            this->*entry.field = leadingInt(value);
+            return 1;
+        }
+    for (const TextKey& entry : kTextKeys)
+        if (key.compareNoCase(entry.key) == 0)
+        {
+            if (!entry.commandLineWins || commandLineTokens.empty())
+                this->*entry.field = value;
+            return 1;
+        }
+    if (key.compareNoCase("PlaySound") == 0)
+    {
+        playSound = leadingInt(value) != 0 ? 1 : 0;
+        SndDevice::instance()->setEnabled(playSound);
+        return 1;
+    }
+    if (key.compareNoCase("BcSuppressPrintf") == 0)
+    {
+        setLogSuppressed(leadingInt(value));
+        return 1;
+    }
+    if (key.compareNoCase("ShowFPS") == 0)
+    {
+        // The renderer's frame-rate display is switched by the renderer itself; nothing is
+        // stored here.
+        return 1;
+    }
+    return 0;
+}
+
+int32_t GsGameSettings::bindKey(const BcString& keyword, const BcString& action,
+                                const BcString& button)
+{
+    return bindAction(keyword, action, button, 2, OsActionMap::kPlain, 1.0f) ? 1 : 0;
+}
+
+int32_t GsGameSettings::bindWithModifier(const BcString& keyword, const BcString& action,
+                                         const BcString& button, const BcString& modifier)
+{
+    int32_t mode = 0;
+    float scale = 1.0f;
+    if (!readModifier(modifier, mode, scale))
+        return 0;
+    return bindAction(keyword, action, button, 2, mode, scale) ? 1 : 0;
+}
+
+int32_t GsGameSettings::bindPadTap(const BcString& keyword, const BcString& action,
+                                   const BcString& button, const BcString& device,
+                                   const BcString& modifier)
+{
+    int32_t mode = 0;
+    float scale = 1.0f;
+    const int32_t pad = readDevice(device);
+    if (pad == 0 || !readModifier(modifier, mode, scale) ||
+        keyword.compareNoCase("BindJoystickButton") != 0)
+        return 0;
+    return bindAction(keyword, action, button, pad, mode, scale) ? 1 : 0;
+}

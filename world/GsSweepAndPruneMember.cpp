@@ -1,0 +1,6 @@
+#include "world/GsSweepAndPruneMember.h"
+
+bool GsSweepAndPruneMember::acceptsPair(const GsSweepAndPruneMember&) const
+{
+    return true;
+}
