@@ -193,6 +193,7 @@ public:
     int32_t overdraw() const { return m_overdraw; }
     // The frame rate shown at the top right (on from construction).
     void setShowFrameRate(int32_t show) { m_showFrameRate = show; }
+    int32_t showFrameRate() const { return m_showFrameRate; }
     // Samples the time since the last sample (first in every endFrame) and shows the average
     // of the last 16; a sample without time passed is skipped.
     void updateFrameRate();

@@ -4,6 +4,7 @@
 #include "base/BcTokeniser.h"
 #include "platform/OsActionMap.h"
 #include "platform/OsCore.h"
+#include "render/RcRenderer.h"
 #include "sound/SndDevice.h"
 
 #include <cerrno>
@@ -273,8 +274,8 @@ int32_t GsGameSettings::readSetting(const BcString& key, const BcString& value)
     }
     if (key.compareNoCase("ShowFPS") == 0)
     {
-        // The renderer's frame-rate display is switched by the renderer itself; nothing is
-        // stored here.
+        // The renderer keeps the switch; the settings hold no copy of it.
+        RcRenderer::instance()->setShowFrameRate(leadingInt(value) != 0 ? 1 : 0);
         return 1;
     }
     return 0;

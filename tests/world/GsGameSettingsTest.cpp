@@ -2,6 +2,7 @@
 
 #include "base/BcLog.h"
 #include "platform/OsActionMap.h"
+#include "render/RcRenderer.h"
 #include "sound/SndDevice.h"
 #include "tests/support/TempDirectory.h"
 
@@ -129,10 +130,12 @@ TEST_F(GameSettingsTest, AKeyGivenTwiceKeepsTheLaterLine)
 
 TEST_F(GameSettingsTest, SwitchesOutsideTheSettings)
 {
-    ReadSettings read("PlaySound 0\nBcSuppressPrintf 1\n");
+    ReadSettings read("PlaySound 0\nBcSuppressPrintf 1\nShowFPS 0\n");
     EXPECT_EQ(read.settings->playSound, 0);
     EXPECT_EQ(SndDevice::instance()->isEnabled(), 0);
     EXPECT_NE(logSuppressed(), 0);
+    EXPECT_EQ(RcRenderer::instance()->showFrameRate(), 0);
+    RcRenderer::destroyInstance();
 }
 
 TEST_F(GameSettingsTest, CommandLineOverridesLevelGameAndStart)
