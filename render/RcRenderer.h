@@ -22,6 +22,7 @@ class RcSkinnedModel;
 struct RcDrawEntry;
 struct RcQueuedDraw;
 struct RcVertex;
+class RcIndexBuffer;
 class RcLayerContext;
 struct RcLayerState;
 class RcShader;
@@ -245,6 +246,12 @@ private:
     // false when the scratch buffer cannot take them.
     bool prepareScratch(RcShader& shader, RcShaderLayer& layer, const RcVertex* source,
                         uint32_t count);
+    // One layer of a static or skinned section: streams, indices and the indexed draw; false
+    // when the scratch buffer could not take the layer's vertex work (nothing drawn).
+    bool drawSectionLayer(RcShader& shader, RcShaderLayer& layer, int32_t effect,
+                          const RcVertex* source, RcVertexBuffer& buffer, uint32_t firstVertex,
+                          const RcIndexBuffer* indices, uint32_t vertexCount,
+                          uint32_t startIndex, uint32_t triangleCount);
     // Logs once a frame.
     void logOncePerFrame(const char* message);
     void createSharedBuffers();

@@ -455,6 +455,31 @@ int RcRenderer::processVertices(RcShader& shader, RcShaderLayer& layer, uint32_t
 
 // ---- Section draws
 
+bool RcRenderer::drawSectionLayer(RcShader& shader, RcShaderLayer& layer, int32_t effect,
+                                  const RcVertex* source, RcVertexBuffer& buffer,
+                                  uint32_t firstVertex, const RcIndexBuffer* indices,
+                                  uint32_t vertexCount, uint32_t startIndex,
+                                  uint32_t triangleCount)
+{
+    // Layers with vertex work draw from the scratch buffer, where their copy starts at 0.
+    int32_t baseVertex = static_cast<int32_t>(firstVertex);
+    if (layer.generatesTexCoords || shader.deformKind() == RcShader::kDeformWave)
+    {
+        if (!prepareScratch(shader, layer, source, vertexCount))
+            return false;
+        setStream(m_scratchBuffer);
+        baseVertex = 0;
+    }
+    else
+        setStream(buffer.vertexBuffer());
+    setIndices(indices);
+    RcDeviceCalls::beginEffect(effect);
+    RcDeviceCalls::drawIndexedPrimitive(sys::PrimitiveType::triangleList, baseVertex, 0,
+                                        vertexCount, startIndex, triangleCount);
+    RcDeviceCalls::endEffect(effect);
+    return true;
+}
+
 void RcRenderer::drawStaticSection(RcDrawEntry& entry, RcShader& shader, RcQueuedDraw& item)
 {
     if (!isEnabled())
@@ -502,22 +527,11 @@ void RcRenderer::drawStaticSection(RcDrawEntry& entry, RcShader& shader, RcQueue
         setLayerConstants(effect, entry, shader, d,
                           {diffuse.r * ambient.r, diffuse.g * ambient.g, diffuse.b * ambient.b,
                            diffuse.a * ambient.a});
-        int32_t baseVertex = static_cast<int32_t>(section.range->first + section.firstVertex);
-        if (layer.generatesTexCoords || shader.deformKind() == RcShader::kDeformWave)
-        {
-            if (!prepareScratch(shader, layer, source, static_cast<uint32_t>(vertexCount)))
-                continue;
-            setStream(m_scratchBuffer);
-            baseVertex = 0;
-        }
-        else
-            setStream(buffer->vertexBuffer());
-        setIndices(section.indexBuffer);
-        RcDeviceCalls::beginEffect(effect);
-        RcDeviceCalls::drawIndexedPrimitive(sys::PrimitiveType::triangleList, baseVertex, 0,
-                                            static_cast<uint32_t>(vertexCount), startIndex,
-                                            static_cast<uint32_t>(triangleCount));
-        RcDeviceCalls::endEffect(effect);
+        if (!drawSectionLayer(shader, layer, effect, source, *buffer,
+                              section.range->first + section.firstVertex, section.indexBuffer,
+                              static_cast<uint32_t>(vertexCount), startIndex,
+                              static_cast<uint32_t>(triangleCount)))
+            continue;
         ++m_statistics.staticDraws;
         m_statistics.staticTriangles += triangleCount;
     }
@@ -642,22 +656,11 @@ void RcRenderer::drawSkinnedSection(RcDrawEntry& entry, RcShader& shader, RcQueu
             continue;
         applyLayerStates(shader, layer, *state);
         setLayerConstants(effect, entry, shader, d, layer.colourMultiply);
-        int32_t baseVertex = static_cast<int32_t>(section.range->first + section.firstVertex);
-        if (layer.generatesTexCoords || shader.deformKind() == RcShader::kDeformWave)
-        {
-            if (!prepareScratch(shader, layer, source, static_cast<uint32_t>(vertexCount)))
-                continue;
-            setStream(m_scratchBuffer);
-            baseVertex = 0;
-        }
-        else
-            setStream(buffer->vertexBuffer());
-        setIndices(section.indexBuffer);
-        RcDeviceCalls::beginEffect(effect);
-        RcDeviceCalls::drawIndexedPrimitive(sys::PrimitiveType::triangleList, baseVertex, 0,
-                                            static_cast<uint32_t>(vertexCount), startIndex,
-                                            static_cast<uint32_t>(triangleCount));
-        RcDeviceCalls::endEffect(effect);
+        if (!drawSectionLayer(shader, layer, effect, source, *buffer,
+                              section.range->first + section.firstVertex, section.indexBuffer,
+                              static_cast<uint32_t>(vertexCount), startIndex,
+                              static_cast<uint32_t>(triangleCount)))
+            continue;
         ++m_statistics.skinnedDraws;
         m_statistics.skinnedTriangles += triangleCount;
     }
