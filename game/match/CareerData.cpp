@@ -1,5 +1,6 @@
 #include "game/match/CareerData.h"
 
+#include "base/BcLittleEndian.h"
 #include "base/BcLog.h"
 
 namespace
@@ -31,21 +32,6 @@ constexpr std::size_t kFlagsAt = kEventsAt + CareerData::kEventCount * Tournamen
 static_assert(kEventsAt == 540 && kFlagsAt == 780, "career body layout");
 static_assert(kFlagsAt + 4 * CareerData::kFlagCount == CareerData::kSaveBodySize,
               "the flags end the career body");
-
-int32_t readInt(std::span<const uint8_t> in, std::size_t at)
-{
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i)
-        bits = bits << 8 | in[at + i];
-    return static_cast<int32_t>(bits);
-}
-
-void writeInt(std::span<uint8_t> out, std::size_t at, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<uint8_t>(bits >> (8 * i));
-}
 
 std::size_t rowAt(int32_t r)
 {
@@ -165,33 +151,33 @@ const CareerData::RankingRow* CareerData::entryAtPlace(int32_t place) const
 
 void CareerData::writeSaveRecord(std::span<uint8_t, kSaveBodySize> out) const
 {
-    writeInt(out, kCurrentEventAt, m_currentEvent);
-    writeInt(out, kSeasonsAt, m_seasonsCompleted);
-    writeInt(out, kMoneyAt, m_prizeMoney);
+    bcWriteLittleInt32(out, kCurrentEventAt, m_currentEvent);
+    bcWriteLittleInt32(out, kSeasonsAt, m_seasonsCompleted);
+    bcWriteLittleInt32(out, kMoneyAt, m_prizeMoney);
     for (int32_t r = 0; r < kPlayerCount; ++r)
     {
         const RankingRow& row = m_ranking[r];
-        writeInt(out, rowAt(r), row.player);
+        bcWriteLittleInt32(out, rowAt(r), row.player);
         for (int32_t c = 0; c < kColumnCount; ++c)
-            writeInt(out, rowAt(r) + 4 + 4 * static_cast<std::size_t>(c), row.points[c]);
-        writeInt(out, rowAt(r) + 44, row.total);
+            bcWriteLittleInt32(out, rowAt(r) + 4 + 4 * static_cast<std::size_t>(c), row.points[c]);
+        bcWriteLittleInt32(out, rowAt(r) + 44, row.total);
     }
     for (int32_t e = 0; e < kEventCount; ++e)
         m_events[e].writeSaveRecord(out.subspan(eventAt(e)).first<Tournament::kSaveRecordSize>());
     for (int32_t i = 0; i < kFlagCount; ++i)
-        writeInt(out, kFlagsAt + 4 * static_cast<std::size_t>(i), m_flags[i]);
+        bcWriteLittleInt32(out, kFlagsAt + 4 * static_cast<std::size_t>(i), m_flags[i]);
 }
 
 const char* CareerData::checkSaveRecord(std::span<const uint8_t> in)
 {
     if (in.size() < kSaveBodySize)
         return "the career body is cut short";
-    const int32_t current = readInt(in, kCurrentEventAt);
+    const int32_t current = bcReadLittleInt32(in, kCurrentEventAt);
     if (current < 0 || current >= kEventCount)
         return "the current event is out of range";
     for (int32_t r = 0; r < kPlayerCount; ++r)
     {
-        const int32_t player = readInt(in, rowAt(r));
+        const int32_t player = bcReadLittleInt32(in, rowAt(r));
         if (player < 0 || player >= kPlayerCount)
             return "a ranking row's player number is out of range";
     }
@@ -210,21 +196,21 @@ bool CareerData::readSaveRecord(std::span<const uint8_t> in)
         logError("Career: the saved career is refused: %s\n", fault);
         return false;
     }
-    m_currentEvent = readInt(in, kCurrentEventAt);
-    m_seasonsCompleted = readInt(in, kSeasonsAt);
-    m_prizeMoney = readInt(in, kMoneyAt);
+    m_currentEvent = bcReadLittleInt32(in, kCurrentEventAt);
+    m_seasonsCompleted = bcReadLittleInt32(in, kSeasonsAt);
+    m_prizeMoney = bcReadLittleInt32(in, kMoneyAt);
     for (int32_t r = 0; r < kPlayerCount; ++r)
     {
         RankingRow& row = m_ranking[r];
-        row.player = readInt(in, rowAt(r));
+        row.player = bcReadLittleInt32(in, rowAt(r));
         for (int32_t c = 0; c < kColumnCount; ++c)
-            row.points[c] = readInt(in, rowAt(r) + 4 + 4 * static_cast<std::size_t>(c));
-        row.total = readInt(in, rowAt(r) + 44);
+            row.points[c] = bcReadLittleInt32(in, rowAt(r) + 4 + 4 * static_cast<std::size_t>(c));
+        row.total = bcReadLittleInt32(in, rowAt(r) + 44);
     }
     for (int32_t e = 0; e < kEventCount; ++e)
         m_events[e].readSaveRecord(in.subspan(eventAt(e), Tournament::kSaveRecordSize));
     for (int32_t i = 0; i < kFlagCount; ++i)
-        m_flags[i] = readInt(in, kFlagsAt + 4 * static_cast<std::size_t>(i));
+        m_flags[i] = bcReadLittleInt32(in, kFlagsAt + 4 * static_cast<std::size_t>(i));
     return true;
 }
 

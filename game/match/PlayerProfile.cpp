@@ -1,5 +1,6 @@
 #include "game/match/PlayerProfile.h"
 
+#include "base/BcLittleEndian.h"
 #include "base/BcLog.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
@@ -28,21 +29,6 @@ BcString readText(const uint8_t* field, std::size_t size)
     const void* nul = std::memchr(field, 0, size);
     const std::size_t length = nul ? static_cast<const uint8_t*>(nul) - field : size;
     return BcString::fromBytes(reinterpret_cast<const char*>(field), static_cast<uint32_t>(length));
-}
-
-void writeInt(uint8_t* at, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
-int32_t readInt(const uint8_t* at)
-{
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i)
-        bits = bits << 8 | at[i];
-    return static_cast<int32_t>(bits);
 }
 
 } // namespace
@@ -99,8 +85,8 @@ void PlayerProfile::writeSaveFields(std::span<uint8_t, kSaveFieldsSize> block) c
 {
     writeText(block.data(), kShaderNameBytes, m_shaderName);
     writeText(block.data() + kShaderNameBytes, kNameBytes, m_name);
-    writeInt(block.data() + kOptionWord2At, m_optionWord2);
-    writeInt(block.data() + kOptionWord1At, m_optionWord1);
+    bcWriteLittleInt32(block, kOptionWord2At, m_optionWord2);
+    bcWriteLittleInt32(block, kOptionWord1At, m_optionWord1);
 }
 
 void PlayerProfile::readSaveFields(std::span<const uint8_t, kSaveFieldsSize> block)
@@ -116,8 +102,8 @@ void PlayerProfile::readSaveFields(std::span<const uint8_t, kSaveFieldsSize> blo
         m_shaderName.assign(kDefaultShader);
     }
     m_name = readText(block.data() + kShaderNameBytes, kNameBytes);
-    m_optionWord2 = readInt(block.data() + kOptionWord2At);
-    m_optionWord1 = readInt(block.data() + kOptionWord1At);
+    m_optionWord2 = bcReadLittleInt32(block, kOptionWord2At);
+    m_optionWord1 = bcReadLittleInt32(block, kOptionWord1At);
     m_thirdName = m_name;
     m_secondName = m_name;
 }

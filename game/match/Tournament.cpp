@@ -1,5 +1,6 @@
 #include "game/match/Tournament.h"
 
+#include "base/BcLittleEndian.h"
 #include "base/BcLog.h"
 #include "base/BcRandom.h"
 #include "game/frontend/StringTable.h"
@@ -68,21 +69,6 @@ constexpr int32_t kBaseOrder[Tournament::kOrderSize] = {6, 7, 4, 10, 9, 2, 8, 5,
 // "Menu" item of the title of type 0.
 constexpr uint32_t kFirstTypeTitle = 2;
 
-int32_t readInt(std::span<const uint8_t> in, std::size_t at)
-{
-    uint32_t bits = 0;
-    for (int i = 3; i >= 0; --i)
-        bits = bits << 8 | in[at + i];
-    return static_cast<int32_t>(bits);
-}
-
-void writeInt(std::span<uint8_t> out, std::size_t at, int32_t value)
-{
-    const uint32_t bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<uint8_t>(bits >> (8 * i));
-}
-
 constexpr std::size_t kTypeAt = 0;
 constexpr std::size_t kCurrentRoundAt = 4;
 constexpr std::size_t kOrderAt = 8;
@@ -144,25 +130,25 @@ void Tournament::buildRounds(int32_t type, int32_t shuffle)
 
 void Tournament::writeSaveRecord(std::span<uint8_t, kSaveRecordSize> out) const
 {
-    writeInt(out, kTypeAt, m_type);
-    writeInt(out, kCurrentRoundAt, m_currentRound);
+    bcWriteLittleInt32(out, kTypeAt, m_type);
+    bcWriteLittleInt32(out, kCurrentRoundAt, m_currentRound);
     for (int32_t i = 0; i < kOrderSize; ++i)
-        writeInt(out, kOrderAt + 4 * static_cast<std::size_t>(i), m_opponentOrder[i]);
+        bcWriteLittleInt32(out, kOrderAt + 4 * static_cast<std::size_t>(i), m_opponentOrder[i]);
 }
 
 const char* Tournament::checkSaveRecord(std::span<const uint8_t> in)
 {
     if (in.size() < kSaveRecordSize)
         return "the event record is cut short";
-    const int32_t type = readInt(in, kTypeAt);
+    const int32_t type = bcReadLittleInt32(in, kTypeAt);
     if (type < 0 || type >= kTypeCount)
         return "the tournament type is out of range";
-    const int32_t current = readInt(in, kCurrentRoundAt);
+    const int32_t current = bcReadLittleInt32(in, kCurrentRoundAt);
     if (current < 0 || current >= roundCountOf(type))
         return "the current round is out of range";
     for (int32_t i = 0; i < kOrderSize; ++i)
     {
-        const int32_t opponent = readInt(in, kOrderAt + 4 * static_cast<std::size_t>(i));
+        const int32_t opponent = bcReadLittleInt32(in, kOrderAt + 4 * static_cast<std::size_t>(i));
         if (opponent < 1 || opponent > kOrderSize)
             return "an opponent is not one of the ten professionals";
     }
@@ -177,9 +163,9 @@ bool Tournament::readSaveRecord(std::span<const uint8_t> in)
         return false;
     }
     for (int32_t i = 0; i < kOrderSize; ++i)
-        m_opponentOrder[i] = readInt(in, kOrderAt + 4 * static_cast<std::size_t>(i));
-    buildRounds(readInt(in, kTypeAt), 0);
-    m_currentRound = readInt(in, kCurrentRoundAt);
+        m_opponentOrder[i] = bcReadLittleInt32(in, kOrderAt + 4 * static_cast<std::size_t>(i));
+    buildRounds(bcReadLittleInt32(in, kTypeAt), 0);
+    m_currentRound = bcReadLittleInt32(in, kCurrentRoundAt);
     // Results are not saved, but a round is only ever left by winning it.
     for (int32_t i = 0; i < m_currentRound; ++i)
         m_rounds[i].result = TournamentRound::kWon;

@@ -2,6 +2,7 @@
 
 #include "sys/input/NonePad.h"
 #include "sys/input/ScriptedPad.h"
+#include "sys/os/Environment.h"
 #include "sys/os/SysLog.h"
 #ifdef ZEZOV_HAVE_SDL
 #include "sys/input/SdlPad.h"
@@ -21,17 +22,12 @@ constexpr bool sdlBuilt = true;
 constexpr bool sdlBuilt = false;
 #endif
 
-bool isSet(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value && value[0];
-}
-
 } // namespace
 
 std::unique_ptr<Pad> Pad::create(bool realWindow)
 {
-    const bool scriptGiven = isSet("ZEZOV_PAD_SCRIPT") || isSet("ZEZOV_PAD_SCRIPT_FILE");
+    const bool scriptGiven =
+        environmentSet("ZEZOV_PAD_SCRIPT") || environmentSet("ZEZOV_PAD_SCRIPT_FILE");
     switch (chooseBackend(std::getenv("ZEZOV_PAD"), scriptGiven, sdlBuilt, realWindow))
     {
     case PadBackend::scripted:

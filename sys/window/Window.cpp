@@ -1,5 +1,6 @@
 #include "sys/window/Window.h"
 
+#include "sys/os/Environment.h"
 #include "sys/os/QuitSignal.h"
 #include "sys/os/SysLog.h"
 #include "sys/window/HeadlessWindow.h"
@@ -16,12 +17,6 @@ namespace sys
 {
 namespace
 {
-
-bool isSet(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value && value[0];
-}
 
 #ifdef ZEZOV_HAVE_SDL
 constexpr bool sdlBuilt = true;
@@ -77,7 +72,8 @@ WindowBackend Window::chooseBackend(const char* requested, bool sdlBuilt, bool d
 
 bool Window::displayPresent()
 {
-    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("SDL_VIDEODRIVER");
+    return environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY") ||
+           environmentSet("SDL_VIDEODRIVER");
 }
 
 void Window::pump()
