@@ -37,6 +37,7 @@ void GsVisManager::beginView(int32_t list, GsVisZone* startZone, GsCamera* viewC
     ++viewCount;
     std::vector<GsCullable*>& collected = listAt(currentList);
     collected.clear();
+    GsVisZone::beginViewWalks();
     // A view with no start zone (a level without a current zone) walks nothing.
     if (startZone && camera)
         startZone->walk(camera->viewVolume(), BcVector2(-1.0f, -1.0f), BcVector2(1.0f, 1.0f),

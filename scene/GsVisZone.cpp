@@ -8,7 +8,6 @@
 
 int32_t GsVisZone::walkDepth = 0;
 int32_t GsVisZone::s_nesting = 0;
-uint32_t GsVisZone::s_walkView = 0;
 uint32_t GsVisZone::s_walksThisView = 0;
 
 namespace
@@ -43,11 +42,6 @@ void GsVisZone::walk(const BcFrustum& frustum, const BcVector2& rectMin, const B
                      bool test)
 {
     GsVisManager* manager = GsVisManager::instance();
-    if (s_walkView != manager->viewCount)
-    {
-        s_walkView = manager->viewCount;
-        s_walksThisView = 0;
-    }
     if (s_nesting >= kMaxNesting)
         return;
     if (s_walksThisView >= kMaxWalksPerView)

@@ -40,6 +40,9 @@ public:
     // Called by the tree queries for the zone's portals found visible.
     void addVisiblePortal(GsCullable* portal);
 
+    // Starts a new view's count of walks (called as each view begins).
+    static void beginViewWalks() { s_walksThisView = 0; }
+
     // The unbroken-nesting counter shared by every walk.
     static int32_t walkDepth;
 
@@ -51,6 +54,5 @@ public:
 
 private:
     static int32_t s_nesting;
-    static uint32_t s_walkView;
     static uint32_t s_walksThisView;
 };
