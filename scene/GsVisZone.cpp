@@ -46,9 +46,14 @@ void GsVisZone::walk(const BcFrustum& frustum, const BcVector2& rectMin, const B
         return;
     if (s_walksThisView >= kMaxWalksPerView)
     {
-        if (s_walksThisView++ == kMaxWalksPerView)
+        // Reported once a run: a level whose portals do this does it every frame.
+        static bool reported = false;
+        if (!reported)
+        {
+            reported = true;
             logError("Visibility: view %u stopped after %u zone walks", manager->viewCount,
                      kMaxWalksPerView);
+        }
         return;
     }
     ++s_walksThisView;
