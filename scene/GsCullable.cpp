@@ -68,7 +68,10 @@ void GsCullable::place(GsVisZone* newZone, const BcMatrix4& placement, const BcB
     updateWorldBox();
     GsVisTreeNode* node = nodes.front();
     if (node->box.containsBox(worldBox) && node->box.containsBox(oldBox))
-        node->refitContent();
+    {
+        node->refitChanged(oldBox, worldBox);
+        m_enteredBox = worldBox;
+    }
     else
         node->reinsert(this);
 }
@@ -96,7 +99,7 @@ void GsCullable::leaveTree()
             --node->count;
         }
         node->dirty = 1;
-        node->refitContent();
+        node->refitChanged(m_enteredBox, GsCullBox());
     }
     nodes.clear();
 }

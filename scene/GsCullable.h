@@ -59,5 +59,9 @@ public:
     uint32_t lastView = 0;
 
 private:
+    friend class GsVisTreeNode;
     void updateWorldBox();
+
+    // The world box the tree nodes last took into their content boxes.
+    GsCullBox m_enteredBox;
 };

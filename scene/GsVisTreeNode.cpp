@@ -1,5 +1,6 @@
 #include "scene/GsVisTreeNode.h"
 
+#include "base/BcMatrix4.h"
 #include "base/BcVector4.h"
 #include "scene/GsCullable.h"
 #include "scene/GsDebugDraw.h"
@@ -34,6 +35,23 @@ float surfaceArea(const BcBox& box)
     return 2.0f * (e.x * e.y + e.z * (e.x + e.y));
 }
 
+// Grows `box` by the minimum and the maximum of `other` (a point each), inline: the content
+// boxes are refitted on every move.
+inline void growBy(BcBox& box, const BcBox& other)
+{
+    BcVector3& lo = box.minimum();
+    BcVector3& hi = box.maximum();
+    for (const BcVector3& p : {other.minimum(), other.maximum()})
+    {
+        lo.x = p.x < lo.x ? p.x : lo.x;
+        lo.y = p.y < lo.y ? p.y : lo.y;
+        lo.z = p.z < lo.z ? p.z : lo.z;
+        hi.x = p.x > hi.x ? p.x : hi.x;
+        hi.y = p.y > hi.y ? p.y : hi.y;
+        hi.z = p.z > hi.z ? p.z : hi.z;
+    }
+}
+
 void removeNode(GsCullable* cullable, GsVisTreeNode* node)
 {
     auto found = std::find(cullable->nodes.begin(), cullable->nodes.end(), node);
@@ -61,8 +79,8 @@ void GsVisTreeNode::add(GsCullable* cullable)
     objects.push_back(cullable);
     ++count;
     dirty = 1;
-    contentBox.addPoint(cullable->worldBox.minimum());
-    contentBox.addPoint(cullable->worldBox.maximum());
+    growBy(contentBox, cullable->worldBox);
+    cullable->m_enteredBox = cullable->worldBox;
     cullable->nodes.push_back(this);
 }
 
@@ -85,10 +103,25 @@ void GsVisTreeNode::refitContent()
 {
     contentBox.setEmptyFloatMax();
     for (GsCullable* cullable : objects)
+        growBy(contentBox, cullable->worldBox);
+}
+
+void GsVisTreeNode::refitChanged(const BcBox& before, const BcBox& after)
+{
+    const BcVector3& lo = contentBox.minimum();
+    const BcVector3& hi = contentBox.maximum();
+    const BcVector3& blo = before.minimum();
+    const BcVector3& bhi = before.maximum();
+    const bool bounded = blo.x <= lo.x || blo.y <= lo.y || blo.z <= lo.z || bhi.x >= hi.x ||
+                         bhi.y >= hi.y || bhi.z >= hi.z;
+    if (bounded)
     {
-        contentBox.addPoint(cullable->worldBox.minimum());
-        contentBox.addPoint(cullable->worldBox.maximum());
+        refitContent();
+        return;
     }
+    // Every face of the content box belongs to another cullable: it stays, grown by the new box.
+    if (!after.isEmpty())
+        growBy(contentBox, after);
 }
 
 GsCullBox GsVisTreeNode::childBox(bool highSide) const
@@ -256,7 +289,8 @@ bool GsVisTreeNode::query(uint32_t mask)
         hasChild && state() == kPartly && lastTest + 1 >= manager->viewCount;
     if (!useCached)
     {
-        setState(static_cast<uint32_t>(box.testFrustum(GsVisTree::s_queryFrustum, mask)));
+        setState(static_cast<uint32_t>(
+            box.testFrustum(GsVisTree::s_queryFrustum, mask, manager->currentList == 1)));
         lastTest = manager->viewCount;
     }
     const uint32_t current = state();
@@ -294,10 +328,12 @@ void GsVisTreeNode::collectOwn(uint32_t mask)
 {
     if (count == 0)
         return;
-    uint32_t contentMask = mask;
-    if (contentBox.testFrustum(GsVisTree::s_queryFrustum, contentMask) == GsCullBox::kOutside)
-        return;
     GsVisManager* manager = GsVisManager::instance();
+    const bool inwards = manager->currentList == 1;
+    uint32_t contentMask = mask;
+    if (contentBox.testFrustum(GsVisTree::s_queryFrustum, contentMask, inwards) ==
+        GsCullBox::kOutside)
+        return;
     const uint32_t view = manager->viewCount;
     const BcVector2& rectMin = GsVisTree::s_rectMin;
     const BcVector2& rectMax = GsVisTree::s_rectMax;
@@ -315,8 +351,13 @@ void GsVisTreeNode::collectOwn(uint32_t mask)
         else
         {
             const BcVector3 centre = cullable->worldBox.center();
-            const BcVector4 clip =
-                BcVector4(centre.x, centre.y, centre.z, 1.0f).transform(manager->viewProjection);
+            // (centre, 1) x viewProjection, written out: this runs for every object seen.
+            const BcMatrix4& m = manager->viewProjection;
+            const BcVector4 clip(
+                centre.x * m[0].x + centre.y * m[1].x + centre.z * m[2].x + m[3].x,
+                centre.x * m[0].y + centre.y * m[1].y + centre.z * m[2].y + m[3].y,
+                centre.x * m[0].z + centre.y * m[1].z + centre.z * m[2].z + m[3].z,
+                centre.x * m[0].w + centre.y * m[1].w + centre.z * m[2].w + m[3].w);
             bool visible = false;
             if (-clip.w <= clip.x && clip.x <= clip.w && -clip.w <= clip.y && clip.y <= clip.w &&
                 -clip.w <= clip.z && clip.z <= clip.w)
@@ -328,8 +369,8 @@ void GsVisTreeNode::collectOwn(uint32_t mask)
             if (!visible)
             {
                 uint32_t fresh = 63;
-                visible = cullable->worldBox.testFrustum(GsVisTree::s_queryFrustum, fresh) !=
-                          GsCullBox::kOutside;
+                visible = cullable->worldBox.testFrustum(GsVisTree::s_queryFrustum, fresh,
+                                                         inwards) != GsCullBox::kOutside;
             }
             if (!visible)
                 continue;

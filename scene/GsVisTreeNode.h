@@ -37,6 +37,9 @@ public:
     void reinsert(GsCullable* cullable);
     // contentBox = the union of the own cullables' world boxes.
     void refitContent();
+    // The same after a cullable of the node changed its box from `before` to `after` (an empty
+    // `after` when it left): only a box that bounded the content makes a full refit needed.
+    void refitChanged(const BcBox& before, const BcBox& after);
     // The box the low (`high` false) or high child has under the node's split.
     GsCullBox childBox(bool high) const;
     // Derives the children's boxes again after this node's box changed.
