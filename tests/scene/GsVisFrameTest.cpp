@@ -217,4 +217,23 @@ TEST_F(GsVisFrameTest, VisShowOutlinesTheVisiblePortalInGreen)
     }
 }
 
+TEST_F(GsVisFrameTest, TheFirstViewRegistersVisWithTheConsole)
+{
+    startConsole("console.tga", "font.tga");
+    ASSERT_NE(BcConsole::instance(), nullptr);
+    BcConsole::instance()->execute("vis show 1");
+    EXPECT_EQ(GsVisManager::instance()->debugDraw, 0) << "no command before the first view";
+    GsCamera camera;
+    camera.setPerspective(90.0f, 4.0f / 3.0f, 1.0f, 100.0f);
+    camera.apply();
+    GsVisManager::instance()->beginView(0, nullptr, &camera);
+    GsVisManager::instance()->beginView(0, nullptr, &camera);
+    EXPECT_TRUE(GsVisManager::instance()->commandRegistered());
+    BcConsole::instance()->execute("VIS SHOW 1");
+    EXPECT_EQ(GsVisManager::instance()->debugDraw, 1);
+    BcConsole::instance()->execute("vis show 0");
+    EXPECT_EQ(GsVisManager::instance()->debugDraw, 0);
+    shutdownConsole();
+}
+
 } // namespace
