@@ -35,7 +35,8 @@ GsDispatchBlockInstance::GsDispatchBlockInstance(const GsDispatchDefinition* def
     for (const GsStateTest& source : definition->stateTests)
     {
         GsStateTest test = source;
-        test.objectName = objects->objectName(substituted(source.objectName.string(), scriptInstance));
+        test.objectName =
+            objects->objectName(substituted(source.objectName.string(), scriptInstance));
         test.propertyName =
             objects->propertyName(substituted(source.propertyName.string(), scriptInstance));
         test.expected.setText(substituted(source.expected.text(), scriptInstance));
@@ -56,7 +57,8 @@ GsDispatchBlockInstance::GsDispatchBlockInstance(const GsDispatchDefinition* def
         stateTests.push_back(test);
     }
     if (definition->nested)
-        nested = std::make_unique<GsDispatchBlockInstance>(definition->nested.get(), scriptInstance);
+        nested =
+            std::make_unique<GsDispatchBlockInstance>(definition->nested.get(), scriptInstance);
 }
 
 GsDispatchBlockInstance::~GsDispatchBlockInstance() = default;
@@ -100,7 +102,8 @@ int GsDispatchBlockInstance::evaluateResolved(const GsStateTest& test)
     {
     case GsStateTest::kLocalVariable:
     {
-        const BcVariant* value = scriptInstance ? scriptInstance->findLocal(test.objectName) : nullptr;
+        const BcVariant* value =
+            scriptInstance ? scriptInstance->findLocal(test.objectName) : nullptr;
         return value && *value == test.expected ? 1 : 0;
     }
     case GsStateTest::kGlobalVariable:

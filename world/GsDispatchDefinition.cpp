@@ -61,8 +61,7 @@ GsVariableAssignment assignmentOf(const BcString& name, const BcString& value, b
     return assignment;
 }
 
-template <class Record>
-void writeRecords(BcStream& stream, const std::vector<Record>& records)
+template <class Record> void writeRecords(BcStream& stream, const std::vector<Record>& records)
 {
     writeToStream(stream, static_cast<uint32_t>(records.size()));
     for (const Record& record : records)
@@ -191,7 +190,8 @@ bool GsDispatchDefinition::parse(BcTokeniser& tokeniser)
         {
             if (n != 3)
                 return false;
-            const bool initOnly = t.equalsNoCase(kInitVariable) || t.equalsNoCase(kInitGlobalVariable);
+            const bool initOnly =
+                t.equalsNoCase(kInitVariable) || t.equalsNoCase(kInitGlobalVariable);
             const bool local = t.equalsNoCase(kSetVariable) || t.equalsNoCase(kInitVariable);
             (local ? localAssignments : globalAssignments)
                 .push_back(assignmentOf(tokeniser.token(1), tokeniser.token(2), initOnly));

@@ -39,7 +39,8 @@ public:
     static void registerBespokeAnim(const BcString& text);
 
     // A running copy with the given parameters: built, preloaded, reset and active.
-    std::unique_ptr<GsDispatchScriptInstance> createInstance(const std::vector<BcString>& parameters) const;
+    std::unique_ptr<GsDispatchScriptInstance>
+    createInstance(const std::vector<BcString>& parameters) const;
 
     std::unique_ptr<GsDispatchDefinition> initBlock;
     std::vector<std::unique_ptr<GsDispatchDefinition>> batchBlocks;

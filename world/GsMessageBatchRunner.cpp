@@ -57,7 +57,8 @@ int GsMessageBatchRunner::resolveTarget()
     const int32_t index = GsMessageDefinition::parameterIndex(name);
     if (index > 0)
     {
-        GsDispatchScriptInstance* instance = blockInstance ? blockInstance->scriptInstance : nullptr;
+        GsDispatchScriptInstance* instance =
+            blockInstance ? blockInstance->scriptInstance : nullptr;
         name = instance ? instance->parameter(index) : BcString();
     }
     if (name.equalsNoCase(BcKeywords::kWorld) || name.equalsNoCase(BcKeywords::kGlobal))

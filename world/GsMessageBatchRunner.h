@@ -18,12 +18,15 @@ class GsMessageBatchRunner : public BcClassIdentity
 
 public:
     // Makes every message of the batch, in order.
-    GsMessageBatchRunner(const GsMessageBatchDefinition* batch, GsDispatchBlockInstance* blockInstance);
+    GsMessageBatchRunner(const GsMessageBatchDefinition* batch,
+                         GsDispatchBlockInstance* blockInstance);
     // The preload form: makes only the messages that look resources up, so that their
     // constructors load them in advance.
-    struct Preload {};
-    GsMessageBatchRunner(const GsMessageBatchDefinition* batch, GsDispatchBlockInstance* blockInstance,
-                         Preload);
+    struct Preload
+    {
+    };
+    GsMessageBatchRunner(const GsMessageBatchDefinition* batch,
+                         GsDispatchBlockInstance* blockInstance, Preload);
     // A runner of no batch bound to a given target (commands sent outside a script).
     GsMessageBatchRunner(GsMessageTarget* target, int32_t ownsTarget,
                          GsDispatchBlockInstance* blockInstance);

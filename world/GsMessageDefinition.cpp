@@ -65,7 +65,8 @@ constexpr uint64_t kMinimumArgumentBytes = 20;
 bool GsMessageDefinition::isParameterReference(const BcString& text)
 {
     return text.length() > kParameterPrefixLength &&
-           BcString::fromBytes(text.c_str(), kParameterPrefixLength).compareNoCase(kParameterPrefix) == 0;
+           BcString::fromBytes(text.c_str(), kParameterPrefixLength)
+                   .compareNoCase(kParameterPrefix) == 0;
 }
 
 int32_t GsMessageDefinition::parameterIndex(const BcString& text)

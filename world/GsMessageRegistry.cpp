@@ -37,7 +37,8 @@ GsDispatchScript* GsMessageRegistry::scriptFor(const BcString& fileName)
     if (found != m_scripts.end())
         return found->second.get();
     // Stored before loading, so that a script naming itself finds the entry.
-    GsDispatchScript* script = m_scripts.emplace(key, std::make_unique<GsDispatchScript>()).first->second.get();
+    GsDispatchScript* script =
+        m_scripts.emplace(key, std::make_unique<GsDispatchScript>()).first->second.get();
     script->loadDispatchFile(fileName);
     return script;
 }
@@ -48,7 +49,7 @@ void GsMessageRegistry::clearScripts()
 }
 
 BcRefPointer<SndSound> GsMessageRegistry::soundFor(const BcString& audioScriptName,
-                                                  const BcString& soundName)
+                                                   const BcString& soundName)
 {
     auto* script = bcCast<SndAudioScript>(SndDevice::instance()->findResource(audioScriptName));
     int32_t index = -1;
@@ -65,7 +66,8 @@ int GsMessageRegistry::sendMessage(const BcString& objectName, const BcString& m
                                    const std::vector<BcString>* argumentTexts)
 {
     GsObjectRegistry* objects = GsObjectRegistry::instance();
-    GsMessageTarget* target = bcCast<GsMessageTarget>(objects->findObject(objects->objectName(objectName)));
+    GsMessageTarget* target =
+        bcCast<GsMessageTarget>(objects->findObject(objects->objectName(objectName)));
     if (!target)
     {
         logMessage("Message \"%s\" not sent: \"%s\" is no message target", messageName.c_str(),

@@ -70,7 +70,10 @@ public:
     // The running dispatch scripts, stepped once a frame before the targets update.
     void addActive(GsDispatchScriptInstance* instance) { m_active.add(instance, 1); }
     void removeActive(GsDispatchScriptInstance* instance) { m_active.remove(instance, 1); }
-    bool isActive(GsDispatchScriptInstance* instance) const { return m_active.contains(instance, 1, 1) != 0; }
+    bool isActive(GsDispatchScriptInstance* instance) const
+    {
+        return m_active.contains(instance, 1, 1) != 0;
+    }
     int32_t activeCount() const;
     // Steps every active instance; one that finishes leaves the list during its step.
     void updateDispatchers();

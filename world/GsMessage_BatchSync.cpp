@@ -1,6 +1,7 @@
 #include "world/GsMessage_BatchSync.h"
 
-GsMessage_BatchSync::GsMessage_BatchSync(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_BatchSync::GsMessage_BatchSync(const GsMessageDefinition* definition,
+                                         GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
 }

@@ -3,7 +3,8 @@
 #include "base/BcFrameClock.h"
 #include "base/BcRandom.h"
 
-GsMessage_DoStandardProcessing::GsMessage_DoStandardProcessing(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_DoStandardProcessing::GsMessage_DoStandardProcessing(
+    const GsMessageDefinition* definition, GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
 }

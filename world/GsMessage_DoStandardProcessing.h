@@ -9,7 +9,8 @@ class GsMessage_DoStandardProcessing : public GsDispatchCommand
     BC_DECLARE_CLASS(GsMessage_DoStandardProcessing, GsDispatchCommand)
 
 public:
-    GsMessage_DoStandardProcessing(const GsMessageDefinition* definition, GsMessageBatchRunner* context);
+    GsMessage_DoStandardProcessing(const GsMessageDefinition* definition,
+                                   GsMessageBatchRunner* context);
     ~GsMessage_DoStandardProcessing() override = default;
 
     int step() override;

@@ -7,12 +7,13 @@
 #include "world/GsMessageRegistry.h"
 #include "world/GsSoundIdListener2d.h"
 
-GsMessage_Play2d::GsMessage_Play2d(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_Play2d::GsMessage_Play2d(const GsMessageDefinition* definition,
+                                   GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
     m_possibly = name().string().compareNoCase("PossiblyPlay2d") == 0 ? 1 : 0;
-    m_sound = GsMessageRegistry::instance()->soundFor(argumentText(0).text(),
-                                                      argumentText(1).text());
+    m_sound =
+        GsMessageRegistry::instance()->soundFor(argumentText(0).text(), argumentText(1).text());
     if (!m_possibly && argumentCount() > 2)
     {
         m_hasId = 1;

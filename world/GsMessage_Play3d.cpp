@@ -6,16 +6,17 @@
 #include "world/GsDispatchBlockInstance.h"
 #include "world/GsMessageRegistry.h"
 #include "world/GsObjectRegistry.h"
+#include "world/GsSoundIdListener3d.h"
 #include "world/GsTransform.h"
 #include "world/GsWorldObject.h"
-#include "world/GsSoundIdListener3d.h"
 
-GsMessage_Play3d::GsMessage_Play3d(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_Play3d::GsMessage_Play3d(const GsMessageDefinition* definition,
+                                   GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
     m_possibly = name().string().compareNoCase("PossiblyPlay3d") == 0 ? 1 : 0;
-    m_sound = GsMessageRegistry::instance()->soundFor(argumentText(1).text(),
-                                                      argumentText(2).text());
+    m_sound =
+        GsMessageRegistry::instance()->soundFor(argumentText(1).text(), argumentText(2).text());
     if (!m_possibly && argumentCount() > 3)
     {
         m_hasId = 1;
@@ -58,8 +59,8 @@ int GsMessage_Play3d::step()
     auto* object = bcCast<GsWorldObject>(objects->findObject(objects->objectName(objectText)));
     if (!object || !object->transform())
     {
-        logMessage("\"%s\" names no world object \"%s\"; the sound is not played",
-                   name().c_str(), objectText.c_str());
+        logMessage("\"%s\" names no world object \"%s\"; the sound is not played", name().c_str(),
+                   objectText.c_str());
         setIdNow();
         return 1;
     }

@@ -4,7 +4,8 @@
 #include "world/GsDispatchScript.h"
 #include "world/GsMessageRegistry.h"
 
-GsMessage_RunScript::GsMessage_RunScript(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_RunScript::GsMessage_RunScript(const GsMessageDefinition* definition,
+                                         GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
     if (argumentText(0).text().equalsNoCase(BcKeywords::kNoWait))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "world/GsDispatchCommand.h"
 #include "base/BcString.h"
+#include "world/GsDispatchCommand.h"
 #include "world/GsDispatchScriptInstance.h"
 
 #include <memory>

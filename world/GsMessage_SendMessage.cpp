@@ -4,7 +4,8 @@
 
 #include <vector>
 
-GsMessage_SendMessage::GsMessage_SendMessage(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_SendMessage::GsMessage_SendMessage(const GsMessageDefinition* definition,
+                                             GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
 }
@@ -14,6 +15,7 @@ int GsMessage_SendMessage::step()
     std::vector<BcString> texts;
     for (int32_t i = 2; i < argumentCount(); ++i)
         texts.push_back(argumentText(i).text());
-    GsMessageRegistry::instance()->sendMessage(argumentText(0).text(), argumentText(1).text(), &texts);
+    GsMessageRegistry::instance()->sendMessage(argumentText(0).text(), argumentText(1).text(),
+                                               &texts);
     return 1;
 }

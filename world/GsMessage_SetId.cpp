@@ -2,7 +2,8 @@
 
 #include "world/GsDispatchBlockInstance.h"
 
-GsMessage_SetId::GsMessage_SetId(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_SetId::GsMessage_SetId(const GsMessageDefinition* definition,
+                                 GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
     m_id = idArgument(0);

@@ -2,7 +2,8 @@
 
 #include "base/BcFrameClock.h"
 
-GsMessage_TimeScale::GsMessage_TimeScale(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_TimeScale::GsMessage_TimeScale(const GsMessageDefinition* definition,
+                                         GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
 }

@@ -1,6 +1,7 @@
 #include "world/GsMessage_WaitForNextFrame.h"
 
-GsMessage_WaitForNextFrame::GsMessage_WaitForNextFrame(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_WaitForNextFrame::GsMessage_WaitForNextFrame(const GsMessageDefinition* definition,
+                                                       GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
 }

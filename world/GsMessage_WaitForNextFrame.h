@@ -8,7 +8,8 @@ class GsMessage_WaitForNextFrame : public GsDispatchCommand
     BC_DECLARE_CLASS(GsMessage_WaitForNextFrame, GsDispatchCommand)
 
 public:
-    GsMessage_WaitForNextFrame(const GsMessageDefinition* definition, GsMessageBatchRunner* context);
+    GsMessage_WaitForNextFrame(const GsMessageDefinition* definition,
+                               GsMessageBatchRunner* context);
     ~GsMessage_WaitForNextFrame() override = default;
 
     int step() override;

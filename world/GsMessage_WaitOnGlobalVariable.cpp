@@ -3,7 +3,8 @@
 #include "world/GsMessageRegistry.h"
 #include "world/GsObjectRegistry.h"
 
-GsMessage_WaitOnGlobalVariable::GsMessage_WaitOnGlobalVariable(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_WaitOnGlobalVariable::GsMessage_WaitOnGlobalVariable(
+    const GsMessageDefinition* definition, GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
     m_name = GsObjectRegistry::instance()->objectName(argumentText(0).text());

@@ -9,7 +9,8 @@ class GsMessage_WaitOnGlobalVariable : public GsDispatchCommand
     BC_DECLARE_CLASS(GsMessage_WaitOnGlobalVariable, GsDispatchCommand)
 
 public:
-    GsMessage_WaitOnGlobalVariable(const GsMessageDefinition* definition, GsMessageBatchRunner* context);
+    GsMessage_WaitOnGlobalVariable(const GsMessageDefinition* definition,
+                                   GsMessageBatchRunner* context);
     ~GsMessage_WaitOnGlobalVariable() override = default;
 
     int step() override;

@@ -2,7 +2,8 @@
 
 #include "world/GsDispatchBlockInstance.h"
 
-GsMessage_WaitOnId::GsMessage_WaitOnId(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_WaitOnId::GsMessage_WaitOnId(const GsMessageDefinition* definition,
+                                       GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
     m_id = idArgument(0);

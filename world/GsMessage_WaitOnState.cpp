@@ -3,7 +3,8 @@
 #include "world/GsDispatchBlockInstance.h"
 #include "world/GsObjectRegistry.h"
 
-GsMessage_WaitOnState::GsMessage_WaitOnState(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+GsMessage_WaitOnState::GsMessage_WaitOnState(const GsMessageDefinition* definition,
+                                             GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
 {
     GsObjectRegistry* objects = GsObjectRegistry::instance();

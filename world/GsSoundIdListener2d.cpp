@@ -3,7 +3,10 @@
 #include "world/GsDispatchBlockInstance.h"
 #include "world/GsMessage_Play2d.h"
 
-GsSoundIdListener2d::GsSoundIdListener2d(GsMessage_Play2d* command, const BcPooledString& id) : m_command(command), m_id(id) {}
+GsSoundIdListener2d::GsSoundIdListener2d(GsMessage_Play2d* command, const BcPooledString& id)
+    : m_command(command), m_id(id)
+{
+}
 
 GsSoundIdListener2d::~GsSoundIdListener2d()
 {

@@ -3,7 +3,10 @@
 #include "world/GsDispatchBlockInstance.h"
 #include "world/GsMessage_Play3d.h"
 
-GsSoundIdListener3d::GsSoundIdListener3d(GsMessage_Play3d* command, const BcPooledString& id) : m_command(command), m_id(id) {}
+GsSoundIdListener3d::GsSoundIdListener3d(GsMessage_Play3d* command, const BcPooledString& id)
+    : m_command(command), m_id(id)
+{
+}
 
 GsSoundIdListener3d::~GsSoundIdListener3d()
 {

@@ -10,7 +10,8 @@ protected:
 
     BcVariant finished(MessageDispatcher& dispatcher)
     {
-        return dispatcher.getProperty(GsObjectRegistry::instance()->properties().finished, BcString());
+        return dispatcher.getProperty(GsObjectRegistry::instance()->properties().finished,
+                                      BcString());
     }
 
     // The handled messages, without the hook lines.
@@ -40,7 +41,9 @@ TEST_F(MessageDispatcherTest, RunsItsScriptWithTheRecordsArguments)
     EXPECT_EQ(handled(), std::vector<std::string>{"switch on"});
     EXPECT_EQ(finished(*dispatcher).number(), 1.0f);
     // Other properties are the target's.
-    EXPECT_FALSE(dispatcher->getProperty(GsObjectRegistry::instance()->properties().hasMessage, BcString()).flag());
+    EXPECT_FALSE(
+        dispatcher->getProperty(GsObjectRegistry::instance()->properties().hasMessage, BcString())
+            .flag());
 
     GsObjectRegistry::instance()->releaseDispatchData();
     EXPECT_EQ(dispatcher->script(), nullptr);
@@ -53,14 +56,19 @@ TEST_F(MessageDispatcherTest, AFileThatFailsLeavesNoInstanceAndAnswersFinished)
     {
         SCOPED_TRACE(text);
         folder.write("bad.dsp", "messagebatch\n{\n{\n");
-        MessageDispatcher* dispatcher = MessageDispatcher::create(BcString().format("d%s", text), text);
+        MessageDispatcher* dispatcher =
+            MessageDispatcher::create(BcString().format("d%s", text), text);
         EXPECT_EQ(dispatcher->dispatchInstance(), nullptr);
         EXPECT_EQ(finished(*dispatcher).number(), 1.0f);
     }
     // A dispatcher still waiting on its block is not finished, and a waiting test on it sees so.
     write("wait.dsp", {{"startcondition", "", {"dispatchcondition nothing 1"}, {}, {}}});
     MessageDispatcher* waiting = MessageDispatcher::create("waiter", "wait.dsp");
-    write("watch.dsp", {{"startcondition", "", {"dispatchcondition waiter finished 0"}, {{"lamp", {"seen"}}}, {}}});
+    write("watch.dsp", {{"startcondition",
+                         "",
+                         {"dispatchcondition waiter finished 0"},
+                         {{"lamp", {"seen"}}},
+                         {}}});
     MessageDispatcher::create("watcher", "watch.dsp");
     frame();
     EXPECT_EQ(finished(*waiting).number(), 0.0f);

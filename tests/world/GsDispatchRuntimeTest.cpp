@@ -50,7 +50,9 @@ protected:
 
 TEST_F(DispatchRuntimeTest, SyncHoldsEachBatchUntilAllThreeReachIt)
 {
-    run(write("sync.dsp", {{"messagebatch", "", {},
+    run(write("sync.dsp", {{"messagebatch",
+                            "",
+                            {},
                             {{"a", {"Wait 0.1", "Sync s", "mark a"}},
                              {"b", {"Sync s", "mark b"}},
                              {"c", {"WaitForNextFrame", "Sync s", "mark c"}},
@@ -73,7 +75,9 @@ TEST_F(DispatchRuntimeTest, WaitsOnIdsGlobalsAndState)
     // "WaitOnState" looks its object up without interning it: the name must be known.
     objectId("gate");
     GsDispatchScriptInstance& instance =
-        run(write("wait.dsp", {{"messagebatch", "", {},
+        run(write("wait.dsp", {{"messagebatch",
+                                "",
+                                {},
                                 {{"a", {"WaitOnId door", "after id"}},
                                  {"b", {"Wait 0.05", "SetId door"}},
                                  {"c", {"WaitOnGlobalVariable flag 1", "after global"}},
@@ -106,7 +110,8 @@ TEST_F(DispatchRuntimeTest, WaitsOnIdsGlobalsAndState)
 
 TEST_F(DispatchRuntimeTest, DoStandardProcessingRunsTheHookInsteadOfMessages)
 {
-    run(write("dsp.dsp", {{"messagebatch", "", {}, {{"a", {"DoStandardProcessing 0.05", "after"}}}, {}}}));
+    run(write("dsp.dsp",
+              {{"messagebatch", "", {}, {{"a", {"DoStandardProcessing 0.05", "after"}}}, {}}}));
     frame();
     log.clear();
     frame();
@@ -117,9 +122,10 @@ TEST_F(DispatchRuntimeTest, DoStandardProcessingRunsTheHookInsteadOfMessages)
 
 TEST_F(DispatchRuntimeTest, TerminateBlockCutsInAndFinishesTheScript)
 {
-    GsDispatchScriptInstance& instance =
-        run(write("term.dsp", {{"startcondition", "", {}, {{"a", {"Wait 100", "never"}}}, {}},
-                               {"terminatecondition", "", {"dispatchcondition stop 1"}, {{"b", {"stopped"}}}, {}}}));
+    GsDispatchScriptInstance& instance = run(write(
+        "term.dsp",
+        {{"startcondition", "", {}, {{"a", {"Wait 100", "never"}}}, {}},
+         {"terminatecondition", "", {"dispatchcondition stop 1"}, {{"b", {"stopped"}}}, {}}}));
     frame();
     frame();
     ASSERT_NE(targets[0]->queue(), nullptr);
@@ -136,8 +142,9 @@ TEST_F(DispatchRuntimeTest, TerminateBlockCutsInAndFinishesTheScript)
 TEST_F(DispatchRuntimeTest, RepeatingScriptRunsNestedBlockAfterItsParent)
 {
     DispatchBlockText nested{"", "", {}, {{"b", {"tock"}}}, {}};
-    run(write("rep.dsp", {{"messagebatch", "", {"repeatscript"}, {{"a", {"tick"}}}, {nested}},
-                          {"messagebatch", "", {"dispatchcondition never 1"}, {{"c", {"skipped"}}}, {}}}));
+    run(write("rep.dsp",
+              {{"messagebatch", "", {"repeatscript"}, {{"a", {"tick"}}}, {nested}},
+               {"messagebatch", "", {"dispatchcondition never 1"}, {{"c", {"skipped"}}}, {}}}));
     for (int i = 0; i < 12; ++i)
         frame();
     const auto lines = handled();
@@ -150,7 +157,11 @@ TEST_F(DispatchRuntimeTest, RepeatingScriptRunsNestedBlockAfterItsParent)
 TEST_F(DispatchRuntimeTest, WaitingStartBlockPostsNothingUntilItsTestsHold)
 {
     GsDispatchScriptInstance& instance =
-        run(write("start.dsp", {{"startcondition", "", {"dispatchcondition go #parameter1"}, {{"#parameter2", {"went"}}}, {}}}),
+        run(write("start.dsp", {{"startcondition",
+                                 "",
+                                 {"dispatchcondition go #parameter1"},
+                                 {{"#parameter2", {"went"}}},
+                                 {}}}),
             {"yes", "c"});
     for (int i = 0; i < 5; ++i)
         frame();
@@ -164,7 +175,8 @@ TEST_F(DispatchRuntimeTest, WaitingStartBlockPostsNothingUntilItsTestsHold)
 TEST_F(DispatchRuntimeTest, RunScriptWaitsForTheStartedScriptUnlessNowait)
 {
     write("sub.dsp", {{"messagebatch", "", {}, {{"b", {"Wait 0.05", "subdone #parameter1"}}}, {}}});
-    run(write("main.dsp", {{"messagebatch", "", {}, {{"a", {"RunScript sub.dsp x", "after"}}}, {}}}));
+    run(write("main.dsp",
+              {{"messagebatch", "", {}, {{"a", {"RunScript sub.dsp x", "after"}}}, {}}}));
     EXPECT_GT(framesUntil("after"), 0);
     const auto lines = handled();
     ASSERT_EQ(lines.size(), 2u);
@@ -172,7 +184,8 @@ TEST_F(DispatchRuntimeTest, RunScriptWaitsForTheStartedScriptUnlessNowait)
     EXPECT_EQ(GsMessageRegistry::instance()->cachedScriptCount(), 1);
 
     log.clear();
-    run(write("nowait.dsp", {{"messagebatch", "", {}, {{"a", {"RunScript NoWait sub.dsp y", "after"}}}, {}}}));
+    run(write("nowait.dsp",
+              {{"messagebatch", "", {}, {{"a", {"RunScript NoWait sub.dsp y", "after"}}}, {}}}));
     frame();
     EXPECT_TRUE(saw("after"));
     // The batch ended, and the started script with it.
@@ -184,7 +197,11 @@ TEST_F(DispatchRuntimeTest, RunScriptWaitsForTheStartedScriptUnlessNowait)
 
 TEST_F(DispatchRuntimeTest, AScriptThatRunsItselfLoadsAndRuns)
 {
-    write("self.dsp", {{"messagebatch", "", {}, {{"a", {"RunScript nowait self.dsp", "Wait 0.02", "tick"}}}, {}}});
+    write("self.dsp", {{"messagebatch",
+                        "",
+                        {},
+                        {{"a", {"RunScript nowait self.dsp", "Wait 0.02", "tick"}}},
+                        {}}});
     write("ping.dsp", {{"messagebatch", "", {}, {{"b", {"RunScript pong.dsp"}}}, {}}});
     write("pong.dsp", {{"messagebatch", "", {}, {{"c", {"RunScript ping.dsp", "pong"}}}, {}}});
     run("self.dsp");
@@ -199,7 +216,8 @@ TEST_F(DispatchRuntimeTest, AScriptThatRunsItselfLoadsAndRuns)
 
 TEST_F(DispatchRuntimeTest, TimeScaleHalvesTheSpeedOfWaits)
 {
-    run(write("scale.dsp", {{"messagebatch", "", {}, {{"a", {"TimeScale 0.5", "Wait 0.1", "after"}}}, {}}}));
+    run(write("scale.dsp",
+              {{"messagebatch", "", {}, {{"a", {"TimeScale 0.5", "Wait 0.1", "after"}}}, {}}}));
     const int frames = framesUntil("after");
     EXPECT_GE(frames, 20);
     EXPECT_LE(frames, 23);
@@ -208,9 +226,9 @@ TEST_F(DispatchRuntimeTest, TimeScaleHalvesTheSpeedOfWaits)
 
 TEST_F(DispatchRuntimeTest, BatchesToMissingTargetsAreSkippedAsSynced)
 {
-    GsDispatchScriptInstance& instance =
-        run(write("missing.dsp", {{"messagebatch", "", {}, {{"nobody", {"hello"}}, {"a", {"hi"}}}, {}},
-                                  {"messagebatch", "", {}, {{"b", {"next"}}}, {}}}));
+    GsDispatchScriptInstance& instance = run(
+        write("missing.dsp", {{"messagebatch", "", {}, {{"nobody", {"hello"}}, {"a", {"hi"}}}, {}},
+                              {"messagebatch", "", {}, {{"b", {"next"}}}, {}}}));
     EXPECT_GT(framesUntil("next", 5), 0);
     frame();
     EXPECT_EQ(instance.finished, 1);
@@ -218,9 +236,13 @@ TEST_F(DispatchRuntimeTest, BatchesToMissingTargetsAreSkippedAsSynced)
 
 TEST_F(DispatchRuntimeTest, WorldBatchesGetPrivateTargetsAndSecondBatchesAreDiscarded)
 {
-    run(write("world.dsp", {{"messagebatch", "", {},
-                             {{"world", {"Wait 0.02"}}, {"global", {"Wait 0.02"}},
-                              {"a", {"first"}}, {"a", {"second"}}},
+    run(write("world.dsp", {{"messagebatch",
+                             "",
+                             {},
+                             {{"world", {"Wait 0.02"}},
+                              {"global", {"Wait 0.02"}},
+                              {"a", {"first"}},
+                              {"a", {"second"}}},
                              {}}}));
     frame();
     // Both private targets wait, each on its own queue.

@@ -42,9 +42,12 @@ TEST_F(DispatchScriptTest, KeywordsAndModifiersSetOnceAndWait)
         int32_t wait;
         bool terminate;
     } cases[] = {
-        {"startcondition", "", 1, 1, false},   {"startcondition", "once", 1, 1, false},
-        {"loopcondition", "", 0, 1, false},    {"messagebatch", "wait", 0, 1, false},
-        {"messagebatch", "", 0, 0, false},     {"", "", 0, 0, false},
+        {"startcondition", "", 1, 1, false},
+        {"startcondition", "once", 1, 1, false},
+        {"loopcondition", "", 0, 1, false},
+        {"messagebatch", "wait", 0, 1, false},
+        {"messagebatch", "", 0, 0, false},
+        {"", "", 0, 0, false},
         {"messagebatch", "once wait once", 1, 1, false},
         {"terminatecondition", "", 0, 0, true},
     };
@@ -52,17 +55,20 @@ TEST_F(DispatchScriptTest, KeywordsAndModifiersSetOnceAndWait)
     {
         SCOPED_TRACE(std::string(c.keyword) + " " + c.modifiers);
         int loaded = 0;
-        GsDispatchScript& script = load(write("a.dsp", {{c.keyword, c.modifiers, {}, {{"door", {"open"}}}, {}}}), &loaded);
+        GsDispatchScript& script =
+            load(write("a.dsp", {{c.keyword, c.modifiers, {}, {{"door", {"open"}}}, {}}}), &loaded);
         ASSERT_EQ(loaded, 1);
         auto& blocks = c.terminate ? script.terminateBlocks : script.batchBlocks;
         ASSERT_EQ(blocks.size(), 1u);
         EXPECT_EQ(blocks[0]->once, c.once);
         EXPECT_EQ(blocks[0]->wait, c.wait);
         ASSERT_EQ(blocks[0]->batches.size(), 1u);
-        EXPECT_EQ(messageNames(*blocks[0]->batches[0]), (std::vector<std::string>{"open", "batchsync"}));
+        EXPECT_EQ(messageNames(*blocks[0]->batches[0]),
+                  (std::vector<std::string>{"open", "batchsync"}));
     }
     int loaded = 0;
-    GsDispatchScript& init = load(write("i.dsp", {{"initcondition", "", {"setvariable n 1"}, {}, {}}}), &loaded);
+    GsDispatchScript& init =
+        load(write("i.dsp", {{"initcondition", "", {"setvariable n 1"}, {}, {}}}), &loaded);
     EXPECT_EQ(loaded, 1);
     ASSERT_TRUE(init.initBlock);
     EXPECT_EQ(init.initBlock->once, 1);
@@ -125,8 +131,8 @@ TEST_F(DispatchScriptTest, RepeatScriptWords)
     {
         const char* line;
         int32_t mode;
-    } cases[] = {{"repeatscript", 2}, {"repeatscript true", 2}, {"repeatscript ON", 2},
-                 {"repeatscript 1", 2}, {"repeatscript off", 1}, {"repeatscript maybe", 1}};
+    } cases[] = {{"repeatscript", 2},   {"repeatscript true", 2}, {"repeatscript ON", 2},
+                 {"repeatscript 1", 2}, {"repeatscript off", 1},  {"repeatscript maybe", 1}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.line);
@@ -145,9 +151,11 @@ TEST_F(DispatchScriptTest, MalformedFilesFailWithTheFileAndLineLogged)
         std::string text;
         size_t blocksKept;
     } cases[] = {
-        {"modifier.dsp", tools::writeDispatchScript({good, {"startcondition", "soon", {}, {}, {}}}), 1},
+        {"modifier.dsp", tools::writeDispatchScript({good, {"startcondition", "soon", {}, {}, {}}}),
+         1},
         {"closing.dsp", "startcondition\n{\n door\n {\n open\n } extra\n}\n", 0},
-        {"afterblock.dsp", tools::writeDispatchScript({good}) + "startcondition\n{\n} trailing\n", 1},
+        {"afterblock.dsp", tools::writeDispatchScript({good}) + "startcondition\n{\n} trailing\n",
+         1},
         {"unknown.dsp", tools::writeDispatchScript({good}) + "dancecondition\n{\n}\n", 1},
         {"shortcondition.dsp", "messagebatch\n{\n dispatchcondition door\n}\n", 0},
         {"longvariable.dsp", "messagebatch\n{\n setvariable a b c\n}\n", 0},
@@ -174,8 +182,12 @@ TEST_F(DispatchScriptTest, MalformedFilesFailWithTheFileAndLineLogged)
 
 TEST_F(DispatchScriptTest, CreateLinesMakeTheirObjectsWhileTheFileIsRead)
 {
-    GsDispatchScript& script = load(write(
-        "c.dsp", {{"messagebatch", "", {"createcamera cam1", "createobject thing", "createobject"}, {}, {}}}));
+    GsDispatchScript& script =
+        load(write("c.dsp", {{"messagebatch",
+                              "",
+                              {"createcamera cam1", "createobject thing", "createobject"},
+                              {},
+                              {}}}));
     ASSERT_EQ(script.batchBlocks.size(), 1u);
     EXPECT_EQ(script.batchBlocks[0]->cameraNames.size(), 1u);
     EXPECT_EQ(script.batchBlocks[0]->objectNames.size(), 1u);
@@ -193,8 +205,9 @@ TEST_F(DispatchScriptTest, NestedBlocksAndBespokeAnimations)
 {
     DispatchBlockText inner{"", "wait", {"dispatchcondition go 1"}, {{"lamp", {"on"}}}, {}};
     DispatchBlockText outer{"startcondition", "", {}, {{"door", {"open"}}}, {inner}};
-    GsDispatchScript& script =
-        load(write("n.dsp", {outer}, "bespokeanim anims/wave.anim wave loop hasmovement\nbespokeanim anims/bow.anim bow\n"));
+    GsDispatchScript& script = load(write(
+        "n.dsp", {outer},
+        "bespokeanim anims/wave.anim wave loop hasmovement\nbespokeanim anims/bow.anim bow\n"));
     ASSERT_EQ(script.batchBlocks.size(), 1u);
     ASSERT_TRUE(script.batchBlocks[0]->nested);
     EXPECT_EQ(script.batchBlocks[0]->nested->wait, 1);
@@ -212,8 +225,11 @@ TEST_F(DispatchScriptTest, StreamFormRoundTripsAndRefusesCutStreams)
     GsDispatchScript& script = load(write(
         "s.dsp",
         {{"initcondition", "", {"initvariable n 1", "setglobalvariable #parameter1 2"}, {}, {}},
-         {"startcondition", "", {"dispatchcondition door prop a b 1", "createobject thing", "repeatscript"},
-          {{"door", {"open 1 #parameter2", "Repeat spin 3"}}, {"world", {"Wait 1"}}}, {inner}},
+         {"startcondition",
+          "",
+          {"dispatchcondition door prop a b 1", "createobject thing", "repeatscript"},
+          {{"door", {"open 1 #parameter2", "Repeat spin 3"}}, {"world", {"Wait 1"}}},
+          {inner}},
          {"terminatecondition", "", {"dispatchcondition stop 1"}, {}, {}}}));
     BcMemoryStream out;
     script.write(out);

@@ -8,8 +8,8 @@
 #include "world/GsMessageRegistry.h"
 #include "world/GsMessage_Play2d.h"
 #include "world/GsMessage_Play3d.h"
-#include "world/GsSoundIdListener2d.h"
 #include "world/GsObjectRegistry.h"
+#include "world/GsSoundIdListener2d.h"
 
 #include <memory>
 
@@ -37,7 +37,8 @@ protected:
 
     GsMessage* make(const char* name, std::vector<std::string> arguments)
     {
-        auto definition = std::make_unique<GsMessageDefinition>(GsMessageRegistry::instance()->messageName(name));
+        auto definition =
+            std::make_unique<GsMessageDefinition>(GsMessageRegistry::instance()->messageName(name));
         for (const std::string& text : arguments)
         {
             BcVariant value;
@@ -68,7 +69,8 @@ protected:
 TEST_F(DispatchSoundTest, WaitOnIdCompletesWhenTheSoundStops)
 {
     ASSERT_NE(bank, nullptr);
-    auto* play = static_cast<GsMessage_Play2d*>(make("Play2d", {bank->name().c_str(), "hit", "done"}));
+    auto* play =
+        static_cast<GsMessage_Play2d*>(make("Play2d", {bank->name().c_str(), "hit", "done"}));
     GsMessage* wait = make("WaitOnId", {"done"});
     ASSERT_NE(play->sound(), nullptr);
     EXPECT_EQ(wait->step(), 0);
@@ -103,7 +105,8 @@ TEST_F(DispatchSoundTest, ASoundThatDoesNotExistSetsItsIdAtOnce)
 TEST_F(DispatchSoundTest, ACommandDeletedWhileItsSoundPlaysLeavesNoListenerBehind)
 {
     ASSERT_NE(bank, nullptr);
-    auto* play = static_cast<GsMessage_Play2d*>(make("Play2d", {bank->name().c_str(), "hit", "gone"}));
+    auto* play =
+        static_cast<GsMessage_Play2d*>(make("Play2d", {bank->name().c_str(), "hit", "gone"}));
     EXPECT_EQ(play->step(), 1);
     const int channel = channelOf(play->listener());
     ASSERT_GE(channel, 0);
@@ -112,7 +115,8 @@ TEST_F(DispatchSoundTest, ACommandDeletedWhileItsSoundPlaysLeavesNoListenerBehin
     device->stopChannel(channel);
     // Without a block the sound plays without a listener.
     GsMessageBatchRunner loose(nullptr, 0, nullptr);
-    auto definition = std::make_unique<GsMessageDefinition>(GsMessageRegistry::instance()->messageName("Play2d"));
+    auto definition =
+        std::make_unique<GsMessageDefinition>(GsMessageRegistry::instance()->messageName("Play2d"));
     for (const char* text : {bank->name().c_str(), "hit", "id"})
     {
         BcVariant value;
