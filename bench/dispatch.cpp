@@ -2,6 +2,8 @@
 #include "tools/DispatchScriptWriter.h"
 #include "world/GsDispatchScript.h"
 #include "world/GsDispatchScriptInstance.h"
+#include "world/GsMessage.h"
+#include "world/GsMessageQueue.h"
 #include "world/GsMessageRegistry.h"
 #include "world/GsMessageTarget.h"
 #include "world/GsMessageTargetRegistry.h"
