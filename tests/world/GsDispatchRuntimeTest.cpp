@@ -195,6 +195,19 @@ TEST_F(DispatchRuntimeTest, RunScriptWaitsForTheStartedScriptUnlessNowait)
     EXPECT_EQ(GsMessageRegistry::instance()->activeCount(), 0);
 }
 
+TEST_F(DispatchRuntimeTest, AScriptThatFailedToLoadRunsWhatWasRead)
+{
+    folder.write("broken.dsp",
+                 tools::writeDispatchScript({{"messagebatch", "", {}, {{"b", {"read"}}}, {}}}) +
+                     "nonsense\n");
+    run(write("caller.dsp",
+              {{"messagebatch", "", {}, {{"a", {"RunScript broken.dsp", "after"}}}, {}}}));
+    EXPECT_GT(framesUntil("after"), 0);
+    EXPECT_TRUE(saw("read"));
+    EXPECT_EQ(GsMessageRegistry::instance()->cachedScriptCount(), 1);
+    EXPECT_EQ(GsMessageRegistry::instance()->scriptFor("broken.dsp")->batchBlocks.size(), 1u);
+}
+
 TEST_F(DispatchRuntimeTest, AScriptThatRunsItselfLoadsAndRuns)
 {
     write("self.dsp", {{"messagebatch",
