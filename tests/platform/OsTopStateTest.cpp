@@ -96,7 +96,7 @@ TEST_F(TopStateTest, FirstUpdateLoadsTheLoadingScreenAndAdoptsTheGame)
     EXPECT_STREQ(root->loadingBitmap()->name().c_str(), "Shaders/General/Loading.shader");
     EXPECT_EQ(root->loadingSprite()->bitmap(), root->loadingBitmap());
     EXPECT_EQ(root->loadingSprite()->size().width, 640.0f);
-    EXPECT_EQ(root->loadingSprite()->size().height, 480.0f);
+    EXPECT_EQ(root->loadingSprite()->size().y, 480.0f);
     EXPECT_EQ(BcResourceManager::instance()->levelCount(), levelsBefore + 1);
 
     frame();
