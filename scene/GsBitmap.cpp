@@ -40,8 +40,7 @@ void GsBitmap::releaseShaders()
 
 RcShader* GsBitmap::currentShader() const
 {
-    if (!m_shaders || m_current < 0 ||
-        static_cast<uint32_t>(m_current) >= m_shaders->shaderCount())
+    if (!m_shaders || m_current < 0 || static_cast<uint32_t>(m_current) >= m_shaders->shaderCount())
         return nullptr;
     return m_shaders->shaderAt(static_cast<uint32_t>(m_current));
 }

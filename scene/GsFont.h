@@ -41,12 +41,11 @@ public:
     // height 0 the alignment flags align on the point (x, y).
     void printInBox(float x, float y, float width, float height, float depth, const char* format,
                     ...) __attribute__((format(printf, 7, 8)));
-    void printInBoxAt(int32_t x, int32_t y, int32_t width, int32_t height, const char* format,
-                      ...) __attribute__((format(printf, 6, 7)));
+    void printInBoxAt(int32_t x, int32_t y, int32_t width, int32_t height, const char* format, ...)
+        __attribute__((format(printf, 6, 7)));
     void printAt(float x, float y, float depth, const char* format, ...)
         __attribute__((format(printf, 5, 6)));
-    void print(int32_t x, int32_t y, const char* format, ...)
-        __attribute__((format(printf, 4, 5)));
+    void print(int32_t x, int32_t y, const char* format, ...) __attribute__((format(printf, 4, 5)));
     // Prints ready text (a string-table entry) as printInBox does, without formatting it.
     void printText(float x, float y, float width, float height, float depth, const char* text);
     // Lines of the formatted text wrapped at `width`, times maxheight.

@@ -10,10 +10,7 @@
 struct GsFontGlyph
 {
     // The pen's move after the glyph: the three spacing values summed.
-    int64_t advance() const
-    {
-        return static_cast<int64_t>(spacing[0]) + spacing[1] + spacing[2];
-    }
+    int64_t advance() const { return static_cast<int64_t>(spacing[0]) + spacing[1] + spacing[2]; }
 
     int32_t code = 0;
     BcVector2 first{0.0f, 0.0f};  // texture corner (s0, t0)

@@ -125,8 +125,8 @@ void GsFont::printInBox(float x, float y, float width, float height, float depth
     printScratch(x, y, width, height, depth);
 }
 
-void GsFont::printInBoxAt(int32_t x, int32_t y, int32_t width, int32_t height,
-                          const char* format, ...)
+void GsFont::printInBoxAt(int32_t x, int32_t y, int32_t width, int32_t height, const char* format,
+                          ...)
 {
     va_list args;
     va_start(args, format);
@@ -154,12 +154,11 @@ void GsFont::print(int32_t x, int32_t y, const char* format, ...)
     printScratch(static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f, 0.1f);
 }
 
-void GsFont::printText(float x, float y, float width, float height, float depth,
-                       const char* text)
+void GsFont::printText(float x, float y, float width, float height, float depth, const char* text)
 {
     char* scratch = GsFontManager::instance()->scratch().text;
     const size_t length = text ? strnlen(text, GsFontManager::kTextLimit - 1) : 0;
-    std::memcpy(scratch, text ? text : "", length);
+    std::memmove(scratch, text ? text : "", length);
     scratch[length] = '\0';
     printScratch(x, y, width, height, depth);
 }

@@ -57,8 +57,8 @@ public:
     RcShader* beginDraw(int32_t keepTransform, int32_t screenView);
     // Centred on `position` (anchorBottom 0) or standing on it (anchorBottom 1), turned
     // clockwise on a y-up screen by a positive `rotation` (radians); depth 0.1 + position.z.
-    void draw(const BcVector3& position, float rotation, int32_t keepTransform,
-              int32_t screenView, int32_t anchorBottom);
+    void draw(const BcVector3& position, float rotation, int32_t keepTransform, int32_t screenView,
+              int32_t anchorBottom);
     // One quad with the corners exactly as given.
     void drawCorners(const BcVector3& c0, const BcVector3& c1, const BcVector3& c2,
                      const BcVector3& c3, int32_t keepTransform, int32_t screenView);

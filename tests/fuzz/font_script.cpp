@@ -27,9 +27,10 @@ namespace
 {
 
 const char* const kWords[] = {
-    "{", "}", "\n", "font", "bitmap", "spacewidth", "maxwidth", "maxheight", "fontchar",
-    "coords", "spacing", "dimension", "sheet.tga", "0", "1", "-1", "255", "233", "65", "32",
-    "0.5", "1e30", "nan", "2147483647", "-2147483648", "#include", "FONT", "Coords",
+    "{",         "}",        "\n",         "font",        "bitmap",    "spacewidth", "maxwidth",
+    "maxheight", "fontchar", "coords",     "spacing",     "dimension", "sheet.tga",  "0",
+    "1",         "-1",       "255",        "233",         "65",        "32",         "0.5",
+    "1e30",      "nan",      "2147483647", "-2147483648", "#include",  "FONT",       "Coords",
 };
 
 void writeFile(const std::string& path, const std::string& bytes)

@@ -46,8 +46,9 @@ protected:
     }
 
     // Prints in a frame and hands the quads it made to `check`.
-    const sys::HeadlessPresenter& printed(const std::function<void()>& print,
-                                          const std::function<void(const std::vector<CapturedQuad>&)>& check)
+    const sys::HeadlessPresenter&
+    printed(const std::function<void()>& print,
+            const std::function<void(const std::vector<CapturedQuad>&)>& check)
     {
         return frame(
             [&]
@@ -239,11 +240,16 @@ TEST_F(FontTest, GlyphsLandWhereTheAlignmentFlagsPutThem)
         float width, height; // the box at (100, 100); 0 x 0 aligns on the point
         float left, top;     // of the "AB" line (50 wide, 20 high)
     } cases[] = {
-        {0x9, 200, 100, 100, 100},  {0x4 | 0x8, 200, 100, 175, 100},
-        {0x2 | 0x8, 200, 100, 250, 100}, {0x2 | 0x4, 200, 100, 250, 100},
-        {0x1 | 0x10, 200, 100, 100, 180}, {0x1 | 0x20, 200, 100, 100, 140},
-        {0x10 | 0x20, 200, 100, 100, 180}, {0x2, 0, 0, 50, 100},
-        {0x4, 0, 0, 75, 100},        {0x10, 0, 0, 100, 80},
+        {0x9, 200, 100, 100, 100},
+        {0x4 | 0x8, 200, 100, 175, 100},
+        {0x2 | 0x8, 200, 100, 250, 100},
+        {0x2 | 0x4, 200, 100, 250, 100},
+        {0x1 | 0x10, 200, 100, 100, 180},
+        {0x1 | 0x20, 200, 100, 100, 140},
+        {0x10 | 0x20, 200, 100, 100, 180},
+        {0x2, 0, 0, 50, 100},
+        {0x4, 0, 0, 75, 100},
+        {0x10, 0, 0, 100, 80},
     };
     for (const auto& c : cases)
     {
@@ -290,18 +296,18 @@ TEST_F(FontTest, ShadowKindThreeDrawsTheShadowTwoUnitsRightAndDownFirst)
     state.setShadow(3);
     state.shadowColour = {1.0f, 0.0f, 0.0f, 1.0f};
     state.setColour({0.0f, 1.0f, 0.0f, 1.0f});
-    const sys::HeadlessPresenter& shown = printed(
-        [&] { f->printAt(100.0f, 100.0f, 0.1f, "%c", 'B'); },
-        [&](const std::vector<CapturedQuad>& quads)
-        {
-            ASSERT_EQ(quads.size(), 2u);
-            EXPECT_FLOAT_EQ(quads[0].x[0], 102.0f);
-            EXPECT_FLOAT_EQ(quads[0].y[0], 102.0f);
-            EXPECT_EQ(quads[0].colour, kRed);
-            EXPECT_FLOAT_EQ(quads[1].x[0], 100.0f);
-            EXPECT_FLOAT_EQ(quads[1].y[0], 100.0f);
-            EXPECT_EQ(quads[1].colour, kGreen);
-        });
+    const sys::HeadlessPresenter& shown =
+        printed([&] { f->printAt(100.0f, 100.0f, 0.1f, "%c", 'B'); },
+                [&](const std::vector<CapturedQuad>& quads)
+                {
+                    ASSERT_EQ(quads.size(), 2u);
+                    EXPECT_FLOAT_EQ(quads[0].x[0], 102.0f);
+                    EXPECT_FLOAT_EQ(quads[0].y[0], 102.0f);
+                    EXPECT_EQ(quads[0].colour, kRed);
+                    EXPECT_FLOAT_EQ(quads[1].x[0], 100.0f);
+                    EXPECT_FLOAT_EQ(quads[1].y[0], 100.0f);
+                    EXPECT_EQ(quads[1].colour, kGreen);
+                });
     // The text over its shadow; the shadow shows past it. Pixels are 10 units; the sheet is
     // resampled to a power of two, which softens its texels a little.
     EXPECT_EQ(mismatches(shown, 10, 10, 12, 11, kGreen, kSoftened), 0);
@@ -316,7 +322,7 @@ TEST_F(FontTest, ShadowKindThreeDrawsTheShadowTwoUnitsRightAndDownFirst)
         float x, y;
         int32_t storedKind;
     } kinds[] = {{1, -2, 2, 1}, {2, -2, -2, 2}, {4, 2, -2, 4}, {5, -2, 0, 5}, {6, 2, 0, 6},
-                 {7, 0, -2, 7}, {8, 0, -2, 8}, {9, 0, 0, 0},  {12, 0, 0, 12}};
+                 {7, 0, -2, 7}, {8, 0, -2, 8},  {9, 0, 0, 0},  {12, 0, 0, 12}};
     for (const auto& k : kinds)
     {
         state.setShadow(k.kind);
@@ -354,23 +360,23 @@ TEST_F(FontTest, TheClipCutsAGlyphAndItsTextureInProportion)
         state.clipY = c.cy;
         state.clipWidth = c.cw;
         state.clipHeight = c.ch;
-        const sys::HeadlessPresenter& shown = printed(
-            [&] { f->printAt(100.0f, 100.0f, 0.1f, "B"); },
-            [&](const std::vector<CapturedQuad>& quads)
-            {
-                ASSERT_EQ(quads.size(), c.drawn ? 1u : 0u) << c.cx;
-                if (!c.drawn)
-                    return;
-                const CapturedQuad& q = quads[0];
-                EXPECT_NEAR(q.x[0], c.left, 1e-3f);
-                EXPECT_NEAR(q.y[0], c.top, 1e-3f);
-                EXPECT_NEAR(q.x[3], c.right, 1e-3f);
-                EXPECT_NEAR(q.y[3], c.bottom, 1e-3f);
-                EXPECT_NEAR(q.texCoord[0].x, b.first.x + c.s0 * ds, 1e-5f);
-                EXPECT_NEAR(-q.texCoord[0].y, b.first.y + c.t0 * dt, 1e-5f);
-                EXPECT_NEAR(q.texCoord[3].x, b.first.x + c.s1 * ds, 1e-5f);
-                EXPECT_NEAR(-q.texCoord[3].y, b.first.y + c.t1 * dt, 1e-5f);
-            });
+        const sys::HeadlessPresenter& shown =
+            printed([&] { f->printAt(100.0f, 100.0f, 0.1f, "B"); },
+                    [&](const std::vector<CapturedQuad>& quads)
+                    {
+                        ASSERT_EQ(quads.size(), c.drawn ? 1u : 0u) << c.cx;
+                        if (!c.drawn)
+                            return;
+                        const CapturedQuad& q = quads[0];
+                        EXPECT_NEAR(q.x[0], c.left, 1e-3f);
+                        EXPECT_NEAR(q.y[0], c.top, 1e-3f);
+                        EXPECT_NEAR(q.x[3], c.right, 1e-3f);
+                        EXPECT_NEAR(q.y[3], c.bottom, 1e-3f);
+                        EXPECT_NEAR(q.texCoord[0].x, b.first.x + c.s0 * ds, 1e-5f);
+                        EXPECT_NEAR(-q.texCoord[0].y, b.first.y + c.t0 * dt, 1e-5f);
+                        EXPECT_NEAR(q.texCoord[3].x, b.first.x + c.s1 * ds, 1e-5f);
+                        EXPECT_NEAR(-q.texCoord[3].y, b.first.y + c.t1 * dt, 1e-5f);
+                    });
         if (c.drawn)
         {
             // Pixels whose centres (at whole pixel coordinates) lie inside the cut rectangle

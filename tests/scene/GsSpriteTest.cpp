@@ -1,5 +1,5 @@
-#include "render/RcShader.h"
 #include "scene/GsSprite.h"
+#include "render/RcShader.h"
 #include "tests/scene/ScreenTestSupport.h"
 
 #include <cmath>
@@ -116,8 +116,10 @@ TEST_F(SpriteTest, AFullScreenSpriteCoversEveryPixel)
     GsSprite sprite;
     sprite.setBitmap(request("textures/red.tga"));
     sprite.size() = {640.0f, 480.0f};
-    const sys::HeadlessPresenter& shown =
-        frame([&] { sprite.draw({0.0f, 0.0f, 0.0f}, 0.0f, 0, 1, 0); });
+    const sys::HeadlessPresenter& shown = frame(
+        [&] {
+            sprite.draw({0.0f, 0.0f, 0.0f}, 0.0f, 0, 1, 0);
+        });
     EXPECT_EQ(mismatches(shown, 0, 0, kWidth - 1, kHeight - 1, kRed), 0);
 }
 
@@ -128,8 +130,10 @@ TEST_F(SpriteTest, ASmallerSpriteCoversItsRectangleInItsTint)
     sprite.setColour({0.0f, 1.0f, 0.0f, 1.0f});
     sprite.size() = {160.0f, 120.0f}; // 16 x 12 pixels
     // Centred on clip (0.25, 0.5): pixel (40, 12).
-    const sys::HeadlessPresenter& shown =
-        frame([&] { sprite.draw({0.25f, 0.5f, 0.0f}, 0.0f, 0, 1, 0); });
+    const sys::HeadlessPresenter& shown = frame(
+        [&] {
+            sprite.draw({0.25f, 0.5f, 0.0f}, 0.0f, 0, 1, 0);
+        });
     EXPECT_EQ(mismatches(shown, 33, 7, 46, 17, kGreen), 0);
     EXPECT_EQ(mismatches(shown, 0, 0, 30, kHeight - 1, kBlack), 0);
     EXPECT_EQ(mismatches(shown, 50, 0, kWidth - 1, kHeight - 1, kBlack), 0);
@@ -152,8 +156,10 @@ TEST_F(SpriteTest, PositiveRotationTurnsClockwiseAboutTheAnchor)
     };
     for (const auto& c : cases)
     {
-        const sys::HeadlessPresenter& shown =
-            frame([&] { sprite.draw({0.0f, 0.0f, 0.0f}, c.rotation, 0, 1, 1); });
+        const sys::HeadlessPresenter& shown = frame(
+            [&] {
+                sprite.draw({0.0f, 0.0f, 0.0f}, c.rotation, 0, 1, 1);
+            });
         int lit = 0;
         int litInside = 0;
         for (int y = 0; y < kHeight; ++y)
@@ -161,8 +167,8 @@ TEST_F(SpriteTest, PositiveRotationTurnsClockwiseAboutTheAnchor)
                 if (shown.pixel(x, y) != kBlack)
                 {
                     ++lit;
-                    litInside += x >= c.left - 1 && x <= c.right + 1 && y >= c.top - 1 &&
-                                 y <= c.bottom + 1;
+                    litInside +=
+                        x >= c.left - 1 && x <= c.right + 1 && y >= c.top - 1 && y <= c.bottom + 1;
                 }
         EXPECT_GT(lit, 0) << c.rotation;
         EXPECT_EQ(litInside, lit) << c.rotation;
@@ -185,7 +191,8 @@ TEST_F(SpriteTest, CornersScaleToTheVirtualScreenAndCarryTheirTextureCoordinates
             sprite.drawCorners({-1, 1, 0.3f}, {1, 1, 0.3f}, {-1, -1, 0.3f}, {1, -1, 0.3f}, 0, 1);
             const std::vector<CapturedQuad> quads = capturedQuads(false);
             ASSERT_EQ(quads.size(), 3u);
-            const float centred[4][2] = {{0.4f, -0.4f}, {0.6f, -0.4f}, {0.4f, -0.6f}, {0.6f, -0.6f}};
+            const float centred[4][2] = {
+                {0.4f, -0.4f}, {0.6f, -0.4f}, {0.4f, -0.6f}, {0.6f, -0.6f}};
             const float standing[4][2] = {{-0.1f, 0.2f}, {0.1f, 0.2f}, {-0.1f, 0.0f}, {0.1f, 0.0f}};
             for (int i = 0; i < 4; ++i)
             {

@@ -52,9 +52,8 @@ protected:
     GsFont* loadFont(const std::string& path, const std::vector<tools::FontSheetGlyph>& glyphs,
                      int spaceWidth, int maxWidth, int maxHeight)
     {
-        const tools::FontFiles files =
-            tools::writeFontWithSheet("fonts/sheet.tga", 4, glyphs, spaceWidth, maxWidth,
-                                      maxHeight);
+        const tools::FontFiles files = tools::writeFontWithSheet("fonts/sheet.tga", 4, glyphs,
+                                                                 spaceWidth, maxWidth, maxHeight);
         write("fonts/sheet.tga", files.sheet);
         write(path, files.script);
         return loadWritten(path);
