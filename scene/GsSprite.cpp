@@ -10,12 +10,6 @@
 
 GsSprite::GsSprite() = default;
 
-GsSprite::~GsSprite()
-{
-    m_bitmap = nullptr;
-    m_shader = nullptr;
-}
-
 RcShader* GsSprite::drawShader() const
 {
     if (m_shader)

@@ -28,7 +28,7 @@ public:
     GsSprite();
     GsSprite(const GsSprite&) = delete;
     GsSprite& operator=(const GsSprite&) = delete;
-    virtual ~GsSprite();
+    virtual ~GsSprite() = default;
 
     void setBitmap(GsBitmap* bitmap) { m_bitmap = bitmap; }
     GsBitmap* bitmap() const { return m_bitmap; }
