@@ -339,7 +339,7 @@ TEST_F(FlashMovieTest, AMovieShowsItsQuadsTintedAtTheirCornersOverANearer3DQuad)
 
     // The camera's view, which later 3-D drawing must find again after the movie.
     BcMatrix4 cameraProjection;
-    cameraProjection.set(2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0.5f, 1);
+    cameraProjection.set(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1);
     BcMatrix4 afterProjection;
     tick(movie, 16,
          [&]
