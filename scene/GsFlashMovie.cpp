@@ -206,8 +206,7 @@ void GsFlashMovie::gotoLabel(const BcString& label)
     const GsFlashLabel* found = findLabel(label);
     if (!found)
     {
-        logMessage("GsFlashMovie \"%s\": no label \"%s\" to go to", m_name.c_str(),
-                   label.c_str());
+        logMessage("GsFlashMovie \"%s\": no label \"%s\" to go to", m_name.c_str(), label.c_str());
         return;
     }
     stopTime = found->time;

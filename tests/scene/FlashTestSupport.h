@@ -57,9 +57,8 @@ protected:
     void tick(GsFlashMovie& movie, double ms, const std::function<void()>& before = {},
               const std::function<void()>& after = {})
     {
-        sys::HighResolutionClock::advanceVirtual(
-            static_cast<int64_t>(ms * static_cast<double>(sys::HighResolutionClock::frequency()) /
-                                 1000.0));
+        sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
+            ms * static_cast<double>(sys::HighResolutionClock::frequency()) / 1000.0));
         BcFrameClock::instance()->step();
         frame(
             [&]

@@ -1,8 +1,8 @@
+#include "scene/GsFlashMenu.h"
 #include "platform/OsActionMap.h"
 #include "platform/OsApplication.h"
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
-#include "scene/GsFlashMenu.h"
 #include "tests/scene/FlashTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,8 +56,8 @@ protected:
         // An opening up to 100 ms, three options of 100 ms each, a closing from 400 to its End.
         tools::FlashMovieText text;
         text.textures = textures({"white"});
-        text.labels = {{"option1", 100}, {"option1_loop", 200}, {"option2", 200},
-                       {"option2_loop", 300}, {"option3", 300}, {"option3_loop", 400}};
+        text.labels = {{"option1", 100},      {"option1_loop", 200}, {"option2", 200},
+                       {"option2_loop", 300}, {"option3", 300},      {"option3_loop", 400}};
         for (uint32_t k = 0; k <= 5; ++k)
             text.frames.push_back({k * 100, {flashSetTexture(1), flashRectangle(-1, 1, 0, 0)}});
         text.frames.back().commands.push_back(flashEnd());
@@ -110,8 +110,8 @@ protected:
         uint32_t mask;
     };
     static constexpr Binding kBindings[] = {
-        {"menudown", "down", 40, kDown},     {"menuup", "up", 38, kUp},
-        {"menuleft", "left", 37, kLeft},     {"menuright", "right", 39, kRight},
+        {"menudown", "down", 40, kDown},       {"menuup", "up", 38, kUp},
+        {"menuleft", "left", 37, kLeft},       {"menuright", "right", 39, kRight},
         {"menuselect", "return", 13, kReturn}, {"menucancel", "escape", 27, kEscape},
     };
 

@@ -1,5 +1,5 @@
-#include "render/RcShaderGroup.h"
 #include "scene/GsFlashMovie.h"
+#include "render/RcShaderGroup.h"
 #include "tests/scene/FlashTestSupport.h"
 #include "tools/BinaryWriter.h"
 
@@ -41,15 +41,15 @@ struct Playback
     int32_t reached;
     bool operator==(const Playback& o) const
     {
-        return frame == o.frame && next == o.next && elapsed == o.elapsed &&
-               playing == o.playing && held == o.held && reached == o.reached;
+        return frame == o.frame && next == o.next && elapsed == o.elapsed && playing == o.playing &&
+               held == o.held && reached == o.reached;
     }
 };
 
 void PrintTo(const Playback& p, std::ostream* out)
 {
-    *out << "{frame " << p.frame << ", next " << p.next << ", elapsed " << p.elapsed
-         << ", playing " << p.playing << ", held " << p.held << ", reached " << p.reached << "}";
+    *out << "{frame " << p.frame << ", next " << p.next << ", elapsed " << p.elapsed << ", playing "
+         << p.playing << ", held " << p.held << ", reached " << p.reached << "}";
 }
 
 class FlashMovieTest : public FlashTest
@@ -57,11 +57,10 @@ class FlashMovieTest : public FlashTest
 protected:
     Playback playback(const GsFlashMovie& movie) const
     {
-        const int frame = movie.currentFrame
-                              ? static_cast<int>(movie.currentFrame - movie.frames().data())
-                              : -1;
-        return {frame,          movie.nextFrameIndex, movie.elapsedMs, movie.playing,
-                movie.held,     movie.playFromReached};
+        const int frame =
+            movie.currentFrame ? static_cast<int>(movie.currentFrame - movie.frames().data()) : -1;
+        return {frame,         movie.nextFrameIndex, movie.elapsedMs,
+                movie.playing, movie.held,           movie.playFromReached};
     }
 };
 
@@ -166,14 +165,14 @@ TEST_F(FlashMovieTest, CommandsThatCannotBePlayedAreDroppedAtLoad)
         {1, {0, 0, 1, 0, 0, 1, 1, 1}}, // Coords before any SetTexture
         {0, {3}},                      // outside the two shaders: dropped with its Coords
         {1, {0, 0, 1, 0, 0, 1, 1, 1}},
-        {0, {}},                       // no texture number
+        {0, {}}, // no texture number
         {2, {1, 1, 1, 1}},
-        {0, {1.6f}},                   // rounds to 2
-        {1, {0, 0, 1, 0, 0, 1, 1}},    // seven values
+        {0, {1.6f}},                // rounds to 2
+        {1, {0, 0, 1, 0, 0, 1, 1}}, // seven values
         {2, {1, 0, 0, 1}},
-        {3, {}},                       // kept, ignored
+        {3, {}}, // kept, ignored
         {0, {1}},
-        {0, {0.4f}},                   // rounds to 0
+        {0, {0.4f}}, // rounds to 0
         {4, {}},
     };
     cache.u16(static_cast<uint16_t>(commands.size()));
@@ -291,11 +290,11 @@ TEST_F(FlashMovieTest, FramesSetTextureTintAndCornersWithThePositionOffset)
 {
     tools::FlashMovieText text;
     text.textures = textures({"red", "green"});
-    text.frames = {{0,
-                    {flashSetTexture(1), flashRectangle(-1, 1, 0, 0),
-                     flashColourMult(1, 0, 0, 0.5f), flashSetTexture(2),
-                     flashRectangle(0, 0, 1, -1)}},
-                   {100, {flashSetTexture(2), flashRectangle(-0.5f, 0.5f, 0.5f, -0.5f)}}};
+    text.frames = {
+        {0,
+         {flashSetTexture(1), flashRectangle(-1, 1, 0, 0), flashColourMult(1, 0, 0, 0.5f),
+          flashSetTexture(2), flashRectangle(0, 0, 1, -1)}},
+        {100, {flashSetTexture(2), flashRectangle(-0.5f, 0.5f, 0.5f, -0.5f)}}};
     writeMovie("tint", text);
     GsFlashMovie movie("tint");
     movie.startPlaying();
@@ -329,10 +328,10 @@ TEST_F(FlashMovieTest, AMovieShowsItsQuadsTintedAtTheirCornersOverANearer3DQuad)
     RcShader* solid = shader({"sort 10"}, {{"map textures/red.tga"}});
     tools::FlashMovieText text;
     text.textures = textures({"white", "green"});
-    text.frames = {{0,
-                    {flashSetTexture(1), flashRectangle(-0.5f, 0.5f, 0.0f, -0.5f),
-                     flashColourMult(0, 0, 1, 1), flashSetTexture(2),
-                     flashRectangle(0.25f, 0.75f, 0.75f, 0.25f)}}};
+    text.frames = {
+        {0,
+         {flashSetTexture(1), flashRectangle(-0.5f, 0.5f, 0.0f, -0.5f), flashColourMult(0, 0, 1, 1),
+          flashSetTexture(2), flashRectangle(0.25f, 0.75f, 0.75f, 0.25f)}}};
     writeMovie("hud", text);
     GsFlashMovie movie("hud");
     movie.startPlaying();
@@ -341,13 +340,14 @@ TEST_F(FlashMovieTest, AMovieShowsItsQuadsTintedAtTheirCornersOverANearer3DQuad)
     BcMatrix4 cameraProjection;
     cameraProjection.set(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 1);
     BcMatrix4 afterProjection;
-    tick(movie, 16,
-         [&]
-         {
-             RcShaderManager::instance()->newView()->projection = cameraProjection;
-             quad(solid, 4, 4, 60, 44, 0.05f);
-         },
-         [&] { afterProjection = RcShaderManager::instance()->currentView()->projection; });
+    tick(
+        movie, 16,
+        [&]
+        {
+            RcShaderManager::instance()->newView()->projection = cameraProjection;
+            quad(solid, 4, 4, 60, 44, 0.05f);
+        },
+        [&] { afterProjection = RcShaderManager::instance()->currentView()->projection; });
     const auto& shown = *RcDevice::instance()->headlessPresenter();
     // Blue: the white texture tinted; green: the second texture as it is.
     EXPECT_EQ(mismatches(shown, pixelX(-0.5f) + 1, pixelY(0.5f) + 1, pixelX(0.0f) - 2,
