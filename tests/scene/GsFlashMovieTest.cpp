@@ -286,6 +286,28 @@ TEST_F(FlashMovieTest, PlaybackOnTheVirtualClock)
     }
 }
 
+TEST_F(FlashMovieTest, TheTimerDrivesMoviesThatMustRunWhileGameTimeStands)
+{
+    tools::FlashMovieText text = fiveFrames();
+    text.textures = textures({"white"});
+    writeMovie("loading", text);
+    BcFrameClock::instance()->setTimeScale(0.0f);
+    GsFlashMovie frozen("loading");
+    GsFlashMovie loading("loading");
+    loading.clockMode = GsFlashMovie::kClockTimer;
+    frozen.startPlaying();
+    loading.startPlaying();
+    for (int i = 0; i < 3; ++i)
+    {
+        tick(frozen, 0);
+        tick(loading, 150);
+    }
+    EXPECT_EQ(frozen.elapsedMs, 0u);
+    EXPECT_EQ(frozen.nextFrameIndex, 1u); // frame 0 is due at time 0
+    EXPECT_EQ(loading.elapsedMs, 450u);
+    EXPECT_EQ(loading.nextFrameIndex, 3u);
+}
+
 TEST_F(FlashMovieTest, FramesSetTextureTintAndCornersWithThePositionOffset)
 {
     tools::FlashMovieText text;
