@@ -1,12 +1,14 @@
 #include "scene/GsFlashMovie.h"
 
 #include "base/BcArchive.h"
+#include "base/BcDisplaySystem.h"
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
 #include "base/BcTimer.h"
 #include "render/RcShaderGroup.h"
 #include "render/RcShaderManager.h"
 #include "render/RcView.h"
+#include "scene/GsCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +32,7 @@ bool readU16(BcArchive& archive, uint16_t* value)
 
 GsFlashMovie::GsFlashMovie(const BcString& name) : m_name(name)
 {
-    mode = kAlwaysVisible;
+    setMode(kAlwaysVisible);
     load();
 }
 
@@ -393,7 +395,12 @@ void GsFlashMovie::drawElements()
     for (size_t i = 0; i < count; ++i)
         m_elements[i].draw();
 
-    // Later 3-D drawing goes on in the view that was current (the camera's).
+    // Later 3-D drawing goes on in the camera's view, or else in the view that was current.
+    if (GsCamera* camera = BcDisplaySystem::instance()->camera())
+    {
+        camera->apply();
+        return;
+    }
     RcView* restored = shaders->newView();
     restored->projection = before.projection;
     restored->view = before.view;

@@ -1,10 +1,12 @@
 #include "scene/GsFont.h"
 
+#include "base/BcDisplaySystem.h"
 #include "render/RcFreeformBatcher.h"
 #include "render/RcShaderManager.h"
 #include "render/RcVertex.h"
 #include "render/RcView.h"
 #include "scene/GsBitmap.h"
+#include "scene/GsCamera.h"
 #include "scene/GsFontManager.h"
 #include "scene/GsFontPrintState.h"
 
@@ -225,6 +227,9 @@ void GsFont::printLines(float x, float y, float width, float height, float depth
                 advance += charWidth(*p);
         }
     }
+    // Later 3-D drawing goes on in the camera's view.
+    if (GsCamera* camera = BcDisplaySystem::instance()->camera())
+        camera->apply();
 }
 
 RcShader* GsFont::beginPrint() const
