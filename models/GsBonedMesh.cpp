@@ -326,6 +326,9 @@ void GsBonedMesh::buildSkeleton(const ModelFile& file)
     m_skeleton.update();
     m_skeleton.captureBindPose();
     m_skeleton.measureBoneLengths();
+    // The skin matrices of the first update predate the bind pose: brought to it (identity),
+    // so that instances start skinned by the bind pose.
+    m_skeleton.update();
 }
 
 void GsBonedMesh::buildSkinnedModel(const ModelFile& file, RcSkinnedModel& model)

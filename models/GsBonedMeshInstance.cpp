@@ -102,11 +102,13 @@ void GsBonedMeshInstance::updateSpheres()
 {
     const std::vector<GsModelSphere>& modelSpheres = m_mesh->spheres();
     m_spheres.resize(modelSpheres.size());
+    m_spherePlaced.assign(modelSpheres.size(), 0);
     for (size_t i = 0; i < modelSpheres.size(); ++i)
     {
         const int32_t bone = m_skeleton.findBone(modelSpheres[i].boneName);
         if (bone < 0)
             continue;
+        m_spherePlaced[i] = 1;
         BcSphere placed = modelSpheres[i].sphere;
         placed.transformCentre(m_skeleton.bone(static_cast<uint32_t>(bone)).worldMatrix());
         placed.transformCentre(m_transform);
@@ -122,12 +124,18 @@ void GsBonedMeshInstance::updateBounds()
         m_localBox.setEmpty();
         updateSpheres();
         const BcVector3 d = BcVector3(1.0f, 1.0f, 1.0f).normalised();
-        for (const BcSphere& sphere : m_spheres)
+        for (size_t i = 0; i < m_spheres.size(); ++i)
         {
+            // A sphere whose bone the skeleton lacks has no place and bounds nothing.
+            if (!m_spherePlaced[i])
+                continue;
+            const BcSphere& sphere = m_spheres[i];
             const float r = sphere.radius() * 1.5f;
             m_localBox.addPoint(sphere.center() + d * r);
             m_localBox.addPoint(sphere.center() - d * r);
         }
+        if (m_localBox.isEmpty())
+            m_localBox = BcBox(position, position);
         m_localBox.minimum() -= position;
         m_localBox.maximum() -= position;
         m_boundingSphere.setRadius((m_localBox.center() - m_localBox.minimum()).length());
@@ -135,9 +143,11 @@ void GsBonedMeshInstance::updateBounds()
     }
     else
     {
-        // Without spheres the box comes once from the pose at creation.
-        if (m_localBox.isEmpty())
+        // Without spheres the box comes once from the pose at creation (a flat model's box
+        // counts as empty to BcBox, so a flag says whether it was measured).
+        if (!m_localBoxMeasured)
         {
+            m_localBoxMeasured = true;
             if (RcSkinnedModel* model = m_mesh->lastMipModel())
             {
                 BcVector3 point;

@@ -89,6 +89,7 @@ public:
 
     // ---- Sound listeners (their own bookkeeping)
     const std::vector<GsLoopSoundListener*>& loopSounds() const { return m_loopSounds; }
+    const std::vector<GsBoneSoundListener*>& trackSounds() const { return m_trackSounds; }
     GsLoopSoundListener* findLoopSound(const BcPooledString& id) const;
     void forgetLoopSound(GsLoopSoundListener* listener);
     void forgetTrackSound(GsBoneSoundListener* listener);
@@ -109,9 +110,11 @@ private:
     std::vector<std::unique_ptr<GsParticleEmitterInstance>> m_emitters;
     std::vector<void*> m_nearbyLights;
     std::vector<BcSphere> m_spheres;
+    std::vector<uint8_t> m_spherePlaced; // 1 for a sphere whose bone the skeleton has
     BcString m_name = "unknown";
     BcString m_environment;
     std::vector<GsLoopSoundListener*> m_loopSounds;
     std::vector<GsBoneSoundListener*> m_trackSounds;
     RcShader* m_overrideShader = nullptr;
+    bool m_localBoxMeasured = false;
 };
