@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 class BcArchive;
@@ -88,6 +90,12 @@ public:
     // and gives the instance's layer contexts.
     GsBonedMeshInstance* createInstance(const RcResourcePointer& shaderGroup);
 
+    // True the first time a problem of the model's data is reported (its text as the key).
+    bool firstReport(const BcString& problem) const
+    {
+        return m_reported.insert(problem.c_str()).second;
+    }
+
     // The semaphore infos of semaphore `number`, in file order.
     void semaphoreInfosFor(int32_t number, std::vector<const GsSemaphoreInfo*>& out) const;
 
@@ -138,4 +146,5 @@ private:
     // Index of each loaded skinned model in the script's "model" lines (a refused file
     // leaves a gap); mip entries use the script's numbering.
     std::vector<int32_t> m_modelLineIndex;
+    mutable std::set<std::string> m_reported;
 };

@@ -16,8 +16,6 @@
 #include "sound/SndSound.h"
 
 #include <algorithm>
-#include <set>
-#include <string>
 
 namespace
 {
@@ -48,8 +46,7 @@ int32_t layerModeFromName(const BcString& word)
 void GsBonedMeshInstance::reportOnce(const BcString& problem) const
 {
     // Per model: every instance of it meets the same data.
-    static std::set<std::pair<const GsBonedMesh*, std::string>> reported;
-    if (reported.insert({m_mesh, problem.c_str()}).second)
+    if (m_mesh->firstReport(problem))
         logError("GsBonedMesh \"%s\": %s\n", m_mesh->name().c_str(), problem.c_str());
 }
 

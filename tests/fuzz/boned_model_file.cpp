@@ -2,6 +2,7 @@
 #include "models/GsBonedMesh.h"
 #include "models/GsBonedMeshInstance.h"
 #include "render/RcRenderer.h"
+#include "render/RcShaderGroup.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/BonedModelWriter.h"
 
