@@ -10,6 +10,7 @@
 #include "models/GsBonedMeshRequest.h"
 #include "render/RcDevice.h"
 #include "render/RcRenderer.h"
+#include "render/RcShaderGroup.h"
 #include "render/RcShaderManager.h"
 #include "render/RcSkinnedModel.h"
 #include "render/RcTextureManager.h"
