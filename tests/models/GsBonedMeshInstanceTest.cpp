@@ -68,6 +68,22 @@ TEST_F(BonedModelTest, AnInstanceWithoutTheVisibleBitDrawsNothingAndStepsNoEmitt
     EXPECT_GT(renderer->frameStatistics().skinnedDraws, 0);
     EXPECT_EQ(onModel.updateCount(), 1u);
     EXPECT_EQ(onBone.semaphoreBits(), 6u);
+
+    // Emitter events reach the emitters of bindings of that name (any case).
+    const auto words = [](std::initializer_list<const char*> list)
+    {
+        std::vector<BcPooledString> pooled;
+        for (const char* word : list)
+            pooled.emplace_back(semaphoreInfoPool(), word);
+        return pooled;
+    };
+    instance->runSemaphoreEvent(words({"emitrate", "sparka", "0.5", "1", "2"}));
+    instance->runSemaphoreEvent(words({"EMITALPHA", "SPARKA", "1", "0", "3"}));
+    EXPECT_EQ(onModel.emitRateRamp().from, 0.5f);
+    EXPECT_EQ(onModel.emitRateRamp().seconds, 2.0f);
+    EXPECT_EQ(onModel.alphaRamp().to, 0.0f);
+    EXPECT_EQ(onModel.alphaRamp().seconds, 3.0f);
+    EXPECT_EQ(onBone.emitRateRamp().from, 0.0f); // no name: no event reaches it
 }
 
 TEST_F(BonedModelTest, BoundsWithoutSpheresComeOnceFromTheBindPoseAndTurnWithTheInstance)
