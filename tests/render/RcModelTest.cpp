@@ -298,17 +298,16 @@ TEST_F(ModelTest, StaticBuildBoundsElementsAndContexts)
     EXPECT_EQ(model.vertexPosition(8), nullptr);
 
     // Part i takes context i, whatever its shader; the override replaces every shader.
-    RcLayerContext first, second, third;
     GsInstanceShaderList contexts;
-    contexts.add(&first);
-    contexts.add(&second);
-    contexts.add(&third);
+    RcLayerContext* first = contexts.add(new RcLayerContext);
+    RcLayerContext* second = contexts.add(new RcLayerContext);
+    RcLayerContext* third = contexts.add(new RcLayerContext);
     renderer->beginFrame();
     model.submit(nullptr, &contexts);
     ASSERT_EQ(a->queue().size(), 2u);
-    EXPECT_EQ(a->queue()[0].context, &first);
-    EXPECT_EQ(a->queue()[1].context, &third);
-    EXPECT_EQ(b->queue()[0].context, &second);
+    EXPECT_EQ(a->queue()[0].context, first);
+    EXPECT_EQ(a->queue()[1].context, third);
+    EXPECT_EQ(b->queue()[0].context, second);
     model.submit(b, nullptr);
     EXPECT_EQ(b->queue().size(), 4u);
     renderer->endFrame();

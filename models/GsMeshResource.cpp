@@ -1,0 +1,7 @@
+#include "models/GsMeshResource.h"
+
+#include "render/RcShaderGroup.h"
+
+GsMeshResource::GsMeshResource() = default;
+
+GsMeshResource::~GsMeshResource() = default;
