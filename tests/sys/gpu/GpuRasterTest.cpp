@@ -157,6 +157,34 @@ TEST(GpuRaster, ClearTouchesOnlyTheViewport)
     EXPECT_EQ(12, d.count(0xFF0000));
 }
 
+// Rectangles cut to the viewport, on a target of several bands of rows, alone and with
+// workers: pixels inside change, pixels outside never do, and a rectangle wholly beside or
+// below the viewport (or turned inside out) clears nothing.
+TEST(GpuRaster, ClearRectanglesAreCutToTheViewport)
+{
+    struct Case
+    {
+        sys::Rect rect;
+        int cleared;
+    };
+    const Case cases[] = {
+        {{0, 0, 300, 200}, 150 * 100},  {{50, 40, 60, 45}, 50},   {{200, 0, 400, 200}, 0},
+        {{0, 140, 300, 400}, 0},        {{100, 90, 60, 20}, 0},   {{-50, -50, 41, 31}, 1},
+        {{189, 129, 500, 500}, 1},
+    };
+    for (uint32_t workers : {0u, 3u})
+        for (const Case& c : cases)
+        {
+            TestDevice d(220, 150);
+            d->setWorkerCount(workers);
+            d->setViewport({40, 30, 150, 100, 0.0f, 1.0f});
+            d->clear(1, &c.rect, sys::kClearTarget | sys::kClearZBuffer, 0xFF00FF00u, 0.5f, 0);
+            EXPECT_EQ(c.cleared, d.count(0x00FF00))
+                << workers << " workers, " << c.rect.left << "," << c.rect.top << " "
+                << c.rect.right << "," << c.rect.bottom;
+        }
+}
+
 TEST(GpuRaster, DrawsStayInsideTheViewport)
 {
     TestDevice d;
