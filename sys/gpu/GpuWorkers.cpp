@@ -16,11 +16,12 @@ constexpr uint32_t kMaxDefaultThreads = 7;
 // Shared jobs judged together; how many jobs the caller then runs alone when sharing did not
 // pay (doubling while it keeps not paying, up to the most); and by how much sharing must beat
 // the estimate of running alone (the caller's own tasks run slower beside the threads, their
-// data in other processors' caches, so the estimate is high).
+// data in other processors' caches, so the estimate is high: a third and more on the scene
+// benchmark).
 constexpr uint32_t kWindowJobs = 16;
 constexpr uint32_t kAloneJobs = 64;
 constexpr uint32_t kMostAloneJobs = 1024;
-constexpr double kMargin = 1.1;
+constexpr double kMargin = 1.5;
 
 // Processor time of the calling thread.
 static double threadSeconds()
