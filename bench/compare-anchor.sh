@@ -58,7 +58,7 @@ runAnchor() { # cpus threads
 runDevice() { # cpus
     taskset -c "$1" "$bench" --benchmark_filter='^anchor_' --benchmark_min_time="$seconds" \
         --benchmark_format=csv 2>/dev/null |
-        awk -F, '$1 ~ /^"anchor_/ { n = $1; gsub(/"|anchor_|\/real_time/, "", n); print n, $3 }'
+        awk -F, '$1 ~ /^"anchor_/ { n = $1; gsub(/"|anchor_|\/process_time|\/real_time/, "", n); print n, $3; print n "_cpu", $4 }'
 }
 
 results="$work/results"
@@ -96,3 +96,9 @@ done
 one=$(value "1 core" device scene)
 four=$(value "4 cores" device scene)
 awk -v a="$one" -v b="$four" 'BEGIN { if (b > 0) printf "\nDevice scene, 4 cores against 1: %.2fx\n", a / b }'
+# Processor time of all the device's threads per frame: what sharing costs, which the load of
+# the machine hardly changes (unlike the time per frame).
+for setting in "${settings[@]}"; do
+    label="${setting%%|*}"
+    printf 'Device scene processor time per frame, %s: %s ms\n' "$label" "$(value "$label" device scene_cpu)"
+done

@@ -464,11 +464,11 @@ void anchor_scene(benchmark::State& s)
     anchorCase(s, kAnchorScene);
 }
 
-BENCHMARK(anchor_flat)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(anchor_textured)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(anchor_blend)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(anchor_two_textures)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(anchor_scene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(anchor_flat)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(anchor_textured)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(anchor_blend)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(anchor_two_textures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(anchor_scene)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // ---------------------------------------------------------------------------------------------
 // The device's own cases: perspective layers and right triangles with the 24-byte vertex.

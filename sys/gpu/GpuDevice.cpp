@@ -560,6 +560,48 @@ int GpuDevice::setIndices(GpuIndexBuffer* buffer)
     return kGpuOk;
 }
 
+namespace
+{
+// A clear of one rectangle, a band of rows per task (the bands never share a pixel).
+struct ClearJob
+{
+    GpuSurface* target;
+    GpuSurface* depthStencil;
+    Rect area;
+    uint32_t flags, colour;
+    float depth;
+    uint8_t stencil;
+    static constexpr int32_t kBand = 32;
+
+    static void run(void* context, uint32_t band)
+    {
+        const ClearJob& job = *static_cast<const ClearJob*>(context);
+        const Rect& area = job.area;
+        const int32_t top = area.top + static_cast<int32_t>(band) * kBand;
+        const int32_t bottom = std::min(area.bottom, top + kBand);
+        for (int32_t y = top; y < bottom; ++y)
+        {
+            if (job.flags & kClearTarget)
+            {
+                uint32_t* row = job.target->pixels() + static_cast<size_t>(y) * job.target->width();
+                std::fill(row + area.left, row + area.right, job.colour);
+            }
+            GpuSurface* ds = job.depthStencil;
+            if (!ds || y >= static_cast<int32_t>(ds->height()))
+                continue;
+            const int32_t right = std::min(area.right, static_cast<int32_t>(ds->width()));
+            const size_t offset = static_cast<size_t>(y) * ds->width();
+            if ((job.flags & kClearZBuffer) && area.left < right)
+                std::fill(ds->depth() + offset + area.left, ds->depth() + offset + right,
+                          job.depth);
+            if ((job.flags & kClearStencil) && area.left < right)
+                std::fill(ds->stencil() + offset + area.left, ds->stencil() + offset + right,
+                          job.stencil);
+        }
+    }
+};
+} // namespace
+
 int GpuDevice::clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint32_t colour,
                      float z, uint32_t stencil)
 {
@@ -573,31 +615,18 @@ int GpuDevice::clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint
     const uint32_t count = rectCount ? rectCount : 1;
     for (uint32_t r = 0; r < count; ++r)
     {
-        Rect area = view;
+        ClearJob job = {m_renderTarget, m_depthStencil, view, flags, colour, depth,
+                        static_cast<uint8_t>(stencil)};
         if (rectCount)
-            area = {std::max(view.left, rects[r].left), std::max(view.top, rects[r].top),
-                    std::min(view.right, rects[r].right), std::min(view.bottom, rects[r].bottom)};
-        for (int32_t y = area.top; y < area.bottom; ++y)
-        {
-            if (flags & kClearTarget)
-            {
-                uint32_t* row =
-                    m_renderTarget->pixels() + static_cast<size_t>(y) * m_renderTarget->width();
-                std::fill(row + area.left, row + area.right, colour);
-            }
-            if (!m_depthStencil || y >= static_cast<int32_t>(m_depthStencil->height()))
-                continue;
-            const int32_t right =
-                std::min(area.right, static_cast<int32_t>(m_depthStencil->width()));
-            const size_t offset = static_cast<size_t>(y) * m_depthStencil->width();
-            if ((flags & kClearZBuffer) && area.left < right)
-                std::fill(m_depthStencil->depth() + offset + area.left,
-                          m_depthStencil->depth() + offset + right, depth);
-            if ((flags & kClearStencil) && area.left < right)
-                std::fill(m_depthStencil->stencil() + offset + area.left,
-                          m_depthStencil->stencil() + offset + right,
-                          static_cast<uint8_t>(stencil));
-        }
+            job.area = {std::max(view.left, rects[r].left), std::max(view.top, rects[r].top),
+                        std::min(view.right, rects[r].right),
+                        std::min(view.bottom, rects[r].bottom)};
+        // A rectangle wholly outside the viewport clears nothing.
+        const int32_t rows = job.area.bottom - job.area.top;
+        if (rows <= 0 || job.area.right <= job.area.left)
+            continue;
+        const uint32_t bands = static_cast<uint32_t>((rows + ClearJob::kBand - 1) / ClearJob::kBand);
+        m_rasteriser.workers().run(bands, &ClearJob::run, &job);
     }
     return kGpuOk;
 }

@@ -148,7 +148,8 @@ private:
     void logOnce(uint32_t kind, uint32_t key, uint32_t value, const char* what);
     bool validPrimitive(PrimitiveType type, uint32_t primitiveCount, uint32_t* vertexCount);
     bool currentLayout(VertexLayout* layout) const;
-    bool beginDraw(PrimitiveType type);
+    // verticesStay: the transformed vertices stay in place until the draw ends.
+    bool beginDraw(PrimitiveType type, bool verticesStay);
     void resolvePixelConfig();
     void resolveStages();
     void resolveBlendAndTests();

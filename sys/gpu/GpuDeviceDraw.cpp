@@ -227,7 +227,7 @@ void GpuDevice::resolvePixelConfig()
     m_pixel.depthPitch = m_depthStencil ? static_cast<int32_t>(m_depthStencil->width()) : 0;
 }
 
-bool GpuDevice::beginDraw(PrimitiveType)
+bool GpuDevice::beginDraw(PrimitiveType, bool verticesStay)
 {
     resolvePixelConfig();
     uint32_t cull = m_renderStates[static_cast<uint32_t>(RenderState::cullMode)];
@@ -239,7 +239,7 @@ bool GpuDevice::beginDraw(PrimitiveType)
     }
     const bool depthUsed = m_pixel.depthTest;
     m_rasteriser.beginDraw(m_viewport, drawRectangle(depthUsed), static_cast<Cull>(cull), &m_pixel,
-                           selectPixelFunctions(m_pixel, m_specialisedPixelWork));
+                           selectPixelFunctions(m_pixel, m_specialisedPixelWork), verticesStay);
     return true;
 }
 
@@ -323,14 +323,14 @@ void GpuDevice::drawConsecutive(PrimitiveType type, const uint8_t* first, uint32
         const uint32_t count = primitiveCount * perPrimitive;
         m_transformed.resize(count);
         transformVertices(first, stride, count, layout);
-        beginDraw(type);
+        beginDraw(type, true);
         assemble(type, nullptr, primitiveCount, 0);
         m_rasteriser.endDraw();
         return;
     }
     GpuVertexProgram* program = m_program ? m_program : &m_fixedFunction;
     program->prepareDraw();
-    beginDraw(type);
+    beginDraw(type, false);
     constexpr uint32_t kRun = 256; // primitives: one chunk of the vertex job
     static_assert(kRun * 3 <= VertexJob::kChunk, "a run is one chunk");
     m_transformed.resize(kRun * perPrimitive);
@@ -384,7 +384,7 @@ int GpuDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
         return kGpuOk;
     m_transformed.resize(vertexCount);
     transformVertices(m_stream->data() + begin, m_streamStride, vertexCount, layout);
-    beginDraw(type);
+    beginDraw(type, true);
     assemble(type, m_indices->indices() + startIndex, primitiveCount, minIndex);
     m_rasteriser.endDraw();
     return kGpuOk;

@@ -122,7 +122,8 @@ static int planePairs(uint32_t mask, int first[kAttrCount], int second[kAttrCoun
 }
 
 void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
-                              const PixelConfig* config, const PixelFunctions& functions)
+                              const PixelConfig* config, const PixelFunctions& functions,
+                              bool verticesStay)
 {
     const float scaleX = static_cast<float>(viewport.width) * 0.5f;
     const float scaleY = static_cast<float>(viewport.height) * 0.5f;
@@ -136,6 +137,7 @@ void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cul
     m_cull = cull;
     m_config = config;
     m_functions = functions;
+    m_deferred = verticesStay && m_workers.sharing();
     prepareDraw();
 }
 
@@ -163,8 +165,9 @@ void GpuRasteriser::prepareDraw()
     const int32_t tilesY = ((m_scissor.bottom - 1) >> kTileShift) + 1;
     m_tileCount = static_cast<uint32_t>(std::max(m_tilesX, 0) * std::max(tilesY, 0));
     for (Batch& batch : m_batches)
-        if (batch.bins.size() < m_tileCount)
-            batch.bins.resize(m_tileCount);
+        for (Part& part : batch.parts)
+            if (part.bins.size() < m_tileCount)
+                part.bins.resize(m_tileCount);
 }
 
 // Attribute k (GpuAttribute) of a vertex as the program wrote it: the attributes follow the
@@ -193,8 +196,28 @@ void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
     out->vertex = &in;
 }
 
+// Triangles in a batch, and in each part of a batch set up by the threads.
+constexpr size_t kBatchTriangles = 2048;
+constexpr size_t kPartTriangles = 256;
+
 void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
                                  const GpuVertexOut& c)
+{
+    Batch& batch = m_batches[m_filling];
+    if (m_deferred)
+    {
+        batch.input.push_back({{&a, &b, &c}});
+        if (batch.input.size() >= kBatchTriangles)
+            launchSetUp();
+        return;
+    }
+    setUpTriangle(a, b, c, batch.parts[0]);
+    if (batch.parts[0].triangles.size() >= kBatchTriangles)
+        startBatch();
+}
+
+void GpuRasteriser::setUpTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
+                                  const GpuVertexOut& c, Part& part) const
 {
     const ClipSide side = clipSide(a, b, c);
     if (side == ClipSide::outside)
@@ -205,14 +228,14 @@ void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
         toScreen(a, &sa);
         toScreen(b, &sb);
         toScreen(c, &sc);
-        drawScreenTriangle(sa, sb, sc);
+        drawScreenTriangle(sa, sb, sc, part);
         return;
     }
     const GpuVertexOut* polygon[3] = {&a, &b, &c};
-    clipAndDraw(polygon, 3);
+    clipAndDraw(polygon, 3, part);
 }
 
-void GpuRasteriser::clipAndDraw(const GpuVertexOut* const* input, int count)
+void GpuRasteriser::clipAndDraw(const GpuVertexOut* const* input, int count, Part& part) const
 {
     GpuVertexOut storage[2][kMaxPolygon];
     GpuVertexOut* current = storage[0];
@@ -241,7 +264,7 @@ void GpuRasteriser::clipAndDraw(const GpuVertexOut* const* input, int count)
     for (int i = 0; i < count; ++i)
         toScreen(current[i], &screen[i]);
     for (int i = 1; i + 1 < count; ++i)
-        drawScreenTriangle(screen[0], screen[i], screen[i + 1]);
+        drawScreenTriangle(screen[0], screen[i], screen[i + 1], part);
 }
 
 // Rounded to the nearest sub-pixel (ties to even, as llrint in the default rounding mode);
@@ -463,7 +486,7 @@ void GpuRasteriser::EdgeBound::next()
 // spill separates them.
 [[gnu::flatten]] void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a,
                                                         const ScreenVertex& b,
-                                                        const ScreenVertex& c)
+                                                        const ScreenVertex& c, Part& part) const
 {
     const ScreenVertex* v[3] = {&a, &b, &c};
     int64_t sx[3], sy[3];
@@ -493,9 +516,8 @@ void GpuRasteriser::EdgeBound::next()
     if (top > bottom || left > right)
         return;
 
-    Batch& batch = m_batches[m_filling];
-    batch.triangles.emplace_back();
-    Triangle& t = batch.triangles.back();
+    part.triangles.emplace_back();
+    Triangle& t = part.triangles.back();
     t.top = static_cast<int32_t>(top);
     t.bottom = static_cast<int32_t>(bottom);
     t.left = static_cast<int32_t>(left);
@@ -506,18 +528,15 @@ void GpuRasteriser::EdgeBound::next()
         setEdgeFunctions(sx, sy, left, top, &t.functions);
     else
     {
-        t.edgeBounds = static_cast<uint32_t>(batch.edgeBounds.size());
-        batch.edgeBounds.emplace_back();
-        setEdgeBounds(sx, sy, top, &batch.edgeBounds.back());
+        t.edgeBounds = static_cast<uint32_t>(part.edgeBounds.size());
+        part.edgeBounds.emplace_back();
+        setEdgeBounds(sx, sy, top, &part.edgeBounds.back());
     }
     computePlanes(v, sx, sy, &t.setup);
     constexpr int64_t kSmall = 16 * kSub;
     chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, &t.setup);
-    binTriangle(batch, t);
-    batch.area += (right - left + 1) * (bottom - top + 1);
-    constexpr size_t kBatch = 2048;
-    if (batch.triangles.size() >= kBatch)
-        startBatch();
+    binTriangle(part, t);
+    part.area += (right - left + 1) * (bottom - top + 1);
 }
 
 // Top-left rule: pixels exactly on a left edge or a top edge belong to the triangle.
@@ -565,15 +584,15 @@ void GpuRasteriser::setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], i
     }
 }
 
-uint32_t GpuRasteriser::rasterise(const Batch& batch, const Triangle& t, int32_t top, int32_t bottom,
-                              int32_t left, int32_t right)
+uint32_t GpuRasteriser::rasterise(const Part& part, const Triangle& t, int32_t top,
+                                  int32_t bottom, int32_t left, int32_t right)
 {
     if (t.whole)
     {
         return m_functions.triangle(t.setup, *m_config, t.functions, {left, top, right, bottom});
     }
     EdgeBound edges[3];
-    std::copy_n(batch.edgeBounds[t.edgeBounds].edges, 3, edges);
+    std::copy_n(part.edgeBounds[t.edgeBounds].edges, 3, edges);
     for (EdgeBound& edge : edges)
         edge.advance(top - t.top);
     constexpr int kBatch = 64;
@@ -606,22 +625,46 @@ uint32_t GpuRasteriser::rasterise(const Batch& batch, const Triangle& t, int32_t
 // after the one the workers may still be drawing.
 void GpuRasteriser::endDraw()
 {
+    constexpr size_t kFewTriangles = 16;
+    if (m_deferred)
+    {
+        Batch& batch = m_batches[m_filling];
+        const bool few = !m_jobInFlight && !m_ready && batch.input.size() <= kFewTriangles;
+        if (!few)
+        {
+            if (!batch.input.empty())
+                launchSetUp();
+            finishJob();
+            if (m_ready)
+            {
+                m_job = {this, nullptr, 0, m_ready};
+                m_workers.run(m_tileCount, &GpuRasteriser::jobTask, &m_job);
+                emptyBatch(*m_ready);
+                m_ready = nullptr;
+            }
+            return;
+        }
+        // A handful of triangles: set up here, as without the threads.
+        for (const Corners& c : batch.input)
+            setUpTriangle(*c.v[0], *c.v[1], *c.v[2], batch.parts[0]);
+        batch.input.clear();
+    }
     finishBatch();
     Batch& batch = m_batches[m_filling];
-    constexpr size_t kFewTriangles = 16;
+    Part& part = batch.parts[0];
     constexpr int64_t kSmallArea = 64 * 64;
-    if (batch.triangles.size() <= kFewTriangles && batch.area <= kSmallArea)
+    if (part.triangles.size() <= kFewTriangles && part.area <= kSmallArea)
     {
         uint32_t written = 0;
-        for (const Triangle& t : batch.triangles)
-            written += rasterise(batch, t, t.top, t.bottom, t.left, t.right);
+        for (const Triangle& t : part.triangles)
+            written += rasterise(part, t, t.top, t.bottom, t.left, t.right);
         m_fragmentsWritten.fetch_add(written, std::memory_order_relaxed);
         clearBins(batch);
     }
     else
     {
-        batch.owner = this;
-        m_workers.run(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
+        m_job = {this, nullptr, 0, &batch};
+        m_workers.run(m_tileCount, &GpuRasteriser::jobTask, &m_job);
     }
     emptyBatch(batch);
 }
@@ -633,14 +676,14 @@ void GpuRasteriser::startBatch()
 {
     finishBatch();
     Batch& batch = m_batches[m_filling];
-    batch.owner = this;
+    m_job = {this, nullptr, 0, &batch};
     if (!m_workers.sharing())
     {
-        m_workers.run(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
+        m_workers.run(m_tileCount, &GpuRasteriser::jobTask, &m_job);
         emptyBatch(batch);
         return;
     }
-    m_workers.start(m_tileCount, &GpuRasteriser::drawTileTask, &batch);
+    m_workers.start(m_tileCount, &GpuRasteriser::jobTask, &m_job);
     m_drawing = true;
     m_filling ^= 1;
 }
@@ -656,32 +699,85 @@ void GpuRasteriser::finishBatch()
     emptyBatch(m_batches[m_filling ^ 1]);
 }
 
-void GpuRasteriser::emptyBatch(Batch& batch)
+// One job sets up the gathered triangles (a part per task, all parts independent) and draws
+// the tiles of the batch the job before set up; the caller meanwhile gathers the next batch.
+// Each tile's triangles are still drawn in submission order: batch after batch, part after
+// part, and in each part in order.
+void GpuRasteriser::launchSetUp()
 {
-    batch.triangles.clear();
-    batch.edgeBounds.clear();
-    batch.area = 0;
+    finishJob();
+    Batch& batch = m_batches[m_filling];
+    const uint32_t parts =
+        static_cast<uint32_t>((batch.input.size() + kPartTriangles - 1) / kPartTriangles);
+    batch.partCount = parts;
+    m_job = {this, &batch, parts, m_ready};
+    m_workers.start(parts + (m_ready ? m_tileCount : 0), &GpuRasteriser::jobTask, &m_job);
+    m_jobInFlight = true;
+    m_ready = nullptr;
+    m_filling ^= 1;
 }
 
-void GpuRasteriser::binTriangle(Batch& batch, const Triangle& t)
+void GpuRasteriser::finishJob()
 {
-    const uint32_t index = static_cast<uint32_t>(&t - batch.triangles.data());
+    if (!m_jobInFlight)
+        return;
+    m_workers.wait();
+    m_jobInFlight = false;
+    if (m_job.drawn)
+        emptyBatch(*m_job.drawn);
+    m_job.setUp->input.clear();
+    m_ready = m_job.setUp;
+}
+
+void GpuRasteriser::setUpPart(Batch& batch, uint32_t index) const
+{
+    static_assert(kBatchTriangles <= kPartTriangles * kParts,
+                  "a full batch fits its parts");
+    Part& part = batch.parts[index];
+    const size_t begin = index * kPartTriangles;
+    const size_t end = std::min(batch.input.size(), begin + kPartTriangles);
+    for (size_t i = begin; i < end; ++i)
+    {
+        const Corners& c = batch.input[i];
+        setUpTriangle(*c.v[0], *c.v[1], *c.v[2], part);
+    }
+}
+
+void GpuRasteriser::jobTask(void* context, uint32_t task)
+{
+    const Job& job = *static_cast<const Job*>(context);
+    if (task < job.setUpTasks)
+        job.owner->setUpPart(*job.setUp, task);
+    else
+        job.owner->drawTile(*job.drawn, task - job.setUpTasks);
+}
+
+void GpuRasteriser::emptyBatch(Batch& batch)
+{
+    for (uint32_t p = 0; p < batch.partCount; ++p)
+    {
+        Part& part = batch.parts[p];
+        part.triangles.clear();
+        part.edgeBounds.clear();
+        part.area = 0;
+    }
+    batch.partCount = 1;
+}
+
+void GpuRasteriser::binTriangle(Part& part, const Triangle& t) const
+{
+    const uint32_t index = static_cast<uint32_t>(&t - part.triangles.data());
     for (int32_t ty = t.top >> kTileShift; ty <= t.bottom >> kTileShift; ++ty)
         for (int32_t tx = t.left >> kTileShift; tx <= t.right >> kTileShift; ++tx)
-            batch.bins[static_cast<size_t>(ty) * m_tilesX + tx].push_back(index);
+            part.bins[static_cast<size_t>(ty) * m_tilesX + tx].push_back(index);
 }
 
 // Drawing the tiles empties their bins; a batch drawn without them empties them here.
 void GpuRasteriser::clearBins(Batch& batch)
 {
-    for (uint32_t tile = 0; tile < m_tileCount; ++tile)
-        batch.bins[tile].clear();
-}
-
-void GpuRasteriser::drawTileTask(void* context, uint32_t tile)
-{
-    Batch* batch = static_cast<Batch*>(context);
-    batch->owner->drawTile(*batch, tile);
+    for (uint32_t p = 0; p < batch.partCount; ++p)
+        for (uint32_t tile = 0; tile < m_tileCount; ++tile)
+            batch.parts[p].bins[tile].clear();
 }
 
 // The next triangles of a tile are spread over the batch: asking for them early hides the
@@ -706,18 +802,22 @@ Rect GpuRasteriser::tileRect(uint32_t tile) const
 // they may be drawn by different threads.
 void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
 {
-    std::vector<uint32_t>& bin = batch.bins[tile];
     const Rect r = tileRect(tile);
     uint32_t written = 0;
-    for (size_t k = 0; k < bin.size(); ++k)
+    for (uint32_t p = 0; p < batch.partCount; ++p)
     {
-        if (k + 2 < bin.size())
-            prefetch(&batch.triangles[bin[k + 2]], sizeof(Triangle));
-        const Triangle& t = batch.triangles[bin[k]];
-        written += rasterise(batch, t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
-                             std::max(t.left, r.left), std::min(t.right, r.right - 1));
+        Part& part = batch.parts[p];
+        std::vector<uint32_t>& bin = part.bins[tile];
+        for (size_t k = 0; k < bin.size(); ++k)
+        {
+            if (k + 2 < bin.size())
+                prefetch(&part.triangles[bin[k + 2]], sizeof(Triangle));
+            const Triangle& t = part.triangles[bin[k]];
+            written += rasterise(part, t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
+                                 std::max(t.left, r.left), std::min(t.right, r.right - 1));
+        }
+        bin.clear();
     }
-    bin.clear();
     // One count per tile and batch keeps the shared counter off the pixel loops.
     if (written)
         m_fragmentsWritten.fetch_add(written, std::memory_order_relaxed);

@@ -26,14 +26,17 @@ public:
     GpuWorkers& workers() { return m_workers; }
 
     // Per draw: the viewport (pixels), the scissor rectangle it is clamped to, the face to
-    // cull, and the pixel work.
+    // cull, and the pixel work. `verticesStay`: the vertices handed to drawTriangle stay in
+    // place until endDraw, so that worker threads may set their triangles up in parallel.
     void beginDraw(const Viewport& viewport, const Rect& scissor, Cull cull,
-                   const PixelConfig* config, const PixelFunctions& functions);
+                   const PixelConfig* config, const PixelFunctions& functions,
+                   bool verticesStay = false);
 
     // Triangles are gathered during a draw and drawn in batches, screen tile by screen tile
     // (so that a tile's colour and depth stay in the cache), each tile in submission order;
     // endDraw returns when all are drawn. With worker threads, a batch is drawn while the
-    // caller sets up the next.
+    // next is set up: by the caller, or, when the vertices stay, by all the threads together
+    // (each taking a part of the batch, whose tiles later walk the parts in order).
     void drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c);
     void endDraw();
     // Lines are drawn at once.
@@ -73,15 +76,37 @@ private:
         EdgeBound edges[3];
     };
 
-    // Triangles gathered for drawing, with their numbers per screen tile (binned as each is
-    // set up).
-    struct Batch
+    static constexpr uint32_t kParts = 8; // parts of a batch set up by the threads
+
+    // Set-up triangles with their numbers per screen tile (binned as each is set up).
+    struct Part
     {
-        GpuRasteriser* owner = nullptr;
         std::vector<Triangle> triangles;         // capacity kept
         std::vector<EdgeBounds> edgeBounds;      // capacity kept
         std::vector<std::vector<uint32_t>> bins; // capacity kept
         int64_t area = 0;                        // bounding-box pixels of the triangles
+    };
+    // A triangle waiting to be set up by a worker: its corners as the program wrote them.
+    struct Corners
+    {
+        const GpuVertexOut* v[3];
+    };
+    // Triangles gathered for drawing: set up one after the other into the first part, or, in
+    // parallel, kPartTriangles of `input` into each part.
+    struct Batch
+    {
+        Part parts[kParts];
+        uint32_t partCount = 1;
+        std::vector<Corners> input; // capacity kept
+    };
+    // Work handed to the threads at once: setting up the parts of one batch (the first tasks)
+    // and drawing the tiles of another (the rest).
+    struct Job
+    {
+        GpuRasteriser* owner = nullptr;
+        Batch* setUp = nullptr;
+        uint32_t setUpTasks = 0;
+        Batch* drawn = nullptr;
     };
 
     // A texture stage whose level of detail set-up chooses.
@@ -105,8 +130,13 @@ private:
     };
 
     void toScreen(const GpuVertexOut& in, ScreenVertex* out) const;
-    void clipAndDraw(const GpuVertexOut* const* polygon, int count);
-    void drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c);
+    // Clips, sets up and bins a triangle into `part`; only reads the rasteriser, so that
+    // several threads may set up triangles into parts of their own.
+    void setUpTriangle(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c,
+                       Part& part) const;
+    void clipAndDraw(const GpuVertexOut* const* polygon, int count, Part& part) const;
+    void drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                            Part& part) const;
     void computePlanes(const ScreenVertex* v[3], const int64_t sx[3], const int64_t sy[3],
                        SpanSetup* setup) const;
     static bool modestTexCoords(const ScreenVertex* v[3]);
@@ -114,15 +144,20 @@ private:
     void setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top, EdgeBounds* t) const;
     void setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left, int64_t top,
                           EdgeFunctions* functions) const;
-    uint32_t rasterise(const Batch& batch, const Triangle& t, int32_t top, int32_t bottom, int32_t left,
-                   int32_t right);
+    uint32_t rasterise(const Part& part, const Triangle& t, int32_t top, int32_t bottom,
+                       int32_t left, int32_t right);
     void prepareDraw();
-    void binTriangle(Batch& batch, const Triangle& t);
+    void binTriangle(Part& part, const Triangle& t) const;
     void clearBins(Batch& batch);
     static void emptyBatch(Batch& batch); // after drawing it; capacities kept
     void startBatch();
     void finishBatch();
-    static void drawTileTask(void* context, uint32_t tile);
+    // Set-up by the threads: hands the gathered triangles to them, with the tiles of the batch
+    // set up before; and waits for the job in flight.
+    void launchSetUp();
+    void finishJob();
+    void setUpPart(Batch& batch, uint32_t part) const;
+    static void jobTask(void* context, uint32_t task);
     void drawTile(Batch& batch, uint32_t tile);
     Rect tileRect(uint32_t tile) const; // clipped to the scissor rectangle
 
@@ -144,6 +179,10 @@ private:
     Batch m_batches[2];
     int m_filling = 0;      // the batch new triangles join
     bool m_drawing = false; // the other batch is being drawn by the worker threads
+    bool m_deferred = false; // this draw's triangles are set up by the threads
+    bool m_jobInFlight = false;
+    Batch* m_ready = nullptr; // set up by the threads, its tiles not drawn yet
+    Job m_job;
     int32_t m_tilesX = 0;   // tiles of the current draw
     uint32_t m_tileCount = 0;
     std::atomic<uint64_t> m_fragmentsWritten{0};

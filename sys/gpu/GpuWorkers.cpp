@@ -3,18 +3,33 @@
 #include "sys/os/HighResolutionClock.h"
 #include "sys/os/SysLog.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 namespace sys
 {
 
 constexpr uint32_t kMaxThreads = 63;
 constexpr uint32_t kMaxDefaultThreads = 7;
-// Jobs in a row in which the threads did not help before the caller runs jobs alone, and how
-// many it runs alone before it shares them again.
-constexpr uint32_t kHelplessJobs = 8;
+// Shared jobs judged together; how many jobs the caller then runs alone when sharing did not
+// pay (doubling while it keeps not paying, up to the most); and by how much sharing must beat
+// the estimate of running alone (the caller's own tasks run slower beside the threads, their
+// data in other processors' caches, so the estimate is high: a third and more on the scene
+// benchmark).
+constexpr uint32_t kWindowJobs = 16;
 constexpr uint32_t kAloneJobs = 64;
+constexpr uint32_t kMostAloneJobs = 1024;
+constexpr double kMargin = 1.5;
+
+// Processor time of the calling thread.
+static double threadSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 uint32_t GpuWorkers::defaultThreadCount()
 {
@@ -116,22 +131,32 @@ void GpuWorkers::wait()
     }
     using Clock = std::chrono::steady_clock;
     const Clock::time_point begin = Clock::now();
+    const double cpuBegin = threadSeconds();
     const uint32_t ran = runTasks();
-    const Clock::time_point ranOut = Clock::now();
+    const double worked = threadSeconds() - cpuBegin;
     for (uint32_t finished = m_finished.load(std::memory_order_acquire); finished != m_taskCount;
          finished = m_finished.load(std::memory_order_acquire))
         m_finished.wait(finished, std::memory_order_acquire);
-    // The threads did not help when the caller ran every task itself, or waited for theirs
-    // longer than it worked: their processors are busy with other work (or the jobs too small
-    // to share). Several such jobs in a row and the caller goes on alone for a while, then
-    // tries again; it is never much slower than drawing alone.
-    const bool helpless = ran == m_taskCount || Clock::now() - ranOut > ranOut - begin;
-    m_helplessJobs = helpless ? m_helplessJobs + 1 : 0;
-    if (m_helplessJobs >= kHelplessJobs)
+    // Alone, the caller would have run the threads' tasks too, at about the pace of its own
+    // (its processor time: the time it lost to other programs meanwhile is no measure of
+    // them); when it ran none, the threads did the job while it was busy elsewhere.
+    const double waited = std::chrono::duration<double>(Clock::now() - begin).count();
+    m_windowShared += waited;
+    m_windowAlone += ran ? worked * m_taskCount / ran : 2.0 * waited;
+    if (++m_windowJobs < kWindowJobs)
+        return;
+    // Sharing did not pay: the threads' processors are busy with other work (or the jobs too
+    // small to share). The caller goes on alone for a while, then tries again; so it is never
+    // much slower than drawing alone.
+    if (m_windowShared * kMargin > m_windowAlone)
     {
-        m_helplessJobs = 0;
-        m_aloneJobs = kAloneJobs;
+        m_aloneJobs = m_aloneStretch;
+        m_aloneStretch = std::min(m_aloneStretch * 2, kMostAloneJobs);
     }
+    else
+        m_aloneStretch = kAloneJobs;
+    m_windowJobs = 0;
+    m_windowShared = m_windowAlone = 0.0;
 }
 
 void GpuWorkers::work()

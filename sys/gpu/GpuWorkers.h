@@ -15,9 +15,11 @@ namespace sys
 // extra threads the tasks run on the caller, in order, within wait.
 //
 // The caller waits only for the tasks, never for the threads: a thread that wakes late (the
-// processors busy with other work) finds the job done and sleeps again. When the threads have
-// not helped for several jobs in a row, the caller runs the next jobs alone before sharing
-// again, so that a loaded machine costs the draw little more than drawing alone.
+// processors busy with other work) finds the job done and sleeps again. Every few jobs the
+// caller compares the time it spent in them with what running them alone would have cost;
+// when sharing did not pay, it runs the next jobs alone (longer each time it still does not
+// pay) before sharing again, so that a loaded machine costs the draw little more than
+// drawing alone.
 class GpuWorkers
 {
 public:
@@ -63,7 +65,10 @@ private:
     uint32_t m_taskCount = 0;
     bool m_started = false; // a job was started and not yet waited for
     bool m_alone = false;   // the caller runs the current job by itself, in order
-    uint32_t m_helplessJobs = 0, m_aloneJobs = 0;
+    uint32_t m_aloneJobs = 0;     // jobs the caller still runs alone
+    uint32_t m_aloneStretch = 64; // how many the next time sharing does not pay
+    uint32_t m_windowJobs = 0;    // shared jobs since the last judgement, and their seconds
+    double m_windowShared = 0.0, m_windowAlone = 0.0; // spent, and estimated alone
 };
 
 } // namespace sys

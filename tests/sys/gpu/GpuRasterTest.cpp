@@ -157,6 +157,34 @@ TEST(GpuRaster, ClearTouchesOnlyTheViewport)
     EXPECT_EQ(12, d.count(0xFF0000));
 }
 
+// Rectangles cut to the viewport, on a target of several bands of rows, alone and with
+// workers: pixels inside change, pixels outside never do, and a rectangle wholly beside or
+// below the viewport (or turned inside out) clears nothing.
+TEST(GpuRaster, ClearRectanglesAreCutToTheViewport)
+{
+    struct Case
+    {
+        sys::Rect rect;
+        int cleared;
+    };
+    const Case cases[] = {
+        {{0, 0, 300, 200}, 150 * 100},  {{50, 40, 60, 45}, 50},   {{200, 0, 400, 200}, 0},
+        {{0, 140, 300, 400}, 0},        {{100, 90, 60, 20}, 0},   {{-50, -50, 41, 31}, 1},
+        {{189, 129, 500, 500}, 1},
+    };
+    for (uint32_t workers : {0u, 3u})
+        for (const Case& c : cases)
+        {
+            TestDevice d(220, 150);
+            d->setWorkerCount(workers);
+            d->setViewport({40, 30, 150, 100, 0.0f, 1.0f});
+            d->clear(1, &c.rect, sys::kClearTarget | sys::kClearZBuffer, 0xFF00FF00u, 0.5f, 0);
+            EXPECT_EQ(c.cleared, d.count(0x00FF00))
+                << workers << " workers, " << c.rect.left << "," << c.rect.top << " "
+                << c.rect.right << "," << c.rect.bottom;
+        }
+}
+
 TEST(GpuRaster, DrawsStayInsideTheViewport)
 {
     TestDevice d;
@@ -330,8 +358,10 @@ TEST(GpuRaster, WorkerThreadsDrawTheSameFrame)
 namespace
 {
 
-// More triangles than one batch: with workers, one batch is drawn while the next is set up,
-// and every tile must still see its triangles in submission order.
+// More triangles than one batch: with workers, the threads set up parts of one batch while
+// the tiles of the one before are drawn, and every tile must still see its triangles in
+// submission order. Some triangles reach behind the eye or far beyond the screen, so that the
+// threads clip them too.
 TEST(GpuRaster, WorkersOverlappingBatchesDrawTheSameFrame)
 {
     std::vector<PixelVertex> scene;
@@ -346,30 +376,41 @@ TEST(GpuRaster, WorkersOverlappingBatchesDrawTheSameFrame)
         const float x = next() * 190.0f, y = next() * 120.0f, size = 2.0f + 10.0f * next();
         const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(next() * 0xFFFFFF);
         const float w = 1.0f + next();
+        const bool behind = i % 97 == 0, beyond = i % 89 == 0;
         scene.push_back({x, y, 0, colour, 0, 0, w});
-        scene.push_back({x + size, y + next() * size, 0, colour, 0, 0, w * 1.1f});
+        scene.push_back({beyond ? -5000.0f : x + size, y + next() * size, 0, colour, 0, 0,
+                         behind ? -0.9f : w * 1.1f});
         scene.push_back({x + next() * size, y + size, 0, colour, 0, 0, w * 0.9f});
     }
     // Reference: draws of 300 triangles, each well within one batch. Then one draw of all,
-    // alone and with workers.
-    std::vector<uint32_t> frames[3];
-    for (int run = 0; run < 3; ++run)
+    // alone and with workers, from user memory and through an index buffer.
+    std::vector<uint32_t> frames[4];
+    for (int run = 0; run < 4; ++run)
     {
         TestDevice d(200, 130);
-        d->setWorkerCount(run == 2 ? 3 : 0);
+        d->setWorkerCount(run >= 2 ? 3 : 0);
         d.diffuseOnly();
+        // No depth test: where triangles overlap, the one drawn last shows.
+        d->setRenderState(sys::RenderState::zEnable, 0);
         const size_t chunk = run == 0 ? 900 : scene.size();
         for (size_t i = 0; i < scene.size(); i += chunk)
-            d.drawTriangles(std::vector<PixelVertex>(
+        {
+            const std::vector<PixelVertex> part(
                 scene.begin() + static_cast<long>(i),
-                scene.begin() + static_cast<long>(std::min(i + chunk, scene.size()))));
+                scene.begin() + static_cast<long>(std::min(i + chunk, scene.size())));
+            EXPECT_EQ(sys::kGpuOk, run == 3 ? d.drawIndexedTriangles(part) : d.drawTriangles(part));
+        }
         d->endScene();
         d->present();
         frames[run] = d.presenter().frame();
     }
     ASSERT_EQ(200u * 130u, frames[0].size());
-    EXPECT_TRUE(frames[0] == frames[1]);
-    EXPECT_TRUE(frames[0] == frames[2]);
+    // Most of the target is covered (the frames compared are not all background).
+    EXPECT_GT(std::count_if(frames[0].begin(), frames[0].end(),
+                            [](uint32_t p) { return (p & 0xFFFFFFu) != 0; }),
+              200 * 130 / 2);
+    for (int run = 1; run < 4; ++run)
+        EXPECT_TRUE(frames[0] == frames[run]) << run;
 }
 
 } // namespace

@@ -74,30 +74,50 @@ public:
     // A vertex's w is applied by scaling the clip-space position (same screen position).
     int drawTriangles(const std::vector<PixelVertex>& vertices)
     {
-        std::vector<float> data;
-        for (const PixelVertex& p : vertices)
-        {
-            sys::PositionColourUvVertex v;
-            toClip(p, &v);
-            // Perspective vertices carry w in z; the projection below rebuilds the clip-space
-            // position (x w, y w, 0.5 w + 0.25, w), so their depth is 0.5 + 0.25 / w.
-            if (p.w != 1.0f)
-                data.insert(data.end(), {v.x * p.w, v.y * p.w, p.w});
-            else
-                data.insert(data.end(), {v.x, v.y, v.z});
-            float colourBits;
-            std::memcpy(&colourBits, &v.colour, 4);
-            data.insert(data.end(), {colourBits, v.u, v.v});
-        }
-        const bool perspective = !vertices.empty() && vertices[0].w != 1.0f;
-        sys::Matrix4 projection = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-        if (perspective)
-            projection = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0.5f, 1}, {0, 0, 0.25f, 0}}};
-        m_device->setTransform(sys::TransformType::projection, projection);
-        m_device->setFvf(sys::kFvfPositionColourUv);
+        const std::vector<float> data = prepare(vertices);
         return m_device->drawPrimitiveUp(sys::PrimitiveType::triangleList,
                                          static_cast<uint32_t>(vertices.size() / 3), data.data(),
                                          24);
+    }
+
+    // The same from a vertex buffer, through an index buffer naming every vertex in turn.
+    int drawIndexedTriangles(const std::vector<PixelVertex>& vertices)
+    {
+        const std::vector<float> data = prepare(vertices);
+        const uint32_t count = static_cast<uint32_t>(vertices.size());
+        sys::GpuVertexBuffer* vb = nullptr;
+        sys::GpuIndexBuffer* ib = nullptr;
+        int result = m_device->createVertexBuffer(count * 24, 0, sys::kFvfPositionColourUv,
+                                                  sys::Pool::managed, &vb);
+        if (result == sys::kGpuOk)
+            result = m_device->createIndexBuffer(count * 2, 0, sys::Format::index16,
+                                                 sys::Pool::managed, &ib);
+        void* bytes = nullptr;
+        if (result == sys::kGpuOk && (result = vb->lock(0, 0, &bytes, 0)) == sys::kGpuOk)
+        {
+            std::memcpy(bytes, data.data(), count * 24);
+            vb->unlock();
+        }
+        if (result == sys::kGpuOk && (result = ib->lock(0, 0, &bytes, 0)) == sys::kGpuOk)
+        {
+            for (uint32_t i = 0; i < count; ++i)
+                static_cast<uint16_t*>(bytes)[i] = static_cast<uint16_t>(i);
+            ib->unlock();
+        }
+        if (result == sys::kGpuOk)
+        {
+            m_device->setStreamSource(0, vb, 0, 24);
+            m_device->setIndices(ib);
+            result = m_device->drawIndexedPrimitive(sys::PrimitiveType::triangleList, 0, 0, count,
+                                                    0, count / 3);
+            m_device->setIndices(nullptr);
+            m_device->setStreamSource(0, nullptr, 0, 0);
+        }
+        if (ib)
+            ib->release();
+        if (vb)
+            vb->release();
+        return result;
     }
 
     void quad(float x0, float y0, float x1, float y1, uint32_t colour, float z = 0.5f)
@@ -151,6 +171,35 @@ public:
     uint32_t m_width, m_height;
 
 private:
+    // The vertices as the device reads them (24 bytes each), with the projection and vertex
+    // format set for them.
+    std::vector<float> prepare(const std::vector<PixelVertex>& vertices)
+    {
+        std::vector<float> data;
+        for (const PixelVertex& p : vertices)
+        {
+            sys::PositionColourUvVertex v;
+            toClip(p, &v);
+            // Perspective vertices carry w in z; the projection below rebuilds the clip-space
+            // position (x w, y w, 0.5 w + 0.25, w), so their depth is 0.5 + 0.25 / w.
+            if (p.w != 1.0f)
+                data.insert(data.end(), {v.x * p.w, v.y * p.w, p.w});
+            else
+                data.insert(data.end(), {v.x, v.y, v.z});
+            float colourBits;
+            std::memcpy(&colourBits, &v.colour, 4);
+            data.insert(data.end(), {colourBits, v.u, v.v});
+        }
+        const bool perspective = !vertices.empty() && vertices[0].w != 1.0f;
+        sys::Matrix4 projection = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+        if (perspective)
+            projection = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0.5f, 1}, {0, 0, 0.25f, 0}}};
+        m_device->setTransform(sys::TransformType::projection, projection);
+        m_device->setFvf(sys::kFvfPositionColourUv);
+        return data;
+    }
+
+
     sys::GpuSystem* m_system = nullptr;
     sys::GpuDevice* m_device = nullptr;
     sys::HeadlessPresenter m_presenter;
