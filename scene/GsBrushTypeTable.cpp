@@ -58,8 +58,7 @@ GsBrushTypeTable::Entry readEntry(const BcTokeniser& tokeniser,
 
 } // namespace
 
-void GsBrushTypeTable::read(const BcString& path, const Keyword* keywords,
-                            std::size_t keywordCount)
+void GsBrushTypeTable::read(const BcString& path, const Keyword* keywords, std::size_t keywordCount)
 {
     if (!fileExists(path))
     {

@@ -104,8 +104,8 @@ int32_t GsLight::lightTriangle(const GsWorldTriangle& triangle)
     const float distance = std::fabs(plane.distance(m_drawPosition));
     if (distance > m_radius)
         return 1;
-    const uint32_t vertexColour = packColour(static_cast<int>(intensityAt(distance)), m_red,
-                                             m_green, m_blue);
+    const uint32_t vertexColour =
+        packColour(static_cast<int>(intensityAt(distance)), m_red, m_green, m_blue);
 
     // Project onto the two axes across the normal's largest (signed) component.
     const BcVector3 n = plane.normal();

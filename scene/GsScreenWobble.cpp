@@ -31,8 +31,7 @@ float shaped(float t, int32_t curve)
 
 int32_t GsScreenWobble::update(const BcVector3& eye)
 {
-    const float elapsed =
-        static_cast<float>(BcFrameClock::instance()->gameTime()) - startTime;
+    const float elapsed = static_cast<float>(BcFrameClock::instance()->gameTime()) - startTime;
     float t = 1.0f;
     if (duration > 0.0f)
     {

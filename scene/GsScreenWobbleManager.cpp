@@ -18,8 +18,8 @@ float GsScreenWobbleManager::strengthOf(const BcString& strength)
     return 1.0f;
 }
 
-void GsScreenWobbleManager::addWobble(const BcVector3& at, const BcString& strength,
-                                      float duration, float innerRadius, float outerRadius)
+void GsScreenWobbleManager::addWobble(const BcVector3& at, const BcString& strength, float duration,
+                                      float innerRadius, float outerRadius)
 {
     GsScreenWobble wobble;
     wobble.startStrength = strengthOf(strength);

@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-// Arbitrary "configure/brushrendertypes.cfg" files read into a fresh table, which then answers lookups.
+// Arbitrary "configure/brushrendertypes.cfg" files read into a fresh table, which then answers
+// lookups.
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -65,14 +65,15 @@ TEST_F(BrushTypesTest, CollisionTypesReadQuotedNamesAndKeysInAnyCase)
 
 TEST_F(BrushTypesTest, RenderTypesMapNamesToFlagsAndBack)
 {
-    write(GsBrushRenderTypes::kFileName,
-          tools::writeBrushTypes({{"Wall Lit", {"Lightmap", "LightmapShadowCast"}},
-                                  {"Plain", {}},
-                                  {"Moving", {"translate", "EXPORT"}},
-                                  {"wall lit", {"Export"}},
-                                  {"Shadowed", {"lightmap", "LIGHTMAPSHADOWCAST"}},
-                                  {"Unclosed", {"Lightmap"}, false}},
-                                 {"\"\" Export", "\"Quoted\"", "\"Three Quoted Words\" Translate"}));
+    write(
+        GsBrushRenderTypes::kFileName,
+        tools::writeBrushTypes({{"Wall Lit", {"Lightmap", "LightmapShadowCast"}},
+                                {"Plain", {}},
+                                {"Moving", {"translate", "EXPORT"}},
+                                {"wall lit", {"Export"}},
+                                {"Shadowed", {"lightmap", "LIGHTMAPSHADOWCAST"}},
+                                {"Unclosed", {"Lightmap"}, false}},
+                               {"\"\" Export", "\"Quoted\"", "\"Three Quoted Words\" Translate"}));
     const GsBrushRenderTypes* types = GsBrushRenderTypes::instance();
     EXPECT_EQ(types->flagValue("Wall Lit"), 0xCu);
     EXPECT_EQ(types->flagValue("WALL LIT"), 0xCu); // the first of the two names

@@ -1,6 +1,6 @@
+#include "scene/GsDecal.h"
 #include "base/BcFrameClock.h"
 #include "scene/GsAtmosphere.h"
-#include "scene/GsDecal.h"
 #include "scene/GsDecalProjector.h"
 #include "scene/GsTimedDecal.h"
 #include "sys/os/HighResolutionClock.h"
@@ -136,8 +136,8 @@ TEST(TimedDecal, DrawsAtFullAlphaForItsLifetimeThenFadesAndTurnsInactive)
         double time;
         int32_t active;
         float alpha;
-    } cases[] = {{12.0, 1, 0.8f}, {16.0, 1, 0.8f}, {17.0, 1, 0.4f}, {17.5, 1, 0.2f}, {18.0, 0, 0.2f},
-                 {19.0, 0, 0.2f}};
+    } cases[] = {{12.0, 1, 0.8f}, {16.0, 1, 0.8f}, {17.0, 1, 0.4f},
+                 {17.5, 1, 0.2f}, {18.0, 0, 0.2f}, {19.0, 0, 0.2f}};
     for (const auto& c : cases)
     {
         clock.runTo(c.time);
@@ -160,7 +160,9 @@ TEST(DecalClip, KeepsTheBackSideOfAConvexPolygon)
         {"wholly behind", {0, 1, 0, -5}, {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}},
         {"wholly in front", {0, 1, 0, 5}, {}},
         {"cut through the middle", {1, 0, 0, 0}, {{-1, 0, -1}, {0, 0, -1}, {0, 0, 1}, {-1, 0, 1}}},
-        {"within the tolerance", {1, 0, 0, -0.95f}, {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}},
+        {"within the tolerance",
+         {1, 0, 0, -0.95f},
+         {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}},
         {"an edge on the plane", {1, 0, 0, -1}, {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}},
     };
     for (const auto& c : cases)

@@ -1,5 +1,5 @@
-#include "base/BcMaths.h"
 #include "scene/GsLight.h"
+#include "base/BcMaths.h"
 #include "scene/GsMeshCollisionShape.h"
 #include "tests/render/FrameTestSupport.h"
 #include "tools/CollisionMeshBuilder.h"
@@ -207,9 +207,9 @@ TEST_F(LightTest, ProjectionAxesFollowTheSignedNormal)
     // A wall facing +x and one facing -x: both project on y and z (the signed rule picks
     // y and z whenever neither y nor z is the largest component).
     const float s = 10.0f;
-    const std::unique_ptr<GsMeshCollisionShape> walls = tools::buildCollisionMesh(
-        {{{{0.0f, -s, -s}, {0.0f, s, -s}, {0.0f, s, s}}, ""},
-         {{{5.0f, -s, -s}, {5.0f, s, s}, {5.0f, s, -s}}, ""}});
+    const std::unique_ptr<GsMeshCollisionShape> walls =
+        tools::buildCollisionMesh({{{{0.0f, -s, -s}, {0.0f, s, -s}, {0.0f, s, s}}, ""},
+                                   {{{5.0f, -s, -s}, {5.0f, s, s}, {5.0f, s, -s}}, ""}});
     GsLight light;
     light.setShader(white);
     light.position = {2.0f, 1.0f, 2.0f};
@@ -233,7 +233,8 @@ TEST_F(LightTest, ARadialLightOverAFloorGridDrawsAPatchBrightestUnderIt)
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
         {
-            const float d = std::hypot(static_cast<float>(x) - 15.5f, static_cast<float>(y) - 15.5f);
+            const float d =
+                std::hypot(static_cast<float>(x) - 15.5f, static_cast<float>(y) - 15.5f);
             const char value = static_cast<char>(std::max(0.0f, 255.0f * (1.0f - d / 12.0f)));
             radial.pixelData += {value, value, value, static_cast<char>(255)};
         }

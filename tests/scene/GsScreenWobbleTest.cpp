@@ -107,14 +107,13 @@ TEST_F(ScreenWobbleTest, TheEyesDistanceFadesTheStrengthBetweenTheRadii)
         float distance;
         float factor;
     } cases[] = {
-        {100.0f, 300.0f, 50.0f, 1.0f},   // inside the inner radius
-        {100.0f, 300.0f, 200.0f, 0.5f},  // half way
-        {100.0f, 300.0f, 300.0f, 0.0f},  // at the outer radius
-        {100.0f, 300.0f, 301.0f, 0.0f},  // beyond it
-        {50.0f, 50.0f, 50.0f, 1.0f},     // equal radii: full strength up to the radius
-        {50.0f, 50.0f, 0.0f, 1.0f},
-        {50.0f, 50.0f, 51.0f, 0.0f},
-        {80.0f, 40.0f, 30.0f, 1.0f},     // crossed radii likewise
+        {100.0f, 300.0f, 50.0f, 1.0f},  // inside the inner radius
+        {100.0f, 300.0f, 200.0f, 0.5f}, // half way
+        {100.0f, 300.0f, 300.0f, 0.0f}, // at the outer radius
+        {100.0f, 300.0f, 301.0f, 0.0f}, // beyond it
+        {50.0f, 50.0f, 50.0f, 1.0f},    // equal radii: full strength up to the radius
+        {50.0f, 50.0f, 0.0f, 1.0f},     {50.0f, 50.0f, 51.0f, 0.0f},
+        {80.0f, 40.0f, 30.0f, 1.0f}, // crossed radii likewise
         {80.0f, 40.0f, 60.0f, 0.0f},
     };
     for (const auto& c : cases)

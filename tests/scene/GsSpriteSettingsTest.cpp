@@ -16,7 +16,7 @@ TEST(SpriteSettings, PackTheirAlphaClampedAndTheirTint)
     {
         float alpha;
         uint32_t packed;
-    } cases[] = {{0.2f, 0x33FFFFFFu}, {0.5f, 0x80FFFFFFu}, {0.0f, 0x00FFFFFFu},
+    } cases[] = {{0.2f, 0x33FFFFFFu},  {0.5f, 0x80FFFFFFu}, {0.0f, 0x00FFFFFFu},
                  {-0.5f, 0x00FFFFFFu}, {1.5f, 0xFFFFFFFFu}, {-40.0f, 0x00FFFFFFu}};
     for (const auto& c : cases)
     {
