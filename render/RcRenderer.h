@@ -180,6 +180,8 @@ public:
     void addDebugLine(const BcVector3& point1, const RcColour& colour1, const BcVector3& point2,
                       const RcColour& colour2);
     uint32_t debugLineVertexCount() const { return static_cast<uint32_t>(m_debugLines.size()); }
+    // The queued debug-line vertices, two to a line.
+    const std::vector<RcVertex>& debugLines() const { return m_debugLines; }
     // Draws and empties the debug lines (every flush).
     void drawDebugLines();
     // While set, every frame ends by showing render target 0 over the scene.

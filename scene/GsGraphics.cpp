@@ -42,6 +42,26 @@ int32_t GsGraphics::frameNumber() const
     return RcRenderer::instance()->frameNumber();
 }
 
+void GsGraphics::setView(const BcMatrix4& matrix)
+{
+    RcRenderer::instance()->setDebugView(matrix);
+}
+
+void GsGraphics::setProjection(const BcMatrix4& matrix)
+{
+    RcRenderer::instance()->setDebugProjection(matrix);
+}
+
+void GsGraphics::setReflection(int32_t reflected)
+{
+    RcRenderer::instance()->setMirrored(reflected);
+}
+
+int32_t GsGraphics::isReflected() const
+{
+    return RcRenderer::instance()->isMirrored();
+}
+
 void GsGraphics::setDebugProjection(const BcMatrix4& matrix)
 {
     RcRenderer::instance()->setDebugProjection(matrix);

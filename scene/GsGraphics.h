@@ -37,6 +37,13 @@ public:
     // Frames the renderer has ended.
     int32_t frameNumber() const;
 
+    // The renderer's current view and projection (the debug lines are drawn with them).
+    void setView(const BcMatrix4& matrix);
+    void setProjection(const BcMatrix4& matrix);
+    // 1 while a mirrored view is drawn (front and back culling swap).
+    void setReflection(int32_t reflected);
+    int32_t isReflected() const;
+
     // The renderer's debug-line matrices, mirrored flag and model light hook.
     void setDebugProjection(const BcMatrix4& matrix);
     void setDebugView(const BcMatrix4& matrix);

@@ -1,0 +1,283 @@
+#include "base/BcConsole.h"
+#include "scene/GsVisCommand.h"
+#include "scene/GsVisTreeNode.h"
+#include "tests/scene/VisTestSupport.h"
+
+namespace
+{
+
+using GsVisManagerTest = VisTest;
+
+TEST_F(GsVisManagerTest, VisCommandTokens)
+{
+    struct Row
+    {
+        const char* line;
+        int32_t before;
+        int32_t accepted;
+        int32_t after;
+    };
+    const Row rows[] = {
+        {"vis", 1, 1, 1},          {"vis show", 1, 1, 1},     {"vis show 1", 0, 1, 1},
+        {"VIS SHOW 1", 0, 1, 1},   {"Vis Show 0", 1, 1, 0},   {"vis show on", 1, 1, 0},
+        {"vis off", 1, 0, 1},      {"visible show 1", 0, 0, 0}, {"rcore show 1", 0, 0, 0},
+    };
+    BcConsole console;
+    for (const Row& row : rows)
+    {
+        manager()->debugDraw = row.before;
+        GsVisCommand command;
+        command.tokenise(row.line);
+        EXPECT_EQ(command.execute(console), row.accepted) << row.line;
+        EXPECT_EQ(manager()->debugDraw, row.after) << row.line;
+    }
+}
+
+TEST_F(GsVisManagerTest, RunsOfOneZoneBeginDrawingOnce)
+{
+    std::vector<TestZone*> log;
+    TestZone* a = zone();
+    a->drawLog = &log;
+    TestCullable first;
+    TestCullable second;
+    TestCullable loose;
+    TestCullable third;
+    first.zone = a;
+    second.zone = a;
+    third.zone = a;
+    GsVisManager* vis = manager();
+    vis->addToCurrentList(&first);
+    vis->addToCurrentList(&second);
+    EXPECT_EQ(vis->drawList(0), 2);
+    EXPECT_EQ(log, std::vector<TestZone*>({a}));
+    // An entry without a zone between two of zone A begins A twice.
+    vis->addToCurrentList(&loose);
+    vis->addToCurrentList(&third);
+    log.clear();
+    EXPECT_EQ(vis->drawList(0), 4);
+    EXPECT_EQ(log, std::vector<TestZone*>({a, a}));
+    EXPECT_EQ(first.draws, 2);
+    EXPECT_EQ(loose.draws, 1);
+    EXPECT_EQ(third.draws, 1);
+}
+
+TEST_F(GsVisManagerTest, AlwaysVisibleCullablesFollowEveryView)
+{
+    TestZone* a = zone();
+    TestCullable* seen = object(a, {0.0f, 0.0f, 10.0f});
+    TestCullable hud;
+    TestCullable menu;
+    hud.setMode(GsCullable::kAlwaysVisible);
+    menu.setMode(GsCullable::kAlwaysVisible);
+    menu.setMode(GsCullable::kAlwaysVisible);
+    manager()->beginView(0, a, &camera);
+    EXPECT_EQ(mainList(), std::vector<GsCullable*>({seen, &hud, &menu, &menu}));
+
+    // Disabled: not drawn but still registered; one removal takes every occurrence.
+    hud.enabled = 0;
+    manager()->removeAlwaysVisible(&menu);
+    manager()->beginView(0, a, &camera);
+    EXPECT_EQ(mainList(), std::vector<GsCullable*>({seen}));
+    hud.enabled = 1;
+    // A level with no current zone walks nothing but still shows the always-visible ones.
+    manager()->beginView(0, nullptr, &camera);
+    EXPECT_EQ(mainList(), std::vector<GsCullable*>({&hud}));
+    EXPECT_EQ(manager()->drawList(0), 1);
+    EXPECT_EQ(hud.draws, 1);
+}
+
+TEST_F(GsVisManagerTest, ListsAreEmptiedByTheirOwnViewOnlyAndGrowPastTheirSize)
+{
+    TestZone* a = zone();
+    TestCullable* seen = object(a, {0.0f, 0.0f, 10.0f});
+    manager()->beginView(0, a, &camera);
+    EXPECT_EQ(a->visits, 1);
+    // A mirrored camera: its volume's planes face inwards, as the reflection pass takes them.
+    camera.applyReflected(BcPlane(1.0f, 0.0f, 0.0f, 0.0f));
+    manager()->beginView(1, a, &camera);
+    // The reflection pass walks the zone again without visiting it.
+    EXPECT_EQ(a->visits, 1);
+    EXPECT_EQ(manager()->list(0), std::vector<GsCullable*>({seen}));
+    EXPECT_EQ(manager()->list(1), std::vector<GsCullable*>({seen}));
+    manager()->beginView(1, a, &camera);
+    EXPECT_EQ(manager()->list(1).size(), 1u);
+    camera.setTransform(camera.savedTransform());
+    camera.apply();
+
+    // More than the list's first size of always-visible entries all arrive.
+    std::vector<std::unique_ptr<TestCullable>> many;
+    for (uint32_t i = 0; i < GsVisManager::kListCapacity + 40; ++i)
+    {
+        many.push_back(std::make_unique<TestCullable>());
+        many.back()->setMode(GsCullable::kAlwaysVisible);
+    }
+    manager()->beginView(0, a, &camera);
+    EXPECT_EQ(mainList().size(), GsVisManager::kListCapacity + 41);
+    EXPECT_EQ(manager()->drawList(0), static_cast<int32_t>(GsVisManager::kListCapacity + 41));
+    EXPECT_EQ(many.back()->draws, 1);
+    many.clear();
+    EXPECT_TRUE(manager()->alwaysVisible.empty());
+}
+
+TEST_F(GsVisManagerTest, SixteenCullablesStayInTheRootAndTheSeventeenthSplitsIt)
+{
+    for (int total : {16, 17})
+    {
+        TestZone* a = zone();
+        for (int i = 0; i < total; ++i)
+            object(a, {0.0f, static_cast<float>(i) * 2.0f - 16.0f, 40.0f});
+        GsVisTreeNode* root = a->tree.root;
+        EXPECT_EQ(root->count, static_cast<uint32_t>(total));
+        manager()->beginView(0, a, &camera);
+        EXPECT_EQ(mainList().size(), static_cast<size_t>(total)) << total;
+        EXPECT_EQ(root->low != nullptr, total == 17) << total;
+        if (root->low)
+        {
+            // Every cullable went down (none straddles the chosen plane, which lies in a gap).
+            EXPECT_EQ(root->count, 0u);
+            EXPECT_EQ(root->low->count + root->high->count, 17u);
+            EXPECT_EQ(root->low->axis, 2);
+        }
+    }
+}
+
+TEST_F(GsVisManagerTest, ACullableAcrossTheSplitSinksIntoBothChildrenAndIsCollectedOnce)
+{
+    TestZone* a = zone();
+    // Root axis is y: a wide slab of cullables along y, and one tall one across the middle.
+    for (int i = 0; i < 17; ++i)
+        object(a, {0.0f, static_cast<float>(i) * 2.0f - 17.0f, 60.0f});
+    TestCullable* tall = cullables.back().get();
+    tall->place(a, placementAt({0.0f, 0.0f, 60.0f}),
+                BcBox({-0.5f, -12.0f, -0.5f}, {0.5f, 12.0f, 0.5f}));
+    manager()->beginView(0, a, &camera);
+    manager()->beginView(0, a, &camera);
+    ASSERT_NE(a->tree.root->low, nullptr);
+    EXPECT_EQ(tall->nodes.size(), 2u);
+    EXPECT_EQ(occurrences(mainList(), tall), 1);
+    EXPECT_EQ(mainList().size(), 17u);
+
+    // A cullable as large as the whole tree stays at the root.
+    TestCullable* huge = object(a, {0.0f, 0.0f, 60.0f}, 500.0f);
+    manager()->beginView(0, a, &camera);
+    ASSERT_EQ(huge->nodes.size(), 1u);
+    EXPECT_EQ(huge->nodes.front(), a->tree.root);
+    EXPECT_EQ(occurrences(mainList(), huge), 1);
+}
+
+TEST_F(GsVisManagerTest, ObjectTestsByCentreFrustumAndLensFlareMode)
+{
+    struct Row
+    {
+        const char* name;
+        BcVector3 centre;
+        BcBox box; // local
+        int32_t mode;
+        bool collected;
+    };
+    const Row rows[] = {
+        {"in view", {0, 0, 10}, cubeAt({0, 0, 0}, 0.5f), GsCullable::kOrdinary, true},
+        {"beside the view", {30, 0, 10}, cubeAt({0, 0, 0}, 0.5f), GsCullable::kOrdinary, false},
+        {"centre behind, box reaching in", {0, 0, -5}, cubeAt({0, 0, 0}, 8.0f),
+         GsCullable::kOrdinary, true},
+        {"wholly behind the eye", {0, 0, -5}, cubeAt({0, 0, 0}, 1.0f), GsCullable::kOrdinary,
+         false},
+        {"lens flare behind the eye", {0, 0, -5}, cubeAt({0, 0, 0}, 1.0f), GsCullable::kWithNode,
+         true},
+        {"disabled in view", {0, 0, 10}, cubeAt({0, 0, 0}, 0.5f), -1, false},
+    };
+    TestZone* a = zone();
+    std::vector<TestCullable*> made;
+    for (const Row& row : rows)
+    {
+        cullables.push_back(std::make_unique<TestCullable>());
+        TestCullable* c = cullables.back().get();
+        c->mode = row.mode < 0 ? GsCullable::kOrdinary : row.mode;
+        c->enabled = row.mode < 0 ? 0 : 1;
+        c->place(a, placementAt(row.centre), row.box);
+        made.push_back(c);
+    }
+    manager()->beginView(0, a, &camera);
+    for (size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(occurrences(mainList(), made[i]), rows[i].collected ? 1 : 0) << rows[i].name;
+
+    // The centre test alone never accepts a centre behind the eye (W is negative).
+    const BcVector4 clip = BcVector4(0, 0, -5, 1).transform(manager()->viewProjection);
+    EXPECT_LT(clip.w, 0.0f);
+}
+
+TEST_F(GsVisManagerTest, PlacingRefitsInsideTheNodeClimbsOutsideAndReentersAfterAlwaysVisible)
+{
+    TestZone* a = zone();
+    for (int i = 0; i < 17; ++i)
+        object(a, {0.0f, static_cast<float>(i) * 4.0f - 32.0f, 60.0f});
+    manager()->beginView(0, a, &camera);
+    GsVisTreeNode* root = a->tree.root;
+    ASSERT_NE(root->low, nullptr);
+    TestCullable* mover = cullables.front().get();
+    ASSERT_EQ(mover->nodes.size(), 1u);
+    GsVisTreeNode* holder = mover->nodes.front();
+    ASSERT_NE(holder, root);
+
+    // A move that stays inside the node's box only refits its content box.
+    mover->place(a, placementAt({0.0f, -31.0f, 60.0f}), cubeAt({0, 0, 0}, 0.5f));
+    ASSERT_EQ(mover->nodes.size(), 1u);
+    EXPECT_EQ(mover->nodes.front(), holder);
+    EXPECT_FLOAT_EQ(holder->contentBox.minimum().y, -31.5f);
+
+    // Leaving the whole tree climbs to the root, which grows to hold it.
+    mover->place(a, placementAt({0.0f, 300.0f, 60.0f}), cubeAt({0, 0, 0}, 0.5f));
+    ASSERT_EQ(mover->nodes.size(), 1u);
+    EXPECT_EQ(mover->nodes.front(), root);
+    EXPECT_GE(root->box.maximum().y, 300.5f);
+
+    // Always visible: out of every node, zone kept; back to ordinary and placed unchanged in
+    // the same zone, it enters the tree again.
+    mover->setMode(GsCullable::kAlwaysVisible);
+    EXPECT_TRUE(mover->nodes.empty());
+    EXPECT_EQ(mover->zone, a);
+    mover->setMode(GsCullable::kOrdinary);
+    mover->place(a, mover->transform, mover->localBox);
+    ASSERT_EQ(mover->nodes.size(), 1u);
+    EXPECT_EQ(mover->nodes.front(), root);
+
+    // Placed in no zone: out of the tree.
+    mover->place(nullptr, mover->transform, mover->localBox);
+    EXPECT_TRUE(mover->nodes.empty());
+    EXPECT_EQ(mover->zone, nullptr);
+}
+
+TEST_F(GsVisManagerTest, AnEmptiedChildlessNodeDisappearsAtItsNextQuery)
+{
+    TestZone* a = zone();
+    for (int i = 0; i < 17; ++i)
+        object(a, {0.0f, static_cast<float>(i) * 4.0f - 32.0f, 60.0f});
+    // Seen from above, the tree is partly in view, so the query reaches the children (a
+    // wholly visible tree is collected without reorganising).
+    camera.setTransform(placementAt({0.0f, 40.0f, 0.0f}));
+    camera.apply();
+    manager()->beginView(0, a, &camera);
+    GsVisTreeNode* root = a->tree.root;
+    ASSERT_NE(root->low, nullptr);
+    ASSERT_EQ(root->state(), GsVisTreeNode::kPartly);
+    GsVisTreeNode* lowChild = root->low;
+    ASSERT_EQ(lowChild->low, nullptr);
+    ASSERT_FALSE(lowChild->objects.empty());
+    const std::vector<GsCullable*> held = lowChild->objects;
+    for (GsCullable* c : held)
+        c->place(nullptr, c->transform, c->localBox);
+    ASSERT_TRUE(lowChild->objects.empty());
+    manager()->beginView(0, a, &camera);
+    EXPECT_EQ(root->low, nullptr);
+    EXPECT_NE(root->high, nullptr);
+
+    // The root stays whatever leaves it.
+    for (auto& c : cullables)
+        c->place(nullptr, c->transform, c->localBox);
+    manager()->beginView(0, a, &camera);
+    manager()->beginView(0, a, &camera);
+    EXPECT_EQ(a->tree.root, root);
+    EXPECT_TRUE(mainList().empty());
+}
+
+} // namespace
