@@ -156,8 +156,8 @@ void BcConsole::loadBitmaps(const BcString& backdropPath, const BcString& fontPa
 {
     BcResourceManager* resources = BcResourceManager::instance();
     resources->pushLevel();
-    newBitmapRequest()->setTarget(backdropPath, &m_backdropBitmap);
-    newBitmapRequest()->setTarget(fontPath, &m_fontBitmap);
+    newBitmapRequest()->setTarget(&m_backdropBitmap, backdropPath);
+    newBitmapRequest()->setTarget(&m_fontBitmap, fontPath);
     resources->loadRequested();
     if (!m_backdropBitmap)
     {

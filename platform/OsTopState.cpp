@@ -35,7 +35,7 @@ void OsTopState::onFirstUpdate()
 
     BcResourceManager* resources = BcResourceManager::instance();
     resources->pushLevel();
-    newBitmapRequest()->setTarget(kLoadingBitmapName, &m_loadingBitmap);
+    newBitmapRequest()->setTarget(&m_loadingBitmap, kLoadingBitmapName);
     resources->loadRequested();
 
     m_loadingSprite = new GsSprite();

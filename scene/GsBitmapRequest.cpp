@@ -1,11 +1,10 @@
 #include "scene/GsBitmapRequest.h"
 
-#include "base/BcFile.h"
-#include "base/BcLog.h"
+#include "base/BcConsole.h"
 #include "base/BcResourceManager.h"
 #include "scene/GsBitmap.h"
 
-void GsBitmapRequest::setTarget(const BcString& name, GsBitmap** target)
+void GsBitmapRequest::setTarget(GsBitmap** target, const BcString& name)
 {
     setName(name);
     m_target = target;
@@ -18,17 +17,18 @@ void GsBitmapRequest::load()
     BcResourceManager* manager = BcResourceManager::instance();
     if (GsBitmap* loaded = bcCast<GsBitmap>(manager->find(name())))
     {
+        if (loaded->isEmpty())
+            loaded->loadShaders(name());
         *m_target = loaded;
         return;
     }
-    if (!fileExists(name()))
-    {
-        logMessage("GsBitmap: cannot open \"%s\"", name().c_str());
-        return;
-    }
-    GsBitmap* bitmap = new GsBitmap(name());
+    BcConsole::print("|4294967040Load Bitmap Resource: %s", name().c_str());
+    auto* bitmap = new GsBitmap();
+    bitmap->loadShaders(name());
+    bitmap->setName(name());
     manager->addResource(bitmap);
     *m_target = bitmap;
+    BcConsole::popOutputLine();
 }
 
 GsBitmapRequest* newBitmapRequest()

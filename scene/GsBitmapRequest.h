@@ -4,17 +4,19 @@
 
 class GsBitmap;
 
-// A request for a bitmap in the resource manager's next loading pass. The pass stores the
-// bitmap in the caller's pointer, or leaves it null when the bitmap cannot be loaded.
+// A request for a bitmap in the resource manager's next loading pass, which stores the
+// bitmap in the caller's pointer. Bitmaps are shared by name across requests and levels.
 class GsBitmapRequest : public BcResourceRequest
 {
     BC_DECLARE_CLASS(GsBitmapRequest, BcResourceRequest)
 
 public:
-    // The bitmap's file name and where to put it; the pointer must outlive the pass.
-    void setTarget(const BcString& name, GsBitmap** target);
-    // A bitmap already loaded under the name is shared; otherwise a file of that name is
-    // added to the top resource level.
+    // Where to put the bitmap and its name (a ".shader" file, or an image whose ".shader"
+    // sibling is read); the pointer must outlive the pass.
+    void setTarget(GsBitmap** target, const BcString& name);
+    // A registered bitmap of that name is shared (one whose shaders were released reads them
+    // again, in place, so that sprites and fonts holding it stay valid); otherwise a new
+    // bitmap is loaded into the top resource level.
     void load() override;
 
 private:

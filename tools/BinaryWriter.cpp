@@ -11,6 +11,12 @@ BinaryWriter& BinaryWriter::u8(uint8_t value)
     return *this;
 }
 
+BinaryWriter& BinaryWriter::u16(uint16_t value)
+{
+    u8(static_cast<uint8_t>(value));
+    return u8(static_cast<uint8_t>(value >> 8));
+}
+
 BinaryWriter& BinaryWriter::u32(uint32_t value)
 {
     // Byte by byte, so the fixture is little-endian whatever machine writes it.

@@ -12,6 +12,7 @@ class BinaryWriter
 {
 public:
     BinaryWriter& u8(uint8_t value);
+    BinaryWriter& u16(uint16_t value);
     BinaryWriter& u32(uint32_t value);
     BinaryWriter& i32(int32_t value);
     BinaryWriter& f32(float value);

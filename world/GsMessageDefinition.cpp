@@ -5,6 +5,21 @@
 #include "base/BcTokeniser.h"
 #include "world/GsMessage.h"
 #include "world/GsMessageRegistry.h"
+#include "world/GsMessage_BatchSync.h"
+#include "world/GsMessage_DoStandardProcessing.h"
+#include "world/GsMessage_Play2d.h"
+#include "world/GsMessage_Play3d.h"
+#include "world/GsMessage_RunScript.h"
+#include "world/GsMessage_SendMessage.h"
+#include "world/GsMessage_SetId.h"
+#include "world/GsMessage_Sync.h"
+#include "world/GsMessage_Text.h"
+#include "world/GsMessage_TimeScale.h"
+#include "world/GsMessage_Wait.h"
+#include "world/GsMessage_WaitForNextFrame.h"
+#include "world/GsMessage_WaitOnGlobalVariable.h"
+#include "world/GsMessage_WaitOnId.h"
+#include "world/GsMessage_WaitOnState.h"
 
 #include <cstring>
 
@@ -12,6 +27,37 @@ namespace
 {
 const char kParameterPrefix[] = "#parameter";
 constexpr uint32_t kParameterPrefixLength = 10;
+template <class Command>
+GsMessage* make(const GsMessageDefinition* definition, GsMessageBatchRunner* context)
+{
+    return new Command(definition, context);
+}
+
+// The command names and their classes, compared without regard to case.
+const struct
+{
+    const char* name;
+    GsMessage* (*make)(const GsMessageDefinition*, GsMessageBatchRunner*);
+} kCommands[] = {
+    {"BatchSync", make<GsMessage_BatchSync>},
+    {"Wait", make<GsMessage_Wait>},
+    {"Sync", make<GsMessage_Sync>},
+    {"Text", make<GsMessage_Text>},
+    {"Play2d", make<GsMessage_Play2d>},
+    {"PossiblyPlay2d", make<GsMessage_Play2d>},
+    {"Play3d", make<GsMessage_Play3d>},
+    {"PossiblyPlay3d", make<GsMessage_Play3d>},
+    {"WaitOnId", make<GsMessage_WaitOnId>},
+    {"SetId", make<GsMessage_SetId>},
+    {"WaitOnState", make<GsMessage_WaitOnState>},
+    {"WaitForNextFrame", make<GsMessage_WaitForNextFrame>},
+    {"WaitOnGlobalVariable", make<GsMessage_WaitOnGlobalVariable>},
+    {"TimeScale", make<GsMessage_TimeScale>},
+    {"DoStandardProcessing", make<GsMessage_DoStandardProcessing>},
+    {"RunScript", make<GsMessage_RunScript>},
+    {"SendMessage", make<GsMessage_SendMessage>},
+};
+
 // The smallest stream form of one argument: an empty text and four 4-byte fields.
 constexpr uint64_t kMinimumArgumentBytes = 20;
 } // namespace
@@ -19,7 +65,8 @@ constexpr uint64_t kMinimumArgumentBytes = 20;
 bool GsMessageDefinition::isParameterReference(const BcString& text)
 {
     return text.length() > kParameterPrefixLength &&
-           BcString::fromBytes(text.c_str(), kParameterPrefixLength).compareNoCase(kParameterPrefix) == 0;
+           BcString::fromBytes(text.c_str(), kParameterPrefixLength)
+                   .compareNoCase(kParameterPrefix) == 0;
 }
 
 int32_t GsMessageDefinition::parameterIndex(const BcString& text)
@@ -61,8 +108,11 @@ void GsMessageDefinition::parse(const BcTokeniser& tokeniser)
 
 GsMessage* GsMessageDefinition::createMessage(GsMessageBatchRunner* context) const
 {
-    // The dispatch command classes are chosen here by name once they exist; every other
-    // name is a plain message.
+    // Names are pooled without regard to case: one lookup per command name.
+    const BcString& text = name.string();
+    for (const auto& command : kCommands)
+        if (text.compareNoCase(command.name) == 0)
+            return command.make(this, context);
     return new GsMessage(this, context);
 }
 

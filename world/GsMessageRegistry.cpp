@@ -4,14 +4,52 @@
 #include "sound/SndAudioScript.h"
 #include "sound/SndDevice.h"
 #include "sound/SndSound.h"
+#include "world/GsDispatchScript.h"
+#include "world/GsDispatchScriptInstance.h"
 #include "world/GsMessage.h"
 #include "world/GsMessageDefinition.h"
 #include "world/GsMessageQueue.h"
 #include "world/GsMessageTarget.h"
 #include "world/GsObjectRegistry.h"
 
+GsMessageRegistry::GsMessageRegistry() : m_active(1) {}
+
+GsMessageRegistry::~GsMessageRegistry() = default;
+
+int32_t GsMessageRegistry::activeCount() const
+{
+    int32_t count = 0;
+    for (auto it = m_active.list(0).begin(); it != m_active.list(0).end(); ++it)
+        if (*it)
+            ++count;
+    return count;
+}
+
+void GsMessageRegistry::updateDispatchers()
+{
+    m_active.walk([](GsDispatchScriptInstance* instance) { instance->step(); });
+}
+
+GsDispatchScript* GsMessageRegistry::scriptFor(const BcString& fileName)
+{
+    const std::string key(fileName.c_str());
+    const auto found = m_scripts.find(key);
+    if (found != m_scripts.end())
+        return found->second.get();
+    // Stored before loading, so that a script naming itself finds the entry.
+    GsDispatchScript* script =
+        m_scripts.emplace(key, std::make_unique<GsDispatchScript>()).first->second.get();
+    script->loadDispatchFile(fileName);
+    return script;
+}
+
+void GsMessageRegistry::clearScripts()
+{
+    m_scripts.clear();
+}
+
 BcRefPointer<SndSound> GsMessageRegistry::soundFor(const BcString& audioScriptName,
-                                                  const BcString& soundName)
+                                                   const BcString& soundName)
 {
     auto* script = bcCast<SndAudioScript>(SndDevice::instance()->findResource(audioScriptName));
     int32_t index = -1;
@@ -28,7 +66,8 @@ int GsMessageRegistry::sendMessage(const BcString& objectName, const BcString& m
                                    const std::vector<BcString>* argumentTexts)
 {
     GsObjectRegistry* objects = GsObjectRegistry::instance();
-    GsMessageTarget* target = bcCast<GsMessageTarget>(objects->findObject(objects->objectName(objectName)));
+    GsMessageTarget* target =
+        bcCast<GsMessageTarget>(objects->findObject(objects->objectName(objectName)));
     if (!target)
     {
         logMessage("Message \"%s\" not sent: \"%s\" is no message target", messageName.c_str(),

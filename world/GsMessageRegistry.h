@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/BcBitMaskListSet.h"
 #include "base/BcPooledString.h"
 #include "base/BcRefPointer.h"
 #include "base/BcSingletonObject.h"
@@ -8,10 +9,14 @@
 #include "world/GsIndexedStringPool.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+class GsDispatchScript;
+class GsDispatchScriptInstance;
 class GsGameInterface;
 class SndSound;
 
@@ -22,8 +27,8 @@ class GsMessageRegistry : public BcSingletonObject<GsMessageRegistry>
     BC_DECLARE_CLASS(GsMessageRegistry, BcSingletonObject<GsMessageRegistry>)
 
 public:
-    GsMessageRegistry() = default;
-    ~GsMessageRegistry() override = default;
+    GsMessageRegistry();
+    ~GsMessageRegistry() override;
 
     GsIndexedStringPool& messageNames() { return m_messageNames; }
     BcStringPool& ids() { return m_ids; }
@@ -62,6 +67,27 @@ public:
     const BcPooledString& globalId() const { return m_global; }
     const BcPooledString& worldId() const { return m_world; }
 
+    // The running dispatch scripts, stepped once a frame before the targets update.
+    void addActive(GsDispatchScriptInstance* instance) { m_active.add(instance, 1); }
+    void removeActive(GsDispatchScriptInstance* instance) { m_active.remove(instance, 1); }
+    bool isActive(GsDispatchScriptInstance* instance) const
+    {
+        return m_active.contains(instance, 1, 1) != 0;
+    }
+    int32_t activeCount() const;
+    // Steps every active instance; one that finishes leaves the list during its step.
+    void updateDispatchers();
+
+    // The script of that file, loaded on first request and kept (a file that fails to load
+    // stays cached with whatever was read).
+    GsDispatchScript* scriptFor(const BcString& fileName);
+    int32_t cachedScriptCount() const { return static_cast<int32_t>(m_scripts.size()); }
+    void clearScripts();
+    // Marks a script as being preloaded; false when it is already (a script that runs
+    // itself, directly or in a cycle, is preloaded once).
+    bool beginPreload(const GsDispatchScript* script) { return m_preloading.insert(script).second; }
+    void endPreload(const GsDispatchScript* script) { m_preloading.erase(script); }
+
     // The game-side interface; none is installed unless the game sets one.
     GsGameInterface* gameInterface() const { return m_gameInterface; }
     void setGameInterface(GsGameInterface* game) { m_gameInterface = game; }
@@ -79,4 +105,7 @@ private:
     BcPooledString m_doStandardProcessing;
     GsGameInterface* m_gameInterface = nullptr;
     std::unordered_set<const BcString*> m_unhandled;
+    BcBitMaskListSet<GsDispatchScriptInstance> m_active;
+    std::unordered_map<std::string, std::unique_ptr<GsDispatchScript>> m_scripts;
+    std::unordered_set<const GsDispatchScript*> m_preloading;
 };

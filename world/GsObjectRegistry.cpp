@@ -1,5 +1,7 @@
 #include "world/GsObjectRegistry.h"
 
+#include "objects/MessageDispatcher.h"
+
 #include "base/BcVariant.h"
 #include "world/GsGameInterface.h"
 #include "world/GsMessageRegistry.h"
@@ -108,7 +110,12 @@ void GsObjectRegistry::forgetCached(GsNamedObject* object)
 
 void GsObjectRegistry::releaseDispatchData()
 {
-    // The message dispatchers' scripts are freed here once the dispatch objects exist.
+    std::vector<MessageDispatcher*> dispatchers;
+    for (auto it = m_serials.begin(); it != m_serials.end(); ++it)
+        if (auto* dispatcher = bcCast<MessageDispatcher>(it.value()))
+            dispatchers.push_back(dispatcher);
+    for (MessageDispatcher* dispatcher : dispatchers)
+        dispatcher->releaseDispatchData();
     // Every name entry is keyed by a handle of the pool: once the pool is emptied, a name
     // interned afresh may reuse a freed handle's address and must not find an old object.
     m_names.clear();

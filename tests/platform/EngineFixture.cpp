@@ -5,6 +5,7 @@
 #include "base/BcFrameClock.h"
 #include "base/BcResourceManager.h"
 #include "base/BcTimer.h"
+#include "base/BcTokeniser.h"
 #include "game/frontend/ZezovTopState.h"
 #include "platform/OsActionMap.h"
 #include "platform/OsCore.h"
@@ -112,6 +113,9 @@ void EngineTest::resetEngine()
         core->setApplication(nullptr);
         OsCore::destroyInstance();
     }
+    // The aliases are process-wide: each test starts up without those of the one before.
+    for (int32_t i = 0; i < OsCore::kDirectoryAliasCount; ++i)
+        removeDirectoryAlias(OsCore::directoryAliases()[i].alias);
     OsInputManager::destroyInstance();
     OsActionMap::destroyInstance();
     BcDisplaySystem::destroyInstance();

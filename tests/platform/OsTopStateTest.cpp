@@ -6,9 +6,11 @@
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
 #include "scene/GsBitmap.h"
+#include "render/RcShader.h"
 #include "scene/GsSprite.h"
 #include "tests/platform/EngineFixture.h"
 #include "tests/support/TempDirectory.h"
+#include "tools/ShaderScriptWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +82,8 @@ protected:
 
 TEST_F(TopStateTest, FirstUpdateLoadsTheLoadingScreenAndAdoptsTheGame)
 {
-    folder.write("Shaders/General/Loading.shader", "shader text\n");
+    folder.write("Shaders/General/Loading.shader",
+                 tools::writeShaderScript({{"loading", {}, {{{"map loading.tga"}}}}}));
     Game* game = new Game(journal);
     core->setGameTopState(game);
     root = new OsTopState();
@@ -95,23 +98,26 @@ TEST_F(TopStateTest, FirstUpdateLoadsTheLoadingScreenAndAdoptsTheGame)
     ASSERT_NE(root->loadingBitmap(), nullptr);
     EXPECT_STREQ(root->loadingBitmap()->name().c_str(), "Shaders/General/Loading.shader");
     EXPECT_EQ(root->loadingSprite()->bitmap(), root->loadingBitmap());
-    EXPECT_EQ(root->loadingSprite()->size().width, 640.0f);
-    EXPECT_EQ(root->loadingSprite()->size().height, 480.0f);
+    EXPECT_EQ(root->loadingSprite()->size().x, 640.0f);
+    EXPECT_EQ(root->loadingSprite()->size().y, 480.0f);
     EXPECT_EQ(BcResourceManager::instance()->levelCount(), levelsBefore + 1);
 
     frame();
     EXPECT_EQ(journal, (std::vector<std::string>{"game first"}));
-    root->drawLoadingSprite();
-    EXPECT_EQ(root->loadingSprite()->drawCount(), 1);
+    ASSERT_NE(root->loadingBitmap()->currentShader(), nullptr);
+    EXPECT_EQ(root->loadingSprite()->drawShader(), root->loadingBitmap()->currentShader());
+    root->drawLoadingSprite(); // no device: the batcher takes nothing
 }
 
-TEST_F(TopStateTest, MissingLoadingBitmapLeavesASpriteWithoutOne)
+TEST_F(TopStateTest, WithoutItsShaderFileTheLoadingBitmapDrawsItsImage)
 {
     root = new OsTopState();
     frame();
     ASSERT_NE(root->loadingSprite(), nullptr);
-    EXPECT_EQ(root->loadingBitmap(), nullptr);
-    EXPECT_EQ(root->loadingSprite()->bitmap(), nullptr);
+    ASSERT_NE(root->loadingBitmap(), nullptr);
+    EXPECT_EQ(root->loadingSprite()->bitmap(), root->loadingBitmap());
+    ASSERT_NE(root->loadingBitmap()->currentShader(), nullptr);
+    EXPECT_EQ(root->loadingBitmap()->currentShader()->name(), "loading");
     // No game top state: the root runs alone.
     EXPECT_EQ(root->parallelChild(OsTopState::kGameSlot), nullptr);
     EXPECT_EQ(frame(), 0);

@@ -126,7 +126,7 @@ protected:
         white = shader({}, {{"map textures/white.tga"}});
         late = shader({"sort 900"}, {{"map textures/white.tga"}});
         ASSERT_NE(late, nullptr);
-        bitmap = std::make_unique<GsBitmap>("flare");
+        bitmap = std::make_unique<GsBitmap>();
         bitmap->setShaderGroup(groups.front());
         sprite.bitmap = bitmap.get();
         sprite.size = 0.6f;

@@ -14,6 +14,7 @@
 #include "tests/render/RenderTestSupport.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
+#include "tools/TgaWriter.h"
 
 namespace
 {
@@ -55,9 +56,17 @@ protected:
     ScopedEnvironment environment;
 };
 
-TEST_F(ProgramRunTest, TheLastFramePresentedIsTheRenderersClearAtTheSizeOfGameIni)
+TEST_F(ProgramRunTest, TheLastFramePresentedIsTheConsoleBackdropAtTheSizeOfGameIni)
 {
     folder.write("Game.ini", "Width 96\nHeight 64\n");
+    // The console starts full screen with its backdrop, a dark blue picture.
+    tools::TgaFile backdrop;
+    backdrop.width = 2;
+    backdrop.height = 2;
+    backdrop.descriptor = 0x28;
+    for (int i = 0; i < 4; ++i)
+        backdrop.pixelData += std::string("\x80\x00\x00\xFF", 4);
+    folder.write("shaders/console/console.tga", tools::writeTga(backdrop));
     environment.set("ZEZOV_WINDOW_SCRIPT", "5 close");
     sys::InstanceLock lock;
     ASSERT_EQ(createCoreMutex(lock), kExitOk);
@@ -73,8 +82,13 @@ TEST_F(ProgramRunTest, TheLastFramePresentedIsTheRenderersClearAtTheSizeOfGameIn
     EXPECT_EQ(frames->frameCount(), static_cast<uint32_t>(RcRenderer::instance()->frameNumber()));
     ASSERT_EQ(frames->width(), 96u);
     ASSERT_EQ(frames->height(), 64u);
+    // The console is sliding up out of sight: its backdrop covers the top of the frame,
+    // the renderer's clear shows below it.
+    constexpr uint32_t kBackdrop = 0xFF000080u;
+    for (uint32_t x = 0; x < frames->width(); ++x)
+        ASSERT_EQ(frames->pixel(x, 0), kBackdrop);
     for (uint32_t pixel : frames->frame())
-        ASSERT_EQ(pixel, RcRenderer::kFrameClearColour);
+        ASSERT_TRUE(pixel == kBackdrop || pixel == RcRenderer::kFrameClearColour) << pixel;
     EXPECT_EQ(RcDevice::instance()->device(), nullptr);
 }
 

@@ -1,0 +1,244 @@
+#include "scene/GsSprite.h"
+#include "render/RcShader.h"
+#include "tests/scene/ScreenTestSupport.h"
+
+#include <cmath>
+
+namespace
+{
+
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+
+using BitmapTest = ScreenTest;
+using SpriteTest = ScreenTest;
+
+GsBitmap* request(const char* name)
+{
+    GsBitmap* bitmap = nullptr;
+    newBitmapRequest()->setTarget(&bitmap, name);
+    BcResourceManager::instance()->loadRequested();
+    return bitmap;
+}
+
+TEST_F(BitmapTest, RequestsShareOneBitmapPerNameAndReadTheShaderFileBesideTheName)
+{
+    write("pics/two.shader",
+          tools::writeShaderScript({{"first", {}, {{{"map textures/red.tga"}}}},
+                                    {"second", {}, {{{"map textures/green.tga"}}}}}));
+    GsBitmap* a = nullptr;
+    GsBitmap* b = nullptr;
+    newBitmapRequest()->setTarget(&a, "pics/two.tga");
+    newBitmapRequest()->setTarget(&b, "Pics/TWO.tga"); // names compare ignoring case
+    BcResourceManager::instance()->loadRequested();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a->shaderGroup()->shaderCount(), 2u);
+    EXPECT_EQ(a->currentShader()->name(), "first");
+    a->setCurrentIndex(1);
+    EXPECT_EQ(a->currentShader()->name(), "second");
+    a->setCurrentIndex(2);
+    EXPECT_EQ(a->currentShader(), nullptr);
+    // A later pass, one level up, still shares it.
+    BcResourceManager::instance()->pushLevel();
+    EXPECT_EQ(request("pics/two.tga"), a);
+    BcResourceManager::instance()->popLevel();
+}
+
+TEST_F(BitmapTest, TheShaderFileNameKeepsDirectoryAndFileName)
+{
+    const struct
+    {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"a/b.tga", "a\\b.shader"},
+        {"a\\b.shader", "a\\b.shader"},
+        {"b", "b.shader"},
+        {"x/y.z/w.png", "x/y.z\\w.shader"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GsBitmap::shaderFileName(c.name), c.file) << c.name;
+}
+
+TEST_F(BitmapTest, WithoutAShaderFileTheImageMakesADefaultShader)
+{
+    write("pics/plain.tga", solidTga(2, 2, 255, 0, 0, 255));
+    GsBitmap* bitmap = request("pics/plain.tga");
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_NE(bitmap->currentShader(), nullptr);
+    EXPECT_EQ(bitmap->currentShader()->name(), "plain");
+}
+
+TEST_F(BitmapTest, ReleasedShadersAreReadAgainIntoTheSameBitmap)
+{
+    write("pics/red.shader", tools::writeShaderScript({{"red", {}, {{{"map textures/red.tga"}}}}}));
+    GsBitmap* bitmap = request("pics/red.shader");
+    ASSERT_NE(bitmap, nullptr);
+    GsSprite sprite;
+    sprite.setBitmap(bitmap);
+
+    bitmap->unload();
+    EXPECT_TRUE(bitmap->isEmpty());
+    EXPECT_EQ(bitmap->currentShader(), nullptr);
+    EXPECT_EQ(sprite.drawShader(), nullptr); // nothing to draw with, nothing drawn
+
+    EXPECT_EQ(request("pics/red.shader"), bitmap);
+    ASSERT_NE(bitmap->currentShader(), nullptr);
+    EXPECT_EQ(bitmap->currentShader()->name(), "red");
+    EXPECT_EQ(sprite.drawShader(), bitmap->currentShader());
+}
+
+TEST_F(SpriteTest, ColoursArePackedRoundedAndHeldToAByte)
+{
+    const struct
+    {
+        RcColour colour;
+        uint32_t packed;
+    } cases[] = {
+        {{1.0f, 1.0f, 1.0f, 1.0f}, 0xFFFFFFFFu},
+        {{0.5f, 0.0f, 1.0f, 1.0f}, 0xFF8000FFu},
+        {{1.2f, -0.3f, 0.2f, 2.0f}, 0xFFFF0033u},
+    };
+    GsSprite sprite;
+    for (const auto& c : cases)
+    {
+        sprite.setColour(c.colour);
+        EXPECT_EQ(sprite.packedColour(), c.packed);
+    }
+    sprite.setAlpha(0.0f);
+    EXPECT_EQ(sprite.packedColour() >> 24, 0u);
+}
+
+TEST_F(SpriteTest, AFullScreenSpriteCoversEveryPixel)
+{
+    GsSprite sprite;
+    sprite.setBitmap(request("textures/red.tga"));
+    sprite.size() = {640.0f, 480.0f};
+    const sys::HeadlessPresenter& shown = frame(
+        [&] {
+            sprite.draw({0.0f, 0.0f, 0.0f}, 0.0f, 0, 1, 0);
+        });
+    EXPECT_EQ(mismatches(shown, 0, 0, kWidth - 1, kHeight - 1, kRed), 0);
+}
+
+TEST_F(SpriteTest, ASmallerSpriteCoversItsRectangleInItsTint)
+{
+    GsSprite sprite;
+    sprite.setBitmap(request("textures/white.tga"));
+    sprite.setColour({0.0f, 1.0f, 0.0f, 1.0f});
+    sprite.size() = {160.0f, 120.0f}; // 16 x 12 pixels
+    // Centred on clip (0.25, 0.5): pixel (40, 12).
+    const sys::HeadlessPresenter& shown = frame(
+        [&] {
+            sprite.draw({0.25f, 0.5f, 0.0f}, 0.0f, 0, 1, 0);
+        });
+    EXPECT_EQ(mismatches(shown, 33, 7, 46, 17, kGreen), 0);
+    EXPECT_EQ(mismatches(shown, 0, 0, 30, kHeight - 1, kBlack), 0);
+    EXPECT_EQ(mismatches(shown, 50, 0, kWidth - 1, kHeight - 1, kBlack), 0);
+    EXPECT_EQ(mismatches(shown, 0, 20, kWidth - 1, kHeight - 1, kBlack), 0);
+}
+
+TEST_F(SpriteTest, PositiveRotationTurnsClockwiseAboutTheAnchor)
+{
+    GsSprite sprite;
+    sprite.setBitmap(request("textures/white.tga"));
+    sprite.size() = {40.0f, 80.0f}; // 4 pixels wide, 8 pixels up from its anchor
+    const struct
+    {
+        float rotation;
+        int left, top, right, bottom; // the lit pixels
+    } cases[] = {
+        {0.0f, 31, 17, 32, 22},             // standing on the middle: grows upwards
+        {float(M_PI / 2), 33, 23, 38, 24},  // a quarter turn clockwise: points right
+        {float(-M_PI / 2), 25, 23, 30, 24}, // the other way: points left
+    };
+    for (const auto& c : cases)
+    {
+        const sys::HeadlessPresenter& shown = frame(
+            [&] {
+                sprite.draw({0.0f, 0.0f, 0.0f}, c.rotation, 0, 1, 1);
+            });
+        int lit = 0;
+        int litInside = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (shown.pixel(x, y) != kBlack)
+                {
+                    ++lit;
+                    litInside +=
+                        x >= c.left - 1 && x <= c.right + 1 && y >= c.top - 1 && y <= c.bottom + 1;
+                }
+        EXPECT_GT(lit, 0) << c.rotation;
+        EXPECT_EQ(litInside, lit) << c.rotation;
+        EXPECT_EQ(mismatches(shown, c.left, c.top, c.right, c.bottom, 0xFFFFFFFFu), 0)
+            << c.rotation;
+    }
+}
+
+TEST_F(SpriteTest, CornersScaleToTheVirtualScreenAndCarryTheirTextureCoordinates)
+{
+    GsSprite sprite;
+    sprite.setBitmap(request("textures/white.tga"));
+    sprite.size() = {64.0f, 48.0f};
+    sprite.texCoord(1) = {0.5f, 0.25f};
+    frame(
+        [&]
+        {
+            sprite.draw({0.5f, -0.5f, 0.2f}, 0.0f, 0, 1, 0);
+            sprite.draw({0.0f, 0.0f, 0.0f}, 0.0f, 0, 1, 1);
+            sprite.drawCorners({-1, 1, 0.3f}, {1, 1, 0.3f}, {-1, -1, 0.3f}, {1, -1, 0.3f}, 0, 1);
+            const std::vector<CapturedQuad> quads = capturedQuads(false);
+            ASSERT_EQ(quads.size(), 3u);
+            const float centred[4][2] = {
+                {0.4f, -0.4f}, {0.6f, -0.4f}, {0.4f, -0.6f}, {0.6f, -0.6f}};
+            const float standing[4][2] = {{-0.1f, 0.2f}, {0.1f, 0.2f}, {-0.1f, 0.0f}, {0.1f, 0.0f}};
+            for (int i = 0; i < 4; ++i)
+            {
+                EXPECT_NEAR(quads[0].x[i], centred[i][0], 1e-6f);
+                EXPECT_NEAR(quads[0].y[i], centred[i][1], 1e-6f);
+                EXPECT_NEAR(quads[1].x[i], standing[i][0], 1e-6f);
+                EXPECT_NEAR(quads[1].y[i], standing[i][1], 1e-6f);
+            }
+            EXPECT_FLOAT_EQ(quads[0].z, 0.3f);
+            EXPECT_FLOAT_EQ(quads[1].z, 0.1f);
+            EXPECT_FLOAT_EQ(quads[2].z, 0.3f);
+            EXPECT_EQ(quads[2].x[3], 1.0f);
+            const float texCoords[4][2] = {{0.0f, 1.0f}, {0.5f, 0.25f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
+            for (int i = 0; i < 4; ++i)
+            {
+                EXPECT_EQ(quads[0].texCoord[i].x, texCoords[i][0]);
+                EXPECT_EQ(quads[0].texCoord[i].y, texCoords[i][1]);
+            }
+        });
+}
+
+TEST_F(SpriteTest, SpritesOfOneShaderShareABatchAndAnOwnShaderWinsOverTheBitmap)
+{
+    RcShader* green = shader({}, {{"map textures/green.tga"}});
+    GsSprite first;
+    first.setBitmap(request("textures/red.tga"));
+    first.size() = {320.0f, 480.0f};
+    GsSprite second;
+    second.setShader(green); // no bitmap at all
+    second.size() = {320.0f, 480.0f};
+    GsSprite nothing; // neither: draws nothing
+    nothing.size() = {640.0f, 480.0f};
+    const sys::HeadlessPresenter& shown = frame(
+        [&]
+        {
+            first.draw({-0.5f, 0.0f, 0.0f}, 0.0f, 0, 1, 0);
+            first.draw({-0.5f, 0.0f, 0.0f}, 0.0f, 0, 0, 0);
+            EXPECT_EQ(RcFreeformBatcher::instance()->state()->batchCount, 1u);
+            second.draw({0.5f, 0.0f, 0.0f}, 0.0f, 0, 0, 0);
+            EXPECT_EQ(RcFreeformBatcher::instance()->state()->batchCount, 2u);
+            EXPECT_EQ(RcFreeformBatcher::instance()->currentShader(), green);
+            nothing.draw({0.0f, 0.0f, 0.0f}, 0.0f, 0, 0, 0);
+            EXPECT_EQ(RcFreeformBatcher::instance()->state()->vertexCount, 18u);
+        });
+    EXPECT_EQ(mismatches(shown, 0, 0, 31, kHeight - 1, kRed), 0);
+    EXPECT_EQ(mismatches(shown, 32, 0, kWidth - 1, kHeight - 1, kGreen), 0);
+}
+
+} // namespace
