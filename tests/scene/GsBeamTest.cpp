@@ -39,7 +39,7 @@ protected:
     {
         RcShader* white = shader({"cull none"}, {{"map textures/white.tga"}});
         group.assign(groups.back().get());
-        bitmap = std::make_unique<GsBitmap>("white");
+        bitmap = std::make_unique<GsBitmap>();
         bitmap->setShaderGroup(group);
         (void)white;
         camera.setPerspective(60.0f, 64.0f / 48.0f, 1.0f, 5000.0f);
