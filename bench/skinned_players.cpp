@@ -89,8 +89,10 @@ public:
             skin.makeRotationZ(0.02f * static_cast<float>(b % 12));
             skin.setTranslation({0.0f, 0.002f * static_cast<float>(b % 12), 0.0f});
         }
+        m_light.type = GsLight::kDirectional;
         m_light.position = {0.0f, 0.0f, 1.0f};
-        m_light.diffuseColour = {1.0f, 1.0f, 1.0f, 1.0f};
+        m_light.ambientColour = {0.0f, 0.0f, 0.0f, 0.0f};
+        m_light.setDiffuseColour({1.0f, 1.0f, 1.0f, 1.0f});
         for (int p = 0; p < kPlayers; ++p)
             m_players.push_back(buildPlayer());
     }

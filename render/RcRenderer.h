@@ -170,6 +170,8 @@ public:
     void submitFlareQuad(GsFlareSprite* sprite, const BcVector3 corners[4],
                          const BcMatrix4& transform);
     uint32_t flareCount() const { return static_cast<uint32_t>(m_flares.size()); }
+    // Flare `index` (below flareCount) queued this frame.
+    const RcFlareItem& flare(uint32_t index) const { return m_flares[index]; }
     // Tests each flare's point against the depth drawn so far and draws its elements
     // weighted by the visible fraction.
     void renderLensFlares();

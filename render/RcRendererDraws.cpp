@@ -630,7 +630,7 @@ void RcRenderer::drawSkinnedSection(RcDrawEntry& entry, RcShader& shader, RcQueu
             intensity *= light->brightness;
             for (int c = 0; c < 4; ++c)
             {
-                diffuse[c] = light->diffuseColour.element(c) * intensity;
+                diffuse[c] = light->diffuseColour().element(c) * intensity;
                 ambient[c] += light->ambientColour.element(c) * intensity;
             }
         }

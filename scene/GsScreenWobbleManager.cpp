@@ -18,8 +18,8 @@ float GsScreenWobbleManager::strengthOf(const BcString& strength)
     return 1.0f;
 }
 
-void GsScreenWobbleManager::addWobble(const BcVector3& at, const BcString& strength,
-                                      float duration, float innerRadius, float outerRadius)
+void GsScreenWobbleManager::addWobble(const BcVector3& at, const BcString& strength, float duration,
+                                      float innerRadius, float outerRadius)
 {
     GsScreenWobble wobble;
     wobble.startStrength = strengthOf(strength);
@@ -39,4 +39,26 @@ void GsScreenWobbleManager::addWobble(const BcVector3& at, const BcString& stren
 void GsScreenWobbleManager::addRecord(const GsScreenWobble& wobble)
 {
     m_wobbles.push_back(std::make_unique<GsScreenWobble>(wobble));
+}
+
+void GsScreenWobbleManager::remove(int32_t index)
+{
+    if (index >= 0 && index < count())
+        m_wobbles.erase(m_wobbles.begin() + index);
+}
+
+int32_t GsScreenWobbleManager::apply(BcVector3& point)
+{
+    for (int32_t i = 0; i < count();)
+    {
+        GsScreenWobble& wobble = *m_wobbles[i];
+        if (wobble.update(position))
+        {
+            remove(i);
+            continue;
+        }
+        wobble.apply(point);
+        ++i;
+    }
+    return count();
 }

@@ -218,8 +218,10 @@ TEST_F(ModelTest, PosedSkinnedModelCoversItsPredictedSilhouetteLit)
     skeleton.bone(3).skinMatrix().setTranslation({0.25f, 0.0f, 0.0f});   // 8 pixels right
     skeleton.bone(5).skinMatrix().setTranslation({0.0f, -0.5f, 0.0f});   // 12 pixels down
     GsLight light;
+    light.type = GsLight::kDirectional;
+    light.ambientColour = {0.0f, 0.0f, 0.0f, 0.0f};
     light.position = {0.0f, 0.0f, 1.0f}; // shines along +z onto the normals (0, 0, -1)
-    light.diffuseColour = {0.5f, 0.25f, 1.0f, 1.0f};
+    light.setDiffuseColour({0.5f, 0.25f, 1.0f, 1.0f});
 
     for (int lost = 0; lost < 2; ++lost)
     {

@@ -85,20 +85,24 @@ TEST_F(SectionDrawTest, SkinnedSectionsSkipEmptyPaletteSlotsAndLightEveryLightKi
     skeleton.bone(1).skinMatrix().setTranslation({0.5f, 0.0f, 0.0f}); // 16 pixels right
     skeleton.bone(0).skinMatrix().setIdentity();
 
-    GsLight nearPoint; // radius 0
+    GsLight nearPoint;
     nearPoint.type = GsLight::kPoint;
+    nearPoint.radius = 0.0f;
     nearPoint.position = {3.0f, 4.0f, 0.0f};
     nearPoint.brightness = 2.0f;
-    nearPoint.diffuseColour = {1.0f, 0.5f, 0.25f, 1.0f};
+    nearPoint.setDiffuseColour({1.0f, 0.5f, 0.25f, 1.0f});
     nearPoint.ambientColour = {0.5f, 0.25f, 0.0f, 0.0f};
     GsLight directional;
+    directional.type = GsLight::kDirectional;
+    directional.ambientColour = {0.0f, 0.0f, 0.0f, 0.0f};
     directional.position = {0.0f, 0.0f, 1.0f};
-    directional.diffuseColour = {0.0f, 0.0f, 1.0f, 1.0f};
+    directional.setDiffuseColour({0.0f, 0.0f, 1.0f, 1.0f});
     GsLight farPoint; // 100 away with a range of 10
     farPoint.type = GsLight::kPoint;
+    farPoint.ambientColour = {0.0f, 0.0f, 0.0f, 0.0f};
     farPoint.position = {0.0f, 0.0f, 100.0f};
     farPoint.radius = 10.0f;
-    farPoint.diffuseColour = {1.0f, 1.0f, 1.0f, 1.0f};
+    farPoint.setDiffuseColour({1.0f, 1.0f, 1.0f, 1.0f});
 
     const sys::HeadlessPresenter& shown = frame(
         [&]

@@ -1,0 +1,39 @@
+#include "scene/GsBrushRenderTypes.h"
+#include "tests/fuzz/FuzzScratchFolder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+// Arbitrary "configure/brushrendertypes.cfg" files read into a fresh table, which then answers
+// lookups.
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    enterFuzzScratchFolder(argc, argv);
+    std::filesystem::create_directories("configure");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::FILE* file = std::fopen(GsBrushRenderTypes::kFileName, "wb");
+    if (!file)
+        return 0;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+
+    GsBrushRenderTypes::destroyInstance();
+    const GsBrushRenderTypes* types = GsBrushRenderTypes::instance();
+    // Every name read is found again, and its flags name a type.
+    for (const GsBrushTypeTable::Entry& entry : types->types().entries())
+        if (types->flagValue(entry.name) == GsBrushTypeTable::kUnknown)
+            std::abort();
+    for (const GsBrushTypeTable::Entry& entry : types->types().entries())
+        if (types->typeName(entry.flags) == BcString(GsBrushRenderTypes::kInvalidFlags) &&
+            entry.name != BcString(GsBrushRenderTypes::kInvalidFlags))
+            std::abort();
+    return 0;
+}
