@@ -238,8 +238,10 @@ bool GpuDevice::beginDraw(PrimitiveType)
         cull = static_cast<uint32_t>(Cull::none);
     }
     const bool depthUsed = m_pixel.depthTest;
-    m_rasteriser.beginDraw(m_viewport, drawRectangle(depthUsed), static_cast<Cull>(cull), &m_pixel,
-                           selectPixelFunctions(m_pixel, m_specialisedPixelWork));
+    m_drawCull = static_cast<Cull>(cull);
+    m_drawRectangle = drawRectangle(depthUsed);
+    m_drawFunctions = selectPixelFunctions(m_pixel, m_specialisedPixelWork);
+    m_rasteriser.beginDraw(m_viewport, m_drawRectangle, m_drawCull, &m_pixel, m_drawFunctions);
     return true;
 }
 
@@ -385,7 +387,9 @@ int GpuDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
     m_transformed.resize(vertexCount);
     transformVertices(m_stream->data() + begin, m_streamStride, vertexCount, layout);
     beginDraw(type);
-    assemble(type, m_indices->indices() + startIndex, primitiveCount, minIndex);
+    const uint16_t* indices = m_indices->indices() + startIndex;
+    if (type != PrimitiveType::triangleList || !assembleFlat(indices, primitiveCount, minIndex))
+        assemble(type, indices, primitiveCount, minIndex);
     m_rasteriser.endDraw();
     return kGpuOk;
 }

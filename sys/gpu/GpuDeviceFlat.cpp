@@ -1,0 +1,35 @@
+#include "sys/gpu/GpuDevice.h"
+
+namespace sys
+{
+
+bool GpuDevice::assembleFlat(const uint16_t* indices, uint32_t primitiveCount, uint32_t minIndex)
+{
+    const uint32_t available = static_cast<uint32_t>(m_transformed.size());
+    if (!GpuFlatFill::suits(m_pixel, m_drawFunctions) ||
+        !m_flatFill.prepare(m_viewport, m_drawRectangle, m_drawCull, &m_pixel,
+                            m_drawFunctions.triangle, m_transformed.data(), available))
+        return false;
+    for (uint32_t p = 0; p < primitiveCount; ++p)
+    {
+        const uint16_t* corners = indices + static_cast<size_t>(p) * 3;
+        uint32_t v[3];
+        bool valid = true;
+        for (int k = 0; k < 3; ++k)
+        {
+            v[k] = static_cast<uint32_t>(corners[k]) - minIndex;
+            valid = valid && corners[k] >= minIndex && v[k] < available;
+        }
+        if (!valid)
+        {
+            logOnce(kLogIndex, 0, 0, "index outside the vertex range, primitive");
+            continue;
+        }
+        if (!m_flatFill.drawTriangle(v[0], v[1], v[2]))
+            m_rasteriser.drawTriangle(m_transformed[v[0]], m_transformed[v[1]],
+                                      m_transformed[v[2]]);
+    }
+    return true;
+}
+
+} // namespace sys

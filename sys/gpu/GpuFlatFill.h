@@ -1,0 +1,55 @@
+#pragma once
+
+#include "sys/gpu/GpuPixelPipeline.h"
+#include "sys/gpu/GpuVertexProgram.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace sys
+{
+
+// A short way through the rasteriser for draws whose every covered pixel takes the same value
+// whatever covers it, and in whatever order: one colour for all vertices, no texture bound where a stage reads one, no fog,
+// no blending, no alpha test and no depth that could reject or be written (shadow maps are
+// drawn so). Each small triangle inside the clip volume goes straight to the draw's triangle
+// function, its vertices put on screen once for the draw, without planes, batches or tiles;
+// it meets exactly the pixels the general path meets (the same snapping, edge functions and
+// top-left rule), so the frames are the same. Triangles it does not take are left to the
+// general path, which may draw them later in the draw: harmless, as the order does not show.
+class GpuFlatFill
+{
+public:
+    // Whether a draw of these pixel settings and functions may come here (the vertices'
+    // colours are checked by prepare).
+    static bool suits(const PixelConfig& config, const PixelFunctions& functions);
+
+    // Starts a draw: the viewport (pixels), the scissor rectangle it is clamped to, the face to
+    // cull and the pixel work. False, and nothing to do, unless every vertex has one colour.
+    bool prepare(const Viewport& viewport, const Rect& scissor, Cull cull,
+                 const PixelConfig* config, TriangleFunction triangle,
+                 const GpuVertexOut* vertices, uint32_t count);
+    // Draws triangle a, b, c of the prepared vertices (indices below their count); false when
+    // it must go to the general path instead (it crosses a clip plane or is too large).
+    bool drawTriangle(uint32_t a, uint32_t b, uint32_t c);
+    // Pixels written here so far (those that passed every test).
+    uint64_t fragmentsWritten() const { return m_fragmentsWritten; }
+
+private:
+    // A vertex snapped to 1/256 pixel, and whether it lies inside every clip plane.
+    struct Corner
+    {
+        int64_t x, y;
+        bool inside;
+    };
+
+    Rect m_scissor = {0, 0, 0, 0};
+    Cull m_cull = Cull::none;
+    const PixelConfig* m_config = nullptr;
+    TriangleFunction m_triangle = nullptr;
+    SpanSetup m_setup = {};
+    std::vector<Corner> m_corners; // capacity kept
+    uint64_t m_fragmentsWritten = 0;
+};
+
+} // namespace sys
