@@ -203,7 +203,6 @@ private:
     // What beginDraw chose for the current draw.
     Cull m_drawCull = Cull::none;
     Rect m_drawRectangle = {0, 0, 0, 0};
-    PixelFunctions m_drawFunctions = {};
     std::vector<GpuVertexOut> m_transformed;
     std::set<uint64_t> m_logged;
 };

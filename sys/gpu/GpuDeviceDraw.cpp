@@ -240,8 +240,8 @@ bool GpuDevice::beginDraw(PrimitiveType)
     const bool depthUsed = m_pixel.depthTest;
     m_drawCull = static_cast<Cull>(cull);
     m_drawRectangle = drawRectangle(depthUsed);
-    m_drawFunctions = selectPixelFunctions(m_pixel, m_specialisedPixelWork);
-    m_rasteriser.beginDraw(m_viewport, m_drawRectangle, m_drawCull, &m_pixel, m_drawFunctions);
+    m_rasteriser.beginDraw(m_viewport, m_drawRectangle, m_drawCull, &m_pixel,
+                           selectPixelFunctions(m_pixel, m_specialisedPixelWork));
     return true;
 }
 

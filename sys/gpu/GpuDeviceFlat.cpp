@@ -6,9 +6,10 @@ namespace sys
 bool GpuDevice::assembleFlat(const uint16_t* indices, uint32_t primitiveCount, uint32_t minIndex)
 {
     const uint32_t available = static_cast<uint32_t>(m_transformed.size());
-    if (!GpuFlatFill::suits(m_pixel, m_drawFunctions) ||
-        !m_flatFill.prepare(m_viewport, m_drawRectangle, m_drawCull, &m_pixel,
-                            m_drawFunctions.triangle, m_transformed.data(), available))
+    // The flat fill draws through the specialised kernels: not while they are turned off.
+    if (!m_specialisedPixelWork ||
+        !m_flatFill.prepare(m_viewport, m_drawRectangle, m_drawCull, m_pixel,
+                            m_transformed.data(), available))
         return false;
     for (uint32_t p = 0; p < primitiveCount; ++p)
     {

@@ -13,9 +13,9 @@ constexpr int64_t kSub = 1 << kSubBits;
 constexpr float kGuardBand = 4.0f;
 constexpr float kMinW = 1.0e-6f;
 
-bool GpuFlatFill::suits(const PixelConfig& c, const PixelFunctions& functions)
+bool GpuFlatFill::suits(const PixelConfig& c)
 {
-    if (!functions.triangle || c.fog || c.blend || c.alphaTest)
+    if (c.fog || c.blend || c.alphaTest)
         return false;
     // A stage without a texture bound samples one value everywhere.
     for (int i = 0; !c.stage0Disabled && i < c.stageCount; ++i)
@@ -41,18 +41,20 @@ static int64_t snap(float f)
 }
 
 bool GpuFlatFill::prepare(const Viewport& viewport, const Rect& scissor, Cull cull,
-                          const PixelConfig* config, TriangleFunction triangle,
-                          const GpuVertexOut* vertices, uint32_t count)
+                          const PixelConfig& config, const GpuVertexOut* vertices, uint32_t count)
 {
-    if (count == 0)
+    if (count == 0 || !suits(config))
         return false;
     for (uint32_t i = 1; i < count; ++i)
         if (std::memcmp(vertices[i].colour, vertices[0].colour, sizeof(vertices[0].colour)) != 0)
             return false;
+    m_config = config;
+    m_config.depthTest = false; // it always passes and writes nothing
+    m_triangle = selectPixelFunctions(m_config, true).triangle;
+    if (!m_triangle)
+        return false;
     m_scissor = scissor;
     m_cull = cull;
-    m_config = config;
-    m_triangle = triangle;
     m_setup = SpanSetup{};
     m_setup.flatColour = true;
     m_setup.colour = packColour(vertices[0].colour);
@@ -125,7 +127,7 @@ bool GpuFlatFill::drawTriangle(uint32_t a, uint32_t b, uint32_t c)
         edges.stepX[e] = static_cast<int32_t>(-dy * kSub);
         edges.stepY[e] = static_cast<int32_t>(dx * kSub);
     }
-    m_fragmentsWritten += m_triangle(m_setup, *m_config, edges,
+    m_fragmentsWritten += m_triangle(m_setup, m_config, edges,
                                      {static_cast<int32_t>(left), static_cast<int32_t>(top),
                                       static_cast<int32_t>(right), static_cast<int32_t>(bottom)});
     return true;

@@ -20,15 +20,15 @@ namespace sys
 class GpuFlatFill
 {
 public:
-    // Whether a draw of these pixel settings and functions may come here (the vertices'
-    // colours are checked by prepare).
-    static bool suits(const PixelConfig& config, const PixelFunctions& functions);
+    // Whether a draw of these pixel settings may come here (the vertices' colours are
+    // checked by prepare).
+    static bool suits(const PixelConfig& config);
 
     // Starts a draw: the viewport (pixels), the scissor rectangle it is clamped to, the face to
-    // cull and the pixel work. False, and nothing to do, unless every vertex has one colour.
+    // cull and the pixel settings (kept until the draw ends). False, and nothing to do, unless
+    // every vertex has one colour and a specialised kernel takes the draw's triangles.
     bool prepare(const Viewport& viewport, const Rect& scissor, Cull cull,
-                 const PixelConfig* config, TriangleFunction triangle,
-                 const GpuVertexOut* vertices, uint32_t count);
+                 const PixelConfig& config, const GpuVertexOut* vertices, uint32_t count);
     // Draws triangle a, b, c of the prepared vertices (indices below their count); false when
     // it must go to the general path instead (it crosses a clip plane or is too large).
     bool drawTriangle(uint32_t a, uint32_t b, uint32_t c);
@@ -45,7 +45,7 @@ private:
 
     Rect m_scissor = {0, 0, 0, 0};
     Cull m_cull = Cull::none;
-    const PixelConfig* m_config = nullptr;
+    PixelConfig m_config = {}; // the draw's, without the depth test that cannot fail
     TriangleFunction m_triangle = nullptr;
     SpanSetup m_setup = {};
     std::vector<Corner> m_corners; // capacity kept

@@ -225,9 +225,7 @@ TEST(GpuFlatFill, TakesOnlyDrawsWhoseOrderCannotShow)
     shadow.colourPitch = 8;
     shadow.depth = depth.data();
     shadow.depthPitch = 8;
-    const sys::PixelFunctions functions = sys::selectPixelFunctions(shadow, true);
-    ASSERT_NE(nullptr, functions.triangle);
-    EXPECT_TRUE(sys::GpuFlatFill::suits(shadow, functions));
+    EXPECT_TRUE(sys::GpuFlatFill::suits(shadow));
     struct Other
     {
         const char* name;
@@ -244,9 +242,8 @@ TEST(GpuFlatFill, TakesOnlyDrawsWhoseOrderCannotShow)
     {
         sys::PixelConfig c = shadow;
         other.change(c);
-        EXPECT_FALSE(sys::GpuFlatFill::suits(c, functions)) << other.name;
+        EXPECT_FALSE(sys::GpuFlatFill::suits(c)) << other.name;
     }
-    EXPECT_FALSE(sys::GpuFlatFill::suits(shadow, {functions.spans, nullptr}));
 
     sys::GpuVertexOut v[5] = {};
     const float positions[5][4] = {
@@ -261,8 +258,7 @@ TEST(GpuFlatFill, TakesOnlyDrawsWhoseOrderCannotShow)
     sys::GpuFlatFill fill;
     const sys::Viewport viewport = {0, 0, 8, 8, 0.0f, 1.0f};
     const sys::Rect scissor = {0, 0, 8, 8};
-    ASSERT_TRUE(
-        fill.prepare(viewport, scissor, sys::Cull::none, &shadow, functions.triangle, v, 5));
+    ASSERT_TRUE(fill.prepare(viewport, scissor, sys::Cull::none, shadow, v, 5));
     EXPECT_TRUE(fill.drawTriangle(0, 1, 2));
     EXPECT_GT(fill.fragmentsWritten(), 0u);
     EXPECT_EQ(fill.fragmentsWritten(),
@@ -270,8 +266,7 @@ TEST(GpuFlatFill, TakesOnlyDrawsWhoseOrderCannotShow)
     EXPECT_FALSE(fill.drawTriangle(0, 1, 3));
     EXPECT_FALSE(fill.drawTriangle(0, 4, 2));
     v[2].colour[1] = 0.5f;
-    EXPECT_FALSE(
-        fill.prepare(viewport, scissor, sys::Cull::none, &shadow, functions.triangle, v, 5));
+    EXPECT_FALSE(fill.prepare(viewport, scissor, sys::Cull::none, shadow, v, 5));
     texture->release();
 }
 
