@@ -26,10 +26,12 @@ bool GpuDevice::assembleFlat(const uint16_t* indices, uint32_t primitiveCount, u
             logOnce(kLogIndex, 0, 0, "index outside the vertex range, primitive");
             continue;
         }
-        if (!m_flatFill.drawTriangle(v[0], v[1], v[2]))
-            m_rasteriser.drawTriangle(m_transformed[v[0]], m_transformed[v[1]],
-                                      m_transformed[v[2]]);
+        m_flatFill.drawTriangle(v[0], v[1], v[2]);
     }
+    const std::vector<uint32_t>& left = m_flatFill.leftOver();
+    for (size_t k = 0; k + 2 < left.size(); k += 3)
+        m_rasteriser.drawTriangle(m_transformed[left[k]], m_transformed[left[k + 1]],
+                                  m_transformed[left[k + 2]]);
     return true;
 }
 

@@ -55,6 +55,7 @@ bool GpuFlatFill::prepare(const Viewport& viewport, const Rect& scissor, Cull cu
         return false;
     m_scissor = scissor;
     m_cull = cull;
+    m_leftOver.clear();
     m_setup = SpanSetup{};
     m_setup.flatColour = true;
     m_setup.colour = packColour(vertices[0].colour);
@@ -86,11 +87,17 @@ static int64_t topLeftBias(int64_t dx, int64_t dy)
     return (dy < 0 || (dy == 0 && dx > 0)) ? 1 : 0;
 }
 
+bool GpuFlatFill::leaveOver(uint32_t a, uint32_t b, uint32_t c)
+{
+    m_leftOver.insert(m_leftOver.end(), {a, b, c});
+    return false;
+}
+
 bool GpuFlatFill::drawTriangle(uint32_t a, uint32_t b, uint32_t c)
 {
     const Corner* v[3] = {&m_corners[a], &m_corners[b], &m_corners[c]};
     if (!v[0]->inside || !v[1]->inside || !v[2]->inside)
-        return false;
+        return leaveOver(a, b, c);
     const int64_t area =
         (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[2]->x - v[0]->x) * (v[1]->y - v[0]->y);
     if (area == 0)
@@ -106,7 +113,7 @@ bool GpuFlatFill::drawTriangle(uint32_t a, uint32_t b, uint32_t c)
     const int64_t maxX = std::max({v[0]->x, v[1]->x, v[2]->x});
     constexpr int64_t kSpan = kEdgeFunctionSpan * kSub;
     if (maxX - minX > kSpan || maxY - minY > kSpan)
-        return false;
+        return leaveOver(a, b, c);
     // Whole pixels: rows and columns whose centres may be covered.
     const int64_t top = std::max<int64_t>(-((-minY) >> kSubBits), m_scissor.top);
     const int64_t bottom = std::min<int64_t>(maxY >> kSubBits, m_scissor.bottom - 1);

@@ -265,6 +265,7 @@ TEST(GpuFlatFill, TakesOnlyDrawsWhoseOrderCannotShow)
               static_cast<uint64_t>(std::count(colour.begin(), colour.end(), 0xFFFF0000u)));
     EXPECT_FALSE(fill.drawTriangle(0, 1, 3));
     EXPECT_FALSE(fill.drawTriangle(0, 4, 2));
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 3, 0, 4, 2}), fill.leftOver());
     v[2].colour[1] = 0.5f;
     EXPECT_FALSE(fill.prepare(viewport, scissor, sys::Cull::none, shadow, v, 5));
     texture->release();
