@@ -2,6 +2,7 @@
 
 #include "sys/gpu/GpuEffect.h"
 #include "sys/gpu/GpuFixedFunction.h"
+#include "sys/gpu/GpuFlatFill.h"
 #include "sys/gpu/GpuIndexBuffer.h"
 #include "sys/gpu/GpuPixelPipeline.h"
 #include "sys/gpu/GpuRasteriser.h"
@@ -106,7 +107,10 @@ public:
     void setWorkerCount(uint32_t count) { m_rasteriser.setThreadCount(count); }
     uint32_t workerCount() const { return m_rasteriser.threadCount(); }
     // Pixels written by every draw so far (those that passed the depth and alpha tests).
-    uint64_t fragmentsWritten() const { return m_rasteriser.fragmentsWritten(); }
+    uint64_t fragmentsWritten() const
+    {
+        return m_rasteriser.fragmentsWritten() + m_flatFill.fragmentsWritten();
+    }
     // The pixel work of common state combinations runs in specialised functions that draw
     // exactly what the general one draws; false sends every draw through the general one
     // (for tests and benchmarks that compare the two).
@@ -159,6 +163,9 @@ private:
     // Primitives of the transformed vertices, without ending the draw.
     void assemble(PrimitiveType type, const uint16_t* indices, uint32_t primitiveCount,
                   uint32_t minIndex);
+    // The triangles of an indexed draw through the flat fill, those it does not take through
+    // the general path; false, with nothing drawn, when the draw does not suit it.
+    bool assembleFlat(const uint16_t* indices, uint32_t primitiveCount, uint32_t minIndex);
     // A whole draw of consecutive vertices (no index buffer).
     void drawConsecutive(PrimitiveType type, const uint8_t* first, uint32_t stride,
                          uint32_t primitiveCount, const VertexLayout& layout);
@@ -193,6 +200,10 @@ private:
     PixelConfig m_pixel = {};
     bool m_specialisedPixelWork = true;
     GpuRasteriser m_rasteriser;
+    GpuFlatFill m_flatFill;
+    // What beginDraw chose for the current draw.
+    Cull m_drawCull = Cull::none;
+    Rect m_drawRectangle = {0, 0, 0, 0};
     std::vector<GpuVertexOut> m_transformed;
     std::set<uint64_t> m_logged;
 };

@@ -238,7 +238,9 @@ bool GpuDevice::beginDraw(PrimitiveType, bool verticesStay)
         cull = static_cast<uint32_t>(Cull::none);
     }
     const bool depthUsed = m_pixel.depthTest;
-    m_rasteriser.beginDraw(m_viewport, drawRectangle(depthUsed), static_cast<Cull>(cull), &m_pixel,
+    m_drawCull = static_cast<Cull>(cull);
+    m_drawRectangle = drawRectangle(depthUsed);
+    m_rasteriser.beginDraw(m_viewport, m_drawRectangle, m_drawCull, &m_pixel,
                            selectPixelFunctions(m_pixel, m_specialisedPixelWork), verticesStay);
     return true;
 }
@@ -385,7 +387,9 @@ int GpuDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
     m_transformed.resize(vertexCount);
     transformVertices(m_stream->data() + begin, m_streamStride, vertexCount, layout);
     beginDraw(type, true);
-    assemble(type, m_indices->indices() + startIndex, primitiveCount, minIndex);
+    const uint16_t* indices = m_indices->indices() + startIndex;
+    if (type != PrimitiveType::triangleList || !assembleFlat(indices, primitiveCount, minIndex))
+        assemble(type, indices, primitiveCount, minIndex);
     m_rasteriser.endDraw();
     return kGpuOk;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sys/gpu/GpuEffect.h"
+#include "sys/gpu/GpuSkinPalette.h"
 
 namespace sys
 {
@@ -11,13 +12,22 @@ namespace sys
 // diffuse alpha + emissive alpha), texture coordinates and fog as in the static program.
 class GpuLitEffect : public GpuEffect
 {
+public:
+    // Takes the draw's palette, lights and colours into the forms runs of vertices read.
+    void prepareDraw() override;
+
 protected:
     GpuLitEffect(GpuDevice* device, const char* name, uint32_t paletteFloats);
     // p and n are the skinned object-space position and normal.
     void finish(const uint8_t* vertex, const VertexLayout& layout, const float p[3], float n[3],
                 GpuVertexOut* out) const;
+    // The same as finish, bit for bit, with p and n in lanes x, y, z, from the values
+    // prepareDraw took.
+    void finishPrepared(const uint8_t* vertex, const VertexLayout& layout, __m128 p, __m128 n,
+                        GpuVertexOut* out) const;
 
     const float* m_skinning;
+    GpuSkinPalette m_palette; // m_skinning as prepareDraw found it
 
 private:
     const float* m_localToScreen;
@@ -28,6 +38,19 @@ private:
     const float* m_lightDiffuse[4];
     const float* m_lightAmbient;
     const float* m_diffuseAndEmissive;
+
+    // What prepareDraw took: the four light vectors by coordinate (a lane per light), the
+    // lights' colours, the ambient colour, the material's diffuse and emissive colours, the
+    // texture transform's columns for (u', v') and the vertex alpha.
+    struct Prepared
+    {
+        __m128 lightX, lightY, lightZ;
+        __m128 lightDiffuse[4];
+        __m128 ambient, diffuse, emissive;
+        __m128 textureU, textureV, textureOffset;
+        float alpha;
+    } m_prepared = {};
+    uint32_t m_paletteBones;
 };
 
 } // namespace sys

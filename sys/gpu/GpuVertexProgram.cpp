@@ -8,22 +8,10 @@
 namespace sys
 {
 
-float saturate(float value)
-{
-    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-}
-
 void applyTextureTransform(const float t[8], const float in[2], float out[2])
 {
     out[0] = in[0] * t[0] + in[1] * t[1] + t[3];
     out[1] = in[0] * t[4] + in[1] * t[5] + t[7];
-}
-
-float planeFog(const float plane[4], float oneOverDistance, const float point[3])
-{
-    const float distance =
-        point[0] * plane[0] + point[1] * plane[1] + point[2] * plane[2] + plane[3];
-    return saturate(distance * oneOverDistance);
 }
 
 void skinPoint(const float b[12], const float p[3], float out[3])

@@ -118,13 +118,22 @@ private:
         std::memcpy(out, v + offset, sizeof(float) * static_cast<size_t>(count));
     }
 };
-float saturate(float value);
+// Clamps to 0..1 (NaN passes through). Inline, as every vertex goes through it.
+inline float saturate(float value)
+{
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
 
 // Helpers of the effect programs.
 // u' = u * t[0] + v * t[1] + t[3], v' = u * t[4] + v * t[5] + t[7] (rows (a, b, 1, c)).
 void applyTextureTransform(const float transform[8], const float in[2], float out[2]);
 // Fog factor of an object-space point: (plane distance) * oneOverDistance, in 0..1.
-float planeFog(const float plane[4], float oneOverDistance, const float point[3]);
+inline float planeFog(const float plane[4], float oneOverDistance, const float point[3])
+{
+    const float distance =
+        point[0] * plane[0] + point[1] * plane[1] + point[2] * plane[2] + plane[3];
+    return saturate(distance * oneOverDistance);
+}
 // One bone of a palette: three float4 rows, the first three columns of the skin matrix.
 void skinPoint(const float bone[12], const float p[3], float out[3]);
 void skinVector(const float bone[12], const float n[3], float out[3]);

@@ -4,6 +4,7 @@
 #include "sys/os/SysLog.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace sys
 {
@@ -15,12 +16,33 @@ int HeadlessPresenter::present(const GpuSurface& backBuffer)
     m_frame.assign(backBuffer.pixels(),
                    backBuffer.pixels() + static_cast<size_t>(m_width) * m_height);
     ++m_frameCount;
-    // FNV-1a over 32-bit words: cheap beside drawing the frame.
-    constexpr uint64_t kPrime = 1099511628211ull;
-    m_digest = (m_digest ^ (static_cast<uint64_t>(m_width) << 32 | m_height)) * kPrime;
-    for (const uint32_t pixel : m_frame)
-        m_digest = (m_digest ^ pixel) * kPrime;
+    m_digest = digestFrame(m_digest, m_width, m_height, m_frame);
     return 0;
+}
+
+// FNV-1a over pairs of pixels in four interleaved lanes, folded together at the end: the
+// lanes' multiplications overlap, so the digest costs little beside drawing the frame.
+uint64_t HeadlessPresenter::digestFrame(uint64_t digest, uint32_t width, uint32_t height,
+                                        const std::vector<uint32_t>& pixels)
+{
+    constexpr uint64_t kPrime = 1099511628211ull;
+    digest = (digest ^ (static_cast<uint64_t>(width) << 32 | height)) * kPrime;
+    uint64_t lanes[4] = {digest, digest ^ 1, digest ^ 2, digest ^ 3};
+    const size_t pairs = pixels.size() / 2;
+    const uint32_t* p = pixels.data();
+    size_t i = 0;
+    for (; i + 4 <= pairs; i += 4)
+        for (size_t l = 0; l < 4; ++l)
+        {
+            uint64_t word;
+            std::memcpy(&word, p + 2 * (i + l), sizeof(word));
+            lanes[l] = (lanes[l] ^ word) * kPrime;
+        }
+    for (size_t k = 2 * i; k < pixels.size(); ++k)
+        lanes[0] = (lanes[0] ^ p[k]) * kPrime;
+    for (const uint64_t lane : lanes)
+        digest = (digest ^ lane) * kPrime;
+    return digest;
 }
 
 static void put16(std::vector<uint8_t>& out, uint32_t v)

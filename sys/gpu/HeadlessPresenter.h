@@ -26,6 +26,10 @@ public:
     // Writes the last frame as a 24-bit BMP; false when there is none or the file fails.
     bool writeBmp(const char* path) const;
 
+    // The digest after one more frame of width x height pixels (rows top to bottom).
+    static uint64_t digestFrame(uint64_t digest, uint32_t width, uint32_t height,
+                                const std::vector<uint32_t>& pixels);
+
 private:
     std::vector<uint32_t> m_frame;
     uint32_t m_width = 0, m_height = 0, m_frameCount = 0;

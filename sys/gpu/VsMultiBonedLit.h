@@ -14,6 +14,9 @@ class VsMultiBonedLit : public GpuLitEffect
 public:
     explicit VsMultiBonedLit(GpuDevice* device);
     void run(const uint8_t* vertex, const VertexLayout& layout, GpuVertexOut* out) const override;
+    // The same as run on each vertex, bit for bit, through the palette prepareDraw took.
+    void runMany(const uint8_t* first, uint32_t stride, uint32_t count, const VertexLayout& layout,
+                 GpuVertexOut* out) const override;
 };
 
 } // namespace sys

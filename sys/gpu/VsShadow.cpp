@@ -29,4 +29,33 @@ void VsShadow::run(const uint8_t* vertex, const VertexLayout& layout, GpuVertexO
     out->fog = 1.0f;
 }
 
+void VsShadow::prepareDraw()
+{
+    m_palette.prepare(m_skinning, kPaletteBones);
+    for (int c = 0; c < 4; ++c)
+        m_colour[c] = saturate(m_globalDiffuse[c]);
+}
+
+void VsShadow::runMany(const uint8_t* first, uint32_t stride, uint32_t count,
+                       const VertexLayout& layout, GpuVertexOut* out) const
+{
+    const __m128 colour = _mm_loadu_ps(m_colour);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint8_t* vertex = first + static_cast<size_t>(i) * stride;
+        float p[3], w[4];
+        uint8_t indices[4];
+        VertexReader::position(vertex, layout, p);
+        VertexReader::weights(vertex, layout, w);
+        VertexReader::indices(vertex, layout, indices);
+        alignas(16) float skinned[4];
+        _mm_store_ps(skinned, m_palette.blendPoint(indices, w, p));
+        GpuVertexOut& o = out[i];
+        transformPoint(skinned, m_localToScreen, o.position);
+        _mm_storeu_ps(o.colour, colour);
+        _mm_storeu_ps(&o.texCoord[0][0], _mm_setzero_ps());
+        o.fog = 1.0f;
+    }
+}
+
 } // namespace sys

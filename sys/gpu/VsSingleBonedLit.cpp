@@ -18,4 +18,17 @@ void VsSingleBonedLit::run(const uint8_t* vertex, const VertexLayout& layout,
     finish(vertex, layout, skinnedP, skinnedN, out);
 }
 
+void VsSingleBonedLit::runMany(const uint8_t* first, uint32_t stride, uint32_t count,
+                               const VertexLayout& layout, GpuVertexOut* out) const
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const uint8_t* vertex = first + static_cast<size_t>(i) * stride;
+        float p[3], n[3];
+        VertexReader::position(vertex, layout, p);
+        VertexReader::normal(vertex, layout, n);
+        finishPrepared(vertex, layout, m_palette.point(0, p), m_palette.vector(0, n), &out[i]);
+    }
+}
+
 } // namespace sys

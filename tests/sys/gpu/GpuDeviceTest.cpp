@@ -3,6 +3,7 @@
 #include "sys/os/SysLog.h"
 #include "tests/support/TempDirectory.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -152,6 +153,39 @@ TEST(GpuDevice, UnknownStatesAreStoredAndLoggedOnce)
     }
     sys::setLogSink(nullptr);
     EXPECT_EQ(3u, captured.size());
+}
+
+// The digest of presented frames tells apart any one pixel changed (in a whole group of
+// lanes, or in the odd pixels after the last group), frames of other sizes, and the same
+// frames in another order; the same frames give the same digest.
+TEST(GpuDevice, HeadlessDigestTellsFramesApart)
+{
+    using sys::HeadlessPresenter;
+    constexpr uint64_t kBasis = 14695981039346656037ull;
+    std::vector<uint32_t> frame(7 * 5); // 17 pairs and one pixel over
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = 0xFF000000u + static_cast<uint32_t>(i * 0x010203u);
+    const uint64_t base = HeadlessPresenter::digestFrame(kBasis, 7, 5, frame);
+    EXPECT_EQ(base, HeadlessPresenter::digestFrame(kBasis, 7, 5, frame));
+    std::vector<uint64_t> seen = {base};
+    for (size_t changed : {size_t{0}, size_t{1}, size_t{9}, size_t{31}, size_t{33}, size_t{34}})
+    {
+        std::vector<uint32_t> other = frame;
+        other[changed] ^= 0x00000100u;
+        seen.push_back(HeadlessPresenter::digestFrame(kBasis, 7, 5, other));
+    }
+    std::vector<uint32_t> swapped = frame;
+    std::swap(swapped[2], swapped[3]);
+    seen.push_back(HeadlessPresenter::digestFrame(kBasis, 7, 5, swapped));
+    seen.push_back(HeadlessPresenter::digestFrame(kBasis, 5, 7, frame));
+    std::vector<uint32_t> blank(frame.size(), 0);
+    const uint64_t thenBlank = HeadlessPresenter::digestFrame(base, 7, 5, blank);
+    const uint64_t blankFirst = HeadlessPresenter::digestFrame(
+        HeadlessPresenter::digestFrame(kBasis, 7, 5, blank), 7, 5, frame);
+    seen.push_back(thenBlank);
+    seen.push_back(blankFirst);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen.end(), std::adjacent_find(seen.begin(), seen.end()));
 }
 
 TEST(GpuDevice, HeadlessPresenterKeepsTheFrameAndWritesBmp)

@@ -2,6 +2,11 @@
 
 #include "sys/gpu/GpuVertexDeclaration.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 using gputest::TestDevice;
 
 namespace
@@ -163,6 +168,86 @@ TEST(GpuEffect, MultiBonedLitAndShadowBlendFourInfluences)
         {
             EXPECT_FLOAT_EQ(0.2f, o.colour[0]);
         }
+        e->release();
+    }
+}
+
+// Runs of vertices through the skinned programs give, bit for bit, what one vertex at a time
+// gives: bones that rotate, scale and move, influences past the palette or of weight 0,
+// normals of length 0, lights in front and behind, colours that saturate and a fog plane.
+TEST(GpuEffect, SkinnedRunsOfVerticesMatchOneAtATime)
+{
+    TestDevice d;
+    std::vector<float> palette(144);
+    for (size_t i = 0; i < palette.size(); ++i)
+        palette[i] = 0.37f * static_cast<float>(i % 11) - 1.1f + 0.013f * static_cast<float>(i);
+    const sys::Matrix4 toScreen = {
+        {{1.2f, 0.1f, 0, 0}, {0, 1.6f, 0, 0.2f}, {0.3f, 0, 0.5f, 1}, {0.7f, -2, 0.25f, 3}}};
+    constexpr uint32_t kCount = 9;
+    std::vector<sys::EngineVertex> vertices(kCount);
+    for (uint32_t i = 0; i < kCount; ++i)
+    {
+        sys::EngineVertex& v = vertices[i];
+        v = vertex();
+        const float f = static_cast<float>(i);
+        v.x = 0.3f * f - 1.0f;
+        v.y = 1.7f - 0.21f * f;
+        v.z = 0.05f * f * f;
+        v.nx = i == 4 ? 0.0f : 0.6f - 0.1f * f; // vertex 4: a normal of length 0
+        v.ny = i == 4 ? 0.0f : 0.8f;
+        v.nz = i == 4 ? 0.0f : 0.2f * f - 0.5f;
+        const float weights[4] = {0.6f - 0.05f * f, 0.3f, i % 3 == 0 ? 0.0f : 0.1f, 0.07f * f};
+        const uint8_t indices[4] = {static_cast<uint8_t>(i % 12), static_cast<uint8_t>(11 - i),
+                                    static_cast<uint8_t>(i == 2 ? 12 : 5),
+                                    static_cast<uint8_t>(i % 2 ? 0xFF : 7)};
+        std::copy(weights, weights + 4, v.weights);
+        std::copy(indices, indices + 4, v.indices);
+        v.u0 = 0.1f * f;
+        v.v0 = -0.3f * f;
+    }
+    const float lights[4][4] = {
+        {0, 0, 1, 1}, {0.6f, -0.8f, 0, 1}, {-0.5f, 0.5f, 0.7071f, 1}, {0, -1, 0, 1}};
+    const float diffuses[4][4] = {
+        {0.25f, 0.5f, 0, 1}, {0.9f, 0.4f, 0.3f, 1}, {1, 1, 1, 1}, {0.1f, 0.2f, 0.3f, 0.4f}};
+    const char* const vectorNames[4] = {"g_v4LightVector0", "g_v4LightVector1",
+                                        "g_v4LightVector2", "g_v4LightVector3"};
+    const char* const diffuseNames[4] = {"g_v4LightDiffuse0", "g_v4LightDiffuse1",
+                                         "g_v4LightDiffuse2", "g_v4LightDiffuse3"};
+    const float ambient[4] = {0.1f, 0.05f, 0.2f, 0};
+    const float de[8] = {0.9f, 1.3f, 0.7f, 0.5f, 0.05f, 0, 0.125f, 0.25f};
+    const float texture[8] = {2, 0.5f, 1, 0.25f, -1, 3, 1, 0.75f};
+    const float fog[4] = {0.1f, 0.2f, 0.9f, -0.5f};
+    const float shadow[4] = {0.2f, 1.5f, -0.1f, 0.2f};
+    const float oneOverFog = 0.3f;
+    for (const char* name : {"VsSingleBonedLit", "VsMultiBonedLit", "VsShadow"})
+    {
+        SCOPED_TRACE(name);
+        sys::GpuEffect* e = nullptr;
+        ASSERT_EQ(sys::kGpuOk, d->createEffect(name, &e));
+        e->setMatrix("g_m4LocalToScreen", toScreen);
+        e->setFloatArray("g_m4Skinning", palette.data(), 144);
+        e->setFloatArray("g_v4GlobalDiffuse", shadow, 4);
+        for (int i = 0; i < 4; ++i)
+        {
+            e->setFloatArray(vectorNames[i], lights[i], 4);
+            e->setFloatArray(diffuseNames[i], diffuses[i], 4);
+        }
+        e->setFloatArray("g_v4LightAmbient", ambient, 4);
+        e->setFloatArray("g_fDiffuseAndEmissive", de, 8);
+        e->setFloatArray("g_fTexture", texture, 8);
+        e->setFloatArray("g_fFog", fog, 4);
+        e->setFloat("g_fOneOverFogDistance", oneOverFog);
+        e->prepareDraw();
+        sys::GpuVertexOut many[kCount], one[kCount];
+        std::memset(many, 0x7F, sizeof(many));
+        std::memset(one, 0x7F, sizeof(one));
+        const auto* bytes = reinterpret_cast<const uint8_t*>(vertices.data());
+        e->runMany(bytes, sizeof(sys::EngineVertex), kCount, engineLayout(), many);
+        for (uint32_t i = 0; i < kCount; ++i)
+            e->run(bytes + i * sizeof(sys::EngineVertex), engineLayout(), &one[i]);
+        EXPECT_EQ(0, std::memcmp(many, one, sizeof(many)));
+        // The run really skinned: vertices of different bones land apart.
+        EXPECT_NE(many[0].position[0], many[1].position[0]);
         e->release();
     }
 }
