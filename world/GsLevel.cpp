@@ -289,7 +289,8 @@ void GsLevel::loadContents()
     if (RcRenderer::hasInstance())
         RcRenderer::instance()->reportTextures();
 
-    BcConsole::instance()->setDisplayMode(4);
+    if (BcConsole* console = BcConsole::instance())
+        console->setDisplayMode(4);
     BcConsole::print("%s", "|4294967040Type 'help' for a list of user/predefined commands");
     if (firstLoadOfRun())
     {
@@ -368,8 +369,6 @@ void GsLevel::loadGeometry(const BcString& path)
             readable = false;
         }
         addZone(zone);
-        // The level's reference is the one addZone counted.
-        zone->release();
         BcConsole::popOutputLine();
     }
     archive.close();

@@ -115,6 +115,22 @@ bool GsZone::containsObject(const GsWorldObject* object) const
     return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
 }
 
+void GsZone::forgetObject(const void* object)
+{
+    for (std::vector<GsWorldObject*>* list :
+         {&m_objects, &m_pending, &m_playerStubs, &m_atmospheres, &m_omniLights, &m_planeLights})
+        list->erase(std::remove(list->begin(), list->end(), object), list->end());
+    m_visible.erase(std::remove(m_visible.begin(), m_visible.end(), object), m_visible.end());
+    m_brushes.erase(std::remove(m_brushes.begin(), m_brushes.end(), object), m_brushes.end());
+}
+
+void GsZone::forgetEverywhere(const void* object)
+{
+    if (GsLevel* level = GsLevel::current())
+        for (int32_t i = 0; i < level->zoneCount(); ++i)
+            level->zoneAt(i)->forgetObject(object);
+}
+
 void GsZone::clearTypedLists()
 {
     logMessage("Flush ZAO Begin");

@@ -51,6 +51,11 @@ public:
     void removeNow(GsWorldObject* object);
     void flushRemovals();
     bool containsObject(const GsWorldObject* object) const;
+    // Called as an object dies: unlists it without touching its count, so that no list of
+    // the zone keeps a dangling entry whatever order the teardown takes.
+    void forgetObject(const void* object);
+    // The same in every zone of the current level.
+    static void forgetEverywhere(const void* object);
     // Empties the objects list and the typed lists, dropping one reference per entry.
     void clearTypedLists();
 
