@@ -1,4 +1,5 @@
 #include "base/BcConsole.h"
+#include "base/BcFrameClock.h"
 #include "base/BcMemoryStream.h"
 #include "base/BcResourceManager.h"
 #include "base/BcTokeniser.h"
@@ -501,6 +502,58 @@ TEST_F(LevelTest, TheCameraObjectsZoneChoosesTheCurrentZoneAndOutOfRangeMeansZon
         EXPECT_EQ(level.zoneAt(expected)->current, 1);
         EXPECT_EQ(level.zoneAt(1 - expected)->current, 0);
     }
+}
+
+// A world object that moves the camera over zone 1 during its frame update.
+class CameraMover : public GsWorldObject
+{
+public:
+    explicit CameraMover(StrayCamera* camera) : GsWorldObject("mover", nullptr), camera(camera)
+    {
+        GsWorldObjectManager::instance()->add(this);
+    }
+    ~CameraMover() override { GsWorldObjectManager::instance()->remove(this); }
+    void frameUpdate() override
+    {
+        seenAtUpdate = GsLevel::current()->currentZoneIndex();
+        // Over zone 1 of the strip level; the zone tracking finds it later in the frame.
+        camera->transform()->position = {150.0f, 0.0f, 0.0f};
+    }
+    StrayCamera* camera;
+    int32_t seenAtUpdate = -2;
+};
+
+TEST_F(LevelTest, UpdateChoosesTheZoneAgainAfterTheObjectsMoved)
+{
+    StripLevel& level = makeLevel(2);
+    auto* camera = new StrayCamera();
+    camera->setZone(0);
+    auto* mover = new CameraMover(camera);
+    level.update();
+    EXPECT_EQ(mover->seenAtUpdate, 0);
+    EXPECT_EQ(level.currentZoneIndex(), 1);
+    EXPECT_EQ(level.zoneAt(1)->current, 1);
+}
+
+TEST_F(LevelTest, SceneAmbientChangesFromTheNextFrameAndFogColourAtOnce)
+{
+    StripLevel& level = makeLevel(1);
+    GsZone* zone = level.zoneAt(0);
+    BcFrameClock* clock = BcFrameClock::instance();
+    clock->reset();
+    clock->step();
+    zone->postMessage(message(definition("sceneambient", {"1", "0", "0"})));
+    zone->postMessage(message(definition("fogcolour", {"0.5", "0.25", "0"})));
+    zone->processMessages();
+    EXPECT_EQ(zone->queue()->count(), 0);
+    EXPECT_FLOAT_EQ(zone->fogColour.y, 0.25f);
+    // In the frame of the message the start colour still shows.
+    zone->visit();
+    EXPECT_FLOAT_EQ(zone->sceneAmbient().y, 1.0f);
+    clock->step(); // a frame lasts at least a millisecond
+    zone->visit();
+    EXPECT_FLOAT_EQ(zone->sceneAmbient().x, 1.0f);
+    EXPECT_FLOAT_EQ(zone->sceneAmbient().y, 0.0f);
 }
 
 // Records, at each draw, the reflection plane being drawn (or none).
