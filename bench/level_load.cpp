@@ -4,6 +4,7 @@
 // vertices (30,000 in all). Each iteration is one GsLevel::load; the teardown of the previous
 // load is not timed.
 #include "base/BcLog.h"
+#include "scene/GsMeshCollisionShape.h"
 #include "tools/CollisionMeshBuilder.h"
 #include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"

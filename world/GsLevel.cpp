@@ -8,6 +8,7 @@
 #include "base/BcFrameClock.h"
 #include "base/BcGraphFactory.h"
 #include "base/BcLog.h"
+#include "base/BcMemoryStream.h"
 #include "base/BcResourceManager.h"
 #include "base/BcTimer.h"
 #include "base/BcTokeniser.h"
@@ -332,6 +333,21 @@ void GsLevel::loadGeometry(const BcString& path)
     BcEvaluatorLibrary::instance()->load(evaluatorPath, m_evaluators);
     BcConsole::popOutputLine();
 
+    // The file is taken whole and read from memory: its many small fields would otherwise
+    // each cost a read from the file.
+    std::vector<uint8_t> bytes;
+    if (opened)
+    {
+        const int64_t size = archive.bytesLeft();
+        if (size > 0 && size <= 0x7FFFFFFF)
+        {
+            bytes.resize(static_cast<std::size_t>(size));
+            archive.serialise(bytes.data(), static_cast<uint32_t>(size));
+            if (archive.failed())
+                bytes.clear();
+        }
+    }
+    BcMemoryStream stream(bytes.data(), bytes.size());
     uint32_t geometryZones = 0;
     bool readable = false;
     if (!opened)
@@ -339,11 +355,11 @@ void GsLevel::loadGeometry(const BcString& path)
     else
     {
         uint8_t header[11];
-        archive.serialise(header, sizeof(header));
-        if (!archive.failed() && GsVisWorld::instance()->read(archive))
+        stream.serialise(header, sizeof(header));
+        if (!stream.failed() && GsVisWorld::instance()->read(stream))
         {
-            readFromStream(archive, &geometryZones);
-            readable = !archive.failed();
+            readFromStream(stream, &geometryZones);
+            readable = !stream.failed();
         }
         if (!readable)
             logError("Geometry file %s is damaged before its zones", path.c_str());
@@ -361,7 +377,7 @@ void GsLevel::loadGeometry(const BcString& path)
         BcConsole::print("|4294967040Creating Zone %u '%s'", i + 1, name ? name : "");
         auto* zone = new GsZone(BcString(name ? name : ""));
         if (readable && i < geometryZones &&
-            !zone->readBrushes(archive, brushPath, m_shaderGroup.get()))
+            !zone->readBrushes(stream, brushPath, m_shaderGroup.get()))
         {
             // Where the next zone's block starts is unknown after a damaged brush.
             logError("Geometry file %s: zone %u is damaged; later zones have no brushes",
@@ -504,7 +520,7 @@ void GsLevel::unload()
         m_firstUnload = false;
         return;
     }
-    const bool hadBlock = releaseData();
+    releaseData();
     if (SndDevice::hasInstance())
         SndDevice::instance()->releaseAllSounds();
     // The music and particle managers join with their objects.
@@ -514,27 +530,23 @@ void GsLevel::unload()
     messages->clearScripts();
     GsObjectRegistry::instance()->releaseDispatchers();
 
-    bool hadZones = false;
     for (GsZone* zone : m_zones)
-    {
         zone->clearTypedLists();
-        hadZones = true;
-    }
     m_currentZone = nullptr;
     m_currentZoneIndex = -1;
     GsObjectRegistry::instance()->releaseObjects();
-    hadZones = releaseZones() || hadZones;
+    releaseZones();
     // Only now does nothing hold a handle into the name pool.
     GsObjectRegistry::instance()->emptyNamePool();
     GsProximitySet::instance()->removeAll();
     if (GsAnimLibrary::hasInstance())
         GsAnimLibrary::instance()->clear();
+    // Pop the resource level only when a load pushed one, whatever else was found.
     if (m_resourceLevelPushed)
     {
         m_resourceLevelPushed = false;
         BcResourceManager::instance()->popLevel();
     }
-    (void)hadBlock;
 }
 
 // ---------------------------------------------------------------- Zones

@@ -3,6 +3,7 @@
 #include "models/GsAnimLibrary.h"
 #include "models/GsAnimStateList.h"
 #include "objects/GsBrushManager.h"
+#include "scene/GsMeshCollisionShape.h"
 #include "scene/GsVisManager.h"
 #include "scene/GsVisWorld.h"
 #include "tests/fuzz/FuzzScratchFolder.h"

@@ -190,6 +190,13 @@ TEST_F(LevelTest, ATwoZoneVenueLoadsEndToEnd)
     tokeniser.token(0, token);
     EXPECT_STREQ(token.c_str(), "level/Club/x");
     EXPECT_NE(club.camera(), nullptr);
+
+    // Another venue replaces the alias (a stale first entry would still expand).
+    write("Pub", level, &geometry);
+    load("Pub");
+    BcTokeniser again("probe.txt", true);
+    again.token(0, token);
+    EXPECT_STREQ(token.c_str(), "level/Pub/x");
 }
 
 TEST_F(LevelTest, EmptyZonesGetTheSmallFarDistanceAndHugeOnesTheCap)
