@@ -563,7 +563,8 @@ TEST_F(LevelTest, SceneAmbientChangesFromTheNextFrameAndFogColourAtOnce)
     EXPECT_FLOAT_EQ(zone->sceneAmbient().y, 0.0f);
 }
 
-// Records, at each draw, the reflection plane being drawn (or none).
+// Records, at each draw, the reflection plane being drawn (or none) and whether what the
+// previous pass queued (a debug line) was flushed before this one.
 class PlaneProbe : public GsCullable
 {
 public:
@@ -571,8 +572,13 @@ public:
     {
         const BcPlane* plane = GsLevel::current()->currentReflectionPlane();
         seen.push_back(plane ? plane->d : -1.0f);
+        RcRenderer* renderer = RcRenderer::instance();
+        flushedBefore.push_back(renderer->debugLineVertexCount() == 0);
+        const RcColour white(1.0f, 1.0f, 1.0f, 1.0f);
+        renderer->addDebugLine({0.0f, 0.0f, 0.0f}, white, {1.0f, 0.0f, 0.0f}, white);
     }
     std::vector<float> seen;
+    std::vector<bool> flushedBefore;
 };
 
 TEST_F(LevelTest, ReflectionPlanesAreDrawnLastQueuedFirstAndOnce)
@@ -592,9 +598,12 @@ TEST_F(LevelTest, ReflectionPlanesAreDrawnLastQueuedFirstAndOnce)
     EXPECT_EQ(level.reflectionPlanes().size(), 4u);
     level.renderFrom(&camera);
     EXPECT_EQ(probe.seen, (std::vector<float>{0.0f, 2.0f, 1.0f, -1.0f}));
+    // Each reflected pass was flushed before the next pass drew.
+    EXPECT_EQ(probe.flushedBefore, (std::vector<bool>{true, true, true, true}));
     EXPECT_TRUE(level.reflectionPlanes().empty());
     EXPECT_EQ(level.currentReflectionPlane(), nullptr);
     GsVisManager::instance()->removeAlwaysVisible(&probe);
+    RcRenderer::instance()->flushNow();
 }
 
 } // namespace
