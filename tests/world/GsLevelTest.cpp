@@ -1,4 +1,6 @@
 #include "base/BcConsole.h"
+#include "base/BcDiskFile.h"
+#include "base/BcFile.h"
 #include "base/BcFrameClock.h"
 #include "base/BcMemoryStream.h"
 #include "base/BcResourceManager.h"
@@ -24,6 +26,8 @@
 #include "world/GsObjectDescription.h"
 #include "world/GsProximitySet.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -197,6 +201,46 @@ TEST_F(LevelTest, ATwoZoneVenueLoadsEndToEnd)
     BcTokeniser again("probe.txt", true);
     again.token(0, token);
     EXPECT_STREQ(token.c_str(), "level/Pub/x");
+}
+
+// A disk file that notes the name of every file opened.
+class NotingFile : public BcDiskFile
+{
+public:
+    bool open(const char* name, int mode) override
+    {
+        opened().push_back(name);
+        return BcDiskFile::open(name, mode);
+    }
+    static std::vector<std::string>& opened()
+    {
+        static std::vector<std::string> names;
+        return names;
+    }
+    static BcFileStream* make() { return new NotingFile(); }
+};
+
+TEST_F(LevelTest, TheLevelsFilesAreOpenedInOrder)
+{
+    Venue venue;
+    const std::string geometry = venue.geometry.bytes();
+    write("FrontEnd", venue.level.bytes(), &geometry);
+    NotingFile::opened().clear();
+    setFileFactory(&NotingFile::make);
+    load("FrontEnd");
+    setFileFactory(nullptr);
+    // The first opening of each of the level's own files, by extension.
+    std::vector<std::string> order;
+    for (std::string name : NotingFile::opened())
+    {
+        for (char& c : name)
+            c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* extension : {".level", ".geometry", ".shader", ".evaluator"})
+            if (name.find(std::string("level/frontend/frontend") + extension) != std::string::npos &&
+                std::find(order.begin(), order.end(), extension) == order.end())
+                order.push_back(extension);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{".level", ".geometry", ".shader", ".evaluator"}));
 }
 
 TEST_F(LevelTest, EmptyZonesGetTheSmallFarDistanceAndHugeOnesTheCap)
