@@ -68,6 +68,9 @@ public:
     void update(float time);
 
     RcDrawEntry* newDrawEntry();
+    // Whether the draw entries made from now on start with fog on (1) or off (0).
+    void setDefaultFogEnabled(int32_t enabled) { m_drawEntryDefaults.fogEnabled = enabled; }
+    int32_t defaultFogEnabled() const { return m_drawEntryDefaults.fogEnabled; }
     RcView* newView();
     // Empties both pools, then starts view 0 and draw entry 0; returns the entry.
     RcDrawEntry* resetPools();

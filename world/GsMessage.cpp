@@ -54,6 +54,8 @@ void GsMessage::releasePayload()
         return;
     GsMessageTarget* target = m_context->target;
     m_context->target = nullptr;
+    if (GsMessageQueue* queue = target->queue())
+        queue->removePoster(m_context);
     // A target being destroyed empties its own queue and must not be deleted again.
     if (target->isBeingDestroyed())
         return;

@@ -46,6 +46,8 @@ GsMessageBatchRunner::~GsMessageBatchRunner()
         delete message;
     }
     messages.clear();
+    if (queue)
+        queue->removePoster(this);
     if (ownsTarget && target && !target->isBeingDestroyed())
         delete target;
     target = nullptr;
@@ -83,6 +85,7 @@ void GsMessageBatchRunner::post()
         target->woken = 1;
     }
     GsMessageQueue& queue = target->createQueue();
+    queue.addPoster(this);
     for (GsMessage* message : messages)
         queue.append(message);
 }

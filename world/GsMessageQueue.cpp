@@ -1,7 +1,10 @@
 #include "world/GsMessageQueue.h"
 
 #include "world/GsMessage.h"
+#include "world/GsMessageBatchRunner.h"
 #include "world/GsMessageRegistry.h"
+
+#include <algorithm>
 
 void GsMessageQueue::popFront()
 {
@@ -60,6 +63,23 @@ void GsMessageQueue::destroy()
             if (*it)
                 (*it)->releasePayload();
     clear();
+    // Runners whose messages had already left the queue (another runner's release empties
+    // it) still name the target.
+    std::vector<GsMessageBatchRunner*> posters;
+    posters.swap(m_posters);
+    for (GsMessageBatchRunner* runner : posters)
+        runner->target = nullptr;
+}
+
+void GsMessageQueue::addPoster(GsMessageBatchRunner* runner)
+{
+    if (std::find(m_posters.begin(), m_posters.end(), runner) == m_posters.end())
+        m_posters.push_back(runner);
+}
+
+void GsMessageQueue::removePoster(GsMessageBatchRunner* runner)
+{
+    m_posters.erase(std::remove(m_posters.begin(), m_posters.end(), runner), m_posters.end());
 }
 
 int batchSyncCondition(const GsMessageQueue& queue)

@@ -3,8 +3,10 @@
 #include "base/BcList.h"
 
 #include <cstdint>
+#include <vector>
 
 class GsMessage;
+class GsMessageBatchRunner;
 
 // A message target's queue and its repeat list. Neither owns the messages.
 class GsMessageQueue
@@ -14,6 +16,12 @@ public:
     ~GsMessageQueue() = default;
     GsMessageQueue(const GsMessageQueue&) = delete;
     GsMessageQueue& operator=(const GsMessageQueue&) = delete;
+
+    // The runners that posted here and still name this queue's target: the target's death
+    // detaches every one of them, also when their messages left the queue meanwhile.
+    void addPoster(GsMessageBatchRunner* runner);
+    void removePoster(GsMessageBatchRunner* runner);
+    const std::vector<GsMessageBatchRunner*>& posters() const { return m_posters; }
 
     int32_t count() const { return m_queue.count(); }
     GsMessage* head() const { return m_queue.head() ? m_queue.head()->value : nullptr; }
@@ -39,6 +47,7 @@ public:
 private:
     BcList<GsMessage*> m_queue;
     BcList<GsMessage*> m_repeats;
+    std::vector<GsMessageBatchRunner*> m_posters;
 };
 
 // 1 when the queue holds fewer than 2 messages or its head is "batchsync".

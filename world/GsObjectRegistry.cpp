@@ -110,12 +110,22 @@ void GsObjectRegistry::forgetCached(GsNamedObject* object)
 
 void GsObjectRegistry::releaseDispatchData()
 {
+    releaseDispatchers();
+    emptyNamePool();
+}
+
+void GsObjectRegistry::releaseDispatchers()
+{
     std::vector<MessageDispatcher*> dispatchers;
     for (auto it = m_serials.begin(); it != m_serials.end(); ++it)
         if (auto* dispatcher = bcCast<MessageDispatcher>(it.value()))
             dispatchers.push_back(dispatcher);
     for (MessageDispatcher* dispatcher : dispatchers)
         dispatcher->releaseDispatchData();
+}
+
+void GsObjectRegistry::emptyNamePool()
+{
     // Every name entry is keyed by a handle of the pool: once the pool is emptied, a name
     // interned afresh may reuse a freed handle's address and must not find an old object.
     m_names.clear();

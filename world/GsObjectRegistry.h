@@ -58,6 +58,10 @@ public:
     // handles taken before are invalid afterwards, and the name tables are emptied with it
     // (objects stay reachable by serial number).
     void releaseDispatchData();
+    // The two halves of releaseDispatchData. A level unload frees the dispatch data first and
+    // empties the pool only once no object or zone holds a handle into it.
+    void releaseDispatchers();
+    void emptyNamePool();
     // Level unload: drops one reference of every object that is not a zone, walk after
     // walk, until only zones remain. Returns the number of walks that released something.
     int32_t releaseObjects();

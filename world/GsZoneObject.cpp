@@ -46,6 +46,9 @@ void GsZoneObject::enter(int32_t zoneIndex, int32_t untracked)
 
 GsZoneObject::~GsZoneObject()
 {
+    // Normally the zones let go first; a teardown that releases objects directly must not
+    // leave them listed.
+    GsZone::forgetEverywhere(static_cast<GsWorldObject*>(this));
     if (m_tracked)
         GsZoneTrackingManager::instance()->remove(this);
 }

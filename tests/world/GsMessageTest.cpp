@@ -187,3 +187,26 @@ TEST_F(MessageTest, DefinitionReaderRefusesShortStreamsAndCountsBeyondThem)
 }
 
 } // namespace
+
+// Two senders with batches queued on one target: when one sender's release empties the
+// target's queue and the target then dies, the other sender must not keep the dead target.
+TEST_F(MessageTest, ATargetDyingAfterAnotherSenderEmptiedItsQueueDetachesEverySender)
+{
+    auto* target = new GsMessageTarget("shared");
+    GsMessageDefinition& word = definition("word");
+    auto first = std::make_unique<GsMessageBatchRunner>(target, 0, nullptr);
+    auto second = std::make_unique<GsMessageBatchRunner>(target, 0, nullptr);
+    first->messages.push_back(word.createMessage(first.get()));
+    second->messages.push_back(word.createMessage(second.get()));
+    first->post();
+    second->post();
+    ASSERT_EQ(target->queue()->count(), 2);
+    // The first sender's block ends: its payload release empties the whole queue.
+    first->messages.front()->releasePayload();
+    EXPECT_EQ(target->queue()->count(), 0);
+    EXPECT_EQ(second->target, target);
+    target->release();
+    EXPECT_EQ(second->target, nullptr);
+    second.reset();
+    first.reset();
+}

@@ -57,9 +57,13 @@ protected:
         return *m_level;
     }
 
-    // What a level unload does with the objects: release them, then the zones.
+    // What a level unload does with the objects: empty the zones' lists, release the objects,
+    // then the zones.
     void unload()
     {
+        if (m_level)
+            for (int32_t i = 0; i < m_level->zoneCount(); ++i)
+                m_level->zoneAt(i)->clearTypedLists();
         GsObjectRegistry::instance()->releaseObjects();
         if (m_level)
             m_level->releaseZones();

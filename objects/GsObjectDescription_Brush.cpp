@@ -1,0 +1,57 @@
+#include "objects/GsObjectDescription_Brush.h"
+
+#include "base/BcPooledString.h"
+#include "objects/Brush.h"
+#include "objects/GsRenderBrush.h"
+#include "world/GsLevel.h"
+#include "world/GsZone.h"
+
+#include <new>
+
+namespace
+{
+// The render types are not known here yet: every name is unlisted, which means every flag.
+constexpr int32_t kUnlistedRenderType = -1;
+} // namespace
+
+GsObjectDescription_Brush::GsObjectDescription_Brush(int32_t zoneIndex, const uint8_t* record)
+    : GsObjectDescription(zoneIndex, record)
+{
+    GsLevel::checkRecordVersion("1.1.1.1", record, "Brush");
+}
+
+GsObjectDescription* GsObjectDescription_Brush::create(const uint8_t* record, int32_t zoneIndex)
+{
+    return new (std::nothrow) GsObjectDescription_Brush(zoneIndex, record);
+}
+
+Brush* GsObjectDescription_Brush::brushForRecord(const GsObjectDescription& description)
+{
+    GsLevel* level = GsLevel::current();
+    BcPooledString nameId;
+    level->internLevelString(nameId, description.word(12));
+    if (Brush::existsByName(nameId))
+        return Brush::findByName(nameId);
+    const BcVector3 position(description.floatAt(20), description.floatAt(24),
+                             description.floatAt(28));
+    const BcVector3 rotation(description.floatAt(32), description.floatAt(36),
+                             description.floatAt(40));
+    return new Brush(level->levelString(description.word(12)), position, rotation,
+                     description.zoneIndex());
+}
+
+void GsObjectDescription_Brush::createInstance()
+{
+    m_brush = brushForRecord(*this);
+    GsZone* zone = GsLevel::current()->zoneAt(m_zoneIndex);
+    GsRenderBrush* part = zone ? zone->renderBrush(word(72)) : nullptr;
+    if (part)
+        part->attach(m_brush, static_cast<int32_t>(word(60)), kUnlistedRenderType, nullptr,
+                     static_cast<int32_t>(word(68)));
+}
+
+void GsObjectDescription_Brush::postLoad()
+{
+    if (m_brush)
+        m_brush->placeInZone();
+}

@@ -1,0 +1,653 @@
+#include "base/BcConsole.h"
+#include "base/BcDiskFile.h"
+#include "base/BcFile.h"
+#include "base/BcFrameClock.h"
+#include "base/BcMemoryStream.h"
+#include "base/BcResourceManager.h"
+#include "base/BcTokeniser.h"
+#include "objects/Brush.h"
+#include "objects/GsBrushManager.h"
+#include "objects/GsCameraObject.h"
+#include "objects/GsObjectCollisionShape.h"
+#include "objects/GsRenderBrush.h"
+#include "render/RcRenderer.h"
+#include "scene/GsCamera.h"
+#include "scene/GsCullable.h"
+#include "scene/GsMeshCollisionShape.h"
+#include "scene/GsVisManager.h"
+#include "scene/GsVisWorld.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/world/WorldTestSupport.h"
+#include "tools/CollisionMeshBuilder.h"
+#include "tools/GeometryWriter.h"
+#include "tools/LevelWriter.h"
+#include "world/GsCollisionBroadPhase.h"
+#include "world/GsEditorObjectTypeRegistry.h"
+#include "world/GsObjectDescription.h"
+#include "world/GsProximitySet.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+namespace
+{
+
+// A floor of two triangles spanning x0..x1, z -50..50 at height y, facing up.
+std::string floorMesh(float x0, float x1, float y)
+{
+    std::vector<tools::CollisionTriangle> triangles(2);
+    triangles[0].corners[0] = {x0, y, -50.0f};
+    triangles[0].corners[1] = {x0, y, 50.0f};
+    triangles[0].corners[2] = {x1, y, 50.0f};
+    triangles[1].corners[0] = {x0, y, -50.0f};
+    triangles[1].corners[1] = {x1, y, 50.0f};
+    triangles[1].corners[2] = {x1, y, -50.0f};
+    return tools::writeCollisionMesh(*tools::buildCollisionMesh(triangles));
+}
+
+// The two-zone venue: zone "Hall" (x 0..100) and zone "Bar" (x 100..200), each with a floor
+// hull and a render brush joined in one Brush per zone.
+struct Venue
+{
+    tools::LevelWriter level;
+    tools::GeometryWriter geometry;
+
+    Venue()
+    {
+        tools::LevelZone hall;
+        hall.name = "Hall";
+        hall.environment = "hall_env";
+        hall.ambient = {0.5f, 0.25f, 1.0f};
+        hall.ambientIntensity = 2.0f;
+        hall.light = {1.0f, 1.0f, 0.5f};
+        hall.lightIntensity = 0.5f;
+        hall.direction = {0.0f, 0.0f, 0.0001f};
+        hall.fogColour = {0.1f, 0.2f, 0.3f};
+        hall.fogNear = "10";
+        hall.fogFar = "20";
+        hall.soundLayers = {3, 4};
+        hall.values = {7, 8};
+        hall.extra = 9;
+        tools::LevelZone bar;
+        bar.name = "Bar";
+        bar.direction = {0.0f, 0.0f, 0.001f};
+        bar.sound = "jukebox";
+        bar.soundLayers = {5, 6};
+        level.addZone(hall);
+        level.addZone(bar);
+        level.addBrush(0, "hallFloor", 1);
+        level.addCollisionHull(0, "hallFloor", 2);
+        level.addCollisionHull(1, "barFloor", 1);
+
+        geometry.beginZone()
+            .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
+            .collisionBrush(2, floorMesh(0.0f, 100.0f, 0.0f));
+        geometry.beginZone().collisionBrush(1, floorMesh(100.0f, 200.0f, 0.0f));
+    }
+};
+
+class LevelTest : public WorldTest
+{
+protected:
+    LevelTest() : m_cwd(m_dir.path()) { GsEditorObjectTypeRegistry::instance(); }
+    ~LevelTest() override
+    {
+        m_loaded.reset();
+        GsBrushManager::destroyInstance();
+    }
+
+    void write(const std::string& name, const std::string& levelBytes,
+               const std::string* geometryBytes)
+    {
+        m_dir.write("Level/" + name + "/" + name + ".level", levelBytes);
+        if (geometryBytes)
+            m_dir.write("level/" + name + "/" + name + ".geometry", *geometryBytes);
+    }
+
+    // Loads the level (a second load of the same GsLevel reloads).
+    GsLevel& load(const std::string& name)
+    {
+        if (!m_loaded)
+            m_loaded = std::make_unique<GsLevel>();
+        m_loaded->setName(name.c_str());
+        m_loaded->load();
+        return *m_loaded;
+    }
+
+    GsNamedObject* find(const char* name)
+    {
+        return GsObjectRegistry::instance()->findObject(objectId(name));
+    }
+
+    TempDirectory m_dir;
+    ScopedWorkingDirectory m_cwd;
+    std::unique_ptr<GsLevel> m_loaded;
+};
+
+TEST_F(LevelTest, ATwoZoneVenueLoadsEndToEnd)
+{
+    Venue venue;
+    const std::string level = venue.level.bytes();
+    const std::string geometry = venue.geometry.bytes();
+    write("Club", level, &geometry);
+    GsLevel& club = load("Club");
+
+    ASSERT_EQ(club.zoneCount(), 2);
+    GsZone* hall = club.zoneAt(0);
+    GsZone* bar = club.zoneAt(1);
+    EXPECT_EQ(club.findZone("hALL"), hall);
+    EXPECT_EQ(club.findZone("Hal"), nullptr);
+    EXPECT_EQ(hall->renderBrushCount(), 1);
+    EXPECT_EQ(hall->collisionBrushCount(), 1);
+    EXPECT_EQ(bar->collisionBrushCount(), 1);
+
+    // Zone settings from the records.
+    EXPECT_FLOAT_EQ(hall->ambientColour.x, 1.0f);
+    EXPECT_FLOAT_EQ(hall->ambientColour.y, 0.5f);
+    EXPECT_FLOAT_EQ(hall->ambientColour.z, 2.0f);
+    EXPECT_FLOAT_EQ(hall->lightColour.z, 0.25f);
+    EXPECT_EQ(hall->lightDirection, BcVector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(bar->lightDirection, BcVector3(0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(hall->fogColour.y, 0.2f);
+    EXPECT_FLOAT_EQ(hall->fogFar.value(), 20.0f);
+    EXPECT_STREQ(hall->soundName.c_str(), "silent");
+    EXPECT_STREQ(bar->soundName.c_str(), "jukebox");
+    EXPECT_STREQ(hall->environmentName.c_str(), "hall_env");
+    EXPECT_EQ(hall->soundLayers[1], 4u);
+    EXPECT_EQ(hall->recordValues[0], 7u);
+    EXPECT_EQ(hall->extraValue, 9u);
+
+    // The Brush and CollisionHull records of "hallFloor" made one brush with both parts.
+    Brush* hallFloor = bcCast<Brush>(find("hallFloor"));
+    ASSERT_NE(hallFloor, nullptr);
+    EXPECT_EQ(hallFloor->renderBrushes().size(), 1u);
+    EXPECT_EQ(hallFloor->collisionShapes().size(), 1u);
+    EXPECT_EQ(hall->brushes(), std::vector<Brush*>{hallFloor});
+    EXPECT_TRUE(GsEditorObjectTypeRegistry::instance().descriptions().empty());
+
+    // Far distances: the bar's box is its floor mesh's box, a cube of 102 (the mesh's octree
+    // reaches one unit past the triangles), and its fog is off; the hall's fog (10 < 20)
+    // limits its far distance to 30.
+    EXPECT_NEAR(bar->farDistance(), std::sqrt(3.0f) * 102.0f * 1.5f, 0.01f);
+    EXPECT_FLOAT_EQ(hall->farDistance(), 30.0f);
+
+    // Objects find their zone by the downward cast onto the collision brushes.
+    BcVector3 hit;
+    int32_t index = -1;
+    EXPECT_EQ(GsZone::findZoneAt({150.0f, 10.0f, 0.0f}, 200.0f, hit, index), 1);
+    EXPECT_EQ(index, 1);
+    EXPECT_NEAR(hit.y, 0.0f, 0.001f);
+    EXPECT_EQ(GsZone::findZoneAt({50.0f, 10.0f, 0.0f}, 200.0f, hit, index), 1);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(GsZone::findZoneAt({500.0f, 10.0f, 0.0f}, 200.0f, hit, index), 0);
+
+    // The default objects, and the level's folder as "#leveldir".
+    for (const char* name : {"camera", "activecamera", "origin", "global", "world"})
+        EXPECT_NE(find(name), nullptr) << name;
+    m_dir.write("probe.txt", "#leveldirx\n");
+    BcTokeniser tokeniser("probe.txt", true);
+    BcString token;
+    tokeniser.token(0, token);
+    EXPECT_STREQ(token.c_str(), "level/Club/x");
+    EXPECT_NE(club.camera(), nullptr);
+
+    // Another venue replaces the alias (a stale first entry would still expand).
+    write("Pub", level, &geometry);
+    load("Pub");
+    BcTokeniser again("probe.txt", true);
+    again.token(0, token);
+    EXPECT_STREQ(token.c_str(), "level/Pub/x");
+}
+
+// A disk file that notes the name of every file opened.
+class NotingFile : public BcDiskFile
+{
+public:
+    bool open(const char* name, int mode) override
+    {
+        opened().push_back(name);
+        return BcDiskFile::open(name, mode);
+    }
+    static std::vector<std::string>& opened()
+    {
+        static std::vector<std::string> names;
+        return names;
+    }
+    static BcFileStream* make() { return new NotingFile(); }
+};
+
+TEST_F(LevelTest, TheLevelsFilesAreOpenedInOrder)
+{
+    Venue venue;
+    const std::string geometry = venue.geometry.bytes();
+    write("FrontEnd", venue.level.bytes(), &geometry);
+    NotingFile::opened().clear();
+    setFileFactory(&NotingFile::make);
+    load("FrontEnd");
+    setFileFactory(nullptr);
+    // The first opening of each of the level's own files, by extension.
+    std::vector<std::string> order;
+    for (std::string name : NotingFile::opened())
+    {
+        for (char& c : name)
+            c = c == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* extension : {".level", ".geometry", ".shader", ".evaluator"})
+            if (name.find(std::string("level/frontend/frontend") + extension) != std::string::npos &&
+                std::find(order.begin(), order.end(), extension) == order.end())
+                order.push_back(extension);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{".level", ".geometry", ".shader", ".evaluator"}));
+}
+
+TEST_F(LevelTest, EmptyZonesGetTheSmallFarDistanceAndHugeOnesTheCap)
+{
+    tools::LevelWriter level;
+    level.addZone({});
+    level.addZone({});
+    level.addCollisionHull(1, "huge", 1);
+    tools::GeometryWriter geometry;
+    geometry.beginZone();
+    geometry.beginZone().collisionBrush(1, floorMesh(-60000.0f, 60000.0f, 0.0f));
+    const std::string bytes = geometry.bytes();
+    write("Far", level.bytes(), &bytes);
+    GsLevel& far = load("Far");
+    ASSERT_EQ(far.zoneCount(), 2);
+    EXPECT_FLOAT_EQ(far.zoneAt(0)->farDistance(), 7.5f);
+    EXPECT_FLOAT_EQ(far.zoneAt(1)->farDistance(), GsZone::kFarDistanceLimit);
+}
+
+// Damaged ".level" files are refused: logged, and the level has no zones or objects of its
+// own (the default objects are still made).
+TEST_F(LevelTest, DamagedLevelFilesLoadWithoutZonesOrRecords)
+{
+    Venue venue;
+    const std::string good = venue.level.bytes();
+    const std::string geometry = venue.geometry.bytes();
+    auto put = [](std::string bytes, std::size_t at, uint32_t value) {
+        std::memcpy(bytes.data() + at, &value, 4);
+        return bytes;
+    };
+    uint32_t zoneTable = 0;
+    std::memcpy(&zoneTable, good.data() + 12, 4);
+    uint32_t entry0 = 0;
+    std::memcpy(&entry0, good.data() + zoneTable + 4, 4);
+    uint32_t list0 = 0;
+    std::memcpy(&list0, good.data() + entry0, 4);
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty file", std::string()},
+        {"header only", good.substr(0, 8)},
+        {"cut inside the records", good.substr(0, list0 + 10)},
+        {"level header past the end", put(good, 8, 0xFFFFFFF0u)},
+        {"zone table past the end", put(good, 12, static_cast<uint32_t>(good.size()))},
+        {"zone count too large", put(good, zoneTable, 0x40000000u)},
+        {"zone entry past the end", put(good, zoneTable + 4, static_cast<uint32_t>(good.size() - 8))},
+        {"record count too large", put(good, list0, 0xFFFFFFFFu)},
+        {"record offset past the end", put(good, list0 + 4, static_cast<uint32_t>(good.size() - 4))},
+        {"string table past the end", put(good, 0, static_cast<uint32_t>(good.size() + 1))},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        write("Bad", c.bytes, &geometry);
+        GsLevel& bad = load("Bad");
+        EXPECT_EQ(bad.zoneCount(), 0);
+        EXPECT_FALSE(bad.hasBlock());
+        EXPECT_EQ(find("hallFloor"), nullptr);
+        EXPECT_NE(find("camera"), nullptr);
+    }
+    // A string reference outside the table reads as empty text; the rest loads.
+    write("Bad", put(good, entry0 + 4 + 12, 0x7FFFFFFFu), &geometry);
+    GsLevel& named = load("Bad");
+    ASSERT_EQ(named.zoneCount(), 2);
+    EXPECT_STREQ(named.zoneAt(0)->nameId().string().c_str(), "");
+    // A missing file loads the same way.
+    GsLevel& missing = load("Nowhere");
+    EXPECT_EQ(missing.zoneCount(), 0);
+}
+
+TEST_F(LevelTest, GeometryFaultsKeepTheLevelsZones)
+{
+    Venue venue;
+    const std::string level = venue.level.bytes();
+    struct Case
+    {
+        const char* what;
+        std::function<std::string()> geometry;
+        int hallBrushes;
+        int barBrushes;
+    };
+    const Case cases[] = {
+        {"missing file", nullptr, 0, 0},
+        {"more geometry zones than level zones",
+         [] {
+             Venue v;
+             v.geometry.beginZone().rawBrush('x', 1, "junk");
+             return v.geometry.bytes();
+         },
+         2, 1},
+        {"unknown kind stops the reading",
+         [] {
+             tools::GeometryWriter g;
+             g.beginZone()
+                 .collisionBrush(2, floorMesh(0.0f, 100.0f, 0.0f))
+                 .rawBrush('q', 3, "????")
+                 .renderBrush(1, tools::RenderBrush::quads("floor", 1, 1.0f, 0.0f));
+             g.beginZone().collisionBrush(1, floorMesh(100.0f, 200.0f, 0.0f));
+             return g.bytes();
+         },
+         1, 0},
+        {"zone count beyond the file",
+         [] {
+             tools::GeometryWriter g;
+             g.zoneCount(0xFFFFFFFFu);
+             return g.bytes();
+         },
+         0, 0},
+        {"truncated brush",
+         [] {
+             Venue v;
+             const std::string all = v.geometry.bytes();
+             return all.substr(0, all.size() - 40);
+         },
+         2, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string geometry = c.geometry ? c.geometry() : std::string();
+        m_dir.write("Level/Geo/Geo.level", level);
+        std::filesystem::remove(m_dir.path() + "/level/Geo/Geo.geometry");
+        if (c.geometry)
+            m_dir.write("level/Geo/Geo.geometry", geometry);
+        GsLevel& geo = load("Geo");
+        ASSERT_EQ(geo.zoneCount(), 2);
+        EXPECT_EQ(geo.zoneAt(0)->renderBrushCount() + geo.zoneAt(0)->collisionBrushCount(),
+                  c.hallBrushes);
+        EXPECT_EQ(geo.zoneAt(1)->renderBrushCount() + geo.zoneAt(1)->collisionBrushCount(),
+                  c.barBrushes);
+    }
+}
+
+// A render brush whose sections or triangles leave its lists is refused as a whole.
+TEST_F(LevelTest, RenderBrushesCheckTheirSections)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(tools::RenderBrush&)> damage;
+        bool read;
+    };
+    const Case cases[] = {
+        {"sound", [](tools::RenderBrush&) {}, true},
+        {"vertex range past the list", [](tools::RenderBrush& b) { b.sections[0].lastVertex = 9; }, false},
+        {"triangle range past the list", [](tools::RenderBrush& b) { b.sections[0].lastElement = 2; }, false},
+        {"index outside the section", [](tools::RenderBrush& b) { b.triangles[1][2] = 4; }, false},
+        {"no sections", [](tools::RenderBrush& b) { b.sections.clear(); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        tools::RenderBrush brush = tools::RenderBrush::quads("floor", 1, 2.0f, 1.0f);
+        c.damage(brush);
+        const std::string body = brush.body();
+        BcMemoryStream stream(body.data(), body.size());
+        GsRenderBrush render(nullptr);
+        EXPECT_EQ(render.read(stream, "Club\\"), c.read);
+        if (c.read && !brush.sections.empty())
+        {
+            EXPECT_EQ(render.box().minimum(), BcVector3(0.0f, 1.0f, 0.0f));
+            EXPECT_EQ(render.box().maximum(), BcVector3(2.0f, 1.0f, 2.0f));
+        }
+    }
+}
+
+TEST_F(LevelTest, TypeNamesAreExactAndShortRecordsAreSkipped)
+{
+    Venue venue;
+    venue.level.addRecord(1, venue.level.record("collisionhull", "lowerCase", {}, {}, 64));
+    venue.level.addRecord(1, venue.level.record("CollisionHull", "short", {}, {}, 60));
+    venue.level.addRecord(1, venue.level.record("", "untyped", {}, {}, 64));
+    const std::string geometry = venue.geometry.bytes();
+    // The short record ends the file, so its missing bytes really lie past the block's end.
+    std::string level = venue.level.bytes();
+    write("Types", level, &geometry);
+    load("Types");
+    EXPECT_EQ(find("lowerCase"), nullptr);
+    EXPECT_EQ(find("untyped"), nullptr);
+    EXPECT_NE(find("barFloor"), nullptr);
+}
+
+// The teardown: a reload frees the first load's objects, zones and resource level, and the
+// level's destructor unloads what is loaded.
+TEST_F(LevelTest, ReloadAndDestructionFreeEverything)
+{
+    Venue venue;
+    const std::string level = venue.level.bytes();
+    const std::string geometry = venue.geometry.bytes();
+    write("Club", level, &geometry);
+    const std::size_t levelsBefore = BcResourceManager::instance()->levelCount();
+    load("Club");
+    const int32_t objects = GsObjectRegistry::instance()->objectCount();
+    const std::size_t volumes = GsCollisionBroadPhase::instance()->volumeCount();
+    EXPECT_EQ(volumes, 2u);
+    load("Club");
+    EXPECT_EQ(GsObjectRegistry::instance()->objectCount(), objects);
+    EXPECT_EQ(GsCollisionBroadPhase::instance()->volumeCount(), volumes);
+    EXPECT_EQ(BcResourceManager::instance()->levelCount(), levelsBefore + 1);
+    // After the reload the globals are back at 0.
+    m_loaded.reset();
+    EXPECT_EQ(BcResourceManager::instance()->levelCount(), levelsBefore);
+    EXPECT_EQ(GsCollisionBroadPhase::instance()->volumeCount(), 0u);
+    EXPECT_EQ(GsObjectRegistry::instance()->objectCount(), 0);
+    EXPECT_EQ(GsLevel::current(), nullptr);
+}
+
+TEST_F(LevelTest, TheFirstUnloadOfALevelDoesNothing)
+{
+    GsLevel level;
+    // Without zones there is no current zone.
+    EXPECT_EQ(level.refreshCurrentZone(), nullptr);
+    EXPECT_EQ(level.currentZoneIndex(), -1);
+    auto* kept = new GsMessageTarget("kept");
+    level.unload();
+    EXPECT_EQ(find("kept"), kept);
+    level.unload();
+    EXPECT_EQ(GsObjectRegistry::instance()->objectCount(), 0);
+}
+
+// A visible object that records what its zone tells it.
+class Watched : public GsVisibleObject
+{
+public:
+    Watched(const char* name, int32_t zone, std::vector<std::string>* log)
+        : GsVisibleObject(name, &m_placement, zone, 1), log(log)
+    {
+    }
+    void setZoneHidden(bool hidden) override { log->push_back(hidden ? "hidden" : "shown"); }
+    void updateRenderItems() override
+    {
+        log->push_back("update");
+        if (onUpdate)
+            onUpdate(*this);
+    }
+    void draw() override {}
+    std::function<void(Watched&)> onUpdate;
+    GsTransform m_placement;
+    std::vector<std::string>* log;
+};
+
+TEST_F(LevelTest, ZonesHideTheirObjectsAFrameAfterTheLastVisitAndDeferRemovals)
+{
+    StripLevel& level = makeLevel(1);
+    GsZone* zone = level.zoneAt(0);
+    std::vector<std::string> log;
+    auto* watched = new Watched("watched", 0, &log);
+    // Frame n: visited, then the end-of-frame step.
+    zone->visit();
+    zone->setRendered(0);
+    EXPECT_EQ(log, (std::vector<std::string>{"shown", "update"}));
+    // Frame n+1: not visited; hidden at its end.
+    zone->setRendered(0);
+    EXPECT_EQ(log.back(), "hidden");
+
+    // Leaving the zone during a visit: still listed until the visit ends.
+    bool listedDuringVisit = false;
+    watched->addRef();
+    watched->onUpdate = [&](Watched& self) {
+        self.onUpdate = nullptr;
+        zone->removeObject(&self);
+        listedDuringVisit = zone->containsObject(&self);
+    };
+    zone->visit();
+    EXPECT_TRUE(listedDuringVisit);
+    EXPECT_FALSE(zone->containsObject(watched));
+    EXPECT_TRUE(zone->visibleObjects().empty());
+    watched->release();
+}
+
+TEST_F(LevelTest, ClearTypedListsDropsOneReferenceEach)
+{
+    StripLevel& level = makeLevel(1);
+    GsZone* zone = level.zoneAt(0);
+    auto* held = new GsZoneObject("held", nullptr, 0, 1);
+    held->addRef();
+    auto* light = new GsWorldObject("light", nullptr);
+    light->addRef();
+    zone->addOmniLight(light);
+    const int32_t heldReferences = held->references();
+    const int32_t lightReferences = light->references();
+    zone->clearTypedLists();
+    EXPECT_EQ(held->references(), heldReferences - 1);
+    EXPECT_EQ(light->references(), lightReferences - 1);
+    EXPECT_TRUE(zone->objects().empty());
+    held->release();
+    light->release();
+}
+
+// A camera object whose zone index is set from outside, as a damaged probe might leave it.
+class StrayCamera : public GsCameraObject
+{
+public:
+    StrayCamera() : GsCameraObject("camera") {}
+    void setZone(int32_t index) { m_zoneIndex = index; }
+};
+
+TEST_F(LevelTest, TheCameraObjectsZoneChoosesTheCurrentZoneAndOutOfRangeMeansZoneZero)
+{
+    StripLevel& level = makeLevel(2);
+    EXPECT_EQ(level.currentZone(1), level.zoneAt(0)); // no camera object: zone 0
+    auto* camera = new StrayCamera();
+    for (const auto& [index, expected] : {std::pair{1, 1}, {-1, 0}, {2, 0}, {1, 1}, {99, 0}})
+    {
+        camera->setZone(index);
+        EXPECT_EQ(level.refreshCurrentZone(), level.zoneAt(expected)) << index;
+        EXPECT_EQ(level.zoneAt(expected)->current, 1);
+        EXPECT_EQ(level.zoneAt(1 - expected)->current, 0);
+    }
+}
+
+// A world object that moves the camera over zone 1 during its frame update.
+class CameraMover : public GsWorldObject
+{
+public:
+    explicit CameraMover(StrayCamera* camera) : GsWorldObject("mover", nullptr), camera(camera)
+    {
+        GsWorldObjectManager::instance()->add(this);
+    }
+    ~CameraMover() override { GsWorldObjectManager::instance()->remove(this); }
+    void frameUpdate() override
+    {
+        seenAtUpdate = GsLevel::current()->currentZoneIndex();
+        // Over zone 1 of the strip level; the zone tracking finds it later in the frame.
+        camera->transform()->position = {150.0f, 0.0f, 0.0f};
+    }
+    StrayCamera* camera;
+    int32_t seenAtUpdate = -2;
+};
+
+TEST_F(LevelTest, UpdateChoosesTheZoneAgainAfterTheObjectsMoved)
+{
+    StripLevel& level = makeLevel(2);
+    auto* camera = new StrayCamera();
+    camera->setZone(0);
+    auto* mover = new CameraMover(camera);
+    level.update();
+    EXPECT_EQ(mover->seenAtUpdate, 0);
+    EXPECT_EQ(level.currentZoneIndex(), 1);
+    EXPECT_EQ(level.zoneAt(1)->current, 1);
+}
+
+TEST_F(LevelTest, SceneAmbientChangesFromTheNextFrameAndFogColourAtOnce)
+{
+    StripLevel& level = makeLevel(1);
+    GsZone* zone = level.zoneAt(0);
+    BcFrameClock* clock = BcFrameClock::instance();
+    clock->reset();
+    clock->step();
+    zone->postMessage(message(definition("sceneambient", {"1", "0", "0"})));
+    zone->postMessage(message(definition("fogcolour", {"0.5", "0.25", "0"})));
+    zone->processMessages();
+    EXPECT_EQ(zone->queue()->count(), 0);
+    EXPECT_FLOAT_EQ(zone->fogColour.y, 0.25f);
+    // In the frame of the message the start colour still shows.
+    zone->visit();
+    EXPECT_FLOAT_EQ(zone->sceneAmbient().y, 1.0f);
+    clock->step(); // a frame lasts at least a millisecond
+    zone->visit();
+    EXPECT_FLOAT_EQ(zone->sceneAmbient().x, 1.0f);
+    EXPECT_FLOAT_EQ(zone->sceneAmbient().y, 0.0f);
+}
+
+// Records, at each draw, the reflection plane being drawn (or none) and whether what the
+// previous pass queued (a debug line) was flushed before this one.
+class PlaneProbe : public GsCullable
+{
+public:
+    void draw() override
+    {
+        const BcPlane* plane = GsLevel::current()->currentReflectionPlane();
+        seen.push_back(plane ? plane->d : -1.0f);
+        RcRenderer* renderer = RcRenderer::instance();
+        flushedBefore.push_back(renderer->debugLineVertexCount() == 0);
+        const RcColour white(1.0f, 1.0f, 1.0f, 1.0f);
+        renderer->addDebugLine({0.0f, 0.0f, 0.0f}, white, {1.0f, 0.0f, 0.0f}, white);
+    }
+    std::vector<float> seen;
+    std::vector<bool> flushedBefore;
+};
+
+TEST_F(LevelTest, ReflectionPlanesAreDrawnLastQueuedFirstAndOnce)
+{
+    StripLevel& level = makeLevel(1);
+    PlaneProbe probe;
+    GsVisManager::instance()->addAlwaysVisible(&probe);
+    GsCamera camera;
+    BcMatrix4 eye;
+    eye.setIdentity();
+    camera.setTransform(eye);
+    level.pushReflectionPlane({0.0f, 1.0f, 0.0f, 1.0f});
+    level.pushReflectionPlane({0.0f, 1.0f, 0.0f, 2.0f});
+    level.pushReflectionPlane({0.0f, 1.0f, 0.0f, 1.0f});
+    level.pushReflectionPlane({0.0f, 1.0f, 0.0f, 0.0f});  // camera on it: drawn
+    level.pushReflectionPlane({0.0f, 1.0f, 0.0f, -3.0f}); // camera behind it: dropped
+    EXPECT_EQ(level.reflectionPlanes().size(), 4u);
+    level.renderFrom(&camera);
+    EXPECT_EQ(probe.seen, (std::vector<float>{0.0f, 2.0f, 1.0f, -1.0f}));
+    // Each reflected pass was flushed before the next pass drew.
+    EXPECT_EQ(probe.flushedBefore, (std::vector<bool>{true, true, true, true}));
+    EXPECT_TRUE(level.reflectionPlanes().empty());
+    EXPECT_EQ(level.currentReflectionPlane(), nullptr);
+    GsVisManager::instance()->removeAlwaysVisible(&probe);
+    RcRenderer::instance()->flushNow();
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tools
+{
+// The settings of one zone record.
+struct LevelZone
+{
+    std::string name;
+    std::string environment;
+    std::array<float, 3> fogColour{0.0f, 0.0f, 0.0f};
+    std::string fogNear = "0";
+    std::string fogFar = "0";
+    std::array<float, 3> ambient{0.0f, 0.0f, 0.0f};
+    float ambientIntensity = 1.0f;
+    std::array<float, 3> light{0.0f, 0.0f, 0.0f};
+    float lightIntensity = 1.0f;
+    std::array<float, 3> direction{0.0f, -1.0f, 0.0f};
+    std::array<uint32_t, 2> values{0, 0};
+    std::string sound;
+    std::array<uint32_t, 2> soundLayers{0, 0};
+    uint32_t extra = 0;
+};
+
+// One object record: the common head (version, type, name, position, rotation) and fields
+// set by byte offset; texts are string references of the writer that made the record.
+class LevelRecord
+{
+public:
+    LevelRecord(uint32_t typeReference, uint32_t nameReference, std::array<float, 3> position,
+                std::array<float, 3> rotation, uint32_t size, const std::string& version);
+    LevelRecord& u32(uint32_t offset, uint32_t value);
+    LevelRecord& f32(uint32_t offset, float value);
+    const std::string& bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+// Writes a ".level" file: header, level header, zone table, zone entries with their records,
+// object lists, object records and the string table last. Offsets are from the file's start,
+// string references from the table's start; reference 0 is the empty string.
+class LevelWriter
+{
+public:
+    LevelWriter();
+    // The reference of the text in the string table (0 for the empty text); shared.
+    uint32_t text(const std::string& value);
+    // A record of `type` with `size` bytes (at least the 44 of the common head).
+    LevelRecord record(const std::string& type, const std::string& name,
+                       std::array<float, 3> position = {0.0f, 0.0f, 0.0f},
+                       std::array<float, 3> rotation = {0.0f, 0.0f, 0.0f}, uint32_t size = 44,
+                       const std::string& version = "1.1.1.1");
+    // Returns the zone's index.
+    std::size_t addZone(const LevelZone& zone);
+    void addRecord(std::size_t zone, const LevelRecord& record);
+    // A "Brush" record naming render brush `brushId` of its zone.
+    void addBrush(std::size_t zone, const std::string& name, uint32_t brushId,
+                  std::array<float, 3> position = {0.0f, 0.0f, 0.0f});
+    // A "CollisionHull" record naming collision brush `brushId` of its zone.
+    void addCollisionHull(std::size_t zone, const std::string& name, uint32_t brushId,
+                          std::array<float, 3> position = {0.0f, 0.0f, 0.0f});
+    std::string bytes() const;
+
+private:
+    std::vector<LevelZone> m_zones;
+    std::vector<std::vector<std::string>> m_records;
+    std::string m_strings;
+    std::vector<std::pair<std::string, uint32_t>> m_stringIndex;
+};
+} // namespace tools

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "base/BcObject.h"
+
+#include <cstdint>
+
+// What one level record becomes: made in the first phase of a level's object creation (it
+// enrols itself with the type registry and requests what its object needs), then asked to
+// build its object once every resource is loaded, then to link it to the others.
+class GsObjectDescription : public BcClassIdentity
+{
+    BC_DECLARE_ROOT_CLASS(GsObjectDescription)
+
+public:
+    // Enrols with GsEditorObjectTypeRegistry before a derived constructor reads the record.
+    GsObjectDescription(int32_t zoneIndex, const uint8_t* record);
+    virtual ~GsObjectDescription() = default;
+    GsObjectDescription(const GsObjectDescription&) = delete;
+    GsObjectDescription& operator=(const GsObjectDescription&) = delete;
+
+    virtual void createInstance() = 0;
+    // Runs after every description's createInstance: every object of the level exists.
+    virtual void postLoad() {}
+
+    int32_t zoneIndex() const { return m_zoneIndex; }
+    // Into the level's block; valid until the level unloads.
+    const uint8_t* record() const { return m_record; }
+
+    // Little-endian fields of the record, by byte offset (the registry checked the extent).
+    uint32_t word(uint32_t offset) const;
+    float floatAt(uint32_t offset) const;
+
+protected:
+    int32_t m_zoneIndex;
+    const uint8_t* m_record;
+};
