@@ -3,6 +3,7 @@
 #include "base/BcPooledString.h"
 #include "objects/Brush.h"
 #include "objects/GsRenderBrush.h"
+#include "scene/GsBitmapRequest.h"
 #include "scene/GsBrushRenderTypes.h"
 #include "world/GsLevel.h"
 #include "world/GsZone.h"
@@ -13,6 +14,9 @@ GsObjectDescription_Brush::GsObjectDescription_Brush(int32_t zoneIndex, const ui
     : GsObjectDescription(zoneIndex, record)
 {
     GsLevel::checkRecordVersion("1.1.1.1", record, "Brush");
+    const char* bitmapName = GsLevel::current()->levelString(word(64));
+    if (bitmapName && *bitmapName)
+        newBitmapRequest()->setTarget(&m_bitmap, bitmapName);
 }
 
 GsObjectDescription* GsObjectDescription_Brush::create(const uint8_t* record, int32_t zoneIndex)
@@ -47,7 +51,7 @@ void GsObjectDescription_Brush::createInstance()
     const char* typeName = level->levelString(word(56));
     const uint32_t renderType = GsBrushRenderTypes::instance()->flagValue(typeName ? typeName : "");
     part->attach(m_brush, static_cast<int32_t>(word(60)), static_cast<int32_t>(renderType),
-                 nullptr, static_cast<int32_t>(word(68)));
+                 m_bitmap, static_cast<int32_t>(word(68)));
 }
 
 void GsObjectDescription_Brush::postLoad()

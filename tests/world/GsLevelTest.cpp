@@ -28,6 +28,7 @@
 #include "tools/CollisionMeshBuilder.h"
 #include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
+#include "tools/ShaderScriptWriter.h"
 #include "world/GsCollisionBroadPhase.h"
 #include "world/GsCollisionVolume.h"
 #include "world/GsEditorObjectTypeRegistry.h"
@@ -235,7 +236,12 @@ TEST_F(LevelTest, BrushTypeNamesComeFromTheTypeTablesAndSkyBoxesWidenFarDistance
     level.addZone({});
     level.addZone({});
     level.addZone({});
-    level.addBrush(0, "hall", 1, {0.0f, 0.0f, 0.0f}, "Default");
+    // The hall's record also names a bitmap, which its render brush keeps.
+    level.addRecord(0, level.record("Brush", "hall", {}, {}, 76)
+                           .u32(56, level.text("Default"))
+                           .u32(64, level.text("pics/sign.tga"))
+                           .u32(72, 1));
+    m_dir.write("pics/sign.shader", tools::writeShaderScript({{"sign", {}, {}}}));
     level.addBrush(0, "almostSky", 2, {0.0f, 0.0f, 0.0f}, "sky boxes");
     level.addBrush(1, "sky", 1, {100.0f, 0.0f, 0.0f}, "sKY bOX");
     level.addCollisionHull(2, "floor", 1, {0.0f, 0.0f, 0.0f}, "floor");
@@ -273,6 +279,8 @@ TEST_F(LevelTest, BrushTypeNamesComeFromTheTypeTablesAndSkyBoxesWidenFarDistance
         ASSERT_EQ(brush->renderBrushes().size(), 1u);
         EXPECT_EQ(static_cast<uint32_t>(brush->renderBrushes()[0]->renderFlags), c.renderFlags);
         EXPECT_EQ(brush->isSkyBox(), c.skyBox);
+        // Only the hall's record names a bitmap.
+        EXPECT_EQ(brush->renderBrushes()[0]->bitmap != nullptr, std::string(c.name) == "hall");
     }
 
     EXPECT_FALSE(loaded.zoneAt(0)->hasSky());
