@@ -3,6 +3,7 @@
 #include "objects/GsBrushManager.h"
 #include "objects/GsObjectCollisionShape.h"
 #include "objects/GsRenderBrush.h"
+#include "scene/GsBrushRenderTypes.h"
 #include "scene/GsMeshCollisionShape.h"
 #include "world/GsMessageTargetRegistry.h"
 #include "world/GsObjectRegistry.h"
@@ -65,6 +66,15 @@ void Brush::computeBounds(BcBox& out) const
         out.addPoint(box.minimum());
         out.addPoint(box.maximum());
     }
+}
+
+bool Brush::isSkyBox() const
+{
+    if (m_renderBrushes.empty())
+        return false;
+    const uint32_t flags = static_cast<uint32_t>(m_renderBrushes.front()->renderFlags);
+    const BcString name = GsBrushRenderTypes::instance()->typeName(flags);
+    return name.length() == 7 && name.equalsNoCase("sky box");
 }
 
 BcMatrix4 Brush::worldMatrix() const

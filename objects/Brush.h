@@ -36,9 +36,9 @@ public:
 
     // Local bounds of every part; the empty box (1e8 / -1e8) without parts.
     void computeBounds(BcBox& out) const;
-    // A sky box is named by its first render brush's render type. The render-type names are
-    // not known here yet, so no brush is a sky box.
-    bool isSkyBox() const { return false; }
+    // True when the first render brush's render type, named back from its flags by the
+    // brush render types, is "sky box" (any case).
+    bool isSkyBox() const;
     // Places the visibility record in the brush's zone at its world matrix.
     void placeInZone();
 

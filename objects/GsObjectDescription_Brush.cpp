@@ -3,21 +3,20 @@
 #include "base/BcPooledString.h"
 #include "objects/Brush.h"
 #include "objects/GsRenderBrush.h"
+#include "scene/GsBitmapRequest.h"
+#include "scene/GsBrushRenderTypes.h"
 #include "world/GsLevel.h"
 #include "world/GsZone.h"
 
 #include <new>
 
-namespace
-{
-// The render types are not known here yet: every name is unlisted, which means every flag.
-constexpr int32_t kUnlistedRenderType = -1;
-} // namespace
-
 GsObjectDescription_Brush::GsObjectDescription_Brush(int32_t zoneIndex, const uint8_t* record)
     : GsObjectDescription(zoneIndex, record)
 {
     GsLevel::checkRecordVersion("1.1.1.1", record, "Brush");
+    const char* bitmapName = GsLevel::current()->levelString(word(64));
+    if (bitmapName && *bitmapName)
+        newBitmapRequest()->setTarget(&m_bitmap, bitmapName);
 }
 
 GsObjectDescription* GsObjectDescription_Brush::create(const uint8_t* record, int32_t zoneIndex)
@@ -43,11 +42,16 @@ Brush* GsObjectDescription_Brush::brushForRecord(const GsObjectDescription& desc
 void GsObjectDescription_Brush::createInstance()
 {
     m_brush = brushForRecord(*this);
-    GsZone* zone = GsLevel::current()->zoneAt(m_zoneIndex);
+    GsLevel* level = GsLevel::current();
+    GsZone* zone = level->zoneAt(m_zoneIndex);
     GsRenderBrush* part = zone ? zone->renderBrush(word(72)) : nullptr;
-    if (part)
-        part->attach(m_brush, static_cast<int32_t>(word(60)), kUnlistedRenderType, nullptr,
-                     static_cast<int32_t>(word(68)));
+    if (!part)
+        return;
+    // A type name missing from the table gives every flag.
+    const char* typeName = level->levelString(word(56));
+    const uint32_t renderType = GsBrushRenderTypes::instance()->flagValue(typeName ? typeName : "");
+    part->attach(m_brush, static_cast<int32_t>(word(60)), static_cast<int32_t>(renderType),
+                 m_bitmap, static_cast<int32_t>(word(68)));
 }
 
 void GsObjectDescription_Brush::postLoad()

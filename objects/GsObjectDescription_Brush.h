@@ -3,6 +3,7 @@
 #include "world/GsObjectDescription.h"
 
 class Brush;
+class GsBitmap;
 
 // A "Brush" record: attaches a render brush of its zone to the Brush of its name (made by the
 // first record of that name), and places the brush for visibility once every object exists.
@@ -20,6 +21,9 @@ public:
     void createInstance() override;
     void postLoad() override;
 
+    // The bitmap the record names (requested when the record is read), or null.
+    GsBitmap* bitmap() const { return m_bitmap; }
+
     // The Brush registered under the record's name, or a new one at the record's placement.
     static Brush* brushForRecord(const GsObjectDescription& description);
 
@@ -27,4 +31,6 @@ public:
 
 private:
     Brush* m_brush = nullptr;
+    // Filled by the load pass that follows the reading of the records.
+    GsBitmap* m_bitmap = nullptr;
 };

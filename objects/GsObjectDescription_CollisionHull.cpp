@@ -3,16 +3,11 @@
 #include "objects/Brush.h"
 #include "objects/GsObjectCollisionShape.h"
 #include "objects/GsObjectDescription_Brush.h"
+#include "scene/GsBrushCollisionTypes.h"
 #include "world/GsLevel.h"
 #include "world/GsZone.h"
 
 #include <new>
-
-namespace
-{
-// The collision types are not known here yet: every name is unlisted, which means every flag.
-constexpr uint32_t kUnlistedCollisionType = 0xFFFFFFFFu;
-} // namespace
 
 GsObjectDescription_CollisionHull::GsObjectDescription_CollisionHull(int32_t zoneIndex,
                                                                      const uint8_t* record)
@@ -30,8 +25,13 @@ GsObjectDescription* GsObjectDescription_CollisionHull::create(const uint8_t* re
 void GsObjectDescription_CollisionHull::createInstance()
 {
     m_brush = GsObjectDescription_Brush::brushForRecord(*this);
-    GsZone* zone = GsLevel::current()->zoneAt(m_zoneIndex);
+    GsLevel* level = GsLevel::current();
+    GsZone* zone = level->zoneAt(m_zoneIndex);
     GsObjectCollisionShape* shape = zone ? zone->collisionBrush(word(60)) : nullptr;
-    if (shape)
-        shape->attachToObject(kUnlistedCollisionType, m_brush);
+    if (!shape)
+        return;
+    // A type name missing from the table gives every flag, so every query finds the hull.
+    const char* typeName = level->levelString(word(56));
+    shape->attachToObject(GsBrushCollisionTypes::instance()->flagsFor(typeName ? typeName : ""),
+                          m_brush);
 }

@@ -198,17 +198,11 @@ void GsRenderBrush::computeBounds(const std::vector<BcVector3>& positions)
 void GsRenderBrush::createInstanceShaders()
 {
     m_instanceShaders = std::make_unique<GsInstanceShaderList>();
-    m_contexts.clear();
+    const uint32_t count = m_instanceShaders->addShaders(m_ownShaders.get());
     // One offset for every entry: the brush's animations stay in step with each other.
     const float offset = randomRange(0.0f, 64.0f);
-    for (uint32_t i = 0; i < m_ownShaders->shaderCount(); ++i)
-    {
-        auto context = std::make_unique<RcLayerContext>(
-            m_ownShaders->shaderAt(i)->defaultLayerContext());
-        context->timeOffset = offset;
-        m_instanceShaders->add(context.get());
-        m_contexts.push_back(std::move(context));
-    }
+    for (uint32_t i = 0; i < count; ++i)
+        m_instanceShaders->setPhase(i, offset);
 }
 
 void GsRenderBrush::attach(Brush* brush, int32_t facing, int32_t flags, void* bitmapSlot,

@@ -14,7 +14,6 @@
 class BcStream;
 class Brush;
 class GsInstanceShaderList;
-class RcLayerContext;
 
 // A render brush of a zone: a static model cut into sections, one shader per section, read
 // from the zone's geometry. The zone keeps it under its id; a Brush that attaches it draws it.
@@ -43,6 +42,8 @@ public:
     const BcBox& box() const { return m_box; }
     float radius() const { return m_radius; }
     const RcStaticModel& model() const { return m_model; }
+    // The per-brush layer contexts, one per section shader; null before a read.
+    GsInstanceShaderList* instanceShaders() const { return m_instanceShaders.get(); }
     uint32_t sectionCount() const { return m_sectionCount; }
 
     int32_t facingMode = 0;
@@ -60,7 +61,6 @@ private:
     RcResourcePointer m_levelShaders;
     RcResourcePointer m_ownShaders;
     std::unique_ptr<GsInstanceShaderList> m_instanceShaders;
-    std::vector<std::unique_ptr<RcLayerContext>> m_contexts;
     float m_radius = 0.0f;
     BcBox m_box{{1.0e8f, 1.0e8f, 1.0e8f}, {-1.0e8f, -1.0e8f, -1.0e8f}};
     uint32_t m_sectionCount = 0;

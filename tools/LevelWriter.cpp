@@ -92,18 +92,19 @@ void LevelWriter::addRecord(std::size_t zone, const LevelRecord& record)
 }
 
 void LevelWriter::addBrush(std::size_t zone, const std::string& name, uint32_t brushId,
-                           std::array<float, 3> position)
+                           std::array<float, 3> position, const std::string& renderType)
 {
     LevelRecord brush = record("Brush", name, position, {0.0f, 0.0f, 0.0f}, 76);
-    brush.u32(56, text("Default")).u32(72, brushId);
+    brush.u32(56, text(renderType)).u32(72, brushId);
     addRecord(zone, brush);
 }
 
 void LevelWriter::addCollisionHull(std::size_t zone, const std::string& name, uint32_t brushId,
-                                   std::array<float, 3> position)
+                                   std::array<float, 3> position,
+                                   const std::string& collisionType)
 {
     LevelRecord hull = record("CollisionHull", name, position, {0.0f, 0.0f, 0.0f}, 64);
-    hull.u32(56, text("Default")).u32(60, brushId);
+    hull.u32(56, text(collisionType)).u32(60, brushId);
     addRecord(zone, hull);
 }
 

@@ -58,12 +58,15 @@ public:
     // Returns the zone's index.
     std::size_t addZone(const LevelZone& zone);
     void addRecord(std::size_t zone, const LevelRecord& record);
-    // A "Brush" record naming render brush `brushId` of its zone.
+    // A "Brush" record naming render brush `brushId` of its zone and its render type.
     void addBrush(std::size_t zone, const std::string& name, uint32_t brushId,
-                  std::array<float, 3> position = {0.0f, 0.0f, 0.0f});
-    // A "CollisionHull" record naming collision brush `brushId` of its zone.
+                  std::array<float, 3> position = {0.0f, 0.0f, 0.0f},
+                  const std::string& renderType = "Default");
+    // A "CollisionHull" record naming collision brush `brushId` of its zone and its
+    // collision type.
     void addCollisionHull(std::size_t zone, const std::string& name, uint32_t brushId,
-                          std::array<float, 3> position = {0.0f, 0.0f, 0.0f});
+                          std::array<float, 3> position = {0.0f, 0.0f, 0.0f},
+                          const std::string& collisionType = "Default");
     std::string bytes() const;
 
 private:

@@ -15,6 +15,7 @@
 #include "base/BcVariant.h"
 #include "models/GsAnimLibrary.h"
 #include "models/GsAnimStateList.h"
+#include "models/GsParticleGroupManager.h"
 #include "objects/GsActiveCamera.h"
 #include "objects/GsBrushManager.h"
 #include "objects/GsCameraObject.h"
@@ -450,7 +451,8 @@ void GsLevel::createObjects()
     types.postLoadAll();
     types.destroyOwnedObjects();
 
-    if (GsAnimLibrary::hasInstance())
+    // The states are built once the load pass has loaded the animations the records asked for.
+    if (GsAnimLibrary::hasInstance() && GsAnimLibrary::instance()->entryCount() > 0)
         GsAnimLibrary::instance()->buildStateList();
     computeBounds();
 
@@ -523,7 +525,7 @@ void GsLevel::unload()
     releaseData();
     if (SndDevice::hasInstance())
         SndDevice::instance()->releaseAllSounds();
-    // The music and particle managers join with their objects.
+    GsParticleGroupManager::instance()->clear();
     BcEvaluatorLibrary::instance()->clear();
     GsMessageRegistry* messages = GsMessageRegistry::instance();
     messages->clearGlobals();

@@ -5,12 +5,17 @@
 #include "base/BcMemoryStream.h"
 #include "base/BcResourceManager.h"
 #include "base/BcTokeniser.h"
+#include "models/GsAnimLibrary.h"
+#include "models/GsAnimState.h"
+#include "models/GsAnimStateList.h"
 #include "objects/Brush.h"
 #include "objects/GsBrushManager.h"
 #include "objects/GsCameraObject.h"
 #include "objects/GsObjectCollisionShape.h"
 #include "objects/GsRenderBrush.h"
 #include "render/RcRenderer.h"
+#include "scene/GsBrushCollisionTypes.h"
+#include "scene/GsBrushRenderTypes.h"
 #include "scene/GsCamera.h"
 #include "scene/GsCullable.h"
 #include "scene/GsMeshCollisionShape.h"
@@ -18,10 +23,14 @@
 #include "scene/GsVisWorld.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/world/WorldTestSupport.h"
+#include "tools/AnimWriter.h"
+#include "tools/BrushTypesWriter.h"
 #include "tools/CollisionMeshBuilder.h"
 #include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
+#include "tools/ShaderScriptWriter.h"
 #include "world/GsCollisionBroadPhase.h"
+#include "world/GsCollisionVolume.h"
 #include "world/GsEditorObjectTypeRegistry.h"
 #include "world/GsObjectDescription.h"
 #include "world/GsProximitySet.h"
@@ -93,11 +102,19 @@ struct Venue
 class LevelTest : public WorldTest
 {
 protected:
-    LevelTest() : m_cwd(m_dir.path()) { GsEditorObjectTypeRegistry::instance(); }
+    LevelTest() : m_cwd(m_dir.path())
+    {
+        GsEditorObjectTypeRegistry::instance();
+        // The type tables read their files on first use: each test reads its own.
+        GsBrushRenderTypes::destroyInstance();
+        GsBrushCollisionTypes::destroyInstance();
+    }
     ~LevelTest() override
     {
         m_loaded.reset();
         GsBrushManager::destroyInstance();
+        GsBrushRenderTypes::destroyInstance();
+        GsBrushCollisionTypes::destroyInstance();
     }
 
     void write(const std::string& name, const std::string& levelBytes,
@@ -201,6 +218,90 @@ TEST_F(LevelTest, ATwoZoneVenueLoadsEndToEnd)
     BcTokeniser again("probe.txt", true);
     again.token(0, token);
     EXPECT_STREQ(token.c_str(), "level/Pub/x");
+}
+
+// The records' type names go through the brush type tables: a render type that names back
+// to "sky box" makes a sky box, whose zone widens every zone's far distance; collision type
+// names give the hull's flags, and a name not listed gives every flag.
+TEST_F(LevelTest, BrushTypeNamesComeFromTheTypeTablesAndSkyBoxesWidenFarDistances)
+{
+    m_dir.write("configure/brushrendertypes.cfg",
+                tools::writeBrushTypes({{"Default", {"Export"}},
+                                        {"Sky Box", {"Translate", "Lightmap"}},
+                                        {"Sky Boxes", {"Lightmap"}}}));
+    m_dir.write("configure/brushcollisiontypes.cfg",
+                tools::writeBrushTypes(
+                    {{"Floor", {"CollideWith_Camera", "CollideWith_ZoneTrace", "ImpactMark"}}}));
+    tools::LevelWriter level;
+    level.addZone({});
+    level.addZone({});
+    level.addZone({});
+    // The hall's record also names a bitmap, which its render brush keeps.
+    level.addRecord(0, level.record("Brush", "hall", {}, {}, 76)
+                           .u32(56, level.text("Default"))
+                           .u32(64, level.text("pics/sign.tga"))
+                           .u32(72, 1));
+    m_dir.write("pics/sign.shader", tools::writeShaderScript({{"sign", {}, {}}}));
+    level.addBrush(0, "almostSky", 2, {0.0f, 0.0f, 0.0f}, "sky boxes");
+    level.addBrush(1, "sky", 1, {100.0f, 0.0f, 0.0f}, "sKY bOX");
+    level.addCollisionHull(2, "floor", 1, {0.0f, 0.0f, 0.0f}, "floor");
+    level.addCollisionHull(2, "mystery", 2, {0.0f, 0.0f, 0.0f}, "Mystery");
+    tools::GeometryWriter geometry;
+    // Zone 0 spans (0, 0, 0)..(10, 0, 10); the sky zone (100, 0, 0)..(110, 0, 10).
+    geometry.beginZone()
+        .renderBrush(1, tools::RenderBrush::quads("hall", 1, 10.0f, 0.0f))
+        .renderBrush(2, tools::RenderBrush::quads("hall", 1, 5.0f, 0.0f));
+    geometry.beginZone().renderBrush(1, tools::RenderBrush::quads("sky", 1, 10.0f, 0.0f));
+    geometry.beginZone()
+        .collisionBrush(1, floorMesh(300.0f, 310.0f, 0.0f))
+        .collisionBrush(2, floorMesh(300.0f, 310.0f, -5.0f));
+    const std::string bytes = geometry.bytes();
+    write("Sky", level.bytes(), &bytes);
+    GsLevel& loaded = load("Sky");
+    ASSERT_EQ(loaded.zoneCount(), 3);
+
+    struct Case
+    {
+        const char* name;
+        uint32_t renderFlags;
+        bool skyBox;
+    };
+    const Case cases[] = {
+        {"hall", GsBrushRenderTypes::kExport, false},
+        {"almostSky", GsBrushRenderTypes::kLightmap, false},
+        {"sky", GsBrushRenderTypes::kTranslate | GsBrushRenderTypes::kLightmap, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Brush* brush = bcCast<Brush>(find(c.name));
+        ASSERT_NE(brush, nullptr);
+        ASSERT_EQ(brush->renderBrushes().size(), 1u);
+        EXPECT_EQ(static_cast<uint32_t>(brush->renderBrushes()[0]->renderFlags), c.renderFlags);
+        EXPECT_EQ(brush->isSkyBox(), c.skyBox);
+        // Only the hall's record names a bitmap.
+        EXPECT_EQ(brush->renderBrushes()[0]->bitmap != nullptr, std::string(c.name) == "hall");
+    }
+
+    EXPECT_FALSE(loaded.zoneAt(0)->hasSky());
+    EXPECT_TRUE(loaded.zoneAt(1)->hasSky());
+    // A zone without a sky box sees as far as the farthest corners of itself and the sky
+    // zone: (0, 0, 0) to (110, 0, 10). The sky zone has only its own diagonal.
+    EXPECT_NEAR(loaded.zoneAt(0)->farDistance(), std::sqrt(110.0f * 110.0f + 100.0f) * 1.5f,
+                0.001f);
+    EXPECT_NEAR(loaded.zoneAt(1)->farDistance(), std::sqrt(200.0f) * 1.5f, 0.001f);
+
+    // "floor" is listed (any case): camera and zone-trace queries only. "Mystery" is not.
+    Brush* floor = bcCast<Brush>(find("floor"));
+    Brush* mystery = bcCast<Brush>(find("mystery"));
+    ASSERT_NE(floor, nullptr);
+    ASSERT_NE(mystery, nullptr);
+    ASSERT_EQ(floor->collisionShapes().size(), 1u);
+    ASSERT_EQ(mystery->collisionShapes().size(), 1u);
+    EXPECT_EQ(floor->collisionShapes()[0]->flags(), 0x124u);
+    EXPECT_EQ(floor->collisionShapes()[0]->volume()->categoryBits(), 0x108u);
+    EXPECT_EQ(mystery->collisionShapes()[0]->flags(), 0xFFFFFFFFu);
+    EXPECT_EQ(mystery->collisionShapes()[0]->volume()->categoryBits(), 0x1BEu);
 }
 
 // A disk file that notes the name of every file opened.
@@ -449,6 +550,56 @@ TEST_F(LevelTest, ReloadAndDestructionFreeEverything)
     EXPECT_EQ(GsCollisionBroadPhase::instance()->volumeCount(), 0u);
     EXPECT_EQ(GsObjectRegistry::instance()->objectCount(), 0);
     EXPECT_EQ(GsLevel::current(), nullptr);
+}
+
+// A record type whose description registers an animation, as the dispatch scripts of a
+// level's objects do while their records are read.
+class AnimProbeDescription : public GsObjectDescription
+{
+public:
+    AnimProbeDescription(int32_t zone, const uint8_t* record) : GsObjectDescription(zone, record)
+    {
+        GsAnimLibrary::instance()->registerAnim("wave", "anims/wave.anim", 0,
+                                                GsAnimState::hold());
+    }
+    void createInstance() override {}
+    static GsObjectDescription* create(const uint8_t* record, int32_t zone)
+    {
+        return new AnimProbeDescription(zone, record);
+    }
+};
+
+// The animations the records register are loaded by the load's resource pass and only then
+// made into states; an unload forgets them.
+TEST_F(LevelTest, AnimationStatesAreBuiltAfterTheLoadPassAndForgottenByTheUnload)
+{
+    GsEditorObjectTypeRegistry& types = GsEditorObjectTypeRegistry::instance();
+    if (!types.findEntry("AnimProbe"))
+        types.registerType("AnimProbe", &AnimProbeDescription::create, 44);
+    tools::AnimFile wave;
+    wave.endTime = 1000;
+    wave.tracks.push_back({tools::AnimKey{}, tools::AnimKey{}});
+    wave.tracks[0][1].time = 1000;
+    wave.tracks[0][1].position[0] = 1.0f;
+    const std::string anim = tools::writeAnim(wave);
+    ASSERT_FALSE(anim.empty()) << tools::animFileProblem(wave);
+    m_dir.write("anims/wave.anim", anim);
+
+    Venue venue;
+    venue.level.addRecord(0, venue.level.record("AnimProbe", "probe"));
+    const std::string geometry = venue.geometry.bytes();
+    write("Anim", venue.level.bytes(), &geometry);
+    GsLevel& level = load("Anim");
+    GsAnimLibrary* library = GsAnimLibrary::instance();
+    ASSERT_EQ(library->entryCount(), 1u);
+    EXPECT_NE(library->set(0), nullptr);
+    EXPECT_TRUE(library->isBuilt());
+    EXPECT_NE(library->findState("wave"), nullptr);
+
+    level.unload();
+    EXPECT_EQ(library->entryCount(), 0u);
+    EXPECT_FALSE(library->isBuilt());
+    EXPECT_EQ(library->findState("wave"), nullptr);
 }
 
 TEST_F(LevelTest, TheFirstUnloadOfALevelDoesNothing)
