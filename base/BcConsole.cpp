@@ -13,8 +13,13 @@
 #include "platform/BcInputEvent.h"
 #include "platform/OsActionMap.h"
 #include "platform/OsInputManager.h"
+#include "render/RcLayerMap.h"
+#include "render/RcShader.h"
+#include "render/RcShaderLayer.h"
 #include "render/RcShaderManager.h"
+#include "render/RcTexture.h"
 #include "render/RcView.h"
+#include "scene/GsBitmap.h"
 #include "scene/GsBitmapRequest.h"
 #include "scene/GsGraphics.h"
 
@@ -241,10 +246,20 @@ void BcConsole::fontCell(uint8_t code, float& u0, float& v0, float& u1, float& v
     v1 = v0 - cell;
 }
 
+bool BcConsole::hasFontSheet() const
+{
+    // A sheet whose image is missing would draw every character as a solid block.
+    const RcShader* shader = m_fontBitmap ? m_fontBitmap->currentShader() : nullptr;
+    if (!shader || shader->layerCount() == 0)
+        return false;
+    const RcLayerMap* map = shader->layerAt(0)->currentMapEntry();
+    return map && map->texture && map->texture->texture();
+}
+
 void BcConsole::drawText()
 {
     m_glyph.setBitmap(m_fontBitmap);
-    if (!m_fontBitmap)
+    if (!hasFontSheet())
         return;
     // The typed line sits on the panel's lower edge, the history above it, most recent first,
     // as far up as the panel reaches on the screen.

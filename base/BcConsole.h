@@ -112,6 +112,8 @@ private:
     bool slide();
     void fade();
     void drawText();
+    // True when the font bitmap has an image to take characters from.
+    bool hasFontSheet() const;
     // One line of text with its left end at virtual x and its bottom at clip-space y;
     // characters past the screen's right edge are not drawn.
     void drawTextLine(const char* text, float x, float bottom);
