@@ -13,12 +13,18 @@
 #include "platform/BcInputEvent.h"
 #include "platform/OsActionMap.h"
 #include "platform/OsInputManager.h"
+#include "render/RcLayerMap.h"
+#include "render/RcShader.h"
+#include "render/RcShaderLayer.h"
 #include "render/RcShaderManager.h"
+#include "render/RcTexture.h"
 #include "render/RcView.h"
+#include "scene/GsBitmap.h"
 #include "scene/GsBitmapRequest.h"
 #include "scene/GsGraphics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -116,6 +122,8 @@ void BcConsole::execute()
         return;
     }
     copyBounded(m_lastLine, kLineBytes, expanded.c_str());
+    // Commands answer through print, which shows nothing: the log keeps what was run.
+    logMessage("BcConsole: running \"%s\"", m_lastLine);
 
     bool handled = false;
     for (BcConsoleCommand* command = m_commands; command; command = command->next)
@@ -191,6 +199,7 @@ void shutdownConsole()
     console->m_backdropBitmap = nullptr;
     console->m_fontBitmap = nullptr;
     console->m_backdrop.setBitmap(nullptr);
+    console->m_glyph.setBitmap(nullptr);
     BcResourceManager::instance()->popLevel();
     OsInputManager* input = OsInputManager::instance();
     if (input->listener() == console)
@@ -222,6 +231,72 @@ void BcConsole::updateAndDraw()
     fade();
     if (m_backdrop.alpha() != 0.0f)
         m_backdrop.draw({0.0f, m_position, 0.0f}, 0.0f, 0, 1, 0);
+    drawText();
+}
+
+void BcConsole::fontCell(uint8_t code, float& u0, float& v0, float& u1, float& v1)
+{
+    const float cell = 1.0f / static_cast<float>(kFontGrid);
+    const float column = static_cast<float>(code % kFontGrid);
+    const float row = static_cast<float>(code / kFontGrid);
+    // The sheet's top row is at v = 1.
+    u0 = column * cell;
+    u1 = u0 + cell;
+    v0 = 1.0f - row * cell;
+    v1 = v0 - cell;
+}
+
+bool BcConsole::hasFontSheet() const
+{
+    // A sheet whose image is missing would draw every character as a solid block.
+    const RcShader* shader = m_fontBitmap ? m_fontBitmap->currentShader() : nullptr;
+    if (!shader || shader->layerCount() == 0)
+        return false;
+    const RcLayerMap* map = shader->layerAt(0)->currentMapEntry();
+    return map && map->texture && map->texture->texture();
+}
+
+void BcConsole::drawText()
+{
+    m_glyph.setBitmap(m_fontBitmap);
+    if (!hasFontSheet())
+        return;
+    // The typed line sits on the panel's lower edge, the history above it, most recent first,
+    // as far up as the panel reaches on the screen.
+    const float lineHeight = kCharHeight / 240.0f;
+    float bottom = m_position - 1.0f + 0.5f * lineHeight;
+    char line[kLineBytes + 8];
+    std::snprintf(line, sizeof line, "%s%s", kPrompt, m_inputLine);
+    drawTextLine(line, kCharWidth, bottom);
+    for (const BcString& entry : m_history)
+    {
+        bottom += lineHeight;
+        if (bottom + lineHeight > 1.0f || bottom + lineHeight > m_position + 1.0f)
+            break;
+        drawTextLine(entry.c_str(), kCharWidth + 2.0f * kCharWidth, bottom);
+    }
+}
+
+void BcConsole::drawTextLine(const char* text, float x, float bottom)
+{
+    const float top = bottom + kCharHeight / 240.0f;
+    const float width = kCharWidth / 320.0f;
+    float left = x / 320.0f - 1.0f;
+    constexpr float kTextDepth = 0.05f;
+    for (const char* p = text; *p && left + width <= 1.0f; ++p, left += width)
+    {
+        const uint8_t code = static_cast<uint8_t>(*p);
+        if (code == ' ')
+            continue;
+        float u0, v0, u1, v1;
+        fontCell(code, u0, v0, u1, v1);
+        m_glyph.texCoord(0) = {u0, v0};
+        m_glyph.texCoord(1) = {u1, v0};
+        m_glyph.texCoord(2) = {u0, v1};
+        m_glyph.texCoord(3) = {u1, v1};
+        m_glyph.drawCorners({left, top, kTextDepth}, {left + width, top, kTextDepth},
+                            {left, bottom, kTextDepth}, {left + width, bottom, kTextDepth}, 0, 0);
+    }
 }
 
 bool BcConsole::slide()

@@ -38,6 +38,12 @@ public:
     static constexpr uint32_t kLineBytes = 512;
     static constexpr uint32_t kMaxInputLength = 128;
     static constexpr const char* kUserCommandsFile = "configure/consolecommands.txt";
+    // The font sheet is a grid of 16 x 16 character cells, code 0 top left, row by row;
+    // a character is drawn kCharWidth x kCharHeight virtual-screen units.
+    static constexpr uint32_t kFontGrid = 16;
+    static constexpr float kCharWidth = 8.0f;
+    static constexpr float kCharHeight = 16.0f;
+    static constexpr const char* kPrompt = "> ";
 
     BcConsole();
     ~BcConsole() override;
@@ -54,7 +60,7 @@ public:
     static int popOutputLine();
 
     // Once per frame after the state tree is drawn: slides, hands the input over, fades and
-    // draws the backdrop.
+    // draws the backdrop, then the typed line and the history above it in the console font.
     void updateAndDraw();
     // While full screen: one frame of the console alone (used during start-up).
     void drawIfFullScreen();
@@ -90,6 +96,9 @@ public:
     float position() const { return m_position; }
     float backdropAlpha() const { return m_backdrop.alpha(); }
     const GsSprite& backdrop() const { return m_backdrop; }
+    const GsSprite& glyph() const { return m_glyph; }
+    // Texture coordinates of the font cell of `code` (u0, v0 upper left, u1, v1 lower right).
+    static void fontCell(uint8_t code, float& u0, float& v0, float& u1, float& v1);
     bool isReady() const { return m_ready; }
 
 private:
@@ -102,6 +111,12 @@ private:
     // False when the frame stops early (closed, or just finished closing).
     bool slide();
     void fade();
+    void drawText();
+    // True when the font bitmap has an image to take characters from.
+    bool hasFontSheet() const;
+    // One line of text with its left end at virtual x and its bottom at clip-space y;
+    // characters past the screen's right edge are not drawn.
+    void drawTextLine(const char* text, float x, float bottom);
     void takeInput();
     void loadUserCommands();
     void setInputLine(const BcString& text);
@@ -111,6 +126,7 @@ private:
     GsBitmap* m_backdropBitmap = nullptr;
     GsBitmap* m_fontBitmap = nullptr;
     GsSprite m_backdrop;
+    GsSprite m_glyph; // draws the font sheet's cells
     float m_position = 1.5f;
     float m_dropTarget = 0.0f;
     int32_t m_backdropShown = 1;

@@ -119,7 +119,7 @@ void RcDevice::createPresenter(sys::Window* window)
 #else
     (void)window;
 #endif
-    auto headless = std::make_unique<sys::HeadlessPresenter>();
+    auto headless = sys::HeadlessPresenter::fromEnvironment();
     m_headlessPresenter = headless.get();
     m_presenter = std::move(headless);
 }

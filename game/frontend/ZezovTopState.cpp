@@ -3,6 +3,7 @@
 #include "base/BcConsole.h"
 #include "platform/OsCore.h"
 #include "platform/OsTopState.h"
+#include "world/GsGameSettings.h"
 
 namespace
 {
@@ -40,6 +41,8 @@ void ZezovTopState::quitGame()
 
 void ZezovTopState::onFirstUpdate()
 {
+    // The settings bind the keys of "Game.ini" (the console's among them) when first asked.
+    GsGameSettings::instance();
     // The front end's first level load closes the console that start-up opened.
     BcConsole* console = BcConsole::instance();
     if (console && console->displayMode() == BcConsole::kFullScreen)

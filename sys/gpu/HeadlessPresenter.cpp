@@ -4,10 +4,49 @@
 #include "sys/os/SysLog.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace sys
 {
+
+std::unique_ptr<HeadlessPresenter> HeadlessPresenter::fromEnvironment()
+{
+    auto presenter = std::make_unique<HeadlessPresenter>();
+    const char* list = std::getenv("ZEZOV_CAPTURE_FRAMES");
+    if (!list || !list[0])
+        return presenter;
+    const char* folder = std::getenv("ZEZOV_CAPTURE_DIR");
+    const std::string prefix = folder && folder[0] ? std::string(folder) + "/" : std::string();
+    const char* p = list;
+    while (*p)
+    {
+        if (*p == ' ' || *p == ',' || *p == '\t')
+        {
+            ++p;
+            continue;
+        }
+        char* end = nullptr;
+        const unsigned long frame = std::strtoul(p, &end, 10);
+        const bool separated = end && (*end == '\0' || *end == ' ' || *end == ',' || *end == '\t');
+        if (end == p || !separated || frame == 0 || frame > 0xFFFFFFFFul || *p == '-')
+        {
+            logLine("HeadlessPresenter: ZEZOV_CAPTURE_FRAMES: \"%s\" is not a frame number", p);
+            while (*p && *p != ' ' && *p != ',' && *p != '\t')
+                ++p;
+            continue;
+        }
+        presenter->captureFrame(static_cast<uint32_t>(frame),
+                                prefix + "frame" + std::to_string(frame) + ".bmp");
+        p = end;
+    }
+    return presenter;
+}
+
+void HeadlessPresenter::captureFrame(uint32_t frameNumber, const std::string& path)
+{
+    m_captures.push_back({frameNumber, path});
+}
 
 int HeadlessPresenter::present(const GpuSurface& backBuffer)
 {
@@ -17,6 +56,9 @@ int HeadlessPresenter::present(const GpuSurface& backBuffer)
                    backBuffer.pixels() + static_cast<size_t>(m_width) * m_height);
     ++m_frameCount;
     m_digest = digestFrame(m_digest, m_width, m_height, m_frame);
+    for (const Capture& capture : m_captures)
+        if (capture.frame == m_frameCount)
+            writeBmp(capture.path.c_str());
     return 0;
 }
 

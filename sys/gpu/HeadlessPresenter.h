@@ -3,6 +3,8 @@
 #include "sys/gpu/GpuPresenter.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace sys
@@ -12,7 +14,15 @@ namespace sys
 class HeadlessPresenter : public GpuPresenter
 {
 public:
+    // A presenter that also writes the frames listed in ZEZOV_CAPTURE_FRAMES (frame numbers,
+    // the first present is 1, separated by blanks or commas) as "frame<N>.bmp" into the folder
+    // ZEZOV_CAPTURE_DIR (the working folder when unset). Bad numbers are logged and skipped.
+    static std::unique_ptr<HeadlessPresenter> fromEnvironment();
+
     int present(const GpuSurface& backBuffer) override;
+
+    // Frame `frameNumber` (1 for the first present) is also written to `path` as a BMP.
+    void captureFrame(uint32_t frameNumber, const std::string& path);
 
     uint32_t width() const { return m_width; }
     uint32_t height() const { return m_height; }
@@ -31,6 +41,13 @@ public:
                                 const std::vector<uint32_t>& pixels);
 
 private:
+    struct Capture
+    {
+        uint32_t frame;
+        std::string path;
+    };
+
+    std::vector<Capture> m_captures;
     std::vector<uint32_t> m_frame;
     uint32_t m_width = 0, m_height = 0, m_frameCount = 0;
     uint64_t m_digest = 14695981039346656037ull; // FNV-1a's offset basis

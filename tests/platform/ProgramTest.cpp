@@ -1,4 +1,5 @@
 #include "tests/support/TempDirectory.h"
+#include "tools/TgaWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -190,6 +193,149 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedAndTheFirstQuitsOnSigtermWhileInactive)
     // With the first copy gone the lock is free again.
     Program third(folder.path(), lockFolder.path(), {"ZEZOV_WINDOW_SCRIPT=2 close"});
     EXPECT_EQ(third.wait(), 0) << third.output();
+}
+
+// A frame the headless presenter wrote: 24-bit BMP rows, bottom row first.
+struct CapturedFrame
+{
+    uint32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels; // 0xRRGGBB, top row first
+
+    bool read(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+        if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
+            return false;
+        const auto word = [&](size_t at) {
+            uint32_t value = 0;
+            std::memcpy(&value, bytes.data() + at, 4);
+            return value;
+        };
+        width = word(18);
+        height = word(22);
+        const size_t rowBytes = (width * 3 + 3) & ~3u;
+        if (bytes.size() < 54 + rowBytes * height)
+            return false;
+        pixels.resize(static_cast<size_t>(width) * height);
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x)
+            {
+                const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + 54 +
+                                (height - 1 - y) * rowBytes + x * 3;
+                pixels[y * width + x] = uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+            }
+        return true;
+    }
+    uint32_t at(uint32_t x, uint32_t y) const { return pixels[y * width + x]; }
+    // Pixels of `colour` in the rectangle [x0, x1) x [y0, y1).
+    int count(uint32_t colour, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const
+    {
+        int found = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0; x < x1; ++x)
+                found += at(x, y) == colour ? 1 : 0;
+        return found;
+    }
+};
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBackdropBlue = 0x000080;
+
+// An opaque 32-bit TGA, top row first, each pixel from `colour(x, y)` as 0xRRGGBB.
+template <typename Colour>
+std::string opaqueTga(uint16_t width, uint16_t height, Colour colour)
+{
+    tools::TgaFile file;
+    file.width = width;
+    file.height = height;
+    file.descriptor = 0x28;
+    for (uint16_t y = 0; y < height; ++y)
+        for (uint16_t x = 0; x < width; ++x)
+        {
+            const uint32_t c = colour(x, y);
+            file.pixelData += {static_cast<char>(c), static_cast<char>(c >> 8),
+                               static_cast<char>(c >> 16), static_cast<char>(0xFF)};
+        }
+    return tools::writeTga(file);
+}
+
+// Keys pressed at one frame and released at the next, two frames apart.
+std::string typeKeys(int frame, const std::vector<int>& keys)
+{
+    std::string script;
+    for (int key : keys)
+    {
+        script += std::to_string(frame) + " keydown " + std::to_string(key) + ";";
+        script += std::to_string(frame + 1) + " keyup " + std::to_string(key) + ";";
+        frame += 2;
+    }
+    return script;
+}
+
+TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndCloses)
+{
+    // A blue backdrop, and a font sheet of 8 x 8 cells whose printable characters are white
+    // blocks, so that typed text shows as white cells on blue.
+    folder.write("Shaders/console/console.tga",
+                 opaqueTga(8, 8, [](int, int) { return kBackdropBlue; }));
+    folder.write("Shaders/console/font.tga", opaqueTga(128, 128, [](int x, int y) {
+                     const int code = (y / 8) * 16 + x / 8;
+                     return code > 32 && code < 127 ? kWhite : 0u;
+                 }));
+    folder.write("Game.ini", "Width 640\nHeight 480\nBindKey Console grave\n");
+    folder.write("configure/consolecommands.txt", "sb rcore shadow 1\n");
+    TempDirectory captures;
+
+    constexpr int kGrave = 223, kReturn = 13;
+    const std::string script =
+        typeKeys(25, {kGrave}) + typeKeys(40, {'R', 'C', 'O', 'R', 'E'}) +
+        typeKeys(55, {kReturn, 'S', 'B', kReturn}) + typeKeys(70, {kGrave}) + "95 close";
+    Program program(folder.path(), lockFolder.path(),
+                    {"ZEZOV_WINDOW_SCRIPT=" + script, "ZEZOV_VIRTUAL_CLOCK=1",
+                     "ZEZOV_CAPTURE_FRAMES=20 52 68 90", "ZEZOV_CAPTURE_DIR=" + captures.path()});
+    ASSERT_TRUE(program.started());
+    ASSERT_EQ(program.wait(), 0) << program.output();
+    // The user command "sb" stands for "rcore shadow 1".
+    EXPECT_TRUE(inOrder(program.output(), {"BcConsole: running \"rcore \"",
+                                           "BcConsole: running \"rcore shadow 1 \"",
+                                           "the main loop ended after 96 frames"}));
+    EXPECT_EQ(program.output().find("Could not load console"), std::string::npos);
+
+    CapturedFrame frames[4];
+    const char* names[4] = {"frame20.bmp", "frame52.bmp", "frame68.bmp", "frame90.bmp"};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(frames[i].read(captures.path() + "/" + names[i])) << names[i];
+    const CapturedFrame& closedBefore = frames[0];
+    const CapturedFrame& typed = frames[1];
+    const CapturedFrame& overlaid = frames[2];
+    const CapturedFrame& closedAfter = frames[3];
+
+    // Start-up's full-screen console has closed: nothing of it is left.
+    EXPECT_EQ(closedBefore.count(kBackdropBlue, 0, 0, 640, 480), 0);
+    EXPECT_EQ(closedBefore.count(kWhite, 0, 0, 640, 480), 0);
+
+    // Dropped down, the panel covers the upper half; its lowest text row shows "> rcore":
+    // the prompt's cell, a blank, then five characters, 8 units each, 16 high.
+    EXPECT_EQ(typed.count(kBackdropBlue, 0, 0, 640, 200), 640 * 200);
+    EXPECT_EQ(typed.count(kBackdropBlue, 0, 240, 640, 480), 0);
+    EXPECT_EQ(typed.count(kWhite, 8, 216, 16, 232), 8 * 16);
+    EXPECT_EQ(typed.count(kWhite, 16, 216, 24, 232), 0);
+    EXPECT_EQ(typed.count(kWhite, 24, 216, 64, 232), 40 * 16);
+    EXPECT_EQ(typed.count(kWhite, 64, 0, 640, 480), 0);
+
+    // "sb" ran "rcore shadow 1": the shadow-buffer overlay covers the panel's middle, the
+    // panel's edges stay blue; the entered line is gone from the input row, only the prompt
+    // is left there.
+    EXPECT_EQ(overlaid.count(kBackdropBlue, 40, 10, 600, 230), 0);
+    EXPECT_EQ(overlaid.count(kBackdropBlue, 0, 10, 8, 200), 8 * 190);
+    EXPECT_EQ(overlaid.count(kWhite, 8, 216, 16, 232), 8 * 16);
+    EXPECT_EQ(overlaid.count(kWhite, 16, 216, 32, 232), 0);
+
+    // Closed again by its key: no panel and no text.
+    EXPECT_EQ(closedAfter.count(kBackdropBlue, 0, 0, 640, 480), 0);
+    EXPECT_EQ(closedAfter.count(kWhite, 0, 0, 640, 480), 0);
 }
 
 #ifdef ZEZOV_HAVE_SDL

@@ -4,6 +4,7 @@
 #include "tests/support/TempDirectory.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -212,6 +213,36 @@ TEST(GpuDevice, HeadlessPresenterKeepsTheFrameAndWritesBmp)
     EXPECT_EQ(0x56, bytes[54]);
     EXPECT_EQ(0x34, bytes[55]);
     EXPECT_EQ(0x12, bytes[56]);
+}
+
+TEST(GpuDevice, HeadlessPresenterWritesTheFramesTheEnvironmentLists)
+{
+    TestDevice d(2, 2);
+    d->clear(0, nullptr, sys::kClearTarget, 0xFF00AA00u, 1.0f, 0);
+    sys::GpuSurface* target = nullptr;
+    ASSERT_EQ(sys::kGpuOk, d->getRenderTarget(0, &target));
+    TempDirectory dir;
+    // Bad entries are skipped; the good ones around them still count.
+    ::setenv("ZEZOV_CAPTURE_FRAMES", "2, x 0 -1 3x 4", 1);
+    ::setenv("ZEZOV_CAPTURE_DIR", dir.path().c_str(), 1);
+    auto presenter = sys::HeadlessPresenter::fromEnvironment();
+    ::unsetenv("ZEZOV_CAPTURE_FRAMES");
+    ::unsetenv("ZEZOV_CAPTURE_DIR");
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(0, presenter->present(*target));
+    target->release();
+    for (int frame = 1; frame <= 4; ++frame)
+    {
+        std::ifstream file(dir.path() + "/frame" + std::to_string(frame) + ".bmp",
+                           std::ios::binary);
+        EXPECT_EQ(frame == 2 || frame == 4, file.good()) << frame;
+        if (!file.good())
+            continue;
+        std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+        ASSERT_EQ(54u + 2 * 8, bytes.size());
+        EXPECT_EQ(0xAA, bytes[55]);
+    }
 }
 
 TEST(GpuDevice, RenderTargetDataReadsBack)
