@@ -2,8 +2,8 @@
 // written with the model writer and loaded through its script. Each frame poses its skeleton
 // from an animation, updates the skeleton, renders the instance and lets the device do the
 // skinned vertex work on a 1 x 1 target, on one core.
-#include "base/BcLog.h"
 #include "base/BcResourceManager.h"
+#include "bench/BenchRenderer.h"
 #include "models/GsAnim.h"
 #include "models/GsBonedMesh.h"
 #include "models/GsBonedMeshInstance.h"
@@ -40,16 +40,6 @@ constexpr int kBones = 40;
 constexpr int kColumns = 50;
 constexpr int kRows = 100; // 50 x 100 = 5,000 vertices
 constexpr uint32_t kAnimMs = 2000;
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    if (std::FILE* file = std::fopen(path.c_str(), "wb"))
-    {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-}
 
 // A chain of 40 bones up a 1 x 2 sheet; every vertex weighted by the four bones nearest its
 // row.
@@ -120,36 +110,26 @@ tools::AnimFile sway()
 class CharacterFrame
 {
 public:
-    CharacterFrame()
+    CharacterFrame() : m_renderer(1, 1)
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zezov-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_folder = pattern;
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_folder);
-        setLogSuppressed(1);
-
-        RcRenderer* renderer = RcRenderer::instance();
-        renderer->init(nullptr, 1, 1, 0, 0, 1, 0, 0);
-        renderer->setShowFrameRate(0);
-        RcDevice::instance()->device()->setWorkerCount(0);
+        RcRenderer::instance()->setShowFrameRate(0);
 
         tools::TgaFile skin;
         skin.width = skin.height = 2;
         skin.descriptor = 0x28;
         for (int i = 0; i < 4; ++i)
             skin.pixelData += std::string("\x80\xA0\xC0\xFF", 4);
-        writeFile("Models/skin.tga", tools::writeTga(skin));
-        writeFile("Models/character.shader",
-                  tools::writeShaderScript({{"skin", {}, {{{"map models/skin.tga"}}}}}));
-        writeFile("Models/character.model", tools::writeBonedModel(character()));
+        BenchRenderer::writeFile("Models/skin.tga", tools::writeTga(skin));
+        BenchRenderer::writeFile(
+            "Models/character.shader",
+            tools::writeShaderScript({{"skin", {}, {{{"map models/skin.tga"}}}}}));
+        BenchRenderer::writeFile("Models/character.model", tools::writeBonedModel(character()));
         tools::BonedModelScript script;
         script.models = {"Models/character.model"};
         script.shader = "Models/character.shader";
-        writeFile("Scripts/BonedModels/character.bonedmodel", tools::writeBonedModelScript(script));
-        writeFile("Anims/sway.anim", tools::writeAnim(sway()));
+        BenchRenderer::writeFile("Scripts/BonedModels/character.bonedmodel",
+                                 tools::writeBonedModelScript(script));
+        BenchRenderer::writeFile("Anims/sway.anim", tools::writeAnim(sway()));
 
         BcResourceManager::instance()->pushLevel();
         GsBonedMeshRequest::create()->set(&m_mesh, "Scripts/BonedModels/character");
@@ -164,15 +144,6 @@ public:
         m_instance.reset();
         BcResourceManager::destroyInstance();
         GsProximitySet::destroyInstance();
-        RcShaderManager::destroyInstance();
-        RcRenderer::instance()->shutdown();
-        RcRenderer::destroyInstance();
-        RcTextureManager::destroyInstance();
-        RcDevice::destroyInstance();
-        setLogSuppressed(0);
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     bool ready() const
@@ -199,8 +170,7 @@ public:
     int32_t skinnedDraws() const { return RcRenderer::instance()->frameStatistics().skinnedDraws; }
 
 private:
-    std::string m_folder;
-    std::filesystem::path m_previous;
+    BenchRenderer m_renderer;
     GsBonedMesh* m_mesh = nullptr;
     GsAnim m_anim;
     bool m_animLoaded = false;

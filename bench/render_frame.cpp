@@ -3,7 +3,7 @@
 // (queues, sort order, state changes, constants, draws) beside the same triangles drawn
 // straight on the device with the same effect, textures and buffers: the difference is the
 // renderer's own work.
-#include "base/BcLog.h"
+#include "bench/BenchRenderer.h"
 #include "render/RcDevice.h"
 #include "render/RcDrawEntry.h"
 #include "render/RcIndexBuffer.h"
@@ -43,15 +43,6 @@ constexpr int kEntries = 400;
 constexpr int kVerticesPerEntry = 150;
 constexpr int kWidth = 640, kHeight = 480;
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    if (std::FILE* file = std::fopen(path.c_str(), "wb"))
-    {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-}
-
 // A 64 x 64 texture of stripes in the shader's own colours.
 std::string stripedTga(int index)
 {
@@ -73,32 +64,19 @@ std::string stripedTga(int index)
 class VenueFrame
 {
 public:
-    VenueFrame()
+    VenueFrame() : m_renderer(kWidth, kHeight)
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zezov-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_folder = pattern;
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_folder);
-        setLogSuppressed(1);
 
-        RcRenderer* renderer = RcRenderer::instance();
-        renderer->init(nullptr, kWidth, kHeight, 0, 0, 1, 0, 0);
-        RcDevice::instance()->device()->setWorkerCount(0);
-
-        std::filesystem::create_directories("textures");
         std::vector<tools::ShaderText> shaders;
         for (int i = 0; i < kShaders; ++i)
         {
             const std::string texture = "textures/t" + std::to_string(i) + ".tga";
-            writeFile(texture, stripedTga(i));
+            BenchRenderer::writeFile(texture, stripedTga(i));
             shaders.push_back({"venue" + std::to_string(i),
                                {"sort " + std::to_string(10 + i % 7)},
                                {{{"map " + texture}}}});
         }
-        writeFile("venue.shader", tools::writeShaderScript(shaders));
+        BenchRenderer::writeFile("venue.shader", tools::writeShaderScript(shaders));
         RcShaderManager::instance()->find("venue.shader", m_group);
 
         buildModel();
@@ -109,15 +87,6 @@ public:
         RcRenderer::instance()->staticVertexBuffer()->free(m_range);
         m_indices.reset();
         m_group.assign(nullptr);
-        RcShaderManager::destroyInstance();
-        RcRenderer::instance()->shutdown();
-        RcRenderer::destroyInstance();
-        RcTextureManager::destroyInstance();
-        RcDevice::destroyInstance();
-        setLogSuppressed(0);
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     bool ready() const { return m_group && m_group->shaderCount() == kShaders && m_range; }
@@ -235,8 +204,7 @@ private:
             section.indexBuffer = m_indices.get();
     }
 
-    std::string m_folder;
-    std::filesystem::path m_previous;
+    BenchRenderer m_renderer;
     RcResourcePointer m_group;
     RcVertexRange* m_range = nullptr;
     std::unique_ptr<RcIndexBuffer> m_indices;

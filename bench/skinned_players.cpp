@@ -1,7 +1,7 @@
 // A frame of eight skinned players of 2,500 vertices each, in sections of twelve bones, each
 // also cast into a shadow map: the renderer's skinned draws and its shadow pass at 640 x 480,
 // the device on one core.
-#include "base/BcLog.h"
+#include "bench/BenchRenderer.h"
 #include "models/GsBone.h"
 #include "models/GsSkeleton.h"
 #include "render/RcDevice.h"
@@ -37,15 +37,6 @@ constexpr int kColumns = 20; // vertices across a section
 constexpr int kRows = 25;    // 20 x 25 = 500 vertices a section, 2,500 a player
 constexpr int kBones = 60;   // 12 per section
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    if (std::FILE* file = std::fopen(path.c_str(), "wb"))
-    {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-}
-
 std::string solidTga()
 {
     tools::TgaFile file;
@@ -60,25 +51,13 @@ std::string solidTga()
 class PlayersFrame
 {
 public:
-    PlayersFrame()
+    PlayersFrame() : m_renderer(640, 480)
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zezov-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_folder = pattern;
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_folder);
-        setLogSuppressed(1);
-
-        RcRenderer* renderer = RcRenderer::instance();
-        renderer->init(nullptr, 640, 480, 0, 0, 1, 0, 0);
-        renderer->setShowFrameRate(0);
-        RcDevice::instance()->device()->setWorkerCount(0);
-        std::filesystem::create_directories("textures");
-        writeFile("textures/skin.tga", solidTga());
-        writeFile("players.shader",
-                  tools::writeShaderScript({{"skin", {}, {{{"map textures/skin.tga"}}}}}));
+        RcRenderer::instance()->setShowFrameRate(0);
+        BenchRenderer::writeFile("textures/skin.tga", solidTga());
+        BenchRenderer::writeFile(
+            "players.shader",
+            tools::writeShaderScript({{"skin", {}, {{{"map textures/skin.tga"}}}}}));
         RcShaderManager::instance()->find("players.shader", m_group);
 
         m_skeleton = std::make_unique<GsSkeleton>(kBones);
@@ -101,15 +80,6 @@ public:
     {
         m_players.clear();
         m_group.assign(nullptr);
-        RcShaderManager::destroyInstance();
-        RcRenderer::instance()->shutdown();
-        RcRenderer::destroyInstance();
-        RcTextureManager::destroyInstance();
-        RcDevice::destroyInstance();
-        setLogSuppressed(0);
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     bool ready() const
@@ -190,8 +160,7 @@ private:
         return model;
     }
 
-    std::string m_folder;
-    std::filesystem::path m_previous;
+    BenchRenderer m_renderer;
     RcResourcePointer m_group;
     std::unique_ptr<GsSkeleton> m_skeleton;
     GsLight m_light;

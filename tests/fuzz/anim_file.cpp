@@ -1,5 +1,6 @@
 #include "models/GsAnim.h"
 #include "models/GsSkeleton.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/AnimWriter.h"
 
@@ -17,17 +18,8 @@
 namespace
 {
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-// A valid file in every corpus folder given, so that a short run starts past the header.
-void seedCorpus(int argc, char** argv)
+// A valid anim of three tracks, so that a short run starts past the header.
+std::string seed()
 {
     tools::AnimFile anim;
     anim.endTime = 1000;
@@ -43,16 +35,7 @@ void seedCorpus(int argc, char** argv)
         last.position[2] = 5.0f;
         anim.tracks.push_back({first, middle, last});
     }
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] != '-' && std::filesystem::is_directory(argv[i], error))
-        {
-            const std::string path = std::string(argv[i]) + "/seed-valid";
-            if (!std::filesystem::exists(path, error))
-                writeFile(path, tools::writeAnim(anim));
-        }
-    }
+    return tools::writeAnim(anim);
 }
 
 void exercise(GsAnim& anim)
@@ -87,14 +70,14 @@ void exercise(GsAnim& anim)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    seedCorpus(*argc, *argv);
+    seedFuzzCorpus(*argc, *argv, seed());
     enterFuzzScratchFolder(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    writeFile("input.anim", std::string(reinterpret_cast<const char*>(data), size));
+    writeFuzzFile("input.anim", data, size);
     GsAnim anim;
     if (anim.read("input.anim"))
         exercise(anim);

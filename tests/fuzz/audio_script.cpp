@@ -7,6 +7,7 @@
 #include "sound/SndSoundQueue.h"
 #include "sys/audio/AudioDevice.h"
 #include "sys/audio/CaptureAudioOutput.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/AudioScriptWriter.h"
 #include "tools/LipSyncWriter.h"
@@ -43,15 +44,6 @@ const char* const kWords[] = {
 
 sys::CaptureAudioOutput* g_capture = nullptr;
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
 std::vector<std::string> seeds()
 {
     tools::AudioLayerText layer;
@@ -75,40 +67,6 @@ std::vector<std::string> seeds()
             std::string(1, '\0') + tools::writeLipSync(track),
         "alone\n{\n{\nsample a.wav\n}\n}\nlast\n",
     };
-}
-
-void seedCorpus(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] == '-' || !std::filesystem::is_directory(argv[i], error))
-            continue;
-        const std::vector<std::string> texts = seeds();
-        for (size_t k = 0; k < texts.size(); ++k)
-        {
-            const std::string path = std::string(argv[i]) + "/seed-" + std::to_string(k);
-            if (!std::filesystem::exists(path, error))
-                writeFile(path, texts[k]);
-        }
-    }
-}
-
-std::string expandWords(const uint8_t* data, size_t size)
-{
-    std::string text;
-    text.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (data[i] == 0xFF && i + 1 < size)
-        {
-            text += kWords[data[++i] % std::size(kWords)];
-            text += ' ';
-        }
-        else
-            text += static_cast<char>(data[i]);
-    }
-    return text;
 }
 
 void playEverything(SndAudioScript& bank)
@@ -136,7 +94,7 @@ void playEverything(SndAudioScript& bank)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    seedCorpus(*argc, *argv);
+    seedFuzzCorpus(*argc, *argv, seeds());
     enterFuzzScratchFolder(argc, argv);
     sys::AudioDevice* audio = nullptr;
     sys::AudioDevice::createWithOutput(std::make_unique<sys::CaptureAudioOutput>(8000), &audio);
@@ -146,11 +104,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     tools::WavFile wav;
     wav.samplesPerSecond = 8000;
     wav.data = tools::pcm16({1000, -1000, 2000, -2000, 3000});
-    writeFile("a.wav", tools::writeWav(wav));
+    writeFuzzFile("a.wav", tools::writeWav(wav));
     wav.channels = 2;
     wav.bitsPerSample = 8;
     wav.data = tools::pcm8({0, 255, 128, 128});
-    writeFile("b.wav", tools::writeWav(wav));
+    writeFuzzFile("b.wav", tools::writeWav(wav));
     std::filesystem::create_directories("Scripts/AudioScripts");
     return 0;
 }
@@ -159,10 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t textSize = split ? static_cast<size_t>(split - data) : size;
-    writeFile("Scripts/AudioScripts/fuzz.audio", expandWords(data, textSize));
-    writeFile("a.lipsync",
-              split ? std::string(reinterpret_cast<const char*>(split + 1), size - textSize - 1)
-                    : std::string());
+    writeFuzzFile("Scripts/AudioScripts/fuzz.audio", expandFuzzWords(data, textSize, kWords));
+    writeFuzzFile("a.lipsync",
+                  split ? std::string(reinterpret_cast<const char*>(split + 1), size - textSize - 1)
+                        : std::string());
 
     BcResourceManager* resources = BcResourceManager::instance();
     resources->pushLevel();

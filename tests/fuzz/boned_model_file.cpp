@@ -3,6 +3,7 @@
 #include "models/GsBonedMeshInstance.h"
 #include "render/RcRenderer.h"
 #include "render/RcShaderGroup.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/BonedModelWriter.h"
 
@@ -20,15 +21,6 @@
 
 namespace
 {
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
 
 tools::BonedModelFile seedModel()
 {
@@ -57,25 +49,11 @@ tools::BonedModelFile seedModel()
     return model;
 }
 
-void seedCorpus(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] != '-' && std::filesystem::is_directory(argv[i], error))
-        {
-            const std::string path = std::string(argv[i]) + "/seed-valid";
-            if (!std::filesystem::exists(path, error))
-                writeFile(path, tools::writeBonedModel(seedModel()));
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    seedCorpus(*argc, *argv);
+    seedFuzzCorpus(*argc, *argv, tools::writeBonedModel(seedModel()));
     enterFuzzScratchFolder(argc, argv);
     setLogSuppressed(1);
     RcRenderer::instance()->init(nullptr, 64, 48, 0, 0, 1, 0, 0);
@@ -84,7 +62,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    writeFile("input.model", std::string(reinterpret_cast<const char*>(data), size));
+    writeFuzzFile("input.model", data, size);
     GsBonedMesh mesh;
     if (mesh.readModelFile("input.model"))
     {

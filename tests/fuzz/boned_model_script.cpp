@@ -1,6 +1,7 @@
 #include "base/BcLog.h"
 #include "models/GsBonedMesh.h"
 #include "render/RcRenderer.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/BonedModelScriptWriter.h"
 
@@ -15,15 +16,6 @@
 namespace
 {
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
 tools::BonedModelScript script()
 {
     tools::BonedModelScript text;
@@ -35,25 +27,11 @@ tools::BonedModelScript script()
     return text;
 }
 
-void seedCorpus(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] != '-' && std::filesystem::is_directory(argv[i], error))
-        {
-            const std::string path = std::string(argv[i]) + "/seed-valid";
-            if (!std::filesystem::exists(path, error))
-                writeFile(path, tools::writeBonedModelScript(script()));
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    seedCorpus(*argc, *argv);
+    seedFuzzCorpus(*argc, *argv, tools::writeBonedModelScript(script()));
     enterFuzzScratchFolder(argc, argv);
     setLogSuppressed(1);
     RcRenderer::instance()->init(nullptr, 64, 48, 0, 0, 1, 0, 0);
@@ -62,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    writeFile("input.bonedmodel", std::string(reinterpret_cast<const char*>(data), size));
+    writeFuzzFile("input.bonedmodel", data, size);
     const GsBonedMesh::ScriptFiles files = GsBonedMesh::readScriptFiles("input.bonedmodel");
     (void)files;
     GsBonedMesh mesh;

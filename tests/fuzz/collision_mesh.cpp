@@ -6,6 +6,7 @@
 #include "scene/GsMeshCollisionShape.h"
 #include "scene/GsSphereCollisionShape.h"
 #include "scene/GsVisWorld.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/CollisionMeshBuilder.h"
 
@@ -24,15 +25,6 @@
 namespace
 {
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
 void seedCorpus(int argc, char** argv)
 {
     GsVisWorld::instance()->addGroup("floor");
@@ -45,16 +37,7 @@ void seedCorpus(int argc, char** argv)
             {{{x, 0, z}, {x, float(i % 3), z + 3}, {x + 3, 1, z}}, i % 2 ? "floor" : ""});
     }
     const std::string bytes = tools::writeCollisionMesh(*tools::buildCollisionMesh(triangles));
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] != '-' && std::filesystem::is_directory(argv[i], error))
-        {
-            const std::string path = std::string(argv[i]) + "/seed-valid";
-            if (!std::filesystem::exists(path, error))
-                writeFile(path, bytes);
-        }
-    }
+    seedFuzzCorpus(argc, argv, bytes);
 }
 
 void exercise(GsMeshCollisionShape& mesh)

@@ -1,15 +1,11 @@
-#include "base/BcResourceManager.h"
-#include "models/GsAnimLibrary.h"
-#include "models/GsAnimStateList.h"
+#include "tests/fuzz/FuzzFiles.h"
+#include "tests/fuzz/FuzzResets.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/DispatchScriptWriter.h"
 #include "world/GsDispatchScript.h"
 #include "world/GsDispatchScriptInstance.h"
 #include "world/GsMessageRegistry.h"
 #include "world/GsMessageTargetRegistry.h"
-#include "world/GsObjectRegistry.h"
-#include "world/GsWorldObjectManager.h"
-#include "world/GsZoneTrackingManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,15 +57,6 @@ const char* const kWords[] = {
     "#include",
 };
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
@@ -80,19 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::string text;
-    const size_t words = sizeof(kWords) / sizeof(kWords[0]);
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (data[i] == 0xFF && i + 1 < size)
-        {
-            text += kWords[data[++i] % words];
-            text += ' ';
-        }
-        else
-            text += static_cast<char>(data[i]);
-    }
-    writeFile("f.dsp", text);
+    writeFuzzFile("f.dsp", expandFuzzWords(data, size, kWords));
     {
         GsMessageRegistry::instance()->initSpecialNames();
         GsDispatchScript script;
@@ -104,13 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             GsMessageTargetRegistry::instance()->updateAll();
         }
     }
-    GsObjectRegistry::instance()->releaseObjects();
-    BcResourceManager::destroyInstance();
-    GsAnimLibrary::destroyInstance();
-    GsMessageRegistry::destroyInstance();
-    GsMessageTargetRegistry::destroyInstance();
-    GsWorldObjectManager::destroyInstance();
-    GsZoneTrackingManager::destroyInstance();
-    GsObjectRegistry::destroyInstance();
+    resetFuzzDispatchWorld();
     return 0;
 }

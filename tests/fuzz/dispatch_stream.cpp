@@ -1,14 +1,7 @@
 #include "base/BcMemoryStream.h"
-#include "base/BcResourceManager.h"
-#include "models/GsAnimLibrary.h"
-#include "models/GsAnimStateList.h"
+#include "tests/fuzz/FuzzResets.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "world/GsDispatchScript.h"
-#include "world/GsMessageRegistry.h"
-#include "world/GsMessageTargetRegistry.h"
-#include "world/GsObjectRegistry.h"
-#include "world/GsWorldObjectManager.h"
-#include "world/GsZoneTrackingManager.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,13 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::abort();
         }
     }
-    GsObjectRegistry::instance()->releaseObjects();
-    BcResourceManager::destroyInstance();
-    GsAnimLibrary::destroyInstance();
-    GsMessageRegistry::destroyInstance();
-    GsMessageTargetRegistry::destroyInstance();
-    GsWorldObjectManager::destroyInstance();
-    GsZoneTrackingManager::destroyInstance();
-    GsObjectRegistry::destroyInstance();
+    resetFuzzDispatchWorld();
     return 0;
 }

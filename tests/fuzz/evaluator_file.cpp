@@ -2,8 +2,9 @@
 #include "base/BcEvaluatorOwnerGroup.h"
 #include "base/BcGraphFactory.h"
 #include "base/BcTokeniser.h"
-#include "tools/TgaWriter.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/TgaWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -82,15 +83,6 @@ const char* const kWords[] = {
     "#image",
 };
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
 // Well-formed files, written into the corpus folder where they are missing, so that a short
 // run starts from every kind of entry.
 const char* const kSeeds[] = {
@@ -118,44 +110,11 @@ std::string imageSeed()
            '\0' + tools::writeTga(picture);
 }
 
-void seedCorpus(int argc, char** argv)
+std::vector<std::string> seeds()
 {
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] == '-' || !std::filesystem::is_directory(argv[i], error))
-            continue;
-        const std::string folder = argv[i];
-        std::vector<std::string> seeds(std::begin(kSeeds), std::end(kSeeds));
-        seeds.push_back(imageSeed());
-        for (size_t k = 0; k < seeds.size(); ++k)
-        {
-            const std::string path = folder + "/seed-" + std::to_string(k);
-            if (std::FILE* existing = std::fopen(path.c_str(), "rb"))
-            {
-                std::fclose(existing);
-                continue;
-            }
-            writeFile(path, seeds[k]);
-        }
-    }
-}
-
-std::string expandWords(const uint8_t* data, size_t size)
-{
-    std::string text;
-    text.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (data[i] == 0xFF && i + 1 < size)
-        {
-            text += kWords[data[++i] % (sizeof(kWords) / sizeof(kWords[0]))];
-            text += ' ';
-        }
-        else
-            text += static_cast<char>(data[i]);
-    }
-    return text;
+    std::vector<std::string> seeds(std::begin(kSeeds), std::end(kSeeds));
+    seeds.push_back(imageSeed());
+    return seeds;
 }
 
 void exercise(BcEvaluatorOwnerGroup& group)
@@ -178,7 +137,7 @@ void exercise(BcEvaluatorOwnerGroup& group)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    seedCorpus(*argc, *argv);
+    seedFuzzCorpus(*argc, *argv, seeds());
     g_folder = makeFuzzScratchFolder("evaluator");
     addDirectoryAlias("#image", (g_folder + "/image.tga").c_str());
     // Keep the logged errors off the fuzzer's output.
@@ -191,10 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t textSize = split ? static_cast<size_t>(split - data) : size;
-    writeFile(g_folder + "/level.evaluator", expandWords(data, textSize));
-    writeFile(g_folder + "/image.tga",
-              split ? std::string(reinterpret_cast<const char*>(split + 1), size - textSize - 1)
-                    : std::string());
+    writeFuzzFile(g_folder + "/level.evaluator", expandFuzzWords(data, textSize, kWords));
+    writeFuzzFile(g_folder + "/image.tga",
+                  split ? std::string(reinterpret_cast<const char*>(split + 1), size - textSize - 1)
+                        : std::string());
     {
         BcEvaluatorOwnerGroup group;
         BcEvaluatorLibrary::instance()->load((g_folder + "/level.evaluator").c_str(), group);

@@ -4,6 +4,8 @@
 #include "render/RcShaderManager.h"
 #include "render/RcTextureManager.h"
 #include "scene/GsFlashMovie.h"
+#include "tests/fuzz/FuzzFiles.h"
+#include "tests/fuzz/FuzzResets.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/FlashWriter.h"
 
@@ -22,15 +24,6 @@
 namespace
 {
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
 tools::FlashMovieText seedMovie()
 {
     using namespace tools;
@@ -43,19 +36,6 @@ tools::FlashMovieText seedMovie()
         {300, {flashSetTexture(2), flashCoords(0, 0, 1, 0, 0, -1, 1, -1), flashEnd()}},
     };
     return movie;
-}
-
-void seedCorpus(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] == '-' || !std::filesystem::is_directory(argv[i], error))
-            continue;
-        const std::string path = std::string(argv[i]) + "/seed-valid";
-        if (!std::filesystem::exists(path, error))
-            writeFile(path, tools::writeFlashCache(seedMovie()));
-    }
 }
 
 void play(GsFlashMovie& movie)
@@ -80,25 +60,22 @@ void play(GsFlashMovie& movie)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    seedCorpus(*argc, *argv);
+    seedFuzzCorpus(*argc, *argv, tools::writeFlashCache(seedMovie()));
     enterFuzzScratchFolder(argc, argv);
     std::filesystem::create_directories("Cache");
     std::filesystem::create_directories("Shaders/Flash");
-    writeFile("Shaders/Flash/input.shader", tools::writeFlashShader(seedMovie()));
+    writeFuzzFile("Shaders/Flash/input.shader", tools::writeFlashShader(seedMovie()));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    writeFile("Cache/flash_input.flc", std::string(reinterpret_cast<const char*>(data), size));
+    writeFuzzFile("Cache/flash_input.flc", data, size);
     {
         GsFlashMovie movie("input");
         play(movie);
     }
-    RcShaderManager::destroyInstance();
-    RcTextureManager::destroyInstance();
-    RcShaderConfig::destroyInstance();
-    BcGraphFactory::destroyInstance();
+    resetFuzzRenderManagers();
     std::remove("error.log");
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "scene/GsFont.h"
 #include "scene/GsFontManager.h"
 #include "scene/GsFontPrintState.h"
+#include "tests/fuzz/FuzzFiles.h"
+#include "tests/fuzz/FuzzResets.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/FontWriter.h"
 
@@ -33,15 +35,6 @@ const char* const kWords[] = {
     "1e30",      "nan",      "2147483647", "-2147483648", "#include",  "FONT",       "Coords",
 };
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
 std::vector<std::string> seeds()
 {
     tools::FontText text;
@@ -62,40 +55,6 @@ std::vector<std::string> seeds()
     accented.writeSpacing = false;
     text.glyphs = {a, accented};
     return {tools::writeFontScript(text), "font x\nmaxwidth 3\n} x\nfontchar 1\n"};
-}
-
-void seedCorpus(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] == '-' || !std::filesystem::is_directory(argv[i], error))
-            continue;
-        const std::vector<std::string> texts = seeds();
-        for (size_t k = 0; k < texts.size(); ++k)
-        {
-            const std::string path = std::string(argv[i]) + "/seed-" + std::to_string(k);
-            if (!std::filesystem::exists(path, error))
-                writeFile(path, texts[k]);
-        }
-    }
-}
-
-std::string expandWords(const uint8_t* data, size_t size)
-{
-    std::string text;
-    text.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (data[i] == 0xFF && i + 1 < size)
-        {
-            text += kWords[data[++i] % std::size(kWords)];
-            text += ' ';
-        }
-        else
-            text += static_cast<char>(data[i]);
-    }
-    return text;
 }
 
 void printAll(GsFont& font, const std::string& script)
@@ -124,18 +83,18 @@ void printAll(GsFont& font, const std::string& script)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    seedCorpus(*argc, *argv);
+    seedFuzzCorpus(*argc, *argv, seeds());
     enterFuzzScratchFolder(argc, argv);
     const tools::FontFiles files =
         tools::writeFontWithSheet("sheet.tga", 2, {{65, 0xFFFFFFFFu, 8, 8, 12}}, 5, 9, 12);
-    writeFile("sheet.tga", files.sheet);
+    writeFuzzFile("sheet.tga", files.sheet);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string script = expandWords(data, size);
-    writeFile("test.font", script);
+    const std::string script = expandFuzzWords(data, size, kWords);
+    writeFuzzFile("test.font", script);
     BcResourceManager::instance()->pushLevel();
     if (GsFont* font = GsFontManager::instance()->load("test.font"))
     {
@@ -146,10 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     BcResourceManager::instance()->loadRequested();
     BcResourceManager::destroyInstance();
     GsFontManager::destroyInstance();
-    RcShaderManager::destroyInstance();
-    RcTextureManager::destroyInstance();
-    RcShaderConfig::destroyInstance();
-    BcGraphFactory::destroyInstance();
+    resetFuzzRenderManagers();
     std::remove("error.log");
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "models/GsSemaphoreList.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/SemaWriter.h"
 
@@ -16,42 +17,19 @@
 namespace
 {
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-void seedCorpus(int argc, char** argv)
-{
-    const tools::SemaFile sema{{{1, {100.0f, 200.0f}}, {0, {999.5f}}, {31, {}}}};
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] != '-' && std::filesystem::is_directory(argv[i], error))
-        {
-            const std::string path = std::string(argv[i]) + "/seed-valid";
-            if (!std::filesystem::exists(path, error))
-                writeFile(path, tools::writeSema(sema));
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    seedCorpus(*argc, *argv);
+    const tools::SemaFile sema{{{1, {100.0f, 200.0f}}, {0, {999.5f}}, {31, {}}}};
+    seedFuzzCorpus(*argc, *argv, tools::writeSema(sema));
     enterFuzzScratchFolder(argc, argv);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    writeFile("input.sema", std::string(reinterpret_cast<const char*>(data), size));
+    writeFuzzFile("input.sema", data, size);
     GsSemaphoreList list;
     if (list.read("input.sema"))
     {

@@ -4,6 +4,8 @@
 #include "render/RcShaderGroup.h"
 #include "render/RcShaderManager.h"
 #include "render/RcTextureManager.h"
+#include "tests/fuzz/FuzzFiles.h"
+#include "tests/fuzz/FuzzResets.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/ShaderScriptWriter.h"
 #include "tools/TgaWriter.h"
@@ -40,15 +42,6 @@ const char* const kWords[] = {
     "-1", "1e30", "nan", "2", "x", "u", "true", "#include", "##",
 };
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
 std::vector<std::string> seeds()
 {
     using tools::ShaderText;
@@ -64,40 +57,6 @@ std::vector<std::string> seeds()
             "graph ramp\n{\nxy 0 0\nxy 1 4\n}\n"),
         "s\n{\n{\nscrollu ramp\ndepthfunc equal\nalphafunc ge128\nRender off\n}\n}\ns\n",
     };
-}
-
-void seedCorpus(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] == '-' || !std::filesystem::is_directory(argv[i], error))
-            continue;
-        const std::vector<std::string> texts = seeds();
-        for (size_t k = 0; k < texts.size(); ++k)
-        {
-            const std::string path = std::string(argv[i]) + "/seed-" + std::to_string(k);
-            if (!std::filesystem::exists(path, error))
-                writeFile(path, texts[k]);
-        }
-    }
-}
-
-std::string expandWords(const uint8_t* data, size_t size)
-{
-    std::string text;
-    text.reserve(size * 2);
-    for (size_t i = 0; i < size; ++i)
-    {
-        if (data[i] == 0xFF && i + 1 < size)
-        {
-            text += kWords[data[++i] % std::size(kWords)];
-            text += ' ';
-        }
-        else
-            text += static_cast<char>(data[i]);
-    }
-    return text;
 }
 
 void animate(RcShaderGroup& group)
@@ -120,11 +79,11 @@ void animate(RcShaderGroup& group)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    seedCorpus(*argc, *argv);
+    seedFuzzCorpus(*argc, *argv, seeds());
     enterFuzzScratchFolder(argc, argv);
     std::filesystem::create_directories("configure");
-    writeFile("configure/shader.cfg",
-              tools::writeShaderConfig({{"glass", "opaque"}, {{"sky", 5}}, {}}));
+    writeFuzzFile("configure/shader.cfg",
+                  tools::writeShaderConfig({{"glass", "opaque"}, {{"sky", 5}}, {}}));
     return 0;
 }
 
@@ -132,19 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const uint8_t* split = static_cast<const uint8_t*>(std::memchr(data, 0, size));
     const size_t textSize = split ? static_cast<size_t>(split - data) : size;
-    writeFile("test.shader", expandWords(data, textSize));
-    writeFile("image.tga",
-              split ? std::string(reinterpret_cast<const char*>(split + 1), size - textSize - 1)
-                    : std::string());
+    writeFuzzFile("test.shader", expandFuzzWords(data, textSize, kWords));
+    writeFuzzFile("image.tga",
+                  split ? std::string(reinterpret_cast<const char*>(split + 1), size - textSize - 1)
+                        : std::string());
     {
         RcResourcePointer group;
         RcShaderManager::instance()->find("test.shader", group);
         animate(*group);
     }
-    RcShaderManager::destroyInstance();
-    RcTextureManager::destroyInstance();
-    RcShaderConfig::destroyInstance();
-    BcGraphFactory::destroyInstance();
+    resetFuzzRenderManagers();
     std::remove("error.log");
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "render/RcDevice.h"
 #include "render/RcTexture.h"
 #include "render/RcTextureManager.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/TextureArchiveWriter.h"
 
@@ -17,37 +18,17 @@
 namespace
 {
 
-void writeFile(const std::string& path, const uint8_t* data, size_t size)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-}
-
-void seedCorpus(int argc, char** argv)
+std::vector<std::string> seeds()
 {
     using tools::solidTextureLevel;
-    const std::string seeds[] = {
-        tools::writeTextureRecord({3, 4, 64,
+    return {
+        tools::writeTextureRecord({3,
+                                   4,
+                                   64,
                                    {solidTextureLevel(4, 0x11223344u), solidTextureLevel(2, 5u),
                                     solidTextureLevel(1, 6u)}}),
         tools::writeTextureRecord({1, 8, 256, {solidTextureLevel(8, 0xFF00FF00u)}}),
     };
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] == '-' || !std::filesystem::is_directory(argv[i], error))
-            continue;
-        for (size_t k = 0; k < std::size(seeds); ++k)
-        {
-            const std::string path = std::string(argv[i]) + "/seed-" + std::to_string(k);
-            if (!std::filesystem::exists(path, error))
-                writeFile(path, reinterpret_cast<const uint8_t*>(seeds[k].data()),
-                          seeds[k].size());
-        }
-    }
 }
 
 bool readRecord(RcTexture& texture, const char* path)
@@ -63,7 +44,7 @@ bool readRecord(RcTexture& texture, const char* path)
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    seedCorpus(*argc, *argv);
+    seedFuzzCorpus(*argc, *argv, seeds());
     enterFuzzScratchFolder(argc, argv);
     RcDevice::instance()->init(nullptr, 64, 64, 0, 0);
     return 0;
@@ -71,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    writeFile("record.bin", data, size);
+    writeFuzzFile("record.bin", data, size);
     RcTexture* texture = new RcTexture("fuzz");
     texture->addRef();
     if (readRecord(*texture, "record.bin"))

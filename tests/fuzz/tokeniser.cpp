@@ -1,4 +1,5 @@
 #include "base/BcTokeniser.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 
 #include <cstddef>
@@ -17,14 +18,10 @@ namespace
 
 std::string g_folder;
 
+// The bytes given, then tail.
 void writeFile(const std::string& path, const uint8_t* data, size_t size, const char* tail)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(data, 1, size, file);
-    std::fputs(tail, file);
-    std::fclose(file);
+    writeFuzzFile(path, std::string(reinterpret_cast<const char*>(data), size) + tail);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "base/BcMemoryStream.h"
 #include "scene/GsVisWorld.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/CollisionMeshBuilder.h"
 
@@ -16,38 +17,19 @@
 namespace
 {
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
-
-void seedCorpus(int argc, char** argv)
+std::string seed()
 {
     GsVisWorld world;
     world.addEntry(world.addGroup("floor"), "material", {"wood", "dull"});
     world.addGroup("glass");
-    const std::string bytes = tools::writeVisWorld(world);
-    for (int i = 1; i < argc; ++i)
-    {
-        std::error_code error;
-        if (argv[i][0] != '-' && std::filesystem::is_directory(argv[i], error))
-        {
-            const std::string path = std::string(argv[i]) + "/seed-valid";
-            if (!std::filesystem::exists(path, error))
-                writeFile(path, bytes);
-        }
-    }
+    return tools::writeVisWorld(world);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    seedCorpus(*argc, *argv);
+    seedFuzzCorpus(*argc, *argv, seed());
     enterFuzzScratchFolder(argc, argv);
     return 0;
 }
