@@ -197,17 +197,15 @@ void GsRenderBrush::computeBounds(const std::vector<BcVector3>& positions)
 
 void GsRenderBrush::createInstanceShaders()
 {
+    // The list owns its contexts.
     m_instanceShaders = std::make_unique<GsInstanceShaderList>();
-    m_contexts.clear();
     // One offset for every entry: the brush's animations stay in step with each other.
     const float offset = randomRange(0.0f, 64.0f);
     for (uint32_t i = 0; i < m_ownShaders->shaderCount(); ++i)
     {
-        auto context = std::make_unique<RcLayerContext>(
-            m_ownShaders->shaderAt(i)->defaultLayerContext());
+        RcLayerContext* context = m_instanceShaders->add(
+            new RcLayerContext(m_ownShaders->shaderAt(i)->defaultLayerContext()));
         context->timeOffset = offset;
-        m_instanceShaders->add(context.get());
-        m_contexts.push_back(std::move(context));
     }
 }
 

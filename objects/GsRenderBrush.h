@@ -60,7 +60,6 @@ private:
     RcResourcePointer m_levelShaders;
     RcResourcePointer m_ownShaders;
     std::unique_ptr<GsInstanceShaderList> m_instanceShaders;
-    std::vector<std::unique_ptr<RcLayerContext>> m_contexts;
     float m_radius = 0.0f;
     BcBox m_box{{1.0e8f, 1.0e8f, 1.0e8f}, {-1.0e8f, -1.0e8f, -1.0e8f}};
     uint32_t m_sectionCount = 0;

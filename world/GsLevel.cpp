@@ -19,6 +19,7 @@
 #include "objects/GsBrushManager.h"
 #include "objects/GsCameraObject.h"
 #include "objects/GsEditorObjectTypes.h"
+#include "objects/GsMusicManager.h"
 #include "render/RcRenderer.h"
 #include "render/RcShaderManager.h"
 #include "scene/GsCamera.h"
@@ -523,7 +524,8 @@ void GsLevel::unload()
     releaseData();
     if (SndDevice::hasInstance())
         SndDevice::instance()->releaseAllSounds();
-    // The music and particle managers join with their objects.
+    GsMusicManager::instance()->reset();
+    // The particle manager joins with its objects.
     BcEvaluatorLibrary::instance()->clear();
     GsMessageRegistry* messages = GsMessageRegistry::instance();
     messages->clearGlobals();
