@@ -3,6 +3,8 @@
 #include "base/BcLog.h"
 #include "objects/GsObjectDescription_Brush.h"
 #include "objects/GsObjectDescription_CollisionHull.h"
+#include "objects/GsObjectDescription_SoundFX.h"
+#include "objects/GsObjectDescription_SoundTrack.h"
 #include "world/GsEditorObjectTypeRegistry.h"
 
 void registerEditorObjectTypes()
@@ -22,6 +24,9 @@ void registerEditorObjectTypes()
         {"Brush", &GsObjectDescription_Brush::create, GsObjectDescription_Brush::kRecordSize},
         {"CollisionHull", &GsObjectDescription_CollisionHull::create,
          GsObjectDescription_CollisionHull::kRecordSize},
+        {"SoundFX", &GsObjectDescription_SoundFX::create, GsObjectDescription_SoundFX::kRecordSize},
+        {"SoundTrack", &GsObjectDescription_SoundTrack::create,
+         GsObjectDescription_SoundTrack::kRecordSize},
     };
     for (const Type& type : kTypes)
     {

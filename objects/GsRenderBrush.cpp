@@ -197,6 +197,7 @@ void GsRenderBrush::computeBounds(const std::vector<BcVector3>& positions)
 
 void GsRenderBrush::createInstanceShaders()
 {
+    // The list owns its contexts.
     m_instanceShaders = std::make_unique<GsInstanceShaderList>();
     const uint32_t count = m_instanceShaders->addShaders(m_ownShaders.get());
     // One offset for every entry: the brush's animations stay in step with each other.

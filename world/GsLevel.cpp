@@ -20,6 +20,7 @@
 #include "objects/GsBrushManager.h"
 #include "objects/GsCameraObject.h"
 #include "objects/GsEditorObjectTypes.h"
+#include "objects/GsMusicManager.h"
 #include "render/RcRenderer.h"
 #include "render/RcShaderManager.h"
 #include "scene/GsCamera.h"
@@ -525,6 +526,7 @@ void GsLevel::unload()
     releaseData();
     if (SndDevice::hasInstance())
         SndDevice::instance()->releaseAllSounds();
+    GsMusicManager::instance()->reset();
     GsParticleGroupManager::instance()->clear();
     BcEvaluatorLibrary::instance()->clear();
     GsMessageRegistry* messages = GsMessageRegistry::instance();
