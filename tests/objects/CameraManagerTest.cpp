@@ -9,6 +9,7 @@
 #include "world/GsLevel.h"
 #include "world/GsMessageTargetRegistry.h"
 #include "world/GsObjectRegistry.h"
+#include "world/GsZone.h"
 #include "world/GsTransform.h"
 #include "world/GsWorldObject.h"
 
@@ -327,6 +328,29 @@ TEST_F(CameraTest, UnloadingALevelForgetsItsCameraPoints)
     level.unload();
     EXPECT_TRUE(StaticCamera::instance()->points().empty());
     EXPECT_EQ(StaticCamera::instance()->findPoint(name("old")), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(CameraTest, NearPlaneFollowsTheCurrentZonesFarDistance)
+{
+    GsCamera display;
+    BcDisplaySystem::instance()->setCamera(&display);
+    GsLevel level;
+    GsZone* zone = new GsZone(BcString("hall"));
+    level.addZone(zone);
+    zone->computeFarDistance();
+    GsCameraManager* manager = GsCameraManager::instance();
+    manager->createControllers();
+    manager->update();
+    const float farDistance = zone->farDistance();
+    ASSERT_GT(farDistance, 0.0f);
+    EXPECT_FLOAT_EQ(display.farDistance(), farDistance);
+    EXPECT_FLOAT_EQ(display.nearDistance(), farDistance * 0.0000125f * 6.0f);
+    BcDisplaySystem::instance()->setCamera(nullptr);
 }
 
 } // namespace
