@@ -36,6 +36,10 @@ public:
     static int32_t currentIndex() { return s_currentIndex; }
     static GsActiveCamera* activeCamera() { return s_activeCamera; }
 
+    // kTrack: the camera manager's controller keeps the view even while this camera is busy.
+    static constexpr uint32_t kTrack = 0x4;
+    uint32_t flags = 0;
+
 private:
     friend class GsActiveCamera;
 

@@ -18,7 +18,9 @@
 #include "models/GsParticleGroupManager.h"
 #include "objects/GsActiveCamera.h"
 #include "objects/GsBrushManager.h"
+#include "objects/GsCameraManager.h"
 #include "objects/GsCameraObject.h"
+#include "objects/StaticCamera.h"
 #include "objects/GsEditorObjectTypes.h"
 #include "objects/GsMusicManager.h"
 #include "render/RcRenderer.h"
@@ -287,7 +289,7 @@ void GsLevel::loadContents()
     loadGeometry(geometryPath);
     applyZoneSettings();
     createObjects();
-    // Camera controllers join with the camera manager.
+    GsCameraManager::instance()->createControllers();
     GsMessageRegistry::instance()->initSpecialNames();
     if (RcRenderer::hasInstance())
         RcRenderer::instance()->reportTextures();
@@ -543,6 +545,9 @@ void GsLevel::unload()
     // Only now does nothing hold a handle into the name pool.
     GsObjectRegistry::instance()->emptyNamePool();
     GsProximitySet::instance()->removeAll();
+    // The next level places its own camera points.
+    if (StaticCamera::hasInstance())
+        StaticCamera::instance()->clearPoints();
     if (GsAnimLibrary::hasInstance())
         GsAnimLibrary::instance()->clear();
     // Pop the resource level only when a load pushed one, whatever else was found.

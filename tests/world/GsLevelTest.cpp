@@ -539,7 +539,8 @@ TEST_F(LevelTest, ReloadAndDestructionFreeEverything)
     load("Club");
     const int32_t objects = GsObjectRegistry::instance()->objectCount();
     const std::size_t volumes = GsCollisionBroadPhase::instance()->volumeCount();
-    EXPECT_EQ(volumes, 2u);
+    // The two floors and the camera manager's collision sphere.
+    EXPECT_EQ(volumes, 3u);
     load("Club");
     EXPECT_EQ(GsObjectRegistry::instance()->objectCount(), objects);
     EXPECT_EQ(GsCollisionBroadPhase::instance()->volumeCount(), volumes);
