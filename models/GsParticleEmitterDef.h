@@ -1,17 +1,106 @@
 #pragma once
 
+#include "base/BcEvaluator.h"
 #include "base/BcString.h"
 
-// An emitter definition of a particle group, found by name. Until the particle scripts are
-// read, a definition is only its name: groups made by code hold them.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class BcTokeniser;
+class GsParticleDef;
+class GsParticleGroup;
+
+// A weighted "particle" choice of an emitter: the particle definitions spawned together.
+struct GsParticleChoice
+{
+    float weight = 0.0f;
+    std::vector<GsParticleDef*> particles; // owned by the group
+};
+
+// An "initialparticle" line: `count` particles of one definition when emission (re)starts.
+struct GsInitialParticle
+{
+    GsParticleDef* particle = nullptr;
+    int32_t count = 1;
+};
+
+// A "semaphore" line: a ramp of the emit-rate or alpha multiplier started when one of the
+// owner model's semaphores fires.
+struct GsParticleSemaphoreEntry
+{
+    uint32_t mask = 0; // bit n-1 of 16 for semaphore n; 0 (never fires) outside 1..16
+    bool alpha = false; // false: the emit-rate multiplier
+    float from = 0.0f;
+    float to = 0.0f;
+    float seconds = 0.0f;
+};
+
+// An emitter block of a particle script: where, when and how many particles appear.
 class GsParticleEmitterDef
 {
 public:
+    enum Domain : int32_t
+    {
+        kPoint = 0,
+        kRectangle = 1,
+        kEllipse = 2,
+        kBox = 3,
+        kEllipsoid = 4,
+    };
+
     explicit GsParticleEmitterDef(const BcString& name = BcString()) : m_name(name) {}
-    virtual ~GsParticleEmitterDef() = default;
+    virtual ~GsParticleEmitterDef();
+    GsParticleEmitterDef(const GsParticleEmitterDef&) = delete;
+    GsParticleEmitterDef& operator=(const GsParticleEmitterDef&) = delete;
+
+    // Reads one "emitter" block, header included; names resolve in `group`. 1 on success.
+    int32_t parse(BcTokeniser& tokeniser, GsParticleGroup& group);
 
     const BcString& name() const { return m_name; }
+    int32_t domain() const { return m_domain; }
+    BcEvaluator* extent(uint32_t axis) const { return m_extents[axis].get(); }
+    const float* axisBox() const { return m_axisBox; } // full sizes along x, y, z
+    BcEvaluator* emitRate() const { return m_emitRate.get(); }
+    BcEvaluator* emitVelocity() const { return m_emitVelocity.get(); }
+    BcEvaluator* emitDistance() const { return m_emitDistance.get(); }
+    BcEvaluator* coneAngle() const { return m_coneAngle.get(); }
+    BcEvaluator* angle() const { return m_angle.get(); }
+    BcEvaluator* meshPosDelay() const { return m_meshPosDelay.get(); }
+    BcEvaluator* particleChooser() const { return m_particleChooser.get(); }
+    float restrictedEmitAngle() const { return m_restrictedEmitAngle; }
+    int32_t maxParticles() const { return m_maxParticles; }
+    int32_t initialEmission() const { return m_initialEmission; }
+    int32_t maxFrameEmission() const { return m_maxFrameEmission; }
+    float timeSlice() const { return m_timeSlice; }
+    bool renderBackward() const { return m_renderBackward; }
+    const std::vector<GsParticleChoice>& choices() const { return m_choices; }
+    const std::vector<GsInitialParticle>& initialParticles() const { return m_initialParticles; }
+    const std::vector<GsParticleSemaphoreEntry>& semaphores() const { return m_semaphores; }
 
 private:
+    bool parseLine(BcTokeniser& tokeniser, GsParticleGroup& group);
+    bool parseParticleChoice(BcTokeniser& tokeniser, GsParticleGroup& group);
+    bool parseSemaphore(BcTokeniser& tokeniser);
+
     BcString m_name;
+    int32_t m_domain = kPoint;
+    std::unique_ptr<BcEvaluator> m_extents[3];
+    float m_axisBox[3] = {0.0f, 0.0f, 0.0f};
+    std::unique_ptr<BcEvaluator> m_emitRate;
+    std::unique_ptr<BcEvaluator> m_emitVelocity;
+    std::unique_ptr<BcEvaluator> m_emitDistance;
+    std::unique_ptr<BcEvaluator> m_coneAngle;
+    std::unique_ptr<BcEvaluator> m_angle;
+    std::unique_ptr<BcEvaluator> m_meshPosDelay;
+    std::unique_ptr<BcEvaluator> m_particleChooser;
+    float m_restrictedEmitAngle = 0.0f;
+    int32_t m_maxParticles = 0;
+    int32_t m_initialEmission = 0;
+    int32_t m_maxFrameEmission = 0;
+    float m_timeSlice = 0.0f;
+    bool m_renderBackward = false;
+    std::vector<GsParticleChoice> m_choices;
+    std::vector<GsInitialParticle> m_initialParticles;
+    std::vector<GsParticleSemaphoreEntry> m_semaphores;
 };

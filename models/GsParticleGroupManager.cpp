@@ -1,12 +1,33 @@
 #include "models/GsParticleGroupManager.h"
 
+#include "base/BcFile.h"
+#include "base/BcLog.h"
+#include "base/BcTokeniser.h"
 #include "models/GsParticleGroupList.h"
+#include "models/GsParticleScriptReader.h"
+
+GsParticleGroupManager::~GsParticleGroupManager()
+{
+    for (const BcRefPointer<GsParticleGroup>& group : m_groups)
+        logMessage("Following particle group not freed: %s\n", group->name().c_str());
+    clear();
+}
 
 int32_t GsParticleGroupManager::load(const BcString& name, GsParticleGroupList& list)
 {
+    pushErrorContext(name);
+    int32_t result = 1;
     if (BcRefPointer<GsParticleGroup> held = find(name))
         list.add(held.get());
-    return 1;
+    else if (fileExists(name))
+    {
+        BcRefPointer<GsParticleGroup> group(new GsParticleGroup(name));
+        list.add(group.get());
+        m_groups.push_back(group);
+        result = readParticleScript(*group);
+    }
+    popErrorContext();
+    return result;
 }
 
 BcRefPointer<GsParticleGroup> GsParticleGroupManager::find(const BcString& name) const

@@ -9,19 +9,27 @@
 
 class GsParticleGroupList;
 
-// The shared particle groups, one per script name. Particle scripts are not read yet: a
-// load adds no group, as for a script that does not exist, and reports success.
+// The shared particle groups, one per script name, in load order. A script is read once,
+// by the first load of its name; every later load shares the group until clear().
 class GsParticleGroupManager : public BcSingletonObject<GsParticleGroupManager>
 {
     BC_DECLARE_CLASS(GsParticleGroupManager, BcSingletonObject<GsParticleGroupManager>)
 
 public:
-    // Appends the group of script `name` to `list` when one is held; 1 either way.
+    GsParticleGroupManager() = default;
+    // Logs each group still held, then lets go of them.
+    ~GsParticleGroupManager() override;
+
+    // Appends the group of script `name` to `list`, reading the script when no group of that
+    // name (letter case ignored) is held. 1 on success or when no such file exists (nothing
+    // is added then); 0 when the script was read only in part (the partial group is kept,
+    // registered and listed).
     int32_t load(const BcString& name, GsParticleGroupList& list);
     // The held group of that name (letter case ignored), or a null reference.
     BcRefPointer<GsParticleGroup> find(const BcString& name) const;
-    // Lets go of every held group.
+    // Lets go of every held group; groups still listed elsewhere live on outside.
     void clear() { m_groups.clear(); }
+    uint32_t groupCount() const { return static_cast<uint32_t>(m_groups.size()); }
 
 private:
     std::vector<BcRefPointer<GsParticleGroup>> m_groups;
