@@ -29,6 +29,9 @@ public:
     int32_t minimumDistance() const { return m_minimumDistance; }
     int32_t maximumDistance() const { return m_maximumDistance; }
     int32_t isVoicePlaying() const { return m_voicePlaying; }
+    // The effect the record named (not owned) and the record's start word.
+    SndEffectResource* effect() const { return m_effect; }
+    uint32_t startWord() const { return m_startWord; }
     const BcString& debugText() const { return m_debugText; }
 
 private:

@@ -17,6 +17,8 @@ public:
     ~GsDispatchCommand() override = default;
 
     int isCommand() const override { return 1; }
+    // Called by a sound listener of the command as it sets the command's id.
+    virtual void forgetListener() {}
 
 protected:
     // The argument's text interned in the message registry's id pool.

@@ -23,7 +23,7 @@ public:
     int step() override;
 
     // Called by the listener as it sets the id.
-    void forgetListener() { m_listener = nullptr; }
+    void forgetListener() override { m_listener = nullptr; }
     GsSoundIdListener2d* listener() const { return m_listener; }
     SndSound* sound() const { return m_sound.get(); }
 

@@ -1,33 +1,10 @@
 #pragma once
 
-#include "base/BcPooledString.h"
-#include "sound/SndVoiceListener.h"
+#include "world/GsSoundIdListener.h"
 
-class GsMessage_Play3d;
-
-// Sets its id in the command's block when the sound stops or plays out, so that
-// "WaitOnId" on that id completes; deletes itself then. The command deletes a listener
-// whose sound is still playing when the command goes.
-class GsSoundIdListener3d : public SndVoiceListener
+// The id listener of "Play3d".
+class GsSoundIdListener3d : public GsSoundIdListener
 {
 public:
-    GsSoundIdListener3d(GsMessage_Play3d* command, const BcPooledString& id);
-    // Sets the id when still attached to its command.
-    ~GsSoundIdListener3d() override;
-
-    void started(int channel) override;
-    void update(int channel) override;
-    void stopped(int channel) override;
-    void finished(int channel) override;
-
-    // The command goes: later notifications no longer reach it.
-    void detach() { m_command = nullptr; }
-
-private:
-    void setIdAndDetach();
-
-    GsMessage_Play3d* m_command;
-    BcPooledString m_id;
-    // Passed the started and update calls; none is ever set.
-    SndVoiceListener* m_further = nullptr;
+    using GsSoundIdListener::GsSoundIdListener;
 };
