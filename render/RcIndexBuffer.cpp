@@ -2,7 +2,10 @@
 
 #include "base/BcLog.h"
 #include "render/RcDevice.h"
+#include "render/RcElement.h"
 #include "sys/gpu/GpuDevice.h"
+
+#include <cstring>
 
 RcIndexBuffer::RcIndexBuffer(sys::GpuDevice* device, uint32_t indexCount)
     : m_indexCount(indexCount)
@@ -22,6 +25,19 @@ RcIndexBuffer::RcIndexBuffer(sys::GpuDevice* device, uint32_t indexCount)
         logError("RcIndexBuffer: no index buffer of %u indices (D3D_ERROR [%d])\n", indexCount,
                  result);
     }
+}
+
+RcIndexBuffer* RcIndexBuffer::ofTriangles(const RcElement* elements, uint32_t triangleCount)
+{
+    if (triangleCount == 0 || !elements)
+        return nullptr;
+    auto* buffer = new RcIndexBuffer(RcDevice::instance()->device(), triangleCount * 3);
+    if (uint16_t* indices = buffer->lock(0, triangleCount * 3))
+    {
+        std::memcpy(indices, elements, sizeof(RcElement) * triangleCount);
+        buffer->unlock();
+    }
+    return buffer;
 }
 
 RcIndexBuffer::~RcIndexBuffer()

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct RcElement;
+
 namespace sys
 {
 class GpuDevice;
@@ -29,6 +31,9 @@ public:
     // refused creation leave it without a buffer (isValid() false), logged.
     RcIndexBuffer(sys::GpuDevice* device, uint32_t indexCount);
     ~RcIndexBuffer();
+    // A buffer on the engine's device holding `triangleCount` triangles; null when there are
+    // none. A model keeps its triangles and calls this again after a device reset.
+    static RcIndexBuffer* ofTriangles(const RcElement* elements, uint32_t triangleCount);
     RcIndexBuffer(const RcIndexBuffer&) = delete;
     RcIndexBuffer& operator=(const RcIndexBuffer&) = delete;
 

@@ -2,8 +2,8 @@
 
 #include "models/GsBone.h"
 #include "models/GsSkeleton.h"
-#include "render/RcDevice.h"
 #include "render/RcIndexBuffer.h"
+#include "render/RcModelBuild.h"
 #include "render/RcRenderer.h"
 #include "render/RcShader.h"
 #include "render/RcShaderLayer.h"
@@ -12,23 +12,13 @@
 #include "scene/GsInstanceShaderList.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
 
-// The builder's lists and current vertex, shared by every build (one model at a time).
-struct SkinnedBuild
+RcModelBuild& build()
 {
-    std::vector<RcVertex> vertices;
-    std::vector<RcElement> elements;
-    RcVertex current{};
-};
-
-SkinnedBuild& build()
-{
-    static SkinnedBuild lists;
-    return lists;
+    return RcModelBuild::shared();
 }
 
 std::vector<RcSkinnedModel*>& registeredModels()
@@ -60,8 +50,7 @@ RcSkinnedModel::~RcSkinnedModel()
 
 void RcSkinnedModel::beginBuild()
 {
-    build().vertices.clear();
-    build().elements.clear();
+    build().clear();
 }
 
 void RcSkinnedModel::beginSection(RcShader* shader, uint32_t shaderIndex)
@@ -89,46 +78,41 @@ void RcSkinnedModel::setBonePalette(const uint8_t palette[RcSkinnedModelSection:
         }
     }
     section.singleBone = section.boneCount == 1 ? last : RcSkinnedModelSection::kUnusedSlot;
-    section.firstVertex = static_cast<uint16_t>(build().vertices.size());
-    section.firstTriangle = static_cast<uint16_t>(build().elements.size());
+    section.firstVertex = static_cast<uint16_t>(build().vertexCount());
+    section.firstTriangle = static_cast<uint16_t>(build().triangleCount());
     m_sections->parts.back().sections.push_back(section);
 }
 
 void RcSkinnedModel::setBlend(const float weights[4], const uint8_t indices[4])
 {
-    RcVertex& v = build().current;
+    RcVertex& v = build().current();
     std::copy(weights, weights + 4, v.weights);
     std::copy(indices, indices + 4, v.boneIndices);
 }
 
 void RcSkinnedModel::setNormal(float x, float y, float z)
 {
-    build().current.normal = {x, y, z};
+    build().current().normal = {x, y, z};
 }
 
 void RcSkinnedModel::setColour(uint32_t colour)
 {
-    build().current.colour = colour;
+    build().current().colour = colour;
 }
 
 void RcSkinnedModel::setTexCoord(float u, float v)
 {
-    build().current.texCoord0 = {u, v};
+    build().current().texCoord0 = {u, v};
 }
 
 void RcSkinnedModel::addVertex(float x, float y, float z)
 {
-    build().current.position = {x, y, z};
-    build().vertices.push_back(build().current);
+    build().addVertex(x, y, z);
 }
 
 void RcSkinnedModel::addTriangle(uint16_t a, uint16_t b, uint16_t c)
 {
-    RcElement element;
-    element.index[0] = a;
-    element.index[1] = b;
-    element.index[2] = c;
-    build().elements.push_back(element);
+    build().addTriangle(a, b, c);
 }
 
 void RcSkinnedModel::endSection()
@@ -136,30 +120,21 @@ void RcSkinnedModel::endSection()
     if (m_sections->parts.empty() || m_sections->parts.back().sections.empty())
         return;
     RcSkinnedModelSection& section = m_sections->parts.back().sections.back();
-    section.lastVertex = static_cast<uint16_t>(build().vertices.size() - 1);
-    section.lastTriangle = static_cast<uint16_t>(build().elements.size() - 1);
+    section.lastVertex = static_cast<uint16_t>(build().vertexCount() - 1);
+    section.lastTriangle = static_cast<uint16_t>(build().triangleCount() - 1);
 }
 
 void RcSkinnedModel::endBuild()
 {
-    SkinnedBuild& lists = build();
+    RcModelBuild& lists = build();
     RcModelSectionList& list = *m_sections;
-    const uint32_t n = static_cast<uint32_t>(lists.vertices.size());
-    const uint32_t t = static_cast<uint32_t>(lists.elements.size());
+    const uint32_t n = lists.vertexCount();
+    const uint32_t t = lists.triangleCount();
     list.triangleCount = t;
     list.vertexCount = n;
     m_vertexBones.assign(static_cast<size_t>(n) * 4, 255);
-
-    RcVertexBuffer* buffer = RcRenderer::instance()->skinnedVertexBuffer();
-    list.range = buffer && n > 0 ? buffer->allocate(n) : nullptr;
-    if (list.range)
-    {
-        std::copy(lists.vertices.begin(), lists.vertices.end(), buffer->rangeVertices(list.range));
-        buffer->upload(list.range);
-    }
-
-    list.elements = new RcElement[t > 0 ? t : 1];
-    std::copy(lists.elements.begin(), lists.elements.end(), list.elements);
+    list.range = lists.uploadVertices(RcRenderer::instance()->skinnedVertexBuffer());
+    list.elements = lists.copyElements();
     restoreIndexBuffer();
 
     for (RcSkinnedModelPart& part : list.parts)
@@ -175,7 +150,7 @@ void RcSkinnedModel::endBuild()
             BcVector3 maximum = {-1e8f, -1e8f, -1e8f};
             for (uint32_t v = section.firstVertex; v <= section.lastVertex && v < n; ++v)
             {
-                const BcVector3& p = lists.vertices[v].position;
+                const BcVector3& p = lists.vertices()[v].position;
                 minimum = {std::min(minimum.x, p.x), std::min(minimum.y, p.y),
                            std::min(minimum.z, p.z)};
                 maximum = {std::max(maximum.x, p.x), std::max(maximum.y, p.y),
@@ -184,7 +159,7 @@ void RcSkinnedModel::endBuild()
             section.centre = (minimum + maximum) * 0.5f;
             for (uint32_t e = section.firstTriangle; e <= section.lastTriangle && e < t; ++e)
             {
-                RcElement element = lists.elements[e];
+                RcElement element = lists.elements()[e];
                 for (uint16_t& index : element.index)
                     index = static_cast<uint16_t>(index + section.firstVertex);
                 m_fullElements.push_back(element);
@@ -211,15 +186,14 @@ void RcSkinnedModel::endBuild()
         const RcSkinnedModelSection* section = list.vertexSections[v];
         for (uint32_t s = 0; s < 4; ++s)
         {
-            const uint8_t b = lists.vertices[v].boneIndices[s];
+            const uint8_t b = lists.vertices()[v].boneIndices[s];
             // A blend index past the palette names no bone.
             m_vertexBones[v * 4 + s] = b < RcSkinnedModelSection::kPaletteSize && section
                                            ? section->bones[b]
                                            : 255;
         }
     }
-    lists.vertices.clear();
-    lists.elements.clear();
+    lists.clear();
 }
 
 // ---- Drawing
@@ -321,18 +295,8 @@ void RcSkinnedModel::releaseIndexBuffer()
 void RcSkinnedModel::restoreIndexBuffer()
 {
     delete m_sections->indexBuffer;
-    m_sections->indexBuffer = nullptr;
-    const uint32_t t = m_sections->triangleCount;
-    if (t > 0 && m_sections->elements)
-    {
-        m_sections->indexBuffer = new RcIndexBuffer(RcDevice::instance()->device(), t * 3);
-        uint16_t* indices = m_sections->indexBuffer->lock(0, t * 3);
-        if (indices)
-        {
-            std::memcpy(indices, m_sections->elements, sizeof(RcElement) * t);
-            m_sections->indexBuffer->unlock();
-        }
-    }
+    m_sections->indexBuffer =
+        RcIndexBuffer::ofTriangles(m_sections->elements, m_sections->triangleCount);
     for (RcSkinnedModelPart& part : m_sections->parts)
         for (RcSkinnedModelSection& section : part.sections)
             section.indexBuffer = m_sections->indexBuffer;

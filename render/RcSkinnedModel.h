@@ -98,7 +98,6 @@ public:
     const RcModelSectionList& sections() const { return *m_sections; }
 
 private:
-    void fillIndexBuffer();
     const RcVertex* systemVertex(uint32_t vertex) const;
 
     std::vector<RcElement> m_fullElements; // model-wide indices, in section order

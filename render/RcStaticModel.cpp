@@ -1,7 +1,7 @@
 #include "render/RcStaticModel.h"
 
-#include "render/RcDevice.h"
 #include "render/RcIndexBuffer.h"
+#include "render/RcModelBuild.h"
 #include "render/RcRenderer.h"
 #include "render/RcShader.h"
 #include "render/RcVertex.h"
@@ -10,23 +10,13 @@
 #include "scene/GsInstanceShaderList.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace
 {
 
-// The builder's lists and current vertex, shared by every build (one model at a time).
-struct StaticBuild
+RcModelBuild& build()
 {
-    std::vector<RcVertex> vertices;
-    std::vector<RcElement> elements;
-    RcVertex current{};
-};
-
-StaticBuild& build()
-{
-    static StaticBuild lists;
-    return lists;
+    return RcModelBuild::shared();
 }
 
 std::vector<RcStaticModel*>& registeredModels()
@@ -56,53 +46,47 @@ RcStaticModel::~RcStaticModel()
 
 void RcStaticModel::beginBuild()
 {
-    build().vertices.clear();
-    build().elements.clear();
+    build().clear();
 }
 
 void RcStaticModel::beginSection(RcShader* shader)
 {
     RcStaticModelPart part;
     part.shader = shader;
-    part.section.firstVertex = static_cast<uint16_t>(build().vertices.size());
-    part.section.firstTriangle = static_cast<uint16_t>(build().elements.size());
+    part.section.firstVertex = static_cast<uint16_t>(build().vertexCount());
+    part.section.firstTriangle = static_cast<uint16_t>(build().triangleCount());
     part.section.bounds.setEmptyFloatMax();
     m_sections->parts.push_back(part);
 }
 
 void RcStaticModel::setNormal(float x, float y, float z)
 {
-    build().current.normal = {x, y, z};
+    build().current().normal = {x, y, z};
 }
 
 void RcStaticModel::setColour(uint32_t colour)
 {
-    build().current.colour = colour;
+    build().current().colour = colour;
 }
 
 void RcStaticModel::setTexCoord(float u, float v)
 {
-    build().current.texCoord0 = {u, v};
+    build().current().texCoord0 = {u, v};
 }
 
 void RcStaticModel::setTexCoord2(float u, float v)
 {
-    build().current.texCoord1 = {u, v};
+    build().current().texCoord1 = {u, v};
 }
 
 void RcStaticModel::addVertex(float x, float y, float z)
 {
-    build().current.position = {x, y, z};
-    build().vertices.push_back(build().current);
+    build().addVertex(x, y, z);
 }
 
 void RcStaticModel::addTriangle(uint16_t a, uint16_t b, uint16_t c)
 {
-    RcElement element;
-    element.index[0] = a;
-    element.index[1] = b;
-    element.index[2] = c;
-    build().elements.push_back(element);
+    build().addTriangle(a, b, c);
 }
 
 void RcStaticModel::endSection()
@@ -110,28 +94,20 @@ void RcStaticModel::endSection()
     if (m_sections->parts.empty())
         return;
     RcStaticModelSection& section = m_sections->parts.back().section;
-    section.lastVertex = static_cast<uint16_t>(build().vertices.size() - 1);
-    section.lastTriangle = static_cast<uint16_t>(build().elements.size() - 1);
+    section.lastVertex = static_cast<uint16_t>(build().vertexCount() - 1);
+    section.lastTriangle = static_cast<uint16_t>(build().triangleCount() - 1);
 }
 
 void RcStaticModel::endBuild()
 {
-    StaticBuild& lists = build();
+    RcModelBuild& lists = build();
     RcStaticSectionList& list = *m_sections;
-    const uint32_t n = static_cast<uint32_t>(lists.vertices.size());
-    const uint32_t t = static_cast<uint32_t>(lists.elements.size());
+    const uint32_t n = lists.vertexCount();
+    const uint32_t t = lists.triangleCount();
     list.vertexCount = n;
     list.triangleCount = t;
-
-    RcVertexBuffer* buffer = RcRenderer::instance()->staticVertexBuffer();
-    list.range = buffer && n > 0 ? buffer->allocate(n) : nullptr;
-    if (list.range)
-    {
-        std::copy(lists.vertices.begin(), lists.vertices.end(), buffer->rangeVertices(list.range));
-        buffer->upload(list.range);
-    }
-    list.elements = new RcElement[t > 0 ? t : 1];
-    std::copy(lists.elements.begin(), lists.elements.end(), list.elements);
+    list.range = lists.uploadVertices(RcRenderer::instance()->staticVertexBuffer());
+    list.elements = lists.copyElements();
     restoreIndexBuffer();
 
     for (RcStaticModelPart& part : list.parts)
@@ -145,21 +121,20 @@ void RcStaticModel::endBuild()
              v <= section.lastVertex && v < n &&
              static_cast<uint16_t>(section.lastVertex + 1u) != section.firstVertex;
              ++v)
-            section.bounds.addPoint(lists.vertices[v].position);
+            section.bounds.addPoint(lists.vertices()[v].position);
         for (uint32_t e = section.firstTriangle;
              e <= section.lastTriangle && e < t &&
              static_cast<uint16_t>(section.lastTriangle + 1u) != section.firstTriangle;
              ++e)
         {
-            RcElement element = lists.elements[e];
+            RcElement element = lists.elements()[e];
             for (uint16_t& index : element.index)
                 index = static_cast<uint16_t>(index + section.firstVertex);
             m_fullElements.push_back(element);
             m_elementShaders.push_back(part.shader);
         }
     }
-    lists.vertices.clear();
-    lists.elements.clear();
+    lists.clear();
 }
 
 void RcStaticModel::submit(RcShader* shaderOverride, const GsInstanceShaderList* contexts)
@@ -205,18 +180,8 @@ void RcStaticModel::releaseIndexBuffer()
 void RcStaticModel::restoreIndexBuffer()
 {
     delete m_sections->indexBuffer;
-    m_sections->indexBuffer = nullptr;
-    const uint32_t t = m_sections->triangleCount;
-    if (t > 0 && m_sections->elements)
-    {
-        m_sections->indexBuffer = new RcIndexBuffer(RcDevice::instance()->device(), t * 3);
-        uint16_t* indices = m_sections->indexBuffer->lock(0, t * 3);
-        if (indices)
-        {
-            std::memcpy(indices, m_sections->elements, sizeof(RcElement) * t);
-            m_sections->indexBuffer->unlock();
-        }
-    }
+    m_sections->indexBuffer =
+        RcIndexBuffer::ofTriangles(m_sections->elements, m_sections->triangleCount);
     for (RcStaticModelPart& part : m_sections->parts)
         part.section.indexBuffer = m_sections->indexBuffer;
 }
