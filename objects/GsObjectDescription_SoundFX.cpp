@@ -6,23 +6,12 @@
 
 #include <new>
 
-namespace
-{
-// The record's text at that string reference; empty when the level has none.
-BcString recordText(const GsObjectDescription& description, uint32_t offset)
-{
-    const GsLevel* level = GsLevel::current();
-    const char* text = level ? level->levelString(description.word(offset)) : nullptr;
-    return BcString(text ? text : "");
-}
-} // namespace
-
 GsObjectDescription_SoundFX::GsObjectDescription_SoundFX(int32_t zoneIndex,
                                                          const uint8_t* record)
     : GsObjectDescription(zoneIndex, record)
 {
     GsLevel::checkRecordVersion("1.1.1.1", record, "SoundFX");
-    SndEffectRequest::create()->set(recordText(*this, 56), &m_effect);
+    SndEffectRequest::create()->set(textAt(56), &m_effect);
 }
 
 GsObjectDescription* GsObjectDescription_SoundFX::create(const uint8_t* record, int32_t zoneIndex)
@@ -34,7 +23,7 @@ void GsObjectDescription_SoundFX::createInstance()
 {
     const BcVector3 position(floatAt(20), floatAt(24), floatAt(28));
     const BcVector3 box(floatAt(44), floatAt(48), floatAt(52));
-    m_object = new SoundFX(recordText(*this, 12),
+    m_object = new SoundFX(textAt(12),
                            static_cast<int32_t>(word(72)), floatAt(76),
                            static_cast<int32_t>(word(84)), floatAt(60),
                            static_cast<int32_t>(word(64)), static_cast<int32_t>(word(68)),

@@ -6,23 +6,12 @@
 
 #include <new>
 
-namespace
-{
-// The record's text at that string reference; empty when the level has none.
-BcString recordText(const GsObjectDescription& description, uint32_t offset)
-{
-    const GsLevel* level = GsLevel::current();
-    const char* text = level ? level->levelString(description.word(offset)) : nullptr;
-    return BcString(text ? text : "");
-}
-} // namespace
-
 GsObjectDescription_SoundTrack::GsObjectDescription_SoundTrack(int32_t zoneIndex,
                                                                const uint8_t* record)
     : GsObjectDescription(zoneIndex, record)
 {
     GsLevel::checkRecordVersion("1.1.1.1", record, "SoundTrack");
-    SndStreamRequest::create()->set(recordText(*this, 44), &m_stream);
+    SndStreamRequest::create()->set(textAt(44), &m_stream);
 }
 
 GsObjectDescription* GsObjectDescription_SoundTrack::create(const uint8_t* record,
@@ -33,7 +22,7 @@ GsObjectDescription* GsObjectDescription_SoundTrack::create(const uint8_t* recor
 
 void GsObjectDescription_SoundTrack::createInstance()
 {
-    m_track = new SoundTrack(recordText(*this, 12),
+    m_track = new SoundTrack(textAt(12),
                              static_cast<int32_t>(word(52)), floatAt(56),
                              static_cast<int32_t>(word(60)), floatAt(48), m_stream, m_zoneIndex);
 }

@@ -1,6 +1,7 @@
 #include "world/GsObjectDescription.h"
 
 #include "world/GsEditorObjectTypeRegistry.h"
+#include "world/GsLevel.h"
 
 #include <cstring>
 
@@ -22,4 +23,11 @@ float GsObjectDescription::floatAt(uint32_t offset) const
     float value = 0.0f;
     std::memcpy(&value, m_record + offset, 4);
     return value;
+}
+
+BcString GsObjectDescription::textAt(uint32_t offset) const
+{
+    const GsLevel* level = GsLevel::current();
+    const char* text = level ? level->levelString(word(offset)) : nullptr;
+    return BcString(text ? text : "");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcObject.h"
+#include "base/BcString.h"
 
 #include <cstdint>
 
@@ -29,6 +30,9 @@ public:
     // Little-endian fields of the record, by byte offset (the registry checked the extent).
     uint32_t word(uint32_t offset) const;
     float floatAt(uint32_t offset) const;
+    // The current level's string that the word at `offset` refers to; empty without a level or
+    // a string there.
+    BcString textAt(uint32_t offset) const;
 
 protected:
     int32_t m_zoneIndex;
