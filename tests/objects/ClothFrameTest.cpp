@@ -252,6 +252,64 @@ TEST_F(ClothFrameTest, RopesDrawOneBandPerStrandAndRungsJoinThem)
         EXPECT_TRUE(lit(joined, x, rung)) << x;
 }
 
+TEST_F(ClothFrameTest, SurfaceSidesWindOppositeWaysInTheirOwnColours)
+{
+    place({0.0f, 0.0f, 0.0f}, {0.0f, 75.0f, -110.0f});
+    GsZone* zone = level->zoneAt(0);
+    zone->lightDirection = {0.0f, 0.0f, -1.0f};
+    zone->lightColour = {1.0f, 0.0f, 0.0f, 1.0f};
+    zone->ambientColour = {0.0f, 0.0f, 0.2f, 1.0f};
+    for (GsBitmap* backBitmap : {&back, static_cast<GsBitmap*>(nullptr)})
+    {
+        SCOPED_TRACE(backBitmap ? "two-sided" : "one-sided");
+        Cloth* cloth = hangingCloth(3, 4, 20.0f, 0, backBitmap);
+        cloth->updateShading();
+        std::vector<RcVertex> v;
+        frame(
+            [&]
+            {
+                camera.apply();
+                RcFreeformState& state = *RcFreeformBatcher::instance()->state();
+                const uint32_t first = state.vertexCount;
+                cloth->draw();
+                v.assign(state.vertices + first, state.vertices + state.vertexCount);
+            });
+        // Two strand pairs, three segments, two triangles each, for every side drawn.
+        const size_t side = 2 * 3 * 2 * 3;
+        ASSERT_EQ(v.size(), backBitmap ? 2 * side : side);
+        for (size_t k = 0; k < v.size(); ++k)
+        {
+            const bool isBack = k >= side;
+            // The strand and point the vertex was made from.
+            int strandIndex = -1, point = -1;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 4; ++j)
+                    if (cloth->strands()[static_cast<size_t>(i)]->positions[static_cast<size_t>(j)] ==
+                        v[k].position)
+                    {
+                        strandIndex = i;
+                        point = j;
+                    }
+            ASSERT_GE(strandIndex, 0) << k;
+            const ClothStrand& s = *cloth->strands()[static_cast<size_t>(strandIndex)];
+            EXPECT_FLOAT_EQ(v[k].texCoord0.x, static_cast<float>(strandIndex) / 2.0f) << k;
+            EXPECT_FLOAT_EQ(v[k].texCoord0.y, static_cast<float>(point) / 3.0f) << k;
+            const uint32_t expected = isBack ? s.backColours[static_cast<size_t>(point)]
+                                             : s.frontColours[static_cast<size_t>(point)];
+            EXPECT_EQ(v[k].colour, expected) << k;
+            EXPECT_EQ(v[k].colour, isBack ? 0x00000033u : 0x00FF0033u) << k;
+        }
+        for (size_t t = 0; t < v.size() / 3; ++t)
+        {
+            const Pixel a = project(v[3 * t].position), b = project(v[3 * t + 1].position),
+                        c = project(v[3 * t + 2].position);
+            const float winding = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+            // Seen from the lit front, front triangles run one way and back ones the other.
+            EXPECT_GT(t < side / 3 ? winding : -winding, 0.0f) << "triangle " << t;
+        }
+    }
+}
+
 TEST_F(ClothFrameTest, AClothWhoseBitmapDidNotLoadMovesButDrawsNothing)
 {
     place({0.0f, 0.0f, 0.0f}, {0.0f, 75.0f, -110.0f});
