@@ -367,6 +367,25 @@ TEST_F(ClothTest, FramesRunFixedStepsAtMostFourAndDropTheRest)
     EXPECT_LT(reference->strands()[0]->positions[0].y, 0.0f);
 }
 
+TEST_F(ClothTest, TheZoneDrawRunsTheClothAndPlacesItUnderItsBounds)
+{
+    ClothSpec spec;
+    Cloth* cloth = hanging(spec);
+    GsZone* zone = m_level->zoneAt(0);
+    ASSERT_EQ(cloth->currentZone(), zone);
+    EXPECT_EQ(cloth->placed, 0);
+    tick(10.0);
+    zone->visit();
+    EXPECT_EQ(cloth->lastFrameSteps(), Cloth::kMaxStepsPerFrame);
+    EXPECT_EQ(cloth->zone, static_cast<GsVisZone*>(zone));
+    EXPECT_EQ(cloth->localBox.minimum(), cloth->bounds().minimum());
+    EXPECT_EQ(cloth->localBox.maximum(), cloth->bounds().maximum());
+    // Not drawn, nothing moves.
+    const std::vector<BcVector3> before = allPositions(*cloth);
+    tick(50.0);
+    EXPECT_EQ(allPositions(*cloth), before);
+}
+
 TEST_F(ClothTest, WindPushesOnlyWhenPositiveAndFacedSquarely)
 {
     // Strands along x hanging down: their normals lie along z.
