@@ -168,8 +168,7 @@ void Cloth::settle()
     {
         const uint64_t passes = 5ull * m_iterations;
         for (uint64_t pass = 0; pass < passes; ++pass)
-            for (const auto& s : m_strands)
-                s->satisfyConstraints();
+            satisfyConstraints();
         resetVelocities();
         for (int i = 0; i < 10; ++i)
             step(kStepSeconds);
@@ -190,10 +189,14 @@ void Cloth::step(float dt)
         s->integrate(dt);
     }
     for (uint32_t i = 0; i < m_iterations; ++i)
-        for (const auto& s : m_strands)
-            s->satisfyConstraints();
+        satisfyConstraints();
     for (const auto& s : m_strands)
         s->collide();
+}
+
+void Cloth::satisfyConstraints()
+{
+    ClothStrand::satisfyAll(m_strands);
 }
 
 void Cloth::collideObstructions(BcVector3& p) const

@@ -64,6 +64,8 @@ public:
 
     // One fixed step of forces, integration, constraints and collisions.
     void step(float dt);
+    // One constraint pass over every strand, left to right.
+    void satisfyConstraints();
     // previous = current for every point: the cloth stops.
     void resetVelocities();
     // Pushes a point out of every obstruction box it lies in.

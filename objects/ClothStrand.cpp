@@ -34,6 +34,29 @@ void clampInto(float& c, float low, float high)
         c = high;
 }
 
+// The part of the distance a -> b beyond `length` over the distance; 0 when the pair is not
+// stretched, so that adding that share moves nothing. Free of branches: whether a pair is
+// stretched changes from pass to pass in a way no branch predictor follows.
+inline float excessShare(const BcVector3& d, float length)
+{
+    const float distance = std::sqrt(d.lengthSquared());
+    return std::max((distance - length) / std::max(distance, 1.0e-30f), 0.0f);
+}
+
+inline void relaxBoth(BcVector3& a, BcVector3& b, float length)
+{
+    const BcVector3 d = b - a;
+    const BcVector3 half = d * (excessShare(d, length) * 0.5f);
+    a += half;
+    b -= half;
+}
+
+inline void relaxSecond(const BcVector3& a, BcVector3& b, float length)
+{
+    const BcVector3 d = b - a;
+    b -= d * excessShare(d, length);
+}
+
 } // namespace
 
 ClothStrand::ClothStrand(Cloth* owner, uint32_t pointCount, float segmentLength, float spacing)
@@ -89,20 +112,48 @@ void ClothStrand::integrate(float dt)
 void ClothStrand::satisfyConstraints()
 {
     for (uint32_t j = 0; j < m_count; ++j)
+        satisfyPoint(j);
+}
+
+void ClothStrand::satisfyAll(const std::vector<std::unique_ptr<ClothStrand>>& strands)
+{
+    // Point (s, j) touches its own point and the one below and strand s + 1's point j, so it
+    // must follow (s, j - 1), (s - 1, j) and (s - 1, j + 1) and precede (s + 1, j - 1), as it
+    // does strand by strand. Going by the diagonals j + 2s keeps exactly that order, while
+    // the points of one diagonal share nothing and the processor works on them together.
+    const int32_t count = static_cast<int32_t>(strands.size());
+    int32_t points = 0;
+    for (const auto& strand : strands)
+        points = std::max(points, static_cast<int32_t>(strand->m_count));
+    const int32_t last = points - 1 + 2 * (count - 1);
+    for (int32_t diagonal = 0; diagonal <= last; ++diagonal)
     {
-        const bool pinned = isPinned(j);
-        if (pinned)
-            positions[j] = pins[j];
-        if (j + 1 < m_count)
+        for (int32_t s = 0; s < count; ++s)
         {
-            if (pinned)
-                relaxFollower(positions[j], positions[j + 1], m_segmentLength);
-            else
-                relaxPair(positions[j], positions[j + 1], m_segmentLength);
+            const int32_t j = diagonal - 2 * s;
+            if (j < 0)
+                break;
+            ClothStrand& strand = *strands[static_cast<size_t>(s)];
+            if (j < static_cast<int32_t>(strand.m_count))
+                strand.satisfyPoint(static_cast<uint32_t>(j));
         }
-        if (next)
-            relaxPair(positions[j], next->positions[j], m_spacing);
     }
+}
+
+void ClothStrand::satisfyPoint(uint32_t j)
+{
+    const bool pinned = isPinned(j);
+    if (pinned)
+        positions[j] = pins[j];
+    if (j + 1 < m_count)
+    {
+        if (pinned)
+            relaxSecond(positions[j], positions[j + 1], m_segmentLength);
+        else
+            relaxBoth(positions[j], positions[j + 1], m_segmentLength);
+    }
+    if (next)
+        relaxBoth(positions[j], next->positions[j], m_spacing);
 }
 
 void ClothStrand::collide()
@@ -119,29 +170,12 @@ void ClothStrand::collide()
 
 void ClothStrand::relaxPair(BcVector3& a, BcVector3& b, float length)
 {
-    const BcVector3 d = b - a;
-    const float squared = d.lengthSquared();
-    // Most pairs are not stretched: skip the square root for them.
-    if (!(squared > length * length))
-        return;
-    const float distance = std::sqrt(squared);
-    if (distance <= length)
-        return;
-    const BcVector3 half = d * ((distance - length) / distance * 0.5f);
-    a += half;
-    b -= half;
+    relaxBoth(a, b, length);
 }
 
 void ClothStrand::relaxFollower(const BcVector3& a, BcVector3& b, float length)
 {
-    const BcVector3 d = b - a;
-    const float squared = d.lengthSquared();
-    if (!(squared > length * length))
-        return;
-    const float distance = std::sqrt(squared);
-    if (distance <= length)
-        return;
-    b -= d * ((distance - length) / distance);
+    relaxSecond(a, b, length);
 }
 
 void ClothStrand::drawSurface(float u, float uNext, bool back) const

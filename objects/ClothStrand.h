@@ -3,6 +3,7 @@
 #include "base/BcVector3.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Cloth;
@@ -23,9 +24,14 @@ public:
     void applyForces();
     // new = x + (x - previous) + dt^2 * acceleration; no damping.
     void integrate(float dt);
-    // One pass down the strand: pins, the segment lengths, then the spacing to the next
-    // strand's points.
+    // One pass down the strand: satisfyPoint for every point in order.
     void satisfyConstraints();
+    // Point j's pin, the segment to point j + 1, then the spacing to the next strand's
+    // point j. It touches points j and j + 1 and the next strand's point j only.
+    void satisfyPoint(uint32_t j);
+    // One satisfyConstraints pass of every strand, left to right, with the same result,
+    // ordered so that independent points are worked together.
+    static void satisfyAll(const std::vector<std::unique_ptr<ClothStrand>>& strands);
     // Obstruction boxes, then the limits box, for every point.
     void collide();
 
