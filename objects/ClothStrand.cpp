@@ -35,8 +35,8 @@ void clampInto(float& c, float low, float high)
 }
 
 // The part of the distance a -> b beyond `length` over the distance; 0 when the pair is not
-// stretched, so that adding that share moves nothing. Free of branches: whether a pair is
-// stretched changes from pass to pass in a way no branch predictor follows.
+// stretched, so that adding that share moves nothing. Computed without a branch, as whether
+// a pair is stretched changes unpredictably from pass to pass.
 inline float excessShare(const BcVector3& d, float length)
 {
     const float distance = std::sqrt(d.lengthSquared());
