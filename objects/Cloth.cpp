@@ -1,0 +1,412 @@
+#include "objects/Cloth.h"
+
+#include "base/BcDisplaySystem.h"
+#include "base/BcFrameClock.h"
+#include "base/BcLog.h"
+#include "base/BcPlane.h"
+#include "objects/ClothStrand.h"
+#include "render/RcColour.h"
+#include "scene/GsBeam.h"
+#include "scene/GsBitmap.h"
+#include "scene/GsCamera.h"
+#include "world/GsZone.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+
+float clampUnit(float value)
+{
+    return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
+}
+
+// Each channel held to 0..1 and packed as 0x00RRGGBB.
+uint32_t packRgb(const BcVector3& colour)
+{
+    return RcColour(clampUnit(colour.x), clampUnit(colour.y), clampUnit(colour.z), 0.0f)
+        .toArgb();
+}
+
+BcVector3 rgb(const BcVector4& colour)
+{
+    return {colour.x, colour.y, colour.z};
+}
+
+// The light of the cloth's zone; outside any zone the cloth shows its texture unlit.
+struct ClothLight
+{
+    BcVector3 direction{0.0f, 0.0f, 0.0f};
+    BcVector3 colour{0.0f, 0.0f, 0.0f};
+    BcVector3 ambient{1.0f, 1.0f, 1.0f};
+};
+
+} // namespace
+
+Cloth::Cloth(const BcString& name, int32_t zoneIndex, uint32_t ropeMode, GsBitmap* frontBitmap,
+             GsBitmap* backBitmap, uint32_t pointsPerStrand, float segmentLength,
+             const BcBox& limits, const GsScriptValue& windStrength,
+             const BcVector3& windDirection, float gravity, float lightBias,
+             uint32_t iterations, float ropeWidth)
+    : GsVisibleObject(name, &m_transform, zoneIndex, 1),
+      m_frontBitmap(frontBitmap),
+      m_backBitmap(backBitmap),
+      m_pointsPerStrand(pointsPerStrand),
+      m_segmentLength(segmentLength),
+      m_limits(limits),
+      m_windStrength(windStrength),
+      m_windDirection(windDirection.normalised()),
+      m_gravity(gravity),
+      m_lightBias(lightBias),
+      m_iterations(iterations),
+      m_ropeWidth(ropeWidth),
+      m_ropeMode(ropeMode)
+{
+}
+
+Cloth::~Cloth() = default;
+
+void Cloth::refuse(const char* why)
+{
+    if (!m_refused)
+        logError("Cloth %s: %s; it stays empty\n", nameId().c_str(), why);
+    m_refused = true;
+    m_strands.clear();
+}
+
+void Cloth::addStrand(float spacing)
+{
+    if (m_refused)
+        return;
+    if (m_pointsPerStrand == 0)
+    {
+        refuse("no points per strand");
+        return;
+    }
+    const uint64_t total = static_cast<uint64_t>(m_strands.size() + 1) * m_pointsPerStrand;
+    if (total > kMaxPoints)
+    {
+        refuse("more than 65536 points");
+        return;
+    }
+    m_strands.push_back(
+        std::make_unique<ClothStrand>(this, m_pointsPerStrand, m_segmentLength, spacing));
+    if (m_strands.size() > 1)
+        m_strands[m_strands.size() - 2]->next = m_strands.back().get();
+}
+
+ClothStrand* Cloth::strand(uint32_t index) const
+{
+    return index < m_strands.size() ? m_strands[index].get() : nullptr;
+}
+
+void Cloth::setPoint(int32_t strandIndex, int32_t point, const BcVector3& position)
+{
+    ClothStrand* target = strandIndex >= 0 ? strand(static_cast<uint32_t>(strandIndex)) : nullptr;
+    if (!target || point < 0 || static_cast<uint32_t>(point) >= target->pointCount())
+    {
+        if (!m_refused)
+            logError("Cloth %s: no point %d on strand %d to pin\n", nameId().c_str(), point,
+                     strandIndex);
+        return;
+    }
+    const uint32_t j = static_cast<uint32_t>(point);
+    target->pins[j] = position;
+    target->positions[j] = position;
+    target->previous[j] = position;
+    if (j != 0)
+        return;
+    for (uint32_t k = 1; k < target->pointCount(); ++k)
+    {
+        const BcVector3 below(position.x, position.y + static_cast<float>(k) * m_segmentLength,
+                              position.z);
+        target->positions[k] = below;
+        target->previous[k] = below;
+    }
+}
+
+void Cloth::pinStrandsAlongLine(int32_t point, const BcVector3& first, const BcVector3& second,
+                                const BcString& list)
+{
+    const size_t count = m_strands.size();
+    // A single strand has no line to spread over: it sits at the first end.
+    const BcVector3 step =
+        count > 1 ? (second - first) * (1.0f / static_cast<float>(count - 1)) : BcVector3(0, 0, 0);
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (isStrandListed(list, static_cast<int32_t>(i + 1)))
+            setPoint(static_cast<int32_t>(i), point, first + step * static_cast<float>(i));
+    }
+}
+
+bool Cloth::isStrandListed(const BcString& list, int32_t number)
+{
+    std::vector<BcString> words;
+    list.splitWords(words);
+    for (const BcString& word : words)
+    {
+        if (std::atoi(word.c_str()) == number)
+            return true;
+    }
+    return false;
+}
+
+void Cloth::addObstructionBox(const BcBox& box)
+{
+    m_obstructions.push_back(box);
+}
+
+void Cloth::settle()
+{
+    if (m_strands.empty())
+    {
+        refuse("no strands");
+        return;
+    }
+    for (int round = 0; round < 10; ++round)
+    {
+        const uint64_t passes = 5ull * m_iterations;
+        for (uint64_t pass = 0; pass < passes; ++pass)
+            satisfyConstraints();
+        resetVelocities();
+        for (int i = 0; i < 10; ++i)
+            step(kStepSeconds);
+    }
+}
+
+void Cloth::resetVelocities()
+{
+    for (const auto& s : m_strands)
+        s->previous = s->positions;
+}
+
+void Cloth::step(float dt)
+{
+    for (const auto& s : m_strands)
+    {
+        s->applyForces();
+        s->integrate(dt);
+    }
+    for (uint32_t i = 0; i < m_iterations; ++i)
+        satisfyConstraints();
+    for (const auto& s : m_strands)
+        s->collide();
+}
+
+void Cloth::satisfyConstraints()
+{
+    ClothStrand::satisfyAll(m_strands);
+}
+
+void Cloth::collideObstructions(BcVector3& p) const
+{
+    for (const BcBox& box : m_obstructions)
+    {
+        const BcVector3& lo = box.minimum();
+        const BcVector3& hi = box.maximum();
+        if (!(lo.x <= p.x && p.x <= hi.x && lo.y <= p.y && p.y <= hi.y && lo.z <= p.z &&
+              p.z <= hi.z))
+            continue;
+        // Near an x or y face: onto it.
+        bool snapped = false;
+        if (p.x - lo.x < 3.0f)
+        {
+            p.x = lo.x;
+            snapped = true;
+        }
+        else if (hi.x - p.x < 3.0f)
+        {
+            p.x = hi.x;
+            snapped = true;
+        }
+        if (p.y - lo.y < 3.0f)
+        {
+            p.y = lo.y;
+            snapped = true;
+        }
+        else if (hi.y - p.y < 3.0f)
+        {
+            p.y = hi.y;
+            snapped = true;
+        }
+        if (p.z - lo.z < 3.0f)
+        {
+            p.z = lo.z;
+            continue;
+        }
+        if (hi.z - p.z < 3.0f)
+        {
+            p.z = hi.z;
+            continue;
+        }
+        if (snapped)
+            continue;
+        // Deeper inside: onto the nearest face; a later candidate wins only when strictly
+        // nearer.
+        float* coordinate = &p.x;
+        float face = hi.x - p.x < p.x - lo.x ? hi.x : lo.x;
+        float nearest = hi.x - p.x < p.x - lo.x ? hi.x - p.x : p.x - lo.x;
+        const struct
+        {
+            float* coordinate;
+            float face;
+            float distance;
+        } candidates[] = {{&p.y, hi.y, hi.y - p.y},
+                          {&p.z, hi.z, hi.z - p.z},
+                          {&p.y, lo.y, p.y - lo.y},
+                          {&p.z, lo.z, p.z - lo.z}};
+        for (const auto& c : candidates)
+        {
+            if (c.distance < nearest)
+            {
+                nearest = c.distance;
+                coordinate = c.coordinate;
+                face = c.face;
+            }
+        }
+        *coordinate = face;
+    }
+}
+
+void Cloth::updateRenderItems()
+{
+    if (m_strands.empty())
+        return;
+    m_windValue = m_windStrength.value();
+    const float now = static_cast<float>(BcFrameClock::instance()->gameTime());
+    float x = now - m_accumulator;
+    int steps = 0;
+    while (x >= kStepSeconds)
+    {
+        m_accumulator += kStepSeconds;
+        x -= kStepSeconds;
+        // Time beyond four steps is dropped, so a long frame or a pause costs no more.
+        if (++steps == kMaxStepsPerFrame)
+        {
+            m_accumulator = now;
+            x = 0.0f;
+        }
+        step(kStepSeconds);
+    }
+    m_frameSteps = steps;
+    updateShading();
+    BcMatrix4 identity;
+    identity.setIdentity();
+    place(currentZone(), identity, m_bounds);
+}
+
+void Cloth::updateShading()
+{
+    computeBounds();
+    computeNormals();
+    computeColours();
+}
+
+void Cloth::computeBounds()
+{
+    m_bounds.setEmptyFloatMax();
+    for (const auto& s : m_strands)
+        for (const BcVector3& p : s->positions)
+            m_bounds.addPoint(p);
+}
+
+BcVector3 Cloth::pointNormal(uint32_t strandIndex, uint32_t j, const BcVector3& eye) const
+{
+    const ClothStrand& s = *m_strands[strandIndex];
+    const ClothStrand* left = strandIndex > 0 ? m_strands[strandIndex - 1].get() : nullptr;
+    const ClothStrand* right = strand(strandIndex + 1);
+    const BcVector3& p = s.positions[j];
+    BcVector3 sum(0.0f, 0.0f, 0.0f);
+    if (j > 0)
+    {
+        const BcVector3& above = s.positions[j - 1];
+        if (left)
+            sum += BcPlane(p, left->positions[j], above).normal();
+        if (right)
+            sum += BcPlane(p, above, right->positions[j]).normal();
+        if (!left && !right)
+            sum += BcPlane(p, p - eye, above).normal();
+    }
+    if (j + 1 < s.pointCount())
+    {
+        const BcVector3& below = s.positions[j + 1];
+        if (left)
+            sum += BcPlane(p, below, left->positions[j]).normal();
+        if (right)
+            sum += BcPlane(p, right->positions[j], below).normal();
+        if (!left && !right)
+            sum += BcPlane(p, p + eye, below).normal();
+    }
+    return sum.normalised();
+}
+
+void Cloth::computeNormals()
+{
+    const GsCamera* camera = BcDisplaySystem::instance()->camera();
+    const BcVector3 eye = camera ? camera->eye() : BcVector3(0.0f, 0.0f, 0.0f);
+    for (uint32_t i = 0; i < m_strands.size(); ++i)
+    {
+        ClothStrand& s = *m_strands[i];
+        for (uint32_t j = 0; j < s.pointCount(); ++j)
+            s.normals[j] = pointNormal(i, j, eye);
+    }
+}
+
+void Cloth::computeColours()
+{
+    ClothLight light;
+    if (const GsZone* zone = currentZone())
+    {
+        light.direction = zone->lightDirection;
+        light.colour = rgb(zone->lightColour);
+        light.ambient = rgb(zone->ambientColour);
+    }
+    for (const auto& s : m_strands)
+    {
+        for (uint32_t j = 0; j < s->pointCount(); ++j)
+        {
+            const float facing = s->normals[j].dot(light.direction);
+            s->frontColours[j] =
+                packRgb(light.colour * clampUnit(m_lightBias + facing) + light.ambient);
+            if (m_backBitmap)
+                s->backColours[j] =
+                    packRgb(light.colour * clampUnit(m_lightBias - facing) + light.ambient);
+        }
+    }
+}
+
+void Cloth::drawSurfaces(bool back) const
+{
+    const size_t count = m_strands.size();
+    if (count < 2)
+        return;
+    const float last = static_cast<float>(count - 1);
+    for (size_t i = 0; i < count; ++i)
+        m_strands[i]->drawSurface(static_cast<float>(i) / last,
+                                  static_cast<float>(i + 1) / last, back);
+}
+
+void Cloth::draw()
+{
+    // A front bitmap that did not load draws nothing; the cloth still moves.
+    RcShader* front = m_frontBitmap ? m_frontBitmap->currentShader() : nullptr;
+    if (!front || m_strands.empty())
+        return;
+    GsBeam::beginDraw(front);
+    if (m_ropeMode)
+        for (const auto& s : m_strands)
+            s->drawRope(m_strip, m_frontBitmap, m_ropeWidth);
+    else
+        drawSurfaces(false);
+
+    RcShader* back = m_backBitmap ? m_backBitmap->currentShader() : nullptr;
+    if (!back)
+        return;
+    GsBeam::beginDraw(back);
+    if (m_ropeMode)
+        for (const auto& s : m_strands)
+            s->drawRungs(m_strip, m_backBitmap, m_ropeWidth);
+    else
+        drawSurfaces(true);
+}

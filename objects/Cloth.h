@@ -1,0 +1,122 @@
+#pragma once
+
+#include "base/BcBox.h"
+#include "base/BcVector3.h"
+#include "scene/GsLineStrip.h"
+#include "world/GsScriptValue.h"
+#include "world/GsTransform.h"
+#include "world/GsVisibleObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class ClothStrand;
+class GsBitmap;
+
+// Hanging fabric or netting: a row of vertical strands simulated in world space under
+// gravity and wind, held by pinned points, stretch limits, obstruction boxes and a
+// limits box, lit per point from its zone's light. It simulates only from its render
+// hook, so it moves only while its zone is drawn, in fixed 0.02 s steps, at most four a
+// frame. Drawn as a two-sided textured surface or, in rope mode, as camera-facing ropes
+// with rungs between them. The bitmaps belong to the resource level that loaded them.
+class Cloth : public GsVisibleObject
+{
+    BC_DECLARE_CLASS(Cloth, GsVisibleObject)
+
+public:
+    // More points than this make an empty cloth.
+    static constexpr uint32_t kMaxPoints = 65536;
+    static constexpr float kStepSeconds = 0.02f;
+    static constexpr int kMaxStepsPerFrame = 4;
+
+    // ropeMode non-zero: ropes and rungs. backBitmap may be null (one-sided). limits: the
+    // box every point is kept in. windDirection is normalised here. gravity: the y
+    // acceleration. iterations: constraint passes per step.
+    Cloth(const BcString& name, int32_t zoneIndex, uint32_t ropeMode, GsBitmap* frontBitmap,
+          GsBitmap* backBitmap, uint32_t pointsPerStrand, float segmentLength,
+          const BcBox& limits, const GsScriptValue& windStrength,
+          const BcVector3& windDirection, float gravity, float lightBias, uint32_t iterations,
+          float ropeWidth);
+    ~Cloth() override;
+
+    // Appends a strand of the cloth's points to the right of the others. A cloth without
+    // points per strand, or one that would pass kMaxPoints, stays empty (logged).
+    void addStrand(float spacing);
+    // Pins the point there (pin, current and previous position). Point 0 also lays the
+    // strand's other points out from it at the segment length. Out of range: logged.
+    void setPoint(int32_t strand, int32_t point, const BcVector3& position);
+    // Pins point `point` of every listed strand on the line first .. second, strand i at
+    // first + i * (second - first) / (strands - 1) (all at first with one strand).
+    // `list`: white-space separated 1-based strand numbers.
+    void pinStrandsAlongLine(int32_t point, const BcVector3& first, const BcVector3& second,
+                             const BcString& list);
+    // True when one word of the list reads (by its leading digits) as `number`.
+    static bool isStrandListed(const BcString& list, int32_t number);
+    // Points inside the box are pushed out onto its faces from now on.
+    void addObstructionBox(const BcBox& box);
+    // Lets a new cloth come to rest: ten rounds of relaxing, stopping and ten steps.
+    void settle();
+
+    // The frame's simulation steps, shading and placement; run while the zone is drawn.
+    void updateRenderItems() override;
+    void draw() override;
+
+    // One fixed step of forces, integration, constraints and collisions.
+    void step(float dt);
+    // One constraint pass over every strand, left to right.
+    void satisfyConstraints();
+    // previous = current for every point: the cloth stops.
+    void resetVelocities();
+    // Pushes a point out of every obstruction box it lies in.
+    void collideObstructions(BcVector3& point) const;
+    // Bounds, normals and colours from the current positions.
+    void updateShading();
+
+    const std::vector<std::unique_ptr<ClothStrand>>& strands() const { return m_strands; }
+    ClothStrand* strand(uint32_t index) const;
+    uint32_t pointsPerStrand() const { return m_pointsPerStrand; }
+    float segmentLength() const { return m_segmentLength; }
+    const BcBox& limits() const { return m_limits; }
+    const BcBox& bounds() const { return m_bounds; }
+    const std::vector<BcBox>& obstructionBoxes() const { return m_obstructions; }
+    const BcVector3& windDirection() const { return m_windDirection; }
+    float windValue() const { return m_windValue; }
+    float gravity() const { return m_gravity; }
+    float timeAccumulator() const { return m_accumulator; }
+    // How many fixed steps the last updateRenderItems ran.
+    int lastFrameSteps() const { return m_frameSteps; }
+    bool isRopeMode() const { return m_ropeMode != 0; }
+    bool hasBackSide() const { return m_backBitmap != nullptr; }
+
+private:
+    void computeBounds();
+    void computeNormals();
+    void computeColours();
+    BcVector3 pointNormal(uint32_t strandIndex, uint32_t point, const BcVector3& eye) const;
+    void drawSurfaces(bool back) const;
+    void refuse(const char* why);
+
+    GsBitmap* m_frontBitmap;
+    GsBitmap* m_backBitmap;
+    uint32_t m_pointsPerStrand;
+    float m_segmentLength;
+    std::vector<std::unique_ptr<ClothStrand>> m_strands;
+    GsTransform m_transform;
+    BcBox m_limits;
+    GsScriptValue m_windStrength;
+    float m_windValue = 0.0f;
+    BcVector3 m_windDirection;
+    float m_accumulator = -100.0f;
+    int m_frameSteps = 0;
+    float m_gravity;
+    float m_lightBias;
+    BcBox m_bounds{{1.0e8f, 1.0e8f, 1.0e8f}, {-1.0e8f, -1.0e8f, -1.0e8f}};
+    uint32_t m_iterations;
+    std::vector<BcBox> m_obstructions;
+    float m_ropeWidth;
+    uint32_t m_ropeMode;
+    // Set once the cloth was found unusable (logged): it stays empty.
+    bool m_refused = false;
+    mutable GsLineStrip m_strip;
+};

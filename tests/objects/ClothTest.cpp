@@ -1,0 +1,559 @@
+#include "base/BcDisplaySystem.h"
+#include "base/BcFrameClock.h"
+#include "base/BcRandom.h"
+#include "objects/Cloth.h"
+#include "objects/ClothStrand.h"
+#include "scene/GsBitmap.h"
+#include "scene/GsCamera.h"
+#include "sys/os/HighResolutionClock.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/world/WorldTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace
+{
+
+// What a cloth is made of; each test changes what it needs.
+struct ClothSpec
+{
+    uint32_t strands = 2;
+    uint32_t points = 5;
+    float spacing = 10.0f;
+    float segment = 10.0f;
+    BcBox limits{{-1000.0f, -1000.0f, -1000.0f}, {1000.0f, 1000.0f, 1000.0f}};
+    const char* wind = "0";
+    BcVector3 windDirection{0.0f, 0.0f, 1.0f};
+    float gravity = -980.0f;
+    float bias = 0.0f;
+    uint32_t iterations = 4;
+    uint32_t ropeMode = 0;
+    GsBitmap* back = nullptr;
+};
+
+// A one-zone level on a virtual clock; cloths are made in zone 0 and unloaded with it.
+class ClothTest : public WorldTest
+{
+protected:
+    ClothTest()
+    {
+        sys::HighResolutionClock::setVirtual(true);
+        BcFrameClock::destroyInstance();
+        BcFrameClock::instance()->step();
+        makeLevel(1);
+        randomSeed(7);
+    }
+    ~ClothTest() override
+    {
+        unload();
+        BcFrameClock::destroyInstance();
+        sys::HighResolutionClock::setVirtual(false);
+    }
+
+    static Cloth* make(const ClothSpec& spec, bool addStrands = true)
+    {
+        auto* cloth = new Cloth("cloth", 0, spec.ropeMode, nullptr, spec.back, spec.points,
+                                spec.segment, spec.limits, GsScriptValue(BcString(spec.wind)),
+                                spec.windDirection, spec.gravity, spec.bias, spec.iterations,
+                                4.0f);
+        if (addStrands)
+            for (uint32_t i = 0; i < spec.strands; ++i)
+                cloth->addStrand(spec.spacing);
+        return cloth;
+    }
+
+    // Strands pinned at the top along x from (0, 100, 0), ten units apart, then settled.
+    static Cloth* hanging(const ClothSpec& spec)
+    {
+        Cloth* cloth = make(spec);
+        const float width = 10.0f * static_cast<float>(spec.strands - 1);
+        cloth->pinStrandsAlongLine(0, {0.0f, 100.0f, 0.0f}, {width, 100.0f, 0.0f},
+                                   "1 2 3 4 5 6 7 8 9 10");
+        cloth->settle();
+        return cloth;
+    }
+
+    // Moves the virtual clock on by one frame.
+    static void tick(double ms)
+    {
+        sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
+            ms * static_cast<double>(sys::HighResolutionClock::frequency()) / 1000.0));
+        BcFrameClock::instance()->step();
+    }
+
+    static std::string errorLog()
+    {
+        std::ifstream in("error.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::vector<BcVector3> allPositions(const Cloth& cloth)
+    {
+        std::vector<BcVector3> out;
+        for (const auto& s : cloth.strands())
+            out.insert(out.end(), s->positions.begin(), s->positions.end());
+        return out;
+    }
+};
+
+TEST_F(ClothTest, SizesOutsideTheModelGiveAnEmptyLoggedCloth)
+{
+    const struct
+    {
+        uint32_t strands;
+        uint32_t points;
+        size_t kept;
+        const char* logged;
+    } cases[] = {
+        {0, 5, 0, "no strands"},
+        {3, 0, 0, "no points per strand"},
+        {17, 4096, 0, "more than 65536 points"},
+        {1, 0xFFFFFFFFu, 0, "more than 65536 points"},
+        {16, 4096, 16, nullptr},
+        {1, 1, 1, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.strands << " x " << c.points);
+        std::remove("error.log");
+        ClothSpec spec;
+        spec.strands = c.strands;
+        spec.points = c.points;
+        spec.iterations = 0;
+        Cloth* cloth = make(spec);
+        // Settling the largest cloth is slow under the sanitizers and shows nothing more.
+        if (c.points * c.strands < 1000)
+            cloth->settle();
+        EXPECT_EQ(cloth->strands().size(), c.kept);
+        if (c.logged)
+        {
+            EXPECT_NE(errorLog().find(c.logged), std::string::npos) << errorLog();
+        }
+        else
+        {
+            EXPECT_EQ(errorLog(), "");
+        }
+        tick(10.0);
+        cloth->updateRenderItems();
+        cloth->draw();
+        EXPECT_EQ(cloth->placed, c.kept > 0 ? 1 : 0);
+    }
+}
+
+TEST_F(ClothTest, StrandNumbersAreReadByTheirLeadingDigits)
+{
+    const struct
+    {
+        const char* list;
+        int32_t number;
+        bool listed;
+    } cases[] = {
+        {"1 2 3", 2, true},  {"12", 1, false},   {" \t4\n5 ", 5, true}, {"", 1, false},
+        {"3abc", 3, true},   {"abc", 0, true},   {"abc", 1, false},     {"07", 7, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Cloth::isStrandListed(c.list, c.number), c.listed)
+            << "\"" << c.list << "\" " << c.number;
+}
+
+TEST_F(ClothTest, PinsSpreadAlongTheLineOnlyOnListedStrands)
+{
+    const BcVector3 first(10.0f, 50.0f, -5.0f), second(50.0f, 70.0f, 15.0f);
+    const struct
+    {
+        uint32_t strands;
+        const char* list;
+        std::vector<int> pinned; // strand indices, 0-based
+    } cases[] = {
+        {3, "1 3 3 7", {0, 2}},
+        {5, "2 4", {1, 3}},
+        {1, "1", {0}}, // one strand: no division, pinned at the first end
+        {4, "0 9 x", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.list);
+        ClothSpec spec;
+        spec.strands = c.strands;
+        spec.points = 3;
+        Cloth* cloth = make(spec);
+        cloth->pinStrandsAlongLine(2, first, second, c.list);
+        const float steps = c.strands > 1 ? static_cast<float>(c.strands - 1) : 1.0f;
+        for (uint32_t i = 0; i < c.strands; ++i)
+        {
+            const ClothStrand& s = *cloth->strands()[i];
+            const bool expected = std::find(c.pinned.begin(), c.pinned.end(),
+                                            static_cast<int>(i)) != c.pinned.end();
+            EXPECT_EQ(s.isPinned(2), expected) << i;
+            EXPECT_FALSE(s.isPinned(0));
+            if (!expected)
+                continue;
+            const BcVector3 at = first + (second - first) * (static_cast<float>(i) / steps);
+            EXPECT_NEAR((s.pins[2] - at).length(), 0.0f, 1e-4f);
+            EXPECT_EQ(s.positions[2], s.pins[2]);
+            EXPECT_EQ(s.previous[2], s.pins[2]);
+        }
+    }
+}
+
+TEST_F(ClothTest, PinningTheTopPointLaysTheStrandOutFromIt)
+{
+    ClothSpec spec;
+    spec.strands = 2;
+    spec.points = 4;
+    spec.segment = 7.0f;
+    Cloth* cloth = make(spec);
+    cloth->setPoint(1, 0, {3.0f, 20.0f, 4.0f});
+    const ClothStrand& s = *cloth->strands()[1];
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(s.positions[k], BcVector3(3.0f, 20.0f + 7.0f * static_cast<float>(k), 4.0f));
+        EXPECT_EQ(s.previous[k], s.positions[k]);
+        EXPECT_EQ(s.isPinned(k), k == 0) << k;
+    }
+    // Points that do not exist are logged and left alone.
+    cloth->setPoint(1, 4, {1.0f, 1.0f, 1.0f});
+    cloth->setPoint(2, 0, {1.0f, 1.0f, 1.0f});
+    cloth->setPoint(0, -1, {1.0f, 1.0f, 1.0f});
+    EXPECT_NE(errorLog().find("no point 4 on strand 1"), std::string::npos);
+    EXPECT_NE(errorLog().find("no point -1 on strand 0"), std::string::npos);
+    EXPECT_FALSE(cloth->strands()[0]->isPinned(0));
+}
+
+TEST_F(ClothTest, RelaxingOnlyPullsStretchedPairsTogether)
+{
+    const struct
+    {
+        BcVector3 a, b;
+        float length;
+        BcVector3 pairA, pairB; // after relaxPair
+        BcVector3 followerB;    // after relaxFollower
+    } cases[] = {
+        // Closer than the length: left alone (no resistance to compression).
+        {{0, 0, 0}, {0, 4, 0}, 10.0f, {0, 0, 0}, {0, 4, 0}, {0, 4, 0}},
+        {{1, 1, 1}, {1, 1, 1}, 10.0f, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}},
+        {{0, 0, 0}, {10, 0, 0}, 10.0f, {0, 0, 0}, {10, 0, 0}, {10, 0, 0}},
+        // Stretched by 6: each end moves 3, or the follower all 6.
+        {{0, 0, 0}, {0, 0, 16}, 10.0f, {0, 0, 3}, {0, 0, 13}, {0, 0, 10}},
+        {{2, 0, 0}, {2, -20, 0}, 5.0f, {2, -7.5f, 0}, {2, -12.5f, 0}, {2, -5, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        BcVector3 a = c.a, b = c.b;
+        ClothStrand::relaxPair(a, b, c.length);
+        EXPECT_NEAR((a - c.pairA).length(), 0.0f, 1e-5f);
+        EXPECT_NEAR((b - c.pairB).length(), 0.0f, 1e-5f);
+        b = c.b;
+        ClothStrand::relaxFollower(c.a, b, c.length);
+        EXPECT_NEAR((b - c.followerB).length(), 0.0f, 1e-5f);
+    }
+}
+
+TEST_F(ClothTest, AConstraintPassGivesTheResultOfGoingStrandByStrand)
+{
+    const struct
+    {
+        uint32_t strands, points;
+    } sizes[] = {{1, 5}, {3, 1}, {2, 2}, {7, 9}, {12, 4}};
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE(testing::Message() << size.strands << " x " << size.points);
+        ClothSpec spec;
+        spec.strands = size.strands;
+        spec.points = size.points;
+        spec.spacing = 3.0f;
+        spec.segment = 2.0f;
+        Cloth* cloth = make(spec);
+        Cloth* byStrand = make(spec);
+        // Scattered points, some pinned: most pairs stretched, some not.
+        for (uint32_t i = 0; i < size.strands; ++i)
+            for (uint32_t j = 0; j < size.points; ++j)
+            {
+                const BcVector3 p(randomRange(-5.0f, 5.0f), randomRange(-5.0f, 5.0f),
+                                  randomRange(-5.0f, 5.0f));
+                for (Cloth* c : {cloth, byStrand})
+                {
+                    ClothStrand& s = *c->strands()[i];
+                    s.positions[j] = p;
+                    if ((i + j) % 4 == 0)
+                        s.pins[j] = p + BcVector3(1.0f, 0.0f, 0.0f);
+                }
+            }
+        const std::vector<BcVector3> before = allPositions(*cloth);
+        cloth->satisfyConstraints();
+        for (const auto& s : byStrand->strands())
+            s->satisfyConstraints();
+        EXPECT_EQ(allPositions(*cloth), allPositions(*byStrand));
+        EXPECT_NE(allPositions(*cloth), before) << "the pass moved points";
+    }
+}
+
+TEST_F(ClothTest, ObstructionBoxesPushPointsOntoTheirFaces)
+{
+    ClothSpec spec;
+    Cloth* cloth = make(spec);
+    cloth->addObstructionBox(BcBox({0.0f, 0.0f, 0.0f}, {10.0f, 20.0f, 30.0f}));
+    const struct
+    {
+        BcVector3 in, out;
+    } cases[] = {
+        {{11, 10, 15}, {11, 10, 15}},    // outside: untouched
+        {{1, 10, 15}, {0, 10, 15}},      // within 3 of an x face
+        {{9, 10, 15}, {10, 10, 15}},
+        {{5, 1, 15}, {5, 0, 15}},        // of a y face
+        {{1, 18, 15}, {0, 20, 15}},      // of both
+        {{5, 10, 29}, {5, 10, 30}},      // of a z face
+        {{5, 10, 15}, {0, 10, 15}},      // deep: the x face is as near as any
+        {{6, 10, 15}, {10, 10, 15}},     // the nearer x face
+        {{5, 15.5f, 15}, {5, 20, 15}},   // the top is strictly nearer
+        {{5, 15, 15}, {0, 15, 15}},      // a tie keeps the x face
+        {{5, 4.5f, 15}, {5, 0, 15}},     // the bottom
+        {{5, 10, 4.5f}, {5, 10, 0}},     // the near z face
+        {{5, 10, 25.5f}, {5, 10, 30}},   // the far z face
+    };
+    for (const auto& c : cases)
+    {
+        BcVector3 p = c.in;
+        cloth->collideObstructions(p);
+        EXPECT_EQ(p, c.out) << c.in.x << " " << c.in.y << " " << c.in.z;
+    }
+    // Deep in a flat box the far z face wins before the near one of equal distance.
+    cloth->addObstructionBox(BcBox({100.0f, 0.0f, 0.0f}, {120.0f, 20.0f, 10.0f}));
+    BcVector3 p(110.0f, 10.0f, 5.0f);
+    cloth->collideObstructions(p);
+    EXPECT_EQ(p, BcVector3(110.0f, 10.0f, 10.0f));
+}
+
+TEST_F(ClothTest, APinnedStrandHangsStraightBelowItsPinWithinItsLimits)
+{
+    ClothSpec spec;
+    spec.strands = 1;
+    spec.points = 6;
+    Cloth* cloth = hanging(spec);
+    const ClothStrand& s = *cloth->strands()[0];
+    EXPECT_EQ(s.positions[0], BcVector3(0.0f, 100.0f, 0.0f));
+    for (uint32_t k = 1; k < 6; ++k)
+    {
+        EXPECT_EQ(s.positions[k].x, 0.0f);
+        EXPECT_EQ(s.positions[k].z, 0.0f);
+        EXPECT_LT(s.positions[k].y, s.positions[k - 1].y) << k;
+        EXPECT_LE((s.positions[k] - s.positions[k - 1]).length(), 10.0f + 0.5f) << k;
+    }
+    EXPECT_NEAR(s.positions[5].y, 50.0f, 2.5f);
+
+    // A limits box with its floor at 70 holds the rest of the strand on it.
+    spec.limits.minimum().y = 70.0f;
+    Cloth* limited = hanging(spec);
+    const ClothStrand& t = *limited->strands()[0];
+    for (uint32_t k = 3; k < 6; ++k)
+        EXPECT_EQ(t.positions[k].y, 70.0f) << k;
+}
+
+TEST_F(ClothTest, APinAtTheOriginHoldsNothing)
+{
+    ClothSpec spec;
+    spec.strands = 1;
+    spec.points = 3;
+    Cloth* cloth = make(spec);
+    cloth->setPoint(0, 0, {0.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(cloth->strands()[0]->isPinned(0));
+    cloth->settle();
+    EXPECT_LT(cloth->strands()[0]->positions[0].y, -100.0f) << "the whole strand fell";
+}
+
+TEST_F(ClothTest, FramesRunFixedStepsAtMostFourAndDropTheRest)
+{
+    ClothSpec spec;
+    spec.strands = 1;
+    spec.points = 1; // one free point: its fall tells how many steps ran
+    Cloth* cloth = make(spec);
+    Cloth* reference = make(spec);
+    const struct
+    {
+        double ms;
+        bool drawn;
+        int steps;
+    } frames[] = {
+        {10, true, 4},   // the first frame runs four
+        {27, true, 1},  {27, true, 1}, {27, true, 2}, {5, true, 0}, {27, true, 1},
+        {100, false, 0}, {100, false, 0}, {100, false, 0}, // the zone is not drawn
+        {27, true, 4},   // 0.08 s after the pause, the rest dropped
+        {27, true, 1},  {12, true, 0}, {22, true, 2},
+    };
+    for (const auto& f : frames)
+    {
+        tick(f.ms);
+        if (!f.drawn)
+            continue;
+        cloth->updateRenderItems();
+        EXPECT_EQ(cloth->lastFrameSteps(), f.steps);
+        for (int i = 0; i < f.steps; ++i)
+            reference->step(Cloth::kStepSeconds);
+        const float now = static_cast<float>(BcFrameClock::instance()->gameTime());
+        SCOPED_TRACE(testing::Message() << "at " << now);
+        EXPECT_EQ(cloth->strands()[0]->positions[0], reference->strands()[0]->positions[0]);
+        if (f.steps == 4)
+        {
+            EXPECT_EQ(cloth->timeAccumulator(), now);
+        }
+        EXPECT_GE(now - cloth->timeAccumulator(), 0.0f);
+        EXPECT_LT(now - cloth->timeAccumulator(), Cloth::kStepSeconds);
+    }
+    EXPECT_LT(reference->strands()[0]->positions[0].y, 0.0f);
+}
+
+TEST_F(ClothTest, TheZoneDrawRunsTheClothAndPlacesItUnderItsBounds)
+{
+    ClothSpec spec;
+    Cloth* cloth = hanging(spec);
+    GsZone* zone = m_level->zoneAt(0);
+    ASSERT_EQ(cloth->currentZone(), zone);
+    EXPECT_EQ(cloth->placed, 0);
+    tick(10.0);
+    zone->visit();
+    EXPECT_EQ(cloth->lastFrameSteps(), Cloth::kMaxStepsPerFrame);
+    EXPECT_EQ(cloth->zone, static_cast<GsVisZone*>(zone));
+    EXPECT_EQ(cloth->localBox.minimum(), cloth->bounds().minimum());
+    EXPECT_EQ(cloth->localBox.maximum(), cloth->bounds().maximum());
+    // Not drawn, nothing moves.
+    const std::vector<BcVector3> before = allPositions(*cloth);
+    tick(50.0);
+    EXPECT_EQ(allPositions(*cloth), before);
+}
+
+TEST_F(ClothTest, WindPushesOnlyWhenPositiveAndFacedSquarely)
+{
+    // Strands along x hanging down: their normals lie along z.
+    const struct
+    {
+        const char* wind;
+        BcVector3 direction;
+        bool pushed;
+    } cases[] = {
+        {"0", {0, 0, 1}, false},
+        {"-600", {0, 0, 1}, false},
+        {"600", {1, 0, 0}, false}, // along the cloth's plane
+        {"600", {0, 0, 5}, true},
+        {"600", {0, 0, -1}, true},
+    };
+    ClothSpec calmSpec;
+    calmSpec.strands = 3;
+    Cloth* calm = hanging(calmSpec);
+    const std::vector<BcVector3> start = allPositions(*calm);
+    std::vector<Cloth*> windy;
+    for (const auto& c : cases)
+    {
+        ClothSpec spec = calmSpec;
+        spec.wind = c.wind;
+        spec.windDirection = c.direction;
+        windy.push_back(hanging(spec));
+        EXPECT_EQ(allPositions(*windy.back()), start) << "no wind while settling";
+        EXPECT_NEAR(windy.back()->windDirection().length(), 1.0f, 1e-6f);
+    }
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        tick(25.0);
+        calm->updateRenderItems();
+        for (Cloth* cloth : windy)
+            cloth->updateRenderItems();
+    }
+    const std::vector<BcVector3> still = allPositions(*calm);
+    for (size_t i = 0; i < windy.size(); ++i)
+    {
+        SCOPED_TRACE(testing::Message() << cases[i].wind << " along " << cases[i].direction.z);
+        const std::vector<BcVector3> now = allPositions(*windy[i]);
+        ASSERT_EQ(now.size(), still.size());
+        float along = 0.0f;
+        for (size_t k = 0; k < now.size(); ++k)
+            along += (now[k] - still[k]).dot(windy[i]->windDirection());
+        if (cases[i].pushed)
+        {
+            EXPECT_GT(along / static_cast<float>(now.size()), 1.0f);
+        }
+        else
+        {
+            EXPECT_EQ(now, still);
+        }
+    }
+}
+
+TEST_F(ClothTest, PointsAreLitFromTheZoneOnTheSideTheyFace)
+{
+    GsZone* zone = m_level->zoneAt(0);
+    zone->lightDirection = {0.0f, 0.0f, -1.0f};
+    zone->lightColour = {1.0f, 0.5f, 0.0f, 1.0f};
+    zone->ambientColour = {0.0f, 0.0f, 0.2f, 1.0f};
+    GsBitmap backBitmap;
+    const struct
+    {
+        float bias;
+        bool back;
+        uint32_t front;
+        uint32_t backColour;
+    } cases[] = {
+        // Facing the light squarely: bias + 1 on the front, bias - 1 on the back.
+        {0.0f, true, 0x00FF8033u, 0x00000033u},
+        {-0.5f, true, 0x00804033u, 0x00000033u},
+        {1.5f, true, 0x00FF8033u, 0x00804033u},
+        {0.0f, false, 0x00FF8033u, 0u}, // one-sided: no back colours
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bias);
+        ClothSpec spec;
+        spec.strands = 3;
+        spec.bias = c.bias;
+        spec.back = c.back ? &backBitmap : nullptr;
+        Cloth* cloth = hanging(spec);
+        cloth->updateShading();
+        EXPECT_EQ(cloth->hasBackSide(), c.back);
+        for (const auto& s : cloth->strands())
+            for (uint32_t j = 0; j < s->pointCount(); ++j)
+            {
+                // Strands left to right along x, points going down: the front faces -z.
+                ASSERT_NEAR((s->normals[j] - BcVector3(0, 0, -1)).length(), 0.0f, 1e-3f) << j;
+                EXPECT_EQ(s->frontColours[j], c.front) << j;
+                EXPECT_EQ(s->backColours[j], c.backColour) << j;
+            }
+        // The bounds hold every point.
+        const BcBox& b = cloth->bounds();
+        EXPECT_EQ(b.minimum().x, 0.0f);
+        EXPECT_EQ(b.maximum().x, 20.0f);
+        EXPECT_EQ(b.maximum().y, 100.0f);
+        EXPECT_LT(b.minimum().y, 70.0f);
+    }
+}
+
+TEST_F(ClothTest, ALoneStrandTakesItsNormalsFromTheCameraPosition)
+{
+    GsCamera camera;
+    BcDisplaySystem::instance()->setCamera(&camera);
+    ClothSpec spec;
+    spec.strands = 1;
+    spec.points = 4;
+    Cloth* cloth = hanging(spec);
+    const BcVector3 eyes[] = {{0.0f, 50.0f, 300.0f}, {200.0f, 80.0f, 0.0f}, {-40, 10, -90}};
+    for (const BcVector3& eye : eyes)
+    {
+        BcMatrix4 m;
+        m.setIdentity();
+        m[3] = {eye.x, eye.y, eye.z, 1.0f};
+        camera.setTransform(m);
+        cloth->updateShading();
+        const ClothStrand& s = *cloth->strands()[0];
+        for (uint32_t j = 0; j < 4; ++j)
+        {
+            // Square to the strand and to the camera position taken as a direction.
+            EXPECT_NEAR(s.normals[j].length(), 1.0f, 1e-4f) << j;
+            EXPECT_NEAR(s.normals[j].dot(BcVector3(0, 1, 0)), 0.0f, 1e-4f) << j;
+            EXPECT_NEAR(s.normals[j].dot(eye), 0.0f, 1e-2f) << j;
+        }
+    }
+    BcDisplaySystem::instance()->setCamera(nullptr);
+}
+
+} // namespace
