@@ -48,6 +48,7 @@ public:
     GsAnimPlayer& player() const { return *m_player; }
     GsAnimStateList& states() const { return *m_states; }
     int32_t pickupCount() const { return static_cast<int32_t>(m_pickupInstances.size()); }
+    // Pickup k's instance and visible flag; k below pickupCount().
     GsBonedMeshInstance* pickup(int32_t k) const
     {
         return m_pickupInstances[static_cast<size_t>(k)].get();
