@@ -11,6 +11,7 @@
 
 class BcMatrix4;
 class GsActiveCamera;
+class GsMessage;
 
 // A scripted camera of the level with its own transform, animated field of view and aspect,
 // smoothing and sway. Every camera object is kept in a list with a current index; the
@@ -101,9 +102,9 @@ private:
     // Rebuilds the matrix and reads rotation and position back from it.
     void normalise();
     // "smoothpos" / "smoothlookat": the flag, and with exactly two arguments the rate 1 / n.
-    void setSmoothing(const class GsMessage& message, uint32_t flag, float& rate);
+    void setSmoothing(const GsMessage& message, uint32_t flag, float& rate);
     // "swaypos" / "swaylookat": the flag, then frequency and amplitude when given.
-    void setSway(const class GsMessage& message, uint32_t flag, float& frequency,
+    void setSway(const GsMessage& message, uint32_t flag, float& frequency,
                  float& amplitude);
 
     GsViewAnimation m_fieldOfView;
