@@ -22,8 +22,8 @@ void BrushSoundListener::update(int channel)
         stop();
         return;
     }
-    // The device keeps no 3-D voices: the position is worked out for them and goes nowhere.
-    (void)m_brush->soundPosition();
+    // Following the brush (Brush::soundPosition) is for 3-D voices, which the device does
+    // not keep: nothing to move.
 }
 
 void BrushSoundListener::stopped(int)

@@ -6,8 +6,8 @@
 
 class Brush;
 
-// Follows one sound a Brush played: keeps the voice at the brush's sound position, stops it
-// when asked, and notes when it ends, whether stopped or played out.
+// Follows one sound a Brush played: stops it when asked and notes when it ends, whether
+// stopped or played out.
 class BrushSoundListener : public SndVoiceListener
 {
 public:
@@ -16,7 +16,7 @@ public:
     ~BrushSoundListener() override;
 
     void started(int channel) override;
-    // Stops the channel when the stop request is set, else follows the brush.
+    // Stops the channel when the stop request is set.
     void update(int channel) override;
     void stopped(int channel) override;
     void finished(int channel) override;
@@ -24,6 +24,7 @@ public:
     // Stops every channel the sound still plays on.
     void stop();
 
+    Brush* brush() const { return m_brush; }
     int32_t stopRequest = 0;
     int32_t isFinished() const { return m_finished; }
     // The channel it last played on, -1 before it starts or after it ended.

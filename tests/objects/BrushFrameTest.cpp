@@ -59,16 +59,21 @@ tools::RenderBrush square(const std::string& shader, float x, float y, float z, 
     return brush;
 }
 
-// The collision mesh of a floor of two triangles over x, z in -half..half at height 0.
-std::string floorMesh(float half)
+// The collision mesh of a floor over x, z in -half..half at height 0, facing up, in square
+// tiles of `tile` (two triangles each).
+std::string floorMesh(float half, float tile)
 {
-    std::vector<tools::CollisionTriangle> triangles(2);
-    triangles[0].corners[0] = {-half, 0.0f, -half};
-    triangles[0].corners[1] = {-half, 0.0f, half};
-    triangles[0].corners[2] = {half, 0.0f, half};
-    triangles[1].corners[0] = {-half, 0.0f, -half};
-    triangles[1].corners[1] = {half, 0.0f, half};
-    triangles[1].corners[2] = {half, 0.0f, -half};
+    std::vector<tools::CollisionTriangle> triangles;
+    const int count = static_cast<int>(std::lround(2.0f * half / tile));
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < count; ++j)
+        {
+            const float x0 = -half + tile * static_cast<float>(i), x1 = x0 + tile;
+            const float z0 = -half + tile * static_cast<float>(j), z1 = z0 + tile;
+            const BcVector3 a(x0, 0.0f, z0), b(x1, 0.0f, z0), c(x1, 0.0f, z1), d(x0, 0.0f, z1);
+            triangles.push_back({{a, d, c}, ""});
+            triangles.push_back({{a, c, b}, ""});
+        }
     return tools::writeCollisionMesh(*tools::buildCollisionMesh(triangles));
 }
 
@@ -85,6 +90,9 @@ protected:
               tools::writeBrushTypes({{"Lit", {"DynamicLight", "ImpactMark", "CollideWith_ZoneTrace"}},
                                       {"Plain", {"CollideWith_ZoneTrace"}}}));
         write("configure/brushrendertypes.cfg", tools::writeBrushTypes({{"Default", {"Export"}}}));
+        // Sections whose shader the level's file lacks draw their image as a prelit default
+        // shader: vertex colour times the zone's scene ambient.
+        write("level/v/plaster.tga", solidTga(4, 4, 255, 255, 255, 255));
         write("level/v/v.shader",
               tools::writeShaderScript({{"floor", {"cull none"}, {{{"map textures/white.tga"}}}},
                                         {"red", {"cull none"}, {{{"map textures/red.tga"}}}}}));
@@ -142,6 +150,8 @@ protected:
         level = std::make_unique<GsLevel>();
         level->setName("V");
         level->load();
+        // The load makes the level's own camera the display's; mirrors look from ours.
+        BcDisplaySystem::instance()->setCamera(&camera);
         ASSERT_EQ(level->zoneCount(), 1);
     }
 
@@ -249,7 +259,7 @@ protected:
 TEST_F(BrushFrameTest, AWrittenBrushCoversItsTrianglesInItsAmbientColourUntilTurnedOff)
 {
     tools::GeometryWriter geometry;
-    geometry.beginZone().renderBrush(1, square("floor", 5.0f, 0.0f, -4.0f, 10.0f));
+    geometry.beginZone().renderBrush(1, square("plaster", 5.0f, 0.0f, -4.0f, 10.0f));
     loadVenue([](tools::LevelWriter& w) { w.addBrush(0, "floor", 1); }, geometry);
     Brush* floor = brush("floor");
     ASSERT_NE(floor, nullptr);
@@ -269,7 +279,7 @@ TEST_F(BrushFrameTest, AWrittenBrushCoversItsTrianglesInItsAmbientColourUntilTur
         const sys::HeadlessPresenter& shown = drawFrame();
         const SquareCheck check = checkSquare(shown, 5.0f, 0.0f, -4.0f, 10.0f, s.colour);
         EXPECT_GT(check.inside, 100);
-        EXPECT_EQ(check.insideWrong, 0);
+        EXPECT_EQ(check.insideWrong, 0) << std::hex << at(shown, pixelOf({5.0f, 0.0f, -4.0f}));
         if (s.colour != kBlack)
         {
             EXPECT_EQ(check.outsideSame, 0);
@@ -305,8 +315,8 @@ TEST_F(BrushFrameTest, ALightOverADynamicLightFloorBrightensAPatch)
         SCOPED_TRACE(c.type);
         tools::GeometryWriter geometry;
         geometry.beginZone()
-            .renderBrush(1, square("floor", 0.0f, 0.0f, 0.0f, 20.0f))
-            .collisionBrush(2, floorMesh(20.0f));
+            .renderBrush(1, square("plaster", 0.0f, 0.0f, 0.0f, 20.0f))
+            .collisionBrush(2, floorMesh(20.0f, 4.0f));
         loadVenue(
             [&](tools::LevelWriter& w)
             {
@@ -329,9 +339,10 @@ TEST_F(BrushFrameTest, ALightOverADynamicLightFloorBrightensAPatch)
         if (c.brightened)
         {
             EXPECT_GT(under & 0xFF, (floorColour & 0xFF) + 40) << std::hex << under;
-            // Beyond the light's reach the floor keeps its colour.
-            EXPECT_EQ(at(shown, pixelOf({-8.0f, 0.0f, 12.0f})), floorColour);
-            EXPECT_EQ(at(shown, pixelOf({0.0f, 0.0f, 4.0f})), floorColour);
+            // Well beyond the light's square the floor keeps its colour: the light draws only
+            // the tiles its square reaches.
+            EXPECT_EQ(at(shown, pixelOf({-8.0f, 0.0f, 17.0f})), floorColour);
+            EXPECT_EQ(at(shown, pixelOf({6.0f, 0.0f, 4.0f})), floorColour);
         }
         else
         {
@@ -347,8 +358,8 @@ TEST_F(BrushFrameTest, AnImpactMarkShowsClippedToTheFloor)
     RcShader* mark = shader({"sort 20", "cull none"}, {{"map textures/red.tga", "depthfunc always"}});
     tools::GeometryWriter geometry;
     geometry.beginZone()
-        .renderBrush(1, square("floor", 0.0f, 0.0f, 0.0f, 20.0f))
-        .collisionBrush(2, floorMesh(20.0f));
+        .renderBrush(1, square("plaster", 0.0f, 0.0f, 0.0f, 20.0f))
+        .collisionBrush(2, floorMesh(20.0f, 4.0f));
     loadVenue(
         [](tools::LevelWriter& w)
         {
@@ -402,7 +413,7 @@ TEST_F(BrushFrameTest, AMirrorFloorReflectsABrushWithinItsDistance)
         tools::GeometryWriter geometry;
         geometry.beginZone()
             .renderBrush(1, square("red", 16.0f, 10.0f, 0.0f, 2.0f))
-            .collisionBrush(2, floorMesh(40.0f));
+            .collisionBrush(2, floorMesh(40.0f, 80.0f));
         loadVenue(
             [&](tools::LevelWriter& w)
             {

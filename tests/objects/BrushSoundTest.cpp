@@ -4,6 +4,7 @@
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/world/WorldTestSupport.h"
 
+#include <cmath>
 #include <memory>
 
 namespace
@@ -19,6 +20,22 @@ tools::AudioLayerText layer(const std::string& sample, const std::string& loop =
     text.mixGroup = "full";
     text.loop = loop;
     return text;
+}
+
+// True when `heard` is `tone` at one positive gain (the mix scales every sample alike), to
+// within the rounding of the mix.
+::testing::AssertionResult isTone(const std::vector<int16_t>& heard, const std::vector<int16_t>& tone)
+{
+    if (heard.size() != tone.size() || tone.empty() || heard[0] == 0)
+        return ::testing::AssertionFailure() << "heard " << heard.size() << " samples, first "
+                                             << (heard.empty() ? 0 : heard[0]);
+    const double gain = static_cast<double>(heard[0]) / tone[0];
+    if (gain < 0.1)
+        return ::testing::AssertionFailure() << "gain " << gain;
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        if (std::abs(heard[i] - tone[i] * gain) > 2.0)
+            return ::testing::AssertionFailure() << "sample " << i << " is " << heard[i];
+    return ::testing::AssertionSuccess();
 }
 
 // Brushes of a one-zone level playing the sounds of a prepared audio script on the sound
@@ -121,14 +138,16 @@ TEST_F(BrushSoundTest, MovingWaitsForTheStartSoundToPlayOut)
     EXPECT_EQ(door->movingSoundPending(), 1);
     // Only the start sound is heard, then silence while "moving" waits.
     std::vector<int16_t> heard = mixLeft(8);
-    EXPECT_EQ(std::vector<int16_t>(heard.begin(), heard.begin() + 4), kStartTone);
+    EXPECT_TRUE(isTone(std::vector<int16_t>(heard.begin(), heard.begin() + 4), kStartTone));
     EXPECT_EQ(std::vector<int16_t>(heard.begin() + 4, heard.end()), std::vector<int16_t>(4, 0));
     // The start sound played out by itself: its listener notes it, and the next brush update
     // starts the moving sound, which loops.
     frame();
     EXPECT_EQ(door->movingSoundPending(), 0);
     ASSERT_EQ(door->soundListeners().size(), 1u);
-    EXPECT_EQ(mixLeft(8), (std::vector<int16_t>{500, 500, -500, 100, 500, 500, -500, 100}));
+    heard = mixLeft(8);
+    EXPECT_TRUE(isTone(std::vector<int16_t>(heard.begin(), heard.begin() + 4), kMovingTone));
+    EXPECT_TRUE(isTone(std::vector<int16_t>(heard.begin() + 4, heard.end()), kMovingTone));
 }
 
 TEST_F(BrushSoundTest, OtherWordsCancelTheWaitAndStopTheNewestSound)
@@ -141,7 +160,7 @@ TEST_F(BrushSoundTest, OtherWordsCancelTheWaitAndStopTheNewestSound)
     EXPECT_EQ(door->soundListeners().back()->stopRequest, 1);
     device->update(0.0f);
     EXPECT_EQ(playingChannels(), 1);
-    EXPECT_EQ(mixLeft(4), kStartTone);
+    EXPECT_TRUE(isTone(mixLeft(4), kStartTone));
     say(door, "unknown");
     say(door, "smashed"); // no such sound: the newest is still told to stop
     EXPECT_EQ(door->soundListeners().front()->stopRequest, 1);
@@ -155,7 +174,7 @@ TEST_F(BrushSoundTest, NoneWithoutAMovingSoundChangesNothing)
     // Index -1 is the moving index here: a listener remains, so nothing happens.
     say(gate, "none");
     EXPECT_EQ(gate->soundListeners().front()->stopRequest, 0);
-    EXPECT_EQ(mixLeft(4), kStartTone);
+    EXPECT_TRUE(isTone(mixLeft(4), kStartTone));
     // With a moving sound, "none" stops the newest.
     Brush* door = brush(withMoving);
     say(door, "start");

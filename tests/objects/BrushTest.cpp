@@ -87,7 +87,6 @@ TEST_F(BrushTest, CollisionFollowsTheOnBitFromTheNextUpdate)
     ASSERT_NE(hull->volume(), nullptr);
     EXPECT_EQ(hull->volume()->categoryBits(), 0x102u);
     GsBrushManager* manager = GsBrushManager::instance();
-    EXPECT_FALSE(manager->contains(brush)); // out of the list until something changes it
 
     struct Step
     {
@@ -97,6 +96,8 @@ TEST_F(BrushTest, CollisionFollowsTheOnBitFromTheNextUpdate)
         uint32_t afterUpdate;
     };
     const Step steps[] = {
+        {"collision", "0", 0x0, 0x0},     // not in the list: nothing switches it back
+        {"turnOn", "1", 0x0, 0x102},      // joins the list; the update follows the on bit
         {"collision", "0", 0x0, 0x102},   // on: the update switches it back
         {"turnOn", "0", 0x102, 0x0},      // off: collision follows from the update
         {"collision", "1", 0x102, 0x0},

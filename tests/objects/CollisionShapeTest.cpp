@@ -219,17 +219,17 @@ TEST_F(CollisionShapeTest, DecalsAreProjectedOntoFacingTrianglesAndClippedToThem
     const std::vector<tools::CollisionTriangle> oneTriangle = {
         {{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 4.0f}, {4.0f, 0.0f, 0.0f}}, ""}};
     const Case cases[] = {
-        {"across two triangles", floorTiles(1, 20.0f), 0x4, {0, 0, 0}, 0.0f, {0, 5, 0}, {0, 1, 0},
+        {"across two triangles", floorTiles(1, 20.0f), 0x4, {0, 0, 0}, 0.0f, {0, 1, 0}, {0, 1, 0},
          0.0f, 4.0f, 2, 4.0f},
-        {"turned a quarter", floorTiles(1, 20.0f), 0x4, {0, 0, 0}, 0.0f, {0, 5, 0}, {0, 1, 0},
+        {"turned a quarter", floorTiles(1, 20.0f), 0x4, {0, 0, 0}, 0.0f, {0, 1, 0}, {0, 1, 0},
          kQuarter, 4.0f, 2, 4.0f * std::sqrt(2.0f)},
         {"larger than the triangle", oneTriangle, 0x4, {0, 0, 0}, 0.0f, {1, 3, 1}, {0, 1, 0}, 0.0f,
          10.0f, 1, 4.0f},
         {"moved and turned brush", floorTiles(1, 20.0f), 0x4, {100, 0, 50}, 1.5707964f,
-         {100, 5, 50}, {0, 1, 0}, 0.0f, 4.0f, 2, 4.0f},
-        {"no triangle faces it", floorTiles(1, 20.0f), 0x4, {0, 0, 0}, 0.0f, {0, 5, 0},
+         {100, 1, 50}, {0, 1, 0}, 0.0f, 4.0f, 2, 4.0f},
+        {"no triangle faces it", floorTiles(1, 20.0f), 0x4, {0, 0, 0}, 0.0f, {0, 1, 0},
          {0, -1, 0}, 0.0f, 4.0f, 0, 0.0f},
-        {"grazing", floorTiles(1, 20.0f), 0x4, {0, 0, 0}, 0.0f, {0, 5, 0},
+        {"grazing", floorTiles(1, 20.0f), 0x4, {0, 0, 0}, 0.0f, {0, 1, 0},
          BcVector3(1.0f, 0.04f, 0.0f).normalised(), 0.0f, 4.0f, 0, 0.0f},
     };
     for (const Case& c : cases)
@@ -289,7 +289,7 @@ TEST_F(CollisionShapeTest, AShapeWithoutImpactMarksLeavesTheDecalAsItWas)
     GsDecal decal;
     decal.polygons.resize(2);
     decal.colour = {0.1f, 0.2f, 0.3f, 0.4f};
-    part->buildDecal(projector({0, 5, 0}, 4.0f), decal, {0, 1, 0}, 1.0f, 0.0f);
+    part->buildDecal(projector({0, 1, 0}, 4.0f), decal, {0, 1, 0}, 1.0f, 0.0f);
     EXPECT_EQ(decal.polygons.size(), 2u);
     EXPECT_EQ(decal.shader(), nullptr);
     EXPECT_EQ(decal.colour, RcColour(0.1f, 0.2f, 0.3f, 0.4f));
