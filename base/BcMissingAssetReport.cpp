@@ -21,16 +21,21 @@ std::string foldedName(const char* name)
     return folded;
 }
 
+bool isKind(BcMissingAssetReport::Kind kind)
+{
+    return static_cast<unsigned>(kind) < BcMissingAssetReport::kKindCount;
+}
+
 } // namespace
 
 const char* BcMissingAssetReport::kindName(Kind kind)
 {
-    return kind >= 0 && kind < kKindCount ? kKindNames[kind] : "asset";
+    return isKind(kind) ? kKindNames[kind] : "asset";
 }
 
 bool BcMissingAssetReport::report(Kind kind, const char* name, const char* who)
 {
-    if (kind < 0 || kind >= kKindCount)
+    if (!isKind(kind))
         return false;
     name = name ? name : "";
     who = who ? who : "";
@@ -42,7 +47,7 @@ bool BcMissingAssetReport::report(Kind kind, const char* name, const char* who)
 
 uint32_t BcMissingAssetReport::count(Kind kind) const
 {
-    return kind >= 0 && kind < kKindCount ? static_cast<uint32_t>(m_names[kind].size()) : 0u;
+    return isKind(kind) ? static_cast<uint32_t>(m_names[kind].size()) : 0u;
 }
 
 uint32_t BcMissingAssetReport::total() const
