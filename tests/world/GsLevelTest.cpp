@@ -634,6 +634,29 @@ TEST_F(LevelTest, ZonesHideTheirObjectsAFrameAfterTheLastVisitAndDeferRemovals)
     watched->release();
 }
 
+TEST_F(LevelTest, ObjectsStepOnceAFrameHoweverManyViewsVisitTheirZone)
+{
+    StripLevel& level = makeLevel(1);
+    GsZone* zone = level.zoneAt(0);
+    std::vector<std::string> log;
+    new Watched("counted", 0, &log);
+    GsCamera camera;
+    camera.setPerspective(90.0f, 1.0f, 1.0f, 1000.0f);
+    camera.apply();
+    const auto updates = [&log]
+    { return std::count(log.begin(), log.end(), std::string("update")); };
+    BcFrameClock* clock = BcFrameClock::instance();
+    // Two views in one frame (a split view, or the main view drawn twice), over two frames.
+    for (int frame = 1; frame <= 2; ++frame)
+    {
+        clock->step();
+        GsVisManager::instance()->beginView(0, zone, &camera);
+        GsVisManager::instance()->beginView(0, zone, &camera);
+        EXPECT_EQ(updates(), frame);
+    }
+    GsVisManager::destroyInstance();
+}
+
 TEST_F(LevelTest, ClearTypedListsDropsOneReferenceEach)
 {
     StripLevel& level = makeLevel(1);
