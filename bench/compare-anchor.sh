@@ -61,11 +61,28 @@ runDevice() { # cpus
         awk -F, '$1 ~ /^"anchor_/ { n = $1; gsub(/"|anchor_|\/process_time|\/real_time/, "", n); print n, $3; print n "_cpu", $4 }'
 }
 
+# Sessions other than this one with a thread on a processor now. With the kernel's session
+# groups on (sched_autogroup_enabled), the processors are shared between busy sessions first:
+# with N others busy, all threads of a run together get about processors / (N + 1) of them,
+# however many there are, and a run on four cores cannot beat one on one core.
+busySessions() {
+    local mine
+    mine=$(cut -d' ' -f1 /proc/self/autogroup 2>/dev/null || true)
+    # One awk over every thread's stat: the state follows the name in parentheses.
+    awk '{ line = $0; sub(/.*\) /, "", line); if (substr(line, 1, 1) == "R") { split(FILENAME, p, "/"); print p[3] } }' \
+        /proc/[0-9]*/task/[0-9]*/stat 2>/dev/null | sort -u |
+        while read -r pid; do cut -d' ' -f1 "/proc/$pid/autogroup" 2>/dev/null || true; done |
+        sort -u | grep -vxF "${mine:-none}" | grep -c . || true
+}
+
 results="$work/results"
 : >"$results"
+sessions="$work/sessions"
+: >"$sessions"
 for run in $(seq 1 "$runs"); do
     for setting in "${settings[@]}"; do
         IFS='|' read -r label cpus threads <<<"$setting"
+        busySessions >>"$sessions"
         echo "run $run/$runs, $label: llvmpipe, then the device" >&2
         runAnchor "$cpus" "$threads" | sed "s/^/$label|llvmpipe|/" >>"$results"
         runDevice "$cpus" | sed "s/^/$label|device|/" >>"$results"
@@ -77,6 +94,9 @@ value() { grep -F "$1|$2|$3 " "$results" | awk '{ print $NF }' | median; }
 
 echo
 echo "Median ms per frame of $runs alternating runs ($(nproc) processors; load average $(cut -d' ' -f1-3 /proc/loadavg))."
+if [ "$(cat /proc/sys/kernel/sched_autogroup_enabled 2>/dev/null)" = 1 ]; then
+    echo "Other sessions busy before each setting (median, most): $(median <"$sessions"), $(sort -g "$sessions" | tail -1)."
+fi
 echo
 printf '| case |'
 for setting in "${settings[@]}"; do printf ' %s llvmpipe | device | ratio |' "${setting%%|*}"; done

@@ -267,6 +267,14 @@ struct VertexJob
             job.program->runMany(job.first + static_cast<size_t>(begin) * job.stride, job.stride,
                                  end - begin, *job.layout, &job.out[begin]);
     }
+
+    // The rasteriser's vertex source: `count` vertices from `vertex` on, into out.
+    static void write(const void* context, uint32_t vertex, uint32_t count, GpuVertexOut* out)
+    {
+        const VertexJob& job = *static_cast<const VertexJob*>(context);
+        job.program->runMany(job.first + static_cast<size_t>(vertex) * job.stride, job.stride,
+                             count, *job.layout, out);
+    }
 };
 } // namespace
 
@@ -312,14 +320,25 @@ void GpuDevice::assemble(PrimitiveType type, const uint16_t* indices, uint32_t p
     }
 }
 
-// On one core (or while the workers are not helping), runs of the vertices are transformed
-// just before their primitives are set up, so that the transformed vertices are read back
-// from the cache rather than from memory; worker threads transform the whole draw first, in
-// parallel.
+// Runs of the vertices are transformed just before their primitives are set up, so that the
+// transformed vertices are read back from the cache rather than from memory: triangles by
+// whichever thread sets them up; lines by the caller, or, by worker threads, the whole draw
+// first.
 void GpuDevice::drawConsecutive(PrimitiveType type, const uint8_t* first, uint32_t stride,
                                 uint32_t primitiveCount, const VertexLayout& layout)
 {
     const uint32_t perPrimitive = type == PrimitiveType::triangleList ? 3 : 2;
+    if (type == PrimitiveType::triangleList)
+    {
+        GpuVertexProgram* program = m_program ? m_program : &m_fixedFunction;
+        program->prepareDraw();
+        // The vertices stay readable until the draw ends, so the threads may set up.
+        beginDraw(type, true);
+        const VertexJob job = {program, first, stride, primitiveCount * 3, &layout, nullptr};
+        m_rasteriser.drawTriangleRun(primitiveCount, &VertexJob::write, &job);
+        m_rasteriser.endDraw();
+        return;
+    }
     if (m_rasteriser.workers().sharing())
     {
         const uint32_t count = primitiveCount * perPrimitive;

@@ -197,7 +197,11 @@ void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
 }
 
 // Triangles in a batch, and in each part of a batch set up by the threads.
+// Drawing alone, a batch is small enough for its set-up to stay in the cache while its tiles
+// are walked. Shared, set-up and tiles run on different processors anyway, and every batch
+// moves each tile's colour and depth to whichever thread draws it next: batches are larger.
 constexpr size_t kBatchTriangles = 2048;
+constexpr size_t kSharedBatchTriangles = 8192;
 constexpr size_t kPartTriangles = 256;
 
 void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
@@ -207,13 +211,41 @@ void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
     if (m_deferred)
     {
         batch.input.push_back({{&a, &b, &c}});
-        if (batch.input.size() >= kBatchTriangles)
+        if (batch.input.size() >= kSharedBatchTriangles)
             launchSetUp();
         return;
     }
     setUpTriangle(a, b, c, batch.parts[0]);
     if (batch.parts[0].triangles.size() >= kBatchTriangles)
         startBatch();
+}
+
+void GpuRasteriser::drawTriangleRun(uint32_t count, VertexSource source, const void* context)
+{
+    if (!m_deferred)
+    {
+        // Set up at once: a part's worth of vertices at a time, read back from the cache.
+        m_runVertices.resize(kPartTriangles * 3);
+        for (uint32_t done = 0; done < count; done += kPartTriangles)
+        {
+            const uint32_t n = std::min<uint32_t>(kPartTriangles, count - done);
+            source(context, done * 3, n * 3, m_runVertices.data());
+            for (uint32_t i = 0; i < n; ++i)
+                drawTriangle(m_runVertices[3 * i], m_runVertices[3 * i + 1],
+                             m_runVertices[3 * i + 2]);
+        }
+        return;
+    }
+    // Triangles gathered before go first, in their own batch.
+    if (!m_batches[m_filling].input.empty())
+        launchSetUp();
+    for (uint32_t done = 0; done < count;)
+    {
+        const uint32_t n = std::min<uint32_t>(kSharedBatchTriangles, count - done);
+        m_batches[m_filling].run = {source, context, done, n};
+        launchSetUp();
+        done += n;
+    }
 }
 
 void GpuRasteriser::setUpTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
@@ -708,7 +740,7 @@ void GpuRasteriser::launchSetUp()
     finishJob();
     Batch& batch = m_batches[m_filling];
     const uint32_t parts =
-        static_cast<uint32_t>((batch.input.size() + kPartTriangles - 1) / kPartTriangles);
+        static_cast<uint32_t>((batch.triangleCount() + kPartTriangles - 1) / kPartTriangles);
     batch.partCount = parts;
     m_job = {this, &batch, parts, m_ready};
     m_workers.start(parts + (m_ready ? m_tileCount : 0), &GpuRasteriser::jobTask, &m_job);
@@ -726,16 +758,29 @@ void GpuRasteriser::finishJob()
     if (m_job.drawn)
         emptyBatch(*m_job.drawn);
     m_job.setUp->input.clear();
+    m_job.setUp->run = {};
     m_ready = m_job.setUp;
 }
 
 void GpuRasteriser::setUpPart(Batch& batch, uint32_t index) const
 {
-    static_assert(kBatchTriangles <= kPartTriangles * kParts,
+    static_assert(kBatchTriangles <= kPartTriangles * kParts &&
+                      kSharedBatchTriangles <= kPartTriangles * kParts,
                   "a full batch fits its parts");
     Part& part = batch.parts[index];
     const size_t begin = index * kPartTriangles;
-    const size_t end = std::min(batch.input.size(), begin + kPartTriangles);
+    const size_t end = std::min(batch.triangleCount(), begin + kPartTriangles);
+    if (const Run& run = batch.run; run.source)
+    {
+        const uint32_t n = static_cast<uint32_t>(end - begin);
+        part.vertices.resize(static_cast<size_t>(n) * 3);
+        run.source(run.context, (run.first + static_cast<uint32_t>(begin)) * 3, n * 3,
+                   part.vertices.data());
+        for (uint32_t i = 0; i < n; ++i)
+            setUpTriangle(part.vertices[3 * i], part.vertices[3 * i + 1],
+                          part.vertices[3 * i + 2], part);
+        return;
+    }
     for (size_t i = begin; i < end; ++i)
     {
         const Corners& c = batch.input[i];

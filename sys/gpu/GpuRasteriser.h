@@ -38,6 +38,15 @@ public:
     // next is set up: by the caller, or, when the vertices stay, by all the threads together
     // (each taking a part of the batch, whose tiles later walk the parts in order).
     void drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c);
+    // Writes `count` vertices of a run from vertex `first` on into out; called from several
+    // threads at once.
+    using VertexSource = void (*)(const void* context, uint32_t first, uint32_t count,
+                                  GpuVertexOut* out);
+    // `count` triangles whose corners are consecutive vertices of `source` (0, 1, 2 the
+    // first), drawn as drawTriangle draws them. When the threads set the triangles up, each
+    // writes the vertices of its own part of a batch just before, so they are read back from
+    // its cache rather than from memory, and no job transforms the whole draw first.
+    void drawTriangleRun(uint32_t count, VertexSource source, const void* context);
     void endDraw();
     // Lines are drawn at once.
     void drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool lastPixel);
@@ -76,14 +85,16 @@ private:
         EdgeBound edges[3];
     };
 
-    static constexpr uint32_t kParts = 8; // parts of a batch set up by the threads
+    static constexpr uint32_t kParts = 32; // parts of a batch set up by the threads
 
-    // Set-up triangles with their numbers per screen tile (binned as each is set up).
-    struct Part
+    // Set-up triangles with their numbers per screen tile (binned as each is set up). Parts
+    // are set up by different threads at once: each starts a cache line of its own.
+    struct alignas(64) Part
     {
         std::vector<Triangle> triangles;         // capacity kept
         std::vector<EdgeBounds> edgeBounds;      // capacity kept
         std::vector<std::vector<uint32_t>> bins; // capacity kept
+        std::vector<GpuVertexOut> vertices;      // of a run's triangles; capacity kept
         int64_t area = 0;                        // bounding-box pixels of the triangles
     };
     // A triangle waiting to be set up by a worker: its corners as the program wrote them.
@@ -93,11 +104,21 @@ private:
     };
     // Triangles gathered for drawing: set up one after the other into the first part, or, in
     // parallel, kPartTriangles of `input` into each part.
+    // Consecutive triangles of a VertexSource.
+    struct Run
+    {
+        VertexSource source = nullptr;
+        const void* context = nullptr;
+        uint32_t first = 0, count = 0; // triangles
+    };
     struct Batch
     {
         Part parts[kParts];
         uint32_t partCount = 1;
         std::vector<Corners> input; // capacity kept
+        Run run;                    // instead of input when it has a source
+
+        size_t triangleCount() const { return run.source ? run.count : input.size(); }
     };
     // Work handed to the threads at once: setting up the parts of one batch (the first tasks)
     // and drawing the tiles of another (the rest).
@@ -183,6 +204,7 @@ private:
     bool m_jobInFlight = false;
     Batch* m_ready = nullptr; // set up by the threads, its tiles not drawn yet
     Job m_job;
+    std::vector<GpuVertexOut> m_runVertices; // a run's vertices set up by the caller
     int32_t m_tilesX = 0;   // tiles of the current draw
     uint32_t m_tileCount = 0;
     std::atomic<uint64_t> m_fragmentsWritten{0};

@@ -358,7 +358,8 @@ TEST(GpuRaster, WorkerThreadsDrawTheSameFrame)
 namespace
 {
 
-// More triangles than one batch: with workers, the threads set up parts of one batch while
+// More triangles than two batches of the largest size: with workers, the threads set up
+// parts of one batch (transforming their own vertices when the draw reads user memory) while
 // the tiles of the one before are drawn, and every tile must still see its triangles in
 // submission order. Some triangles reach behind the eye or far beyond the screen, so that the
 // threads clip them too.
@@ -371,7 +372,7 @@ TEST(GpuRaster, WorkersOverlappingBatchesDrawTheSameFrame)
         seed = seed * 1664525u + 1013904223u;
         return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
     };
-    for (int i = 0; i < 6000; ++i)
+    for (int i = 0; i < 20000; ++i)
     {
         const float x = next() * 190.0f, y = next() * 120.0f, size = 2.0f + 10.0f * next();
         const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(next() * 0xFFFFFF);
