@@ -1,5 +1,6 @@
 #include "objects/StaticCamera.h"
 
+#include "base/BcMissingAssetReport.h"
 #include "base/BcRandom.h"
 #include "base/BcTimer.h"
 #include "objects/GsCameraManager.h"
@@ -52,7 +53,12 @@ GsCameraPoint* StaticCamera::findPoint(const BcPooledString& name)
 void StaticCamera::setPointActive(const BcPooledString& name, int32_t on, int32_t force)
 {
     GsCameraPoint* point = findPoint(name);
-    if (!point || (force != 1 && point->active == on))
+    if (!point)
+    {
+        reportMissingAsset(BcMissingAssetReport::kCameraPoint, name.c_str(), "StaticCamera");
+        return;
+    }
+    if (force != 1 && point->active == on)
         return;
     if (on == 1)
         activatePoint(*point);

@@ -163,10 +163,13 @@ void GpuWorkers::work()
 {
     // The main thread may be pinned to one processor; tile workers must not inherit that.
     HighResolutionClock::unpinCurrentThread();
-    while (!m_stopping.load(std::memory_order_acquire))
+    for (;;)
     {
-        // The signal is read before the job: a job published after this reading changes it.
+        // The signal is read before the stop flag and the job: a stop or a job published
+        // after this reading changes it, so the wait below cannot sleep through either.
         const uint32_t seen = m_signal.load(std::memory_order_acquire);
+        if (m_stopping.load(std::memory_order_acquire))
+            return;
         const uint64_t word = m_claim.load(std::memory_order_acquire);
         if (static_cast<uint32_t>(word) < static_cast<uint32_t>(word >> 32) && runTasks() > 0)
             continue;

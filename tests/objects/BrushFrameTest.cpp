@@ -197,6 +197,9 @@ protected:
             {
                 BcFrameClock::instance()->step();
                 level->update();
+                // The level's idle camera object hands the view to the camera manager's
+                // matrix; these frames look from the test's own placement.
+                camera.setTransform(placement);
                 camera.apply();
                 level->renderFrom(&camera);
             });

@@ -1,4 +1,5 @@
 #include "base/BcDisplaySystem.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcStringPool.h"
 #include "base/BcTimer.h"
 #include "objects/GsCameraManager.h"
@@ -194,7 +195,11 @@ TEST_F(CameraTest, PointsActivateByNameAndKeepTheirPlaceAsTheListGrows)
     EXPECT_EQ(camera->currentPoint(), &camera->points().front());
 
     EXPECT_EQ(camera->findPoint(name("missing")), nullptr);
+    const uint32_t reported = BcMissingAssetReport::instance()->count(BcMissingAssetReport::kCameraPoint);
     camera->setPointActive(name("missing"), 1, 1);
+    camera->setPointActive(name("MISSING"), 0, 1);
+    EXPECT_EQ(BcMissingAssetReport::instance()->count(BcMissingAssetReport::kCameraPoint),
+              reported + 1); // once per name, any case
     camera->clearPoints();
     EXPECT_EQ(camera->currentPoint(), nullptr);
     EXPECT_TRUE(camera->points().empty());

@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -79,6 +83,39 @@ TEST(GpuWorkers, EveryTaskOfEveryJobRunsOnce)
         }
         EXPECT_TRUE(ok) << threads << " threads";
     }
+}
+
+// Threads told to stop just as they start, or between jobs, always see it: a pool stopped at
+// any moment never leaves its owner waiting for a sleeping thread. A watchdog ends the run
+// with a message rather than letting a lost wake-up hang the test program.
+TEST(GpuWorkers, StoppingAtAnyMomentNeverHangs)
+{
+    std::atomic<bool> done{false};
+    std::thread watchdog(
+        [&done]
+        {
+            for (int i = 0; i < 1200 && !done.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!done.load())
+            {
+                std::fprintf(stderr, "GpuWorkers: a stop waited for a sleeping thread\n");
+                std::abort();
+            }
+        });
+    sys::GpuWorkers workers;
+    std::atomic<int> ran{0};
+    for (int n = 0; n < 1000; ++n)
+    {
+        workers.setThreadCount(3);
+        if (n & 1)
+            workers.run(
+                4, [](void* context, uint32_t) { ++*static_cast<std::atomic<int>*>(context); },
+                &ran);
+        workers.setThreadCount(0);
+    }
+    done = true;
+    watchdog.join();
+    EXPECT_EQ(ran.load(), 500 * 4);
 }
 
 // The device counts the pixels it writes: those that pass the depth test, whatever the number
