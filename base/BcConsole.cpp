@@ -5,6 +5,7 @@
 #include "base/BcFile.h"
 #include "base/BcLog.h"
 #include "base/BcMatrix4.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcResourceManager.h"
 #include "base/BcString.h"
 #include "base/BcTokeniser.h"
@@ -169,12 +170,12 @@ void BcConsole::loadBitmaps(const BcString& backdropPath, const BcString& fontPa
     resources->loadRequested();
     if (!m_backdropBitmap)
     {
-        logError("Error: Could not load console backdrop %s\n", backdropPath.c_str());
+        reportMissingAsset(BcMissingAssetReport::kTexture, backdropPath.c_str(), "BcConsole");
         assertionFailed();
     }
     if (!m_fontBitmap)
     {
-        logError("Error: Could not load console font %s\n", fontPath.c_str());
+        reportMissingAsset(BcMissingAssetReport::kTexture, fontPath.c_str(), "BcConsole");
         assertionFailed();
     }
 }

@@ -29,6 +29,7 @@ float BcFrameClock::scaledAndCapped(float realMs) const
 
 void BcFrameClock::step()
 {
+    ++m_frameNumber;
     m_stopwatch.lap();
     float realMs = m_stopwatch.lapMs();
     // A frame never counts as shorter than one millisecond.

@@ -3,6 +3,8 @@
 #include "base/BcSingletonObject.h"
 #include "base/BcStopwatch.h"
 
+#include <cstdint>
+
 // The per-frame time step the whole game advances by. step() runs once per frame (the main
 // loop, before the root state's update): the real step is at least 1 ms, the game step is
 // the real one scaled and then capped (100 ms by default), and both are added up. Updates
@@ -29,6 +31,9 @@ public:
     double realTimeMs() const { return m_realTimeMs; }
     // Total game time in seconds.
     double gameTime() const { return m_gameTime; }
+    // Steps taken so far (0 before the first): a stamp for work done once a frame however
+    // often a frame asks for it. Never reset, so that a stamp never matches a later frame.
+    uint64_t frameNumber() const { return m_frameNumber; }
 
     // Game speed: 0 freezes game time, 0.2 is slow motion, 1 is normal.
     void setTimeScale(float scale) { m_timeScale = scale; }
@@ -50,6 +55,7 @@ private:
     double m_gameTimeMs = 0.0;
     double m_realTimeMs = 0.0;
     double m_gameTime = 0.0;
+    uint64_t m_frameNumber = 0;
     float m_timeScale = 1.0f;
     float m_speedScale = 1.0f;
     float m_maxDeltaMs = 100.0f;

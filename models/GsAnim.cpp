@@ -4,6 +4,7 @@
 #include "base/BcFile.h"
 #include "base/BcLog.h"
 #include "base/BcMaths.h"
+#include "base/BcMissingAssetReport.h"
 #include "models/GsSkeleton.h"
 
 #include <algorithm>
@@ -53,7 +54,7 @@ bool GsAnim::read(const BcString& path)
     BcArchive in;
     if (!in.open(path, false))
     {
-        logError("GsAnim: cannot open \"%s\"\n", path.c_str());
+        reportMissingAsset(BcMissingAssetReport::kFile, path.c_str(), "GsAnim");
         return false;
     }
     uint32_t version = 0;

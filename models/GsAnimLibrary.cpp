@@ -1,6 +1,7 @@
 #include "models/GsAnimLibrary.h"
 
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcTokeniser.h"
 #include "models/GsAnim.h"
 #include "models/GsAnimRequest.h"
@@ -84,8 +85,13 @@ void GsAnimLibrary::buildStateList()
 GsAnimState* GsAnimLibrary::findState(const BcString& name) const
 {
     int32_t index = -1;
-    if (!m_stateList || !m_nameIndex.find(upperCased(name), &index))
+    if (!m_stateList)
         return nullptr;
+    if (!m_nameIndex.find(upperCased(name), &index))
+    {
+        reportMissingAsset(BcMissingAssetReport::kAnimationState, name.c_str(), "GsAnimLibrary");
+        return nullptr;
+    }
     return m_stateList->state(index);
 }
 

@@ -3,6 +3,7 @@
 #include "base/BcArchive.h"
 #include "base/BcFile.h"
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcTokeniser.h"
 #include "models/GsBonedMeshInstance.h"
 #include "render/RcShader.h"
@@ -151,7 +152,7 @@ int32_t GsBonedMesh::load(const BcString& name, const GsParticleGroupList& parti
     const BcString script = scriptPath(name);
     const ScriptFiles files = readScriptFiles(script);
     if (!files.found)
-        logError("GsBonedMesh: model script \"%s\" not found\n", script.c_str());
+        reportMissingAsset(BcMissingAssetReport::kFile, script.c_str(), "GsBonedMesh");
 
     RcShaderManager::instance()->find(files.shader, shaderGroup());
     {
@@ -283,7 +284,7 @@ bool GsBonedMesh::readModelFile(const BcString& path)
     BcArchive archive;
     if (!archive.open(path, false))
     {
-        logError("GsBonedMesh: model file \"%s\" not found\n", path.c_str());
+        reportMissingAsset(BcMissingAssetReport::kFile, path.c_str(), "GsBonedMesh");
         return false;
     }
     ModelFile file;

@@ -2,6 +2,7 @@
 
 #include "base/BcFile.h"
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcTokeniser.h"
 #include "models/GsParticleGroupList.h"
 #include "models/GsParticleScriptReader.h"
@@ -26,6 +27,8 @@ int32_t GsParticleGroupManager::load(const BcString& name, GsParticleGroupList& 
         m_groups.push_back(group);
         result = readParticleScript(*group);
     }
+    else
+        reportMissingAsset(BcMissingAssetReport::kFile, name.c_str(), "GsParticleGroupManager");
     popErrorContext();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "base/BcLog.h"
 #include "game/frontend/ZezovGameHooks.h"
 #include "platform/OsCore.h"
+#include "render/RcDevice.h"
 #include "sys/os/HighResolutionClock.h"
 #include "sys/os/InstanceLock.h"
 #include "sys/os/UserFolders.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -68,6 +70,11 @@ bool OsApplication::hasEmergencyBlock()
 int32_t OsApplication::initialise()
 {
     std::set_new_handler(&OsApplication::outOfMemory);
+    // A headless run on the virtual clock holds the counter from the very start, so that
+    // every timer and stopwatch of start-up (the seeds among them) reads the same every run.
+    if (virtualClockRequested() &&
+        sys::Window::environmentBackend() == sys::WindowBackend::headless)
+        sys::HighResolutionClock::setVirtual(true);
     return 1;
 }
 
@@ -178,6 +185,9 @@ void OsApplication::pumpMessages()
         m_window->pump();
     else
         m_window->waitForMessage();
+    std::string capture;
+    while (m_window->takeDueCapture(capture))
+        RcDevice::instance()->captureNextPresent(capture);
     sys::WindowMessage message;
     while (m_window->nextMessage(message))
         windowProc(message);

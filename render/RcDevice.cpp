@@ -124,6 +124,14 @@ void RcDevice::createPresenter(sys::Window* window)
     m_presenter = std::move(headless);
 }
 
+void RcDevice::captureNextPresent(const std::string& path)
+{
+    if (m_presenter)
+        m_presenter->captureNextPresent(path);
+    else
+        logMessage("RcDevice: no presenter to capture \"%s\"", path.c_str());
+}
+
 void RcDevice::shutdown()
 {
     m_ready = 0;

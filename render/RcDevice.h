@@ -122,6 +122,9 @@ public:
     const sys::PresentParameters& presentParameters() const { return m_presentParameters; }
     // The presenter that keeps frames in memory, when frames go there (else null).
     sys::HeadlessPresenter* headlessPresenter() const { return m_headlessPresenter; }
+    // The next present also writes its frame to `path` as a BMP (window or memory alike);
+    // nothing without a presenter.
+    void captureNextPresent(const std::string& path);
     // Tests: the graphics system init uses instead of creating its own (a reference is
     // taken at init); null restores the default.
     void useSystem(sys::GpuSystem* system) { m_systemOverride = system; }

@@ -3,6 +3,7 @@
 #include "base/BcFile.h"
 #include "base/BcImage.h"
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "render/RcTexture.h"
 #include "sys/os/Directory.h"
 
@@ -74,6 +75,7 @@ void RcTextureManager::noteMissing(const BcString& name)
         if (known.equalsNoCase(name))
             return;
     m_missingNames.push_back(name);
+    reportMissingAsset(BcMissingAssetReport::kTexture, name.c_str(), "RcTextureManager");
 }
 
 RcTexture* RcTextureManager::find(const BcString& name) const

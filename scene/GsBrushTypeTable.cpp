@@ -2,6 +2,7 @@
 
 #include "base/BcFile.h"
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcTokeniser.h"
 
 namespace
@@ -62,7 +63,7 @@ void GsBrushTypeTable::read(const BcString& path, const Keyword* keywords, std::
 {
     if (!fileExists(path))
     {
-        logMessage("GsBrushTypeTable: \"%s\" not found; no brush types from it", path.c_str());
+        reportMissingAsset(BcMissingAssetReport::kFile, path.c_str(), "GsBrushTypeTable");
         return;
     }
     // Names keep their case: the render types turn flags back into a name.

@@ -1,6 +1,7 @@
 #include "scene/GsFlashMenu.h"
 
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "platform/OsActionMap.h"
 
 GsFlashMenu::GsFlashMenu(const BcString& name) : GsFlashMovie(name)
@@ -20,8 +21,8 @@ void GsFlashMenu::addOption(const BcString& playFromLabel, const BcString& loopL
     const GsFlashLabel* loop = findLabel(loopLabel);
     if (!from || !loop)
     {
-        logError("GsFlashMenu \"%s\": no label \"%s\"; the option is left out", name().c_str(),
-                 from ? loopLabel.c_str() : playFromLabel.c_str());
+        // Left out: the menu cannot highlight an option it has no section for.
+        reportMissingLabel(from ? loopLabel : playFromLabel);
         return;
     }
     m_options.push_back({from->time, loop->time});

@@ -4,6 +4,7 @@
 #include "base/BcDisplaySystem.h"
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcTimer.h"
 #include "render/RcShaderGroup.h"
 #include "render/RcShaderManager.h"
@@ -58,9 +59,9 @@ bool GsFlashMovie::readCache(const BcString& path)
 {
     BcArchive archive;
     bool complete = false;
-    if (!archive.open(path, false))
-        logError("GsFlashMovie: the cache \"%s\" cannot be opened; the movie stays empty",
-                 path.c_str());
+    m_cacheFound = archive.open(path, false);
+    if (!m_cacheFound)
+        reportMissingAsset(BcMissingAssetReport::kFile, path.c_str(), "GsFlashMovie");
     else
     {
         readStringFromStream(archive, &m_shaderName);
@@ -192,26 +193,33 @@ void GsFlashMovie::playLabels(const BcString& playFromLabel, const BcString& loo
 {
     const GsFlashLabel* from = findLabel(playFromLabel);
     const GsFlashLabel* loop = findLabel(loopLabel);
-    if (!from || !loop)
-    {
-        logMessage("GsFlashMovie \"%s\": no label \"%s\"; the loop is unchanged", m_name.c_str(),
-                   from ? loopLabel.c_str() : playFromLabel.c_str());
-        return;
-    }
-    playFromTime = from->time;
-    loopTime = loop->time;
+    if (!from)
+        reportMissingLabel(playFromLabel);
+    if (!loop)
+        reportMissingLabel(loopLabel);
+    // Time 0 is reached on the next update, and a loop time of 0 never jumps.
+    playFromTime = from ? from->time : 0u;
+    loopTime = loop ? loop->time : 0u;
     labelMode = 1;
 }
 
 void GsFlashMovie::gotoLabel(const BcString& label)
 {
     const GsFlashLabel* found = findLabel(label);
+    m_holdPending = !found;
     if (!found)
-    {
-        logMessage("GsFlashMovie \"%s\": no label \"%s\" to go to", m_name.c_str(), label.c_str());
+        reportMissingLabel(label);
+    stopTime = found ? found->time : 0u;
+}
+
+void GsFlashMovie::reportMissingLabel(const BcString& label) const
+{
+    // A movie without its cache has no labels at all: its missing file says it already.
+    if (!m_cacheFound)
         return;
-    }
-    stopTime = found->time;
+    BcString name;
+    name.format("%s:%s", m_name.c_str(), label.c_str());
+    reportMissingAsset(BcMissingAssetReport::kMovieLabel, name.c_str(), "GsFlashMovie");
 }
 
 void GsFlashMovie::startPlaying()
@@ -323,6 +331,11 @@ void GsFlashMovie::update()
             playFromReached = 1;
         if (loopTime != 0 && elapsedMs >= loopTime)
             setFrame(playFromTime);
+    }
+    if (m_holdPending)
+    {
+        m_holdPending = false;
+        held = 1;
     }
     if (held)
         return;

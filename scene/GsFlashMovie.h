@@ -29,7 +29,8 @@ public:
     static constexpr uint32_t kClockTimer = 1; // clockMode: the wall-clock timer drives the time
 
     // Reads the movie's cache and shader file. A missing, short or broken cache leaves an
-    // empty movie (logged); commands that break the format's rules are dropped (logged).
+    // empty movie (logged; a missing one through the missing-asset report); commands that
+    // break the format's rules are dropped (logged).
     explicit GsFlashMovie(const BcString& name);
     ~GsFlashMovie() override;
 
@@ -42,9 +43,12 @@ public:
     // The first label of that name (letter case ignored), or null.
     const GsFlashLabel* findLabel(const BcString& name) const;
     // Loops the section from the first label to the second once playback reaches it. Does not
-    // start playback or move the time. Nothing (logged) when a label is missing.
+    // start playback or move the time. A missing label (reported once per movie and label)
+    // counts as reached: a missing first label sets playFromReached on the next update, a
+    // missing second one leaves no loop jump, so that nobody waits on it for ever.
     void playLabels(const BcString& playFromLabel, const BcString& loopLabel);
-    // Plays on until the label's time, then holds there. Nothing (logged) when it is missing.
+    // Plays on until the label's time, then holds there. A missing label (reported once per
+    // movie and label) counts as reached: the next update while playing holds where it is.
     void gotoLabel(const BcString& label);
     // Plays from time 0; the label fields are kept.
     void startPlaying();
@@ -87,6 +91,11 @@ public:
     const GsFlashFrame* currentFrame = nullptr; // the frame the last update applied
     float timerStartMs = 0.0f;
 
+protected:
+    // Reports a label the movie does not have (once per movie and label; nothing for a
+    // movie whose cache is missing, which was reported already).
+    void reportMissingLabel(const BcString& label) const;
+
 private:
     bool readLabels(BcArchive& archive);
     bool readFrames(BcArchive& archive);
@@ -106,4 +115,6 @@ private:
     std::vector<GsFlashElement> m_elements;
     std::vector<GsFlashLabel> m_labels;
     RcResourcePointer m_shaderGroup;
+    bool m_cacheFound = false;
+    bool m_holdPending = false; // gotoLabel asked for a missing label
 };

@@ -1,5 +1,7 @@
 #include "scene/GsFontManager.h"
 
+#include "base/BcFile.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcTokeniser.h"
 #include "scene/GsFont.h"
 
@@ -33,7 +35,11 @@ GsFont* GsFontManager::readFontFile(const BcString& path)
     // Names (the sheet's file) keep their case; keywords are compared ignoring it.
     BcTokeniser tokeniser(path, true);
     if (tokeniser.atEnd() || tokeniser.token(0).compareNoCase("font") != 0)
+    {
+        if (!fileExists(path))
+            reportMissingAsset(BcMissingAssetReport::kFile, path.c_str(), "GsFontManager");
         return nullptr;
+    }
     auto* font = new GsFont(path);
     tokeniser.nextLine();
     font->readFontBlock(tokeniser);

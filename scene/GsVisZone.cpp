@@ -1,5 +1,6 @@
 #include "scene/GsVisZone.h"
 
+#include "base/BcFrameClock.h"
 #include "base/BcLog.h"
 #include "scene/GsCamera.h"
 #include "scene/GsDebugDraw.h"
@@ -67,8 +68,12 @@ void GsVisZone::walk(const BcFrustum& frustum, const BcVector2& rectMin, const B
     if (lastView != manager->viewCount)
     {
         visiblePortals.clear();
-        if (manager->currentList == 0)
+        const uint64_t frame = BcFrameClock::instance()->frameNumber();
+        if (manager->currentList == 0 && visitedFrame != frame)
+        {
+            visitedFrame = frame;
             visit();
+        }
         lastView = manager->viewCount;
     }
     if (test)

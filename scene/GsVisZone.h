@@ -29,6 +29,7 @@ public:
     GsVisZone(const GsVisZone&) = delete;
     GsVisZone& operator=(const GsVisZone&) = delete;
 
+    // Updates and places the zone's objects; the walk calls it at most once a frame.
     virtual void visit() = 0;
     virtual void beginDraw() = 0;
 
@@ -51,6 +52,11 @@ public:
     std::vector<GsObjectCullable*> unclippedPortals;
     GsVisTree tree;
     uint32_t lastView = 0;
+    // The frame (BcFrameClock::frameNumber) of the last visit: a zone seen by several views
+    // in one frame (the main view drawn twice, a split view) runs its objects' frame work
+    // once, or darts, particles and cloth would move on once per view.
+    uint64_t visitedFrame = kNeverVisited;
+    static constexpr uint64_t kNeverVisited = ~uint64_t{0};
 
 private:
     static int32_t s_nesting;

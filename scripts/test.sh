@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test:
-#   1. the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC, Debug);
+#   1. the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC, Debug),
+#      except those labelled "long" (they run the program for thousands of frames);
 #   2. the unit tests again optimised without sanitizers (GCC, Release), so that faults only
-#      the optimiser shows are caught, and each benchmark once, from the same build;
+#      the optimiser shows are caught, then the "long" ones (ctest -L long), and each
+#      benchmark once, from the same build;
 #   3. each fuzz target for a short while (clang), several side by side.
 # Each configuration is compiled once, through ccache when it is installed (its cache stays
 # outside the clone). Everything written at run time goes to the git-ignored build folders
@@ -94,14 +96,20 @@ configure_and_build() {
     || { grep -v '^\[' "$run_tmp/$dir.build.log" | head -n 200; fail "building $what"; return 1; }
 }
 
-# Runs the unit tests of a build and adds their counts to the totals.
+# Runs the unit tests of a build (further ctest options select them, e.g. -LE long) and adds
+# their counts to the totals.
 run_unit_tests() {
-  local dir=$1 what=$2
-  local log="$run_tmp/$dir.ctest.log"
+  local dir=$1 what=$2 log_name=$3
+  shift 3
+  local log="$run_tmp/$dir.$log_name.log"
   with_private_tmp "$what" ctest --test-dir "$root/$dir" -j "$jobs" --output-on-failure \
-    --timeout 300 >"$log" 2>&1
+    --timeout 300 "$@" >"$log" 2>&1
   local summary
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+  if [ -z "$summary" ] && grep -q '^No tests were found' "$log"; then
+    echo "   $what: none"
+    return
+  fi
   if [ -z "$summary" ]; then
     tail -n 100 "$log"
     fail "$what: ctest gave no summary"
@@ -122,13 +130,15 @@ run_unit_tests() {
 echo "== unit tests (ASan + UBSan)"
 if configure_and_build build-asan "the sanitizer build" -DCMAKE_BUILD_TYPE=Debug \
      -DZEZOV_SANITIZE=ON -DZEZOV_TESTS=ON -DZEZOV_BENCH=OFF; then
-  run_unit_tests build-asan "unit tests under ASan + UBSan"
+  run_unit_tests build-asan "unit tests under ASan + UBSan" unit -LE long
 fi
 
 echo "== unit tests optimised, and benchmarks (Release)"
 if configure_and_build build-release "the optimised build" -DCMAKE_BUILD_TYPE=Release \
      -DZEZOV_SANITIZE=OFF -DZEZOV_TESTS=ON -DZEZOV_BENCH=ON; then
-  run_unit_tests build-release "optimised unit tests"
+  run_unit_tests build-release "optimised unit tests" unit -LE long
+  # Each long test brings its own time limit (its TIMEOUT property outranks --timeout).
+  run_unit_tests build-release "long runs, optimised" long -L long
   for bench in "$root"/build-release/bench/bench_*; do
     [ -x "$bench" ] || continue
     name=$(basename "$bench")

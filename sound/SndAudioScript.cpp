@@ -3,6 +3,7 @@
 #include "base/BcEvaluator.h"
 #include "base/BcFile.h"
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcTokeniser.h"
 #include "sound/SndSampleSet.h"
 #include "sound/SndSound.h"
@@ -62,7 +63,7 @@ bool SndAudioScript::parse(const BcString& path)
     m_path = path;
     if (!fileExists(path))
     {
-        logError("SndAudioScript: cannot open \"%s\"\n", path.c_str());
+        reportMissingAsset(BcMissingAssetReport::kAudioBank, path.c_str(), "SndAudioScript");
         return false;
     }
     BcTokeniser tokeniser(path);

@@ -1,6 +1,7 @@
 #include "sound/SndSFXManager.h"
 
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcResourceManager.h"
 #include "sound/SndAudioScript.h"
 #include "sound/SndAudioScriptRequest.h"
@@ -57,7 +58,12 @@ bool SndSFXManager::prepareSound(const BcString& bankName, const BcString& sound
     }
     int32_t index = -1;
     if (!bank->findSound(soundName, &index))
+    {
+        reportMissingAsset(BcMissingAssetReport::kAudioCue,
+                           BcString().format("%s:%s", bankName.c_str(), soundName.c_str()).c_str(),
+                           "SndSFXManager");
         return false;
+    }
     m_sounds.insert(soundName, PreparedSound{bank, index}, 1);
     bank->soundAt(index)->prepare(listener);
     return true;

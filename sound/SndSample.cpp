@@ -1,6 +1,7 @@
 #include "sound/SndSample.h"
 
 #include "base/BcFile.h"
+#include "base/BcMissingAssetReport.h"
 #include "sound/SndDevice.h"
 
 SndSample::SndSample(const BcString& fileName) : m_fileName(fileName) {}
@@ -33,7 +34,10 @@ bool SndSample::load(const BcString& name)
     {
         BcFile file;
         if (!file.open(name, BcFile::modeRead))
+        {
+            reportMissingAsset(BcMissingAssetReport::kFile, name.c_str(), "SndSample");
             return false;
+        }
         const int64_t length = file.length();
         if (length <= 0 || length > 0x7FFFFFFF)
             return false;

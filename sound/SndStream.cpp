@@ -2,6 +2,7 @@
 
 #include "base/BcFile.h"
 #include "base/BcFileStream.h"
+#include "base/BcMissingAssetReport.h"
 #include "sound/SndDevice.h"
 
 #include <algorithm>
@@ -15,7 +16,10 @@ bool SndStream::load(const BcString& name)
 {
     BcFile file;
     if (!file.open(name, BcFile::modeRead))
+    {
+        reportMissingAsset(BcMissingAssetReport::kFile, name.c_str(), "SndStream");
         return false;
+    }
     const int64_t length = std::max<int64_t>(file.length(), 0);
     m_header.resize(static_cast<size_t>(std::min<int64_t>(length, kHeaderSize)));
     if (m_header.empty() ||

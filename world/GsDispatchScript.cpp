@@ -1,6 +1,8 @@
 #include "world/GsDispatchScript.h"
 
+#include "base/BcFile.h"
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcStream.h"
 #include "base/BcTokeniser.h"
 #include "models/GsAnimLibrary.h"
@@ -47,9 +49,11 @@ int GsDispatchScript::loadDispatchFile(const BcString& name)
     BcTokeniser tokeniser(name);
     if (tokeniser.atEnd())
     {
-        logError("Error: Dispatch file '%s' does not exist or does not contain any dispatch "
-                 "commands",
-                 name.c_str());
+        if (!fileExists(name))
+            reportMissingAsset(BcMissingAssetReport::kFile, name.c_str(), "GsDispatchScript");
+        else
+            logError("Error: Dispatch file '%s' does not contain any dispatch commands",
+                     name.c_str());
         return 0;
     }
     bool ok = true;

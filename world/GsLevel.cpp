@@ -9,6 +9,7 @@
 #include "base/BcGraphFactory.h"
 #include "base/BcLog.h"
 #include "base/BcMemoryStream.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcResourceManager.h"
 #include "base/BcTimer.h"
 #include "base/BcTokeniser.h"
@@ -20,9 +21,9 @@
 #include "objects/GsBrushManager.h"
 #include "objects/GsCameraManager.h"
 #include "objects/GsCameraObject.h"
-#include "objects/StaticCamera.h"
 #include "objects/GsEditorObjectTypes.h"
 #include "objects/GsMusicManager.h"
+#include "objects/StaticCamera.h"
 #include "render/RcRenderer.h"
 #include "render/RcShaderManager.h"
 #include "scene/GsCamera.h"
@@ -185,8 +186,7 @@ bool GsLevel::readLevelFile(const BcString& name)
     BcFile file(path, BcFile::modeRead);
     if (!file.isOpen())
     {
-        logError("Level file %s cannot be opened; the level has no zones or objects",
-                 path.c_str());
+        reportMissingAsset(BcMissingAssetReport::kFile, path.c_str(), "GsLevel");
         return false;
     }
     const int64_t size = file.length();
@@ -355,7 +355,7 @@ void GsLevel::loadGeometry(const BcString& path)
     uint32_t geometryZones = 0;
     bool readable = false;
     if (!opened)
-        logError("Geometry file %s cannot be opened; the zones have no brushes", path.c_str());
+        reportMissingAsset(BcMissingAssetReport::kFile, path.c_str(), "GsLevel");
     else
     {
         uint8_t header[11];

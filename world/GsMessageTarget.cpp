@@ -2,20 +2,21 @@
 
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcVariant.h"
-#include "world/GsObjectRegistry.h"
 #include "objects/GsCameraObject.h"
 #include "scene/GsScreenWobbleManager.h"
 #include "world/GsDispatchScriptInstance.h"
 #include "world/GsGameInterface.h"
 #include "world/GsGameSettings.h"
-#include "world/GsTransform.h"
-#include "world/GsWorldObject.h"
 #include "world/GsMessage.h"
 #include "world/GsMessageQueue.h"
 #include "world/GsMessageRegistry.h"
 #include "world/GsMessageTargetRegistry.h"
+#include "world/GsObjectRegistry.h"
 #include "world/GsScriptTimer.h"
+#include "world/GsTransform.h"
+#include "world/GsWorldObject.h"
 
 GsMessageTarget::GsMessageTarget(const BcString& name) : GsNamedObject(name)
 {
@@ -334,8 +335,8 @@ bool GsMessageTarget::handleCommandWord(GsMessage& message)
     {
         const BcString cameraText = argument(0).text();
         if (!GsCameraObject::setCurrentByName(objects->objectName(cameraText)))
-            logMessage("%s: \"activatecamera\" names no camera \"%s\"", nameId().c_str(),
-                       cameraText.c_str());
+            reportMissingAsset(BcMissingAssetReport::kCameraPoint, cameraText.c_str(),
+                               nameId().c_str());
         break;
     }
     case Word::kTimer:

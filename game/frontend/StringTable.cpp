@@ -2,6 +2,7 @@
 
 #include "base/BcFile.h"
 #include "base/BcLog.h"
+#include "base/BcMissingAssetReport.h"
 #include "game/frontend/StringTableManager.h"
 
 #include <cstring>
@@ -31,7 +32,14 @@ StringTable::~StringTable()
 const char* StringTable::get(uint32_t index) const
 {
     static const BcString empty;
-    return index < m_items.size() ? m_items[index] : empty.c_str();
+    if (index < m_items.size())
+        return m_items[index];
+    // An empty table reported its file already; one line per item would bury that.
+    if (!m_items.empty())
+        reportMissingAsset(BcMissingAssetReport::kStringItem,
+                           BcString().format("%s#%u", m_name.c_str(), index).c_str(),
+                           "StringTable");
+    return empty.c_str();
 }
 
 bool StringTable::load()
@@ -43,8 +51,7 @@ bool StringTable::load()
     BcFile file;
     if (!file.open(path, BcFile::modeRead))
     {
-        logError("String table \"%s\": the file cannot be opened; its texts stay empty\n",
-                 path.c_str());
+        reportMissingAsset(BcMissingAssetReport::kFile, path.c_str(), "StringTable");
         return false;
     }
     const int64_t size = file.length();

@@ -1,6 +1,9 @@
 #include "game/frontend/ZezovTopState.h"
 
 #include "base/BcConsole.h"
+#include "base/BcLog.h"
+#include "base/BcRandom.h"
+#include "base/BcTimer.h"
 #include "platform/OsCore.h"
 #include "platform/OsTopState.h"
 #include "world/GsGameSettings.h"
@@ -20,6 +23,11 @@ ZezovTopState::ZezovTopState()
 {
     setName("ZezovTopState");
     gamePointer() = this;
+    // On the virtual clock of a headless run the timer reads the same here every run, and
+    // so does every draw of the generator after it.
+    const auto seed = static_cast<int32_t>(BcTimer::instance()->milliseconds());
+    randomSeed(seed);
+    logMessage("ZezovTopState: random seed %d", static_cast<int>(seed));
 }
 
 ZezovTopState::~ZezovTopState()

@@ -13,6 +13,7 @@
 class ZezovTopState : public BcState
 {
 public:
+    // Seeds the random generator from the timer's milliseconds.
     ZezovTopState();
     ~ZezovTopState() override;
 

@@ -123,6 +123,7 @@ void SdlPresenter::watchVerticalSync()
 
 int SdlPresenter::present(const GpuSurface& backBuffer)
 {
+    writePendingCaptures(backBuffer);
     if (!prepare(backBuffer.width(), backBuffer.height()))
         return kGpuFail;
     if (SDL_UpdateTexture(m_texture, nullptr, backBuffer.pixels(),

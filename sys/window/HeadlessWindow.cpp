@@ -14,12 +14,7 @@ namespace sys
 std::unique_ptr<HeadlessWindow> HeadlessWindow::fromEnvironment()
 {
     auto window = std::make_unique<HeadlessWindow>();
-    if (const char* text = std::getenv("ZEZOV_WINDOW_SCRIPT"))
-        window->addScriptText(text, "ZEZOV_WINDOW_SCRIPT");
-    std::string fileText;
-    const char* path = std::getenv("ZEZOV_WINDOW_SCRIPT_FILE");
-    if (path && path[0] && readScriptFile(path, fileText))
-        window->addScriptText(fileText, path);
+    window->setScript(environmentScript());
     return window;
 }
 
@@ -64,6 +59,11 @@ bool HeadlessWindow::setFullScreen(bool fullScreen)
 
 void HeadlessWindow::setScript(std::vector<ScriptedWindowEvent> events)
 {
+    addCaptures(events);
+    events.erase(std::remove_if(events.begin(), events.end(),
+                                [](const ScriptedWindowEvent& event)
+                                { return event.kind == ScriptedWindowEvent::Kind::capture; }),
+                 events.end());
     std::stable_sort(events.begin(), events.end(),
                      [](const ScriptedWindowEvent& a, const ScriptedWindowEvent& b)
                      { return a.frame < b.frame; });
@@ -82,7 +82,7 @@ int HeadlessWindow::addScriptText(std::string_view text, const char* sourceName)
 
 void HeadlessWindow::inject(const WindowMessage& message)
 {
-    deliver({framesPumped(), ScriptedWindowEvent::Kind::message, message, 0, 0});
+    deliver({framesPumped(), ScriptedWindowEvent::Kind::message, message, 0, 0, {}});
 }
 
 void HeadlessWindow::gatherEvents()

@@ -15,8 +15,7 @@ class HeadlessWindow : public Window
 {
 public:
     HeadlessWindow() = default;
-    // A headless window with the script of the environment: the text of
-    // ZEZOV_WINDOW_SCRIPT, then the file named by ZEZOV_WINDOW_SCRIPT_FILE.
+    // A headless window with the script of the environment (Window::environmentScript).
     static std::unique_ptr<HeadlessWindow> fromEnvironment();
 
     WindowBackend backend() const override { return WindowBackend::headless; }
@@ -29,7 +28,8 @@ public:
     bool setFullScreen(bool fullScreen) override;
 
     // Replaces the script; events are delivered in frame order, equal frames in the order
-    // given. Events of frames already pumped come with the next pump.
+    // given. Events of frames already pumped come with the next pump. Capture entries go to
+    // the window's captures (added to those it has, see addCaptures).
     void setScript(std::vector<ScriptedWindowEvent> events);
     // Parses script text into the script (see WindowScript); returns the bad entries.
     int addScriptText(std::string_view text, const char* sourceName);

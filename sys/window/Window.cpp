@@ -2,6 +2,7 @@
 
 #include "sys/os/Environment.h"
 #include "sys/os/QuitSignal.h"
+#include "sys/os/ScriptText.h"
 #include "sys/os/SysLog.h"
 #include "sys/window/HeadlessWindow.h"
 #ifdef ZEZOV_HAVE_SDL
@@ -9,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +32,13 @@ std::unique_ptr<Window> createSdlOrHeadless(WindowBackend backend)
     if (backend == WindowBackend::sdl)
     {
         if (std::unique_ptr<Window> window = SdlWindow::tryCreate())
+        {
+            // A real window takes its input from the user; of a script it keeps the captures.
+            const std::vector<ScriptedWindowEvent> script = Window::environmentScript();
+            if (window->addCaptures(script) < script.size())
+                logLine("Window: the SDL window takes only the capture entries of the script");
             return window;
+        }
         logLine("Window: no SDL video; running headless");
     }
 #else
@@ -47,9 +55,12 @@ Window::~Window() = default;
 std::unique_ptr<Window> Window::create()
 {
     QuitSignal::install();
-    const WindowBackend backend =
-        chooseBackend(std::getenv("ZEZOV_VIDEO"), sdlBuilt, displayPresent());
-    return createSdlOrHeadless(backend);
+    return createSdlOrHeadless(environmentBackend());
+}
+
+WindowBackend Window::environmentBackend()
+{
+    return chooseBackend(std::getenv("ZEZOV_VIDEO"), sdlBuilt, displayPresent());
 }
 
 WindowBackend Window::chooseBackend(const char* requested, bool sdlBuilt, bool displayPresent)
@@ -74,6 +85,43 @@ bool Window::displayPresent()
 {
     return environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY") ||
            environmentSet("SDL_VIDEODRIVER");
+}
+
+std::vector<ScriptedWindowEvent> Window::environmentScript()
+{
+    std::vector<ScriptedWindowEvent> events;
+    if (const char* text = std::getenv("ZEZOV_WINDOW_SCRIPT"))
+        WindowScript::parse(text, "ZEZOV_WINDOW_SCRIPT", events);
+    std::string fileText;
+    const char* path = std::getenv("ZEZOV_WINDOW_SCRIPT_FILE");
+    if (path && path[0] && readScriptFile(path, fileText))
+        WindowScript::parse(fileText, path, events);
+    return events;
+}
+
+size_t Window::addCaptures(const std::vector<ScriptedWindowEvent>& events)
+{
+    std::vector<ScriptedWindowEvent> captures(
+        m_captures.begin() + static_cast<std::ptrdiff_t>(m_nextCapture), m_captures.end());
+    const size_t before = captures.size();
+    for (const ScriptedWindowEvent& event : events)
+        if (event.kind == ScriptedWindowEvent::Kind::capture)
+            captures.push_back(event);
+    const size_t added = captures.size() - before;
+    std::stable_sort(captures.begin(), captures.end(),
+                     [](const ScriptedWindowEvent& a, const ScriptedWindowEvent& b)
+                     { return a.frame < b.frame; });
+    m_captures = std::move(captures);
+    m_nextCapture = 0;
+    return added;
+}
+
+bool Window::takeDueCapture(std::string& path)
+{
+    if (m_nextCapture >= m_captures.size() || m_captures[m_nextCapture].frame > m_frames)
+        return false;
+    path = m_captures[m_nextCapture++].path;
+    return true;
 }
 
 void Window::pump()

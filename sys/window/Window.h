@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sys/window/WindowMessage.h"
+#include "sys/window/WindowScript.h"
 
 #include <array>
 #include <cstdint>
@@ -38,6 +39,8 @@ public:
     // close message, like the window's close button.
     static std::unique_ptr<Window> create();
     static WindowBackend chooseBackend(const char* requested, bool sdlBuilt, bool displayPresent);
+    // The backend create() will try, chosen from the environment (without creating it).
+    static WindowBackend environmentBackend();
     // DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER is set.
     static bool displayPresent();
 
@@ -91,6 +94,17 @@ public:
     // The mouse motion in pixels since the previous call (x right, y down).
     void takeMouseMotion(int& dx, int& dy);
 
+    // Keeps the capture entries of a window script (the rest is the backend's business);
+    // either backend honours them. Returns how many it kept.
+    size_t addCaptures(const std::vector<ScriptedWindowEvent>& events);
+    // Takes the file of a capture due by the frame pumped last (false when none is due):
+    // the engine writes the frame it presents in this frame there.
+    bool takeDueCapture(std::string& path);
+
+    // The script of the environment, in order: the text of ZEZOV_WINDOW_SCRIPT, then the
+    // file named by ZEZOV_WINDOW_SCRIPT_FILE. Bad entries are logged and skipped.
+    static std::vector<ScriptedWindowEvent> environmentScript();
+
     // The SDL window for the graphics presenter; null for other backends.
     virtual SDL_Window* sdlWindow() const { return nullptr; }
 
@@ -127,6 +141,8 @@ private:
     bool isInput(WindowMessageType type) const;
 
     std::deque<WindowMessage> m_queue;
+    std::vector<ScriptedWindowEvent> m_captures; // in frame order
+    size_t m_nextCapture = 0;
     std::array<bool, virtualKeyCount> m_keyHeld = {};
     std::function<void(uint64_t)> m_frameCallback;
     std::string m_title;

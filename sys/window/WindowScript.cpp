@@ -98,6 +98,14 @@ const char* parseEntry(const std::vector<std::string_view>& tokens, ScriptedWind
     event.frame = static_cast<uint64_t>(frame);
     if (sameWord(tokens[1], "mousemove"))
         return parseMotion(tokens, event);
+    if (sameWord(tokens[1], "capture"))
+    {
+        if (tokens.size() != 3)
+            return "capture needs one file name";
+        event.kind = Kind::capture;
+        event.path = std::string(tokens[2]);
+        return nullptr;
+    }
     if (sameWord(tokens[1], "screensaver"))
     {
         event.kind = Kind::screenSaver;

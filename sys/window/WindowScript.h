@@ -18,6 +18,7 @@ struct ScriptedWindowEvent
         message,     // `message` as the system would report it
         mouseMotion, // relative motion dx, dy
         screenSaver, // a screen-saver request (swallowed by the window)
+        capture,     // the frame presented at this frame goes to the file `path` as a BMP
     };
 
     uint64_t frame = 0;
@@ -25,6 +26,7 @@ struct ScriptedWindowEvent
     WindowMessage message;
     int dx = 0;
     int dy = 0;
+    std::string path;
 };
 
 // The text form of a headless window's script, one entry a line (or ';'-separated),
@@ -33,7 +35,8 @@ struct ScriptedWindowEvent
 //   <frame> mousedown|mouseup <0|1|2|left|right|middle> [shift]
 //   <frame> mousemove <dx> <dy>
 //   <frame> close|quit|activate|deactivate|screensaver
-// e.g. "10 keydown 65; 12 keyup 65; 40 close".
+//   <frame> capture <file>   (a file name without blanks)
+// e.g. "10 keydown 65; 12 keyup 65; 30 capture shot.bmp; 40 close".
 class WindowScript
 {
 public:

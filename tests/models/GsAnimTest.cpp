@@ -123,7 +123,7 @@ TEST_F(GsAnimFile, DamagedFilesFailAndAreLogged)
     }
     GsAnim missing;
     EXPECT_FALSE(missing.read("nowhere.anim"));
-    EXPECT_NE(errorLog().find("cannot open \"nowhere.anim\""), std::string::npos);
+    EXPECT_NE(errorLog().find("missing file: nowhere.anim (GsAnim)"), std::string::npos);
 }
 
 TEST_F(GsAnimFile, TheSemaphoreSideFileIsFoundByName)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -336,6 +337,73 @@ TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndClo
     // Closed again by its key: no panel and no text.
     EXPECT_EQ(closedAfter.count(kBackdropBlue, 0, 0, 640, 480), 0);
     EXPECT_EQ(closedAfter.count(kWhite, 0, 0, 640, 480), 0);
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ProgramTest, ACaptureEntryWritesThePresentedFrameAndRunsRepeatExactly)
+{
+    // The console's blue backdrop drops down from frame 25, so frame 30 has something on it.
+    folder.write("Shaders/console/console.tga",
+                 opaqueTga(8, 8, [](int, int) { return kBackdropBlue; }));
+    folder.write("Game.ini", "Width 640\nHeight 480\nBindKey Console grave\n");
+    TempDirectory captures;
+    const std::string shot = captures.path() + "/a.bmp";
+    // Start-up presents the console once before the loop, so the loop's frame 30 is the
+    // presenter's frame 31.
+    const std::vector<std::string> environment = {
+        "ZEZOV_WINDOW_SCRIPT=" + typeKeys(25, {223}) + "30 capture " + shot + "; 31 close",
+        "ZEZOV_VIRTUAL_CLOCK=1", "ZEZOV_CAPTURE_FRAMES=31", "ZEZOV_CAPTURE_DIR=" + captures.path()};
+    std::string outputs[2];
+    std::string shots[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        Program program(folder.path(), lockFolder.path(), environment);
+        ASSERT_TRUE(program.started());
+        ASSERT_EQ(program.wait(), 0) << program.output();
+        outputs[run] = program.output();
+        shots[run] = fileBytes(shot);
+        // Both come from the one BMP writer: equal bytes are equal pixels.
+        EXPECT_EQ(shots[run], fileBytes(captures.path() + "/frame31.bmp")) << run;
+        ASSERT_EQ(std::remove(shot.c_str()), 0);
+        ASSERT_EQ(std::remove((captures.path() + "/frame31.bmp").c_str()), 0);
+    }
+    CapturedFrame frame;
+    ASSERT_TRUE(frame.read(captures.write("check.bmp", shots[0])));
+    EXPECT_EQ(frame.width, 640u);
+    EXPECT_GT(frame.count(kBackdropBlue, 0, 0, 640, 480), 0);
+    // The timer, and with it the random seed, read the same at the same frame every run.
+    EXPECT_TRUE(inOrder(outputs[0], {"ZezovTopState: random seed", "ended after 32 frames"}));
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(shots[0], shots[1]);
+}
+
+// Thousands of frames: labelled "long" by its name, run in the optimised build only.
+TEST_F(ProgramTest, LongRunOfThousandsOfFramesRepeatsFrameForFrame)
+{
+    folder.write("Game.ini", "Width 640\nHeight 480\n");
+    TempDirectory captures;
+    std::string outputs[2];
+    std::string lastFrames[2];
+    for (int run = 0; run < 2; ++run)
+    {
+        Program program(
+            folder.path(), lockFolder.path(),
+            {"ZEZOV_WINDOW_SCRIPT=3000 capture " + captures.path() + "/last.bmp; 3000 close",
+             "ZEZOV_VIRTUAL_CLOCK=1"});
+        ASSERT_TRUE(program.started());
+        ASSERT_EQ(program.wait(), 0) << program.output();
+        outputs[run] = program.output();
+        lastFrames[run] = fileBytes(captures.path() + "/last.bmp");
+    }
+    EXPECT_TRUE(inOrder(outputs[0], {"the main loop ended after 3001 frames"}));
+    EXPECT_FALSE(lastFrames[0].empty());
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_EQ(lastFrames[0], lastFrames[1]);
 }
 
 #ifdef ZEZOV_HAVE_SDL

@@ -1,4 +1,5 @@
 #include "scene/GsFlashMovie.h"
+#include "base/BcMissingAssetReport.h"
 #include "render/RcShaderGroup.h"
 #include "tests/scene/FlashTestSupport.h"
 #include "tools/BinaryWriter.h"
@@ -259,13 +260,22 @@ TEST_F(FlashMovieTest, PlaybackOnTheVirtualClock)
           {100, {3, 4, 400, 1, 0, 1}},
           {100, {4, 0, 0, 1, 0, 1}},
           {100, {0, 1, 100, 1, 0, 1}}}},
-        {"unknown labels change nothing",
-         [](GsFlashMovie& m)
-         {
-             m.playLabels("a", "nope");
-             m.gotoLabel("nope");
-         },
-         {{100, {0, 1, 100, 1, 0, 0}}, {100, {1, 2, 200, 1, 0, 0}}}},
+        {"a missing label to go to counts as reached: the next draw holds",
+         [](GsFlashMovie& m) { m.gotoLabel("nope"); },
+         {{100, {-1, 0, 0, 1, 1, 0}}, {100, {-1, 0, 0, 1, 1, 0}}}},
+        {"a missing label to go to replaces an earlier stop and holds where it is",
+         none,
+         {{100, {0, 1, 100, 1, 0, 0}, [](GsFlashMovie& m) { m.gotoLabel("b"); }},
+          {100, {0, 1, 100, 1, 1, 0}, [](GsFlashMovie& m) { m.gotoLabel("nope"); }}}},
+        {"a missing first label is reached at once; a missing loop label never jumps",
+         [](GsFlashMovie& m) { m.playLabels("nope", "nope either"); },
+         {{100, {0, 1, 100, 1, 0, 1}}, {300, {1, 2, 400, 1, 0, 1}}, {0, {2, 3, 401, 1, 0, 1}}}},
+        {"a missing loop label after a found first label plays on past it",
+         [](GsFlashMovie& m) { m.playLabels("b", "nope"); },
+         {{100, {0, 1, 100, 1, 0, 0}},
+          {100, {1, 2, 200, 1, 0, 0}},
+          {100, {2, 3, 300, 1, 0, 0}},
+          {100, {3, 4, 400, 1, 0, 1}}}},
     };
     tools::FlashMovieText text = fiveFrames();
     text.textures = textures({"white"});
@@ -385,6 +395,84 @@ TEST_F(FlashMovieTest, AMovieShowsItsQuadsTintedAtTheirCornersOverANearer3DQuad)
     EXPECT_EQ(mismatches(shown, 40, pixelY(0.25f) + 2, 58, 42, 0xFFFF0000u), 0);
 
     EXPECT_EQ(afterProjection, cameraProjection);
+}
+
+} // namespace
+
+namespace
+{
+
+size_t occurrences(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST_F(FlashMovieTest, MissingLabelsAndCachesAreReportedOncePerMovieAndName)
+{
+    BcMissingAssetReport* report = BcMissingAssetReport::instance();
+    report->clear();
+    tools::FlashMovieText text = fiveFrames();
+    text.textures = textures({"white"});
+    writeMovie("box", text);
+    writeMovie("intro", text);
+
+    const std::string log = logOf(
+        [&]
+        {
+            GsFlashMovie box("box");
+            GsFlashMovie intro("intro");
+            GsFlashMovie absent("absent");
+            for (int i = 0; i < 3; ++i)
+            {
+                box.gotoLabel("Open");
+                box.gotoLabel("OPEN"); // the same label: letter case is ignored
+                box.playLabels("a", "Loop");
+                intro.gotoLabel("Open");
+                absent.gotoLabel("Open");
+                absent.playLabels("a", "b");
+            }
+            GsFlashMovie absentAgain("absent");
+        });
+
+    EXPECT_EQ(occurrences(log, "missing movie label: box:Open (GsFlashMovie)"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "missing movie label: box:Loop (GsFlashMovie)"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "missing movie label: intro:Open (GsFlashMovie)"), 1u) << log;
+    // A movie without its cache reports the file, not each label it lacks.
+    EXPECT_EQ(occurrences(log, "missing file: Cache/flash_absent.flc (GsFlashMovie)"), 1u) << log;
+    EXPECT_EQ(occurrences(log, "missing "), 4u) << log;
+    EXPECT_EQ(report->count(BcMissingAssetReport::kMovieLabel), 3u);
+    EXPECT_EQ(report->count(BcMissingAssetReport::kFile), 1u);
+    EXPECT_EQ(report->total(), 4u);
+    report->clear();
+}
+
+TEST_F(FlashMovieTest, AMovieWithoutItsCacheReachesAnyLabelOnItsNextDraw)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(GsFlashMovie&)> ask;
+        int32_t playing, held, reached;
+    } cases[] = {
+        {"held at a label to go to", [](GsFlashMovie& m) { m.gotoLabel("Open"); }, 1, 1, 0},
+        {"at the first label of a loop", [](GsFlashMovie& m) { m.playLabels("In", "Loop"); }, 1, 0,
+         1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GsFlashMovie movie("absent");
+        c.ask(movie);
+        movie.startPlaying();
+        EXPECT_EQ(movie.held + movie.playFromReached, 0);
+        tick(movie, 10);
+        EXPECT_EQ(movie.playing, c.playing);
+        EXPECT_EQ(movie.held, c.held);
+        EXPECT_EQ(movie.playFromReached, c.reached);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "base/BcConsole.h"
+#include "base/BcFrameClock.h"
 #include "render/RcFreeformBatcher.h"
 #include "scene/GsCamera.h"
 #include "scene/GsObjectCullable.h"
@@ -178,6 +179,7 @@ TEST_F(GsVisFrameTest, VisShowOutlinesTheVisiblePortalInGreen)
         const sys::HeadlessPresenter& shown = frame(
             [&]
             {
+                BcFrameClock::instance()->step(); // a zone runs its frame work once a frame
                 camera.apply();
                 GsVisManager::instance()->beginView(0, &front, &camera);
                 GsVisManager::instance()->drawList(0);

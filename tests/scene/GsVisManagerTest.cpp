@@ -1,4 +1,5 @@
 #include "base/BcConsole.h"
+#include "base/BcFrameClock.h"
 #include "scene/GsVisCommand.h"
 #include "scene/GsVisTreeNode.h"
 #include "tests/scene/VisTestSupport.h"
@@ -117,6 +118,43 @@ TEST_F(GsVisManagerTest, ListsAreEmptiedByTheirOwnViewOnlyAndGrowPastTheirSize)
     EXPECT_EQ(many.back()->draws, 1);
     many.clear();
     EXPECT_TRUE(manager()->alwaysVisible.empty());
+}
+
+TEST_F(GsVisManagerTest, AZoneSeenByManyViewsInAFrameRunsItsFrameWorkOnce)
+{
+    // The near zone is the start of every view; the far one is reached through a portal.
+    const struct
+    {
+        const char* name;
+        int frames;
+        int mainViewsPerFrame;
+        bool reflection;
+        int visits;
+    } cases[] = {
+        {"one view a frame", 2, 1, false, 2},
+        {"the main view drawn twice", 1, 2, false, 1},
+        {"a split view over two frames", 2, 2, false, 2},
+        {"a main view and its reflection", 1, 1, true, 1},
+        {"four views over three frames", 3, 4, true, 3},
+    };
+    BcFrameClock* clock = BcFrameClock::instance();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestZone* near = zone();
+        TestZone* far = zone();
+        facingPortal(near, far, 0.0f, 0.0f, 10.0f, 2.0f);
+        for (int frame = 0; frame < c.frames; ++frame)
+        {
+            clock->step();
+            for (int view = 0; view < c.mainViewsPerFrame; ++view)
+                manager()->beginView(0, near, &camera);
+            if (c.reflection)
+                manager()->beginView(1, near, &camera);
+        }
+        EXPECT_EQ(near->visits, c.visits);
+        EXPECT_EQ(far->visits, c.visits);
+    }
 }
 
 TEST_F(GsVisManagerTest, SixteenCullablesStayInTheRootAndTheSeventeenthSplitsIt)

@@ -267,8 +267,9 @@ TEST_F(BankTest, AMissingScriptIsAnEmptyBankAndARequestLoadsABankOnce)
     SndAudioScript* absent = SndSFXManager::findBank("absent.audio");
     ASSERT_NE(absent, nullptr);
     EXPECT_EQ(absent->soundCount(), 0);
-    EXPECT_NE(errorLog().find("cannot open \"Scripts/AudioScripts/Absent.audio\""),
-              std::string::npos);
+    EXPECT_NE(
+        errorLog().find("missing audio bank: Scripts/AudioScripts/Absent.audio (SndAudioScript)"),
+        std::string::npos);
 
     SndAudioScript* bank = loadBank("Once.audio", {soundWith("one", layerOf("a.wav"))});
     ASSERT_NE(bank, nullptr);

@@ -1,3 +1,4 @@
+#include "base/BcMissingAssetReport.h"
 #include "sound/SndWaveHeader.h"
 #include "tests/sound/SoundTestSupport.h"
 
@@ -152,10 +153,13 @@ TEST_F(SoundTest, ASamplePlaysItsFilesData)
     ASSERT_TRUE(sample.load("s.wav"));
     ASSERT_TRUE(sample.load("s.wav"));
     EXPECT_EQ(sample.bufferId(), before + 1);
-    // A missing file fails quietly.
+    // A missing file fails, and the missing-asset report hears of it.
+    BcMissingAssetReport* report = BcMissingAssetReport::instance();
+    const uint32_t missingBefore = report->count(BcMissingAssetReport::kFile);
     SndSample missing("missing.wav");
     EXPECT_FALSE(missing.load("missing.wav"));
     EXPECT_FALSE(missing.isLoaded());
+    EXPECT_EQ(report->count(BcMissingAssetReport::kFile), missingBefore + 1);
 }
 
 } // namespace

@@ -177,7 +177,7 @@ TEST_F(DispatchScriptTest, MalformedFilesFailWithTheFileAndLineLogged)
     int loaded = 1;
     load("missing.dsp", &loaded);
     EXPECT_EQ(loaded, 0);
-    EXPECT_NE(errorLog().find("Dispatch file 'missing.dsp' does not exist"), std::string::npos);
+    EXPECT_NE(errorLog().find("missing file: missing.dsp (GsDispatchScript)"), std::string::npos);
 }
 
 TEST_F(DispatchScriptTest, CreateLinesMakeTheirObjectsWhileTheFileIsRead)

@@ -1,6 +1,7 @@
 #include "tests/world/WorldTestSupport.h"
 
 #include "base/BcFrameClock.h"
+#include "base/BcMissingAssetReport.h"
 #include "base/BcVariant.h"
 #include "objects/GsActiveCamera.h"
 #include "objects/GsCameraObject.h"
@@ -187,7 +188,10 @@ TEST_F(ScriptCommandTest, ActivateCamera)
     EXPECT_EQ(GsScriptValue(BcString("camera active")).value(), 0.0f);
     EXPECT_EQ(GsScriptValue(BcString("overhead active")).value(), 1.0f);
 
+    BcMissingAssetReport* missing = BcMissingAssetReport::instance();
+    const uint32_t missingBefore = missing->count(BcMissingAssetReport::kCameraPoint);
     send(target, "activatecamera", {"nobody"});
+    EXPECT_EQ(missing->count(BcMissingAssetReport::kCameraPoint), missingBefore + 1);
     EXPECT_EQ(currentCameraObject(), overhead);
     EXPECT_EQ(target->queue()->count(), 0);
 }

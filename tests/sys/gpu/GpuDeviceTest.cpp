@@ -245,6 +245,39 @@ TEST(GpuDevice, HeadlessPresenterWritesTheFramesTheEnvironmentLists)
     }
 }
 
+TEST(GpuDevice, APresenterAskedToCaptureWritesOnlyItsNextPresent)
+{
+    TestDevice d(2, 2);
+    sys::GpuSurface* target = nullptr;
+    ASSERT_EQ(sys::kGpuOk, d->getRenderTarget(0, &target));
+    TempDirectory dir;
+    const std::string next = dir.path() + "/next.bmp";
+    const std::string kept = dir.path() + "/kept.bmp";
+    sys::HeadlessPresenter presenter;
+    const auto read = [](const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    };
+
+    d->clear(0, nullptr, sys::kClearTarget, 0xFF00AA00u, 1.0f, 0);
+    presenter.captureNextPresent(next);
+    presenter.captureNextPresent(dir.path() + "/no/such/folder/x.bmp"); // logged, skipped
+    ASSERT_EQ(0, presenter.present(*target));
+    ASSERT_TRUE(presenter.writeBmp(kept.c_str()));
+    const std::string first = read(next);
+    EXPECT_EQ(first, read(kept));
+    ASSERT_EQ(54u + 2 * 8, first.size());
+    EXPECT_EQ(static_cast<char>(0xAA), first[55]);
+
+    // A later frame leaves the capture alone.
+    d->clear(0, nullptr, sys::kClearTarget, 0xFF0000BBu, 1.0f, 0);
+    ASSERT_EQ(0, presenter.present(*target));
+    target->release();
+    EXPECT_EQ(read(next), first);
+}
+
 TEST(GpuDevice, RenderTargetDataReadsBack)
 {
     TestDevice d(4, 4);

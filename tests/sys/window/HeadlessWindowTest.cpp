@@ -205,6 +205,35 @@ TEST_F(HeadlessWindowTest, AFullQueueDropsInputButNeverAClose)
     EXPECT_EQ(messages.back(), "close");
 }
 
+TEST_F(HeadlessWindowTest, CapturesComeDueAtTheirFramesBesideTheMessages)
+{
+    script("3 capture b.bmp; 1 capture a.bmp; 2 close; 3 capture c.bmp");
+    std::vector<std::string> due[4];
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        window.pump();
+        drain(window);
+        std::string path;
+        while (window.takeDueCapture(path))
+            due[frame].push_back(path);
+    }
+    EXPECT_EQ(due[1], std::vector<std::string>{"a.bmp"});
+    EXPECT_TRUE(due[2].empty());
+    EXPECT_EQ(due[3], (std::vector<std::string>{"b.bmp", "c.bmp"}));
+
+    // Frames the inactive wait skips hand their captures over at once.
+    sys::HeadlessWindow idle;
+    ASSERT_TRUE(idle.open(64, 48, "idle"));
+    idle.addScriptText("10 capture d.bmp; 12 close", "idle script");
+    drain(idle);
+    idle.waitForMessage();
+    EXPECT_EQ(idle.framesPumped(), 12u);
+    std::string path;
+    EXPECT_TRUE(idle.takeDueCapture(path));
+    EXPECT_EQ(path, "d.bmp");
+    EXPECT_FALSE(idle.takeDueCapture(path));
+}
+
 TEST(HeadlessWindowEnvironment, TheScriptComesFromTheEnvironment)
 {
     TempDirectory dir;
