@@ -3,10 +3,10 @@
 #include "objects/GsCameraObject.h"
 #include "world/GsMessageTargetRegistry.h"
 
-GsActiveCamera::GsActiveCamera()
-    : GsWorldObject("activecamera",
-                    currentCameraObject() ? currentCameraObject()->transform() : nullptr)
+GsActiveCamera::GsActiveCamera() : GsWorldObject("activecamera", &m_ownTransform)
 {
+    if (GsCameraObject* current = currentCameraObject())
+        follow(current->transform());
     GsCameraObject::s_activeCamera = this;
     GsMessageTargetRegistry::instance()->remove(this);
 }

@@ -125,16 +125,23 @@ void GsCameraManager::applyView(const BcMatrix4& matrix)
     if (!camera || !m_current)
         return;
     camera->setTransform(matrix);
-    // The near plane scales with the zone's far distance: 80000 gives 6.
-    float nearDistance = kDefaultNear;
-    float farDistance = kDefaultFar;
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    zoneViewDistances(nearDistance, farDistance);
+    camera->setPerspective(m_current->zoom() * 60.0f, kAspect, nearDistance, farDistance);
+}
+
+void GsCameraManager::zoneViewDistances(float& nearDistance, float& farDistance)
+{
+    nearDistance = kDefaultNear;
+    farDistance = kDefaultFar;
     GsLevel* level = GsLevel::current();
     if (const GsZone* zone = level ? level->currentZone(0) : nullptr)
     {
+        // The near plane scales with the zone's far distance.
         farDistance = zone->farDistance();
         nearDistance = farDistance * 0.0000125f * 6.0f;
     }
-    camera->setPerspective(m_current->zoom() * 60.0f, kAspect, nearDistance, farDistance);
 }
 
 BcVector3 GsCameraManager::resolveCollision(const BcVector3& from, const BcVector3& to)

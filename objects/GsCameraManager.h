@@ -58,6 +58,10 @@ public:
     int32_t defaultControllerIndex = 0;
     int32_t override = 0;
 
+    // The view distances of the current zone: far = its far distance, near = far x 0.0000125
+    // x 6 (80000 gives 6); without a level or a current zone near 6 and far 80000.
+    static void zoneViewDistances(float& nearDistance, float& farDistance);
+
     // The matrix last handed to the display camera.
     static BcMatrix4& lastCameraMatrix();
 

@@ -1,11 +1,15 @@
 #include "objects/Path.h"
 
+#include "base/BcLog.h"
 #include "base/BcMatrix4.h"
 #include "base/BcQuaternion.h"
 #include "objects/GsPathPointFixed.h"
 #include "objects/GsPathPointObject.h"
 #include "world/GsTransform.h"
+#include "world/GsObjectRegistry.h"
 #include "world/GsWorldObject.h"
+
+#include <cstring>
 
 namespace
 {
@@ -40,6 +44,27 @@ void Path::addObjectPoint(GsWorldObject* object, const BcVector3& offset)
 void Path::addPathPoint(GsPathPoint* point)
 {
     m_points.push_back(point);
+}
+
+void Path::link(const BcString& pointList, int32_t interpolationKind)
+{
+    std::vector<BcString> words;
+    pointList.splitWords(words);
+    GsObjectRegistry* registry = GsObjectRegistry::instance();
+    for (const BcString& word : words)
+    {
+        const char* comma = std::strchr(word.c_str(), ',');
+        const BcString name =
+            comma ? BcString::fromBytes(word.c_str(), static_cast<uint32_t>(comma - word.c_str()))
+                  : word;
+        GsNamedObject* found = name.isEmpty() ? nullptr : registry->findObject(registry->objectName(name));
+        if (found && found->isKindOf(GsWorldObject::staticClassId()))
+            addPoint(static_cast<GsWorldObject*>(found), {0.0f, 0.0f, 0.0f});
+        else
+            logMessage("Path %s: \"%s\" names no world object; no point added", nameId().c_str(),
+                       name.c_str());
+    }
+    interpolation = interpolationKind;
 }
 
 float Path::length() const

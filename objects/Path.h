@@ -26,6 +26,10 @@ public:
     void addObjectPoint(GsWorldObject* object, const BcVector3& offset);
     // A ready-made point; the path owns it.
     void addPathPoint(GsPathPoint* point);
+    // The level's set-up of a path: each blank-separated word, cut at its first comma,
+    // names a world object that becomes a live point (words naming none add nothing); then
+    // the interpolation.
+    void link(const BcString& pointList, int32_t interpolationKind);
 
     // The sum of the distances between consecutive points.
     float length() const;

@@ -42,6 +42,7 @@ public:
     void addBrush(Brush* brush);
     // The typed lists each count a reference.
     void addPlayerStub(GsWorldObject* object) { addTyped(m_playerStubs, object); }
+    const std::vector<GsWorldObject*>& playerStubs() const { return m_playerStubs; }
     void addAtmosphere(GsWorldObject* object) { addTyped(m_atmospheres, object); }
     void addOmniLight(GsWorldObject* object) { addTyped(m_omniLights, object); }
     void addPlaneLight(GsWorldObject* object) { addTyped(m_planeLights, object); }
