@@ -12,6 +12,7 @@
 #include "models/GsParticleGroupList.h"
 #include "sound/SndSFXManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -25,6 +26,8 @@ constexpr int32_t kMaxBisections = 32;
 constexpr float kFaceMatch = 0.01f;
 constexpr float kSpinRate = 0.05f;
 constexpr float kSpinWrap = 3.14f;
+constexpr float kStepSlack = 1e-6f;
+constexpr float kOnFace = 0.01f;
 
 std::array<Dart*, Dart::kFlyingSlots>& flyingTable()
 {
@@ -307,7 +310,10 @@ void Dart::land(BcVector3& point)
     inFlight = 0;
     replaying = 0;
     landingTime = BcTimer::hasInstance() ? static_cast<float>(BcTimer::instance()->seconds()) : 0.0f;
-    const bool moved = owner && owner->board && owner->board->wireCollision(point);
+    // Only a point on the face meets the wires; a flight that stopped short stays put.
+    const bool onFace = owner && owner->board &&
+                        std::fabs(point.z - owner->board->faceCentre().z) <= kOnFace;
+    const bool moved = onFace && owner->board->wireCollision(point);
     flightState = kLanded;
     char sound[16];
     if (moved)
@@ -385,7 +391,9 @@ void Dart::flightStep(float seconds)
     BcVector3 position = m_position;
     BcVector3 next = position;
     bool stepped = false;
-    while (t >= timeStep)
+    // A microsecond of slack keeps float sums of frame times (0.02 s as five steps of
+    // 0.004 s) from leaving a step for the next frame.
+    while (t >= timeStep - kStepSlack)
     {
         next = position;
         integrate(next, velocity, acceleration, timeStep);
@@ -458,9 +466,9 @@ void Dart::updateRenderItems()
 
 void Dart::setItemTransform(int32_t i)
 {
-    GsBonedMeshInstance* instance = item(i);
-    if (!instance)
+    if (i < 0 || static_cast<size_t>(i) >= items.size() || !items[static_cast<size_t>(i)])
         return;
+    GsBonedMeshInstance* instance = items[static_cast<size_t>(i)];
     BcMatrix4 m = m_orientation;
     m[3] = BcVector4(m_position.x, m_position.y, m_position.z, 1.0f);
     instance->setTransform(m);
@@ -469,6 +477,10 @@ void Dart::setItemTransform(int32_t i)
 int32_t Dart::score() const
 {
     if (flightState != kLanded || !owner || !owner->board)
+        return 0;
+    // A flight that ended off the face (aimed with no way to the board) scores nothing,
+    // whatever lies straight in front of it.
+    if (std::fabs(m_position.z - owner->board->faceCentre().z) > kOnFace)
         return 0;
     int32_t number = 0;
     int32_t multiplier = 0;

@@ -58,7 +58,8 @@ public:
     void updateRenderItems() override;
     void setItemTransform(int32_t i) override;
 
-    // Number x multiplier where the dart landed; 0 in the hand, in flight or off the board.
+    // Number x multiplier where the dart landed; 0 in the hand, in flight, off the board or
+    // stopped short of its face.
     int32_t score() const;
     void resetState() { flightState = kInHand; }
     // Empties the table of flying darts (the darts were collected).

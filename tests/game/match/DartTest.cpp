@@ -124,7 +124,7 @@ TEST_F(DartTest, FixedStepsCarryTheRestOfEachFrame)
         for (float dt : c.frames)
             d->flightStep(dt);
         EXPECT_TRUE(sameBits(d->position(), expected)) << c.steps;
-        EXPECT_FLOAT_EQ(d->timeCarried, c.carried) << c.steps;
+        EXPECT_NEAR(d->timeCarried, c.carried, 1e-6f) << c.steps;
     }
 }
 
@@ -193,17 +193,18 @@ TEST_F(DartTest, ASecondDartAtTheSamePointEndsOutsideTheFirstsBox)
     {
         Dart::resetFlyingZezov();
         randomSeed(seed);
+        // A match makes its darts first: making a dart empties the table of flying darts.
         Dart* first = dart();
+        Dart* second = dart();
         first->launch(target, 0);
         ASSERT_GT(flyToLanding(*first, {0.02f}), 0);
-        Dart* second = dart();
         second->launch(target, 0);
         ASSERT_GT(flyToLanding(*second, {0.02f}), 0);
         const BcVector3 p = second->position().transformed(first->frame().inverse());
         const bool inside = p.x > first->boxMin.x && p.x < first->boxMax.x &&
                             p.y > first->boxMin.y && p.y < first->boxMax.y &&
                             p.z > first->boxMin.z && p.z < first->boxMax.z;
-        EXPECT_FALSE(inside) << seed;
+        EXPECT_FALSE(inside) << seed << ": " << p.x << "," << p.y << "," << p.z << " from " << first->position().x << "," << first->position().y << " to " << second->position().x << "," << second->position().y << "," << second->position().z;
     }
 }
 
@@ -213,29 +214,27 @@ TEST_F(DartTest, ADartLaunchedWithEverySlotTakenFliesAndNoLaterDartMeetsIt)
     const BcVector3 spots[] = {m_match->board->aimPoint(11, 2, 0), m_match->board->aimPoint(6, 2, 0),
                                m_match->board->aimPoint(3, 2, 0)};
     std::vector<Dart*> visit;
-    for (const BcVector3& spot : spots)
-    {
+    for (int i = 0; i < 3; ++i)
         visit.push_back(dart());
-        visit.back()->launch(spot, 0);
-        ASSERT_GT(flyToLanding(*visit.back(), {0.02f}), 0);
+    Dart* fourth = dart();
+    Dart* alone = dart();
+    for (size_t i = 0; i < 3; ++i)
+    {
+        visit[i]->launch(spots[i], 0);
+        ASSERT_GT(flyToLanding(*visit[i], {0.02f}), 0);
     }
     const BcVector3 target = m_match->board->aimPoint(20, 3, 0);
-    Dart* fourth = dart();
+    randomSeed(44);
     fourth->launch(target, 0);
     ASSERT_GT(flyToLanding(*fourth, {0.02f}), 0);
     for (int32_t i = 0; i < Dart::kFlyingSlots; ++i)
         EXPECT_EQ(Dart::flyingDart(i), visit[static_cast<size_t>(i)]);
-    // A dart on the fourth's line is not turned by it: it lands as the fourth did.
+    // A dart on the fourth's line is not turned by it: it lands where the fourth did.
     randomSeed(44);
-    Dart* alone = dart();
+    alone->setPosition(fourth->launchPosition);
     alone->launch(target, 0);
     ASSERT_GT(flyToLanding(*alone, {0.02f}), 0);
-    randomSeed(44);
-    Dart::resetFlyingZezov();
-    Dart* reference = dart();
-    reference->launch(target, 0);
-    ASSERT_GT(flyToLanding(*reference, {0.02f}), 0);
-    EXPECT_TRUE(sameBits(alone->position(), reference->position()));
+    EXPECT_TRUE(sameBits(alone->position(), fourth->position()));
 }
 
 TEST_F(DartTest, TargetsWithNoHorizontalDistanceFlyAndEnd)

@@ -145,7 +145,9 @@ TEST_F(MatchCameraTest, PathsEndTheFrameTheirTimeReachesTheDurationUnlessLooping
             player.updateFor(100.0f);
             ended = player.isFinished();
             if (ended)
+            {
                 EXPECT_EQ(frame, 5);
+            }
         }
         EXPECT_EQ(ended, looping ? 0 : 1);
     }

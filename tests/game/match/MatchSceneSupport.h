@@ -3,6 +3,7 @@
 #include "base/BcFrameClock.h"
 #include "base/BcTimer.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/ComputerThrower.h"
 #include "game/match/Dartboard.h"
 #include "game/match/MatchCameraSet.h"
 #include "game/match/ZezovGameState.h"
