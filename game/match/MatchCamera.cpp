@@ -71,6 +71,9 @@ void MatchCamera::render()
         view->viewport = viewports[i];
         view->projection = camera.projection();
         view->view = camera.transform().inverse();
+        // The level's walk culls with the camera's volume before it applies the camera:
+        // build it now for this placement and viewport.
+        camera.updateViewVolume();
         if (level)
             level->renderFrom(&camera);
     }
