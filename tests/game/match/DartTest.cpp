@@ -275,3 +275,38 @@ TEST_F(DartTest, ScoreCountsOnlyALandedDartOnTheBoard)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(DartTest, AStepIntoAnotherDartsBoxIsPushedOutOfTheFaceItCrosses)
+{
+    // The other dart sits unturned at the hand, so its frame is the world moved to kHand.
+    Dart* other = dart();
+    Dart* mover = dart();
+    other->launch(m_match->board->aimPoint(20, 3, 0), 0);
+    ASSERT_EQ(Dart::flyingDart(0), other);
+    mover->velocity = {-500.0f, 0.0f, 0.0f};
+    struct Case
+    {
+        const char* what;
+        BcVector3 from, to, expected; // relative to the other dart
+    };
+    // Crossing the +x face: the step ends 1.7 further on at x = -1.4, which is 1.895 past
+    // the face; the end is pushed out by that and the half-width 0.495.
+    const Case cases[] = {
+        {"through the +x face", {3.0f, 0.0f, 5.0f}, {0.3f, 0.0f, 5.0f}, {2.69f, 0.0f, 5.0f}},
+        {"starting inside", {0.1f, 0.0f, 5.0f}, {-0.2f, 0.0f, 5.0f}, {-0.2f, 0.0f, 5.0f}},
+        {"passing above", {3.0f, 2.0f, 5.0f}, {0.3f, 2.0f, 5.0f}, {0.3f, 2.0f, 5.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        BcVector3 to = kHand + c.to;
+        mover->deflectOffZezov(kHand + c.from, to);
+        EXPECT_NEAR(to.x, kHand.x + c.expected.x, 1e-4f) << c.what;
+        EXPECT_NEAR(to.y, kHand.y + c.expected.y, 1e-4f) << c.what;
+        EXPECT_NEAR(to.z, kHand.z + c.expected.z, 1e-4f) << c.what;
+    }
+}
+
+} // namespace
