@@ -281,7 +281,7 @@ bool Dart::simulateFlight(const BcVector3& from, const BcVector3& direction, flo
     {
         BcVector3 next = position;
         integrate(next, v, a, kTimeStep);
-        if (const_cast<Dart*>(this)->onImpact(position, next, 0, aim))
+        if (meetsBoard(position, next, aim))
         {
             impact = next;
             return true;
@@ -292,14 +292,21 @@ bool Dart::simulateFlight(const BcVector3& from, const BcVector3& direction, flo
     return false;
 }
 
-int32_t Dart::onImpact(const BcVector3& from, BcVector3& to, int32_t live, const BcVector3& aim)
+bool Dart::meetsBoard(const BcVector3& from, BcVector3& to, const BcVector3& aim) const
 {
     if (to.z > aim.z)
-        return 0;
+        return false;
     const float faceZ = owner && owner->board ? owner->board->faceCentre().z : aim.z;
     const float span = from.z - to.z;
     if (span != 0.0f)
         to = from + (to - from) * ((from.z - faceZ) / span);
+    return true;
+}
+
+int32_t Dart::onImpact(const BcVector3& from, BcVector3& to, int32_t live, const BcVector3& aim)
+{
+    if (!meetsBoard(from, to, aim))
+        return 0;
     if (live)
         land(to);
     return 1;

@@ -116,6 +116,8 @@ public:
     float flightTime = 0.0f;
 
 private:
+    // The board-plane test of onImpact without its landing.
+    bool meetsBoard(const BcVector3& from, BcVector3& to, const BcVector3& aim) const;
     float solvePitch(const BcVector3& from, const BcVector3& target, float speed);
     float solveYaw(const BcVector3& from, const BcVector3& target, float speed, float pitch);
     void takeFlyingSlot();
