@@ -1,6 +1,8 @@
 #include "game/frontend/ZezovTopState.h"
 
 #include "base/BcConsole.h"
+#include "game/match/ComputerThrower.h"
+#include "game/match/HumanThrower.h"
 #include "base/BcLog.h"
 #include "base/BcRandom.h"
 #include "base/BcTimer.h"
@@ -20,6 +22,8 @@ ZezovTopState*& gamePointer()
 } // namespace
 
 ZezovTopState::ZezovTopState()
+    : humanThrower(std::make_unique<HumanThrower>()),
+      computerThrower(std::make_unique<ComputerThrower>())
 {
     setName("ZezovTopState");
     gamePointer() = this;

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "base/BcState.h"
+#include "game/match/Tournament.h"
 
 #include <cstdint>
+#include <memory>
+
+class ComputerThrower;
+class HumanThrower;
 
 // The game's top state and the game's global object. The engine core creates it and the
 // root state runs it beside itself.
@@ -22,6 +27,12 @@ public:
 
     // The player chose to quit: asks the root state to end the program.
     void quitGame();
+
+    // The record of the match being played; its current round holds the match's rules.
+    Tournament currentMatch;
+    // The two throwers live as long as the top state; players borrow them.
+    std::unique_ptr<HumanThrower> humanThrower;
+    std::unique_ptr<ComputerThrower> computerThrower;
 
 protected:
     void onFirstUpdate() override;

@@ -1,0 +1,25 @@
+#include "game/match/ZezovGameState.h"
+
+#include "game/match/Dartboard.h"
+#include "game/match/MatchCameraSet.h"
+#include "game/match/ZezovPlayer.h"
+
+ZezovGameState::ZezovGameState()
+{
+    setName("ZezovGameState");
+}
+
+ZezovGameState::~ZezovGameState()
+{
+    delete cameras;
+    delete players[0];
+    delete players[1];
+    delete board;
+}
+
+ZezovPlayer* ZezovGameState::current() const
+{
+    if (currentPlayer < 0 || currentPlayer > 1)
+        return nullptr;
+    return players[currentPlayer];
+}
