@@ -3,6 +3,7 @@
 #include "base/BcBox.h"
 #include "base/BcDisplaySystem.h"
 #include "base/BcFrameClock.h"
+#include "base/BcMaths.h"
 #include "base/BcMatrix4.h"
 #include "scene/GsBillboard.h"
 #include "scene/GsBitmap.h"
@@ -54,7 +55,7 @@ void Corona::handleMessage()
         return;
     if (!message->isCommand() && message->name().string().compareNoCase("switch") == 0)
     {
-        m_on = static_cast<int32_t>(message->argumentText(0).number());
+        m_on = truncateToInt(message->argumentText(0).number());
         finishMessage();
         return;
     }
