@@ -2,6 +2,7 @@
 
 #include "base/BcObject.h"
 #include "base/BcTokeniser.h"
+#include "models/GsParticleElement.h"
 #include "models/GsParticleGroup.h"
 #include "models/GsParticleScriptReader.h"
 #include "sound/SndAudioScript.h"
@@ -107,6 +108,11 @@ std::unique_ptr<GsParticleElementFactory> GsParticleElementFactory::create(const
 }
 
 GsParticleElementFactory::~GsParticleElementFactory() = default;
+
+std::unique_ptr<GsParticleElement> GsParticleElementFactory::createInstance()
+{
+    return std::make_unique<GsParticleElement>(this);
+}
 
 int32_t GsParticleElementFactory::parse(BcTokeniser& tokeniser, GsParticleGroup& group)
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class BcTokeniser;
+class GsParticleElement;
 class GsParticleEmitterDef;
 class GsParticleGroup;
 class SndAudioScript;
@@ -43,6 +44,11 @@ public:
     virtual ~GsParticleElementFactory();
     GsParticleElementFactory(const GsParticleElementFactory&) = delete;
     GsParticleElementFactory& operator=(const GsParticleElementFactory&) = delete;
+
+    // A new element of this kind for one particle record, which owns it.
+    virtual std::unique_ptr<GsParticleElement> createInstance();
+    // Called after each draw of an emitter whose particles carry this element.
+    virtual void reset() {}
 
     // Reads one element block of this kind, header included; "emitter" lines resolve in
     // `group`. 1 on success.
