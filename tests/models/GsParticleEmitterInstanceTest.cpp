@@ -1,4 +1,6 @@
+#include "scene/GsMeshCollisionShape.h"
 #include "tests/models/ParticleTestSupport.h"
+#include "tools/CollisionMeshBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -316,4 +318,43 @@ TEST_F(ParticleTest, RestartAndDestructionReturnEveryParticleToItsPool)
     }
     EXPECT_EQ(def.inUseCount(), 0u);
     EXPECT_EQ(def.poolSize(), 7u); // records are kept for later lives
+}
+
+TEST_F(ParticleTest, AnEmitterOnAShapeWandersOverItsSurfaceOrHoldsAPointWhileItsDelayRuns)
+{
+    // A floor triangle facing up, placed 3 units higher by its owner.
+    std::unique_ptr<GsMeshCollisionShape> floor = tools::buildCollisionMesh(
+        {{{BcVector3(0, 0, 0), BcVector3(0, 0, 4), BcVector3(4, 0, 0)}, ""}});
+    ASSERT_EQ(floor->triangles().size(), 1u);
+    BcMatrix4 owner = BcMatrix4::identity();
+    owner.setTranslation({0, 3, 0});
+    struct Case
+    {
+        const char* delay;
+        bool onePoint;
+    };
+    for (const Case c : {Case{"", false}, Case{"meshposdelay const 10", true}})
+    {
+        std::vector<std::string> lines = {"emitvelocity const 1", "initialparticle a 30"};
+        if (*c.delay)
+            lines.push_back(c.delay);
+        GsParticleGroup& group = load({still("a"), {"emitter", "e", lines}});
+        GsParticleEmitterInstance emitter(group.emitter(0));
+        emitter.setOwnerShape(nullptr, floor.get(), owner);
+        frame(0.01);
+        emitter.update();
+        ASSERT_EQ(emitter.liveCount(), 30u);
+        uint32_t distinct = 0;
+        for (GsParticle* particle : liveParticles(emitter))
+        {
+            const BcVector3& p = particle->position();
+            EXPECT_NEAR(p.y, 3.0f, 1e-5f);
+            EXPECT_GE(p.x, -1e-5f);
+            EXPECT_GE(p.z, -1e-5f);
+            EXPECT_LE(p.x + p.z, 4.0f + 1e-4f);
+            EXPECT_NEAR(particle->velocity().y, 1.0f, 1e-5f); // along the face normal
+            distinct += p != emitter.live(0)->position() ? 1u : 0u;
+        }
+        EXPECT_EQ(distinct == 0, c.onePoint) << c.delay;
+    }
 }
