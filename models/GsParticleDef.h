@@ -3,6 +3,7 @@
 #include "base/BcEvaluator.h"
 #include "base/BcString.h"
 #include "models/GsAnimatedValue.h"
+#include "models/GsParticle.h" // the pool owns its records
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,8 @@
 #include "models/GsParticleElement.h"
 
+#include "models/GsParticle.h"
 #include "models/GsParticleElementFactory.h"
+#include "models/GsParticleEmitterInstance.h"
 
 void GsParticleElement::start(GsParticle&)
 {
@@ -22,4 +24,17 @@ bool GsParticleElement::onCollide(GsParticle&, GsObjectCollisionShape*, const Bc
     if (deactivate)
         m_active = false;
     return deactivate;
+}
+
+float GsParticleElement::drawnAlpha(const GsParticle& particle, float alpha)
+{
+    const GsParticleEmitterInstance* emitter = particle.emitter();
+    return emitter ? emitter->alphaMultiplier() * alpha : alpha;
+}
+
+BcVector3 GsParticleElement::worldPoint(const GsParticle& particle, const BcVector3& point)
+{
+    if (particle.attached() && particle.emitter())
+        return point.transformed(particle.emitter()->matrix());
+    return point;
 }

@@ -33,6 +33,13 @@ public:
     GsParticleElementFactory* factory() const { return m_factory; }
     bool active() const { return m_active; }
 
+    // What a drawn alpha is: the emitter's alpha multiplier times `alpha` (just `alpha`
+    // without an emitter).
+    static float drawnAlpha(const GsParticle& particle, float alpha);
+    // `point` of the particle's space in world space: moved by the emitter matrix for a
+    // particle attached to its emitter, else as it is.
+    static BcVector3 worldPoint(const GsParticle& particle, const BcVector3& point);
+
 protected:
     GsParticleElementFactory* m_factory; // owned by the particle group
     bool m_active = true;
