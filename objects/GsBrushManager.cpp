@@ -21,7 +21,7 @@ bool GsBrushManager::contains(Brush* brush) const
 
 void GsBrushManager::updateAll()
 {
-    m_brushes.walk([](Brush* brush) { brush->update(); });
+    forEach([](Brush* brush) { brush->update(); });
 }
 
 uint32_t GsBrushManager::count() const

@@ -21,6 +21,9 @@ public:
     bool contains(Brush* brush) const;
     // Brush::update of every listed brush, in registration order.
     void updateAll();
+    // Calls visit(brush) for every listed brush in registration order; a brush removed
+    // meanwhile is skipped and its entry dropped when the walk ends.
+    template <class Visit> void forEach(Visit&& visit) { m_brushes.walk(visit); }
     uint32_t count() const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "base/BcLog.h"
 #include "objects/GsObjectDescription_Brush.h"
+#include "objects/GsObjectDescription_BrushInfo.h"
 #include "objects/GsObjectDescription_CollisionHull.h"
 #include "objects/GsObjectDescription_SoundFX.h"
 #include "objects/GsObjectDescription_SoundTrack.h"
@@ -24,6 +25,8 @@ void registerEditorObjectTypes()
         {"Brush", &GsObjectDescription_Brush::create, GsObjectDescription_Brush::kRecordSize},
         {"CollisionHull", &GsObjectDescription_CollisionHull::create,
          GsObjectDescription_CollisionHull::kRecordSize},
+        {"BrushInfo", &GsObjectDescription_BrushInfo::create,
+         GsObjectDescription_BrushInfo::kRecordSize},
         {"SoundFX", &GsObjectDescription_SoundFX::create, GsObjectDescription_SoundFX::kRecordSize},
         {"SoundTrack", &GsObjectDescription_SoundTrack::create,
          GsObjectDescription_SoundTrack::kRecordSize},

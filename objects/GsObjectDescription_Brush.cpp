@@ -56,6 +56,9 @@ void GsObjectDescription_Brush::createInstance()
 
 void GsObjectDescription_Brush::postLoad()
 {
-    if (m_brush)
-        m_brush->placeInZone();
+    if (!m_brush)
+        return;
+    m_brush->placeInZone();
+    if (m_brush->isMirror())
+        m_brush->drawEnabled = 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcBox.h"
+#include "base/BcMatrix4.h"
 #include "base/BcObject.h"
 #include "base/BcString.h"
 #include "base/BcVector4.h"
@@ -14,6 +15,7 @@
 class BcStream;
 class Brush;
 class GsInstanceShaderList;
+class GsMessage;
 
 // A render brush of a zone: a static model cut into sections, one shader per section, read
 // from the zone's geometry. The zone keeps it under its id; a Brush that attaches it draws it.
@@ -28,10 +30,20 @@ public:
     GsRenderBrush(const GsRenderBrush&) = delete;
     GsRenderBrush& operator=(const GsRenderBrush&) = delete;
 
-    // Reads one 'r' body and builds the model. False when the stream is not open or the body
-    // is damaged (counts past the stream, sections outside the vertex and element lists,
-    // indices outside their section): then nothing is built.
+    // Reads one 'r' body and builds the model. False when the stream is not open or ends
+    // inside the body (a count or a shader name longer than the bytes left): then nothing is
+    // built and the stream cannot go on. A section outside the brush's vertex or triangle
+    // list, or whose triangles name a vertex outside the section, is dropped (logged).
     bool read(BcStream& stream, const BcString& levelFolder);
+    // Draws the model with the instance contexts in the current draw entry, or a new one
+    // when the entry's ambient colour is not this brush's colour. Off while the game
+    // settings clear the brush-polygon bit.
+    void draw(const BcMatrix4& world);
+    // "rendershader" arguments: shader name [name suffix] layer value. Sets the first word
+    // (the visibility) of that layer's state in this brush's context of the shader; a
+    // missing shader name takes the first shader. A layer outside 1..count is skipped
+    // (logged).
+    void setLayerValue(const GsMessage& message);
     // Stores the record's settings and joins the brush's render-brush list.
     void attach(Brush* brush, int32_t facing, int32_t renderFlags, void* bitmapSlot,
                 int32_t drawValue);
@@ -45,6 +57,7 @@ public:
     // The per-brush layer contexts, one per section shader; null before a read.
     GsInstanceShaderList* instanceShaders() const { return m_instanceShaders.get(); }
     uint32_t sectionCount() const { return m_sectionCount; }
+    RcShaderGroup* ownShaders() const { return m_ownShaders.get(); }
 
     int32_t facingMode = 0;
     int32_t renderFlags = 0;

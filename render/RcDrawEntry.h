@@ -38,4 +38,5 @@ struct RcDrawEntry
     GsLight* spareLight = nullptr; // kept null
     GsSkeleton* skeleton = nullptr;
     int32_t viewIndex = 0;     // index in the view pool
+    int32_t userValue = 0;     // the drawing object's own word (a render brush's draw value)
 };

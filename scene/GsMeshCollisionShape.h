@@ -12,6 +12,7 @@
 #include <vector>
 
 class BcStream;
+class GsLight;
 struct GsCollisionHit;
 
 // A triangle mesh of level collision: vertices, planes and triangles in the mesh's own space
@@ -58,6 +59,17 @@ public:
     // nearest hit no farther than hit->distance is written there.
     bool castSegment(const BcVector3& start, const BcVector3& end, GsCollisionHit* hit,
                      bool twoSided);
+
+    // The triangles touching `box` (mesh space) into the shared result list, which the next
+    // query of any mesh replaces. Past kMaxCollected the last entry is overwritten by each
+    // further triangle, so the list keeps the first 511 and the last found. Returns the
+    // number listed.
+    static constexpr int32_t kMaxCollected = 512;
+    int32_t collectTrianglesInBox(const BcBox& box);
+    static GsWorldTriangle* collectedTriangle(int32_t index);
+    // Hands every triangle touching `box` to the light; false as soon as the light refuses
+    // one (the rest are not visited).
+    bool lightTrianglesInBox(const BcBox& box, GsLight& light);
 
     const std::vector<BcVector3>& vertices() const { return m_vertices; }
     const std::vector<GsWorldTriangle>& triangles() const { return m_triangles; }

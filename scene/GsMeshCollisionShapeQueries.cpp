@@ -1,6 +1,7 @@
 #include "base/BcMatrix4.h"
 #include "base/BcSphere.h"
 #include "scene/GsCollisionHit.h"
+#include "scene/GsLight.h"
 #include "scene/GsMeshCollisionShape.h"
 
 #include <cmath>
@@ -51,6 +52,8 @@ struct SphereTriangleTest
         return false;
     }
 };
+// The result list of collectTrianglesInBox; queries do not nest, so one list serves all.
+GsWorldTriangle* s_collected[GsMeshCollisionShape::kMaxCollected];
 } // namespace
 
 template <class TriangleTest>
@@ -267,4 +270,37 @@ bool GsMeshCollisionShape::castSegment(const BcVector3& start, const BcVector3& 
         point = start + delta * best + cell.facePlane(face).normal() * kCellStep;
     }
     return false;
+}
+
+int32_t GsMeshCollisionShape::collectTrianglesInBox(const BcBox& box)
+{
+    int32_t count = 0;
+    if (!m_octree)
+        return 0;
+    auto collect = [&count](GsWorldTriangle& triangle)
+    {
+        if (count < kMaxCollected)
+            s_collected[count++] = &triangle;
+        else
+            s_collected[kMaxCollected - 1] = &triangle;
+        return false;
+    };
+    ++m_queryStamp;
+    walkForShape(*m_octree, box, collect);
+    return count;
+}
+
+GsWorldTriangle* GsMeshCollisionShape::collectedTriangle(int32_t index)
+{
+    return index >= 0 && index < kMaxCollected ? s_collected[index] : nullptr;
+}
+
+bool GsMeshCollisionShape::lightTrianglesInBox(const BcBox& box, GsLight& light)
+{
+    if (!m_octree)
+        return true;
+    // The walk stops when the test answers true: here when the light refuses a triangle.
+    auto lightOne = [&light](GsWorldTriangle& triangle) { return light.lightTriangle(triangle) == 0; };
+    ++m_queryStamp;
+    return !walkForShape(*m_octree, box, lightOne);
 }

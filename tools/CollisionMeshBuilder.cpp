@@ -63,6 +63,9 @@ void addTriangle(Geometry& g, const CollisionTriangle& source)
     const BcPlane face(p[0], p[1], p[2]);
     if (face.normal().lengthSquared() < 0.5f)
         return;
+    // The face plane first: a mesh's first plane is its first triangle's face, which is the
+    // plane a mirror brush reflects in.
+    const uint32_t facePlane = addFacePlane(g, face);
     uint32_t vertices[3];
     uint32_t edges[3];
     for (int i = 0; i < 3; ++i)
@@ -73,7 +76,7 @@ void addTriangle(Geometry& g, const CollisionTriangle& source)
     }
     GsVisWorldGroup* group =
         source.group.empty() ? nullptr : GsVisWorld::instance()->findGroup(source.group.c_str());
-    GsWorldTriangle triangle(vertices, addFacePlane(g, face), edges, group);
+    GsWorldTriangle triangle(vertices, facePlane, edges, group);
     BcBox box;
     box.setEmptyFloatMax();
     for (int i = 0; i < 3; ++i)

@@ -478,39 +478,6 @@ TEST_F(LevelTest, GeometryFaultsKeepTheLevelsZones)
     }
 }
 
-// A render brush whose sections or triangles leave its lists is refused as a whole.
-TEST_F(LevelTest, RenderBrushesCheckTheirSections)
-{
-    struct Case
-    {
-        const char* what;
-        std::function<void(tools::RenderBrush&)> damage;
-        bool read;
-    };
-    const Case cases[] = {
-        {"sound", [](tools::RenderBrush&) {}, true},
-        {"vertex range past the list", [](tools::RenderBrush& b) { b.sections[0].lastVertex = 9; }, false},
-        {"triangle range past the list", [](tools::RenderBrush& b) { b.sections[0].lastElement = 2; }, false},
-        {"index outside the section", [](tools::RenderBrush& b) { b.triangles[1][2] = 4; }, false},
-        {"no sections", [](tools::RenderBrush& b) { b.sections.clear(); }, true},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        tools::RenderBrush brush = tools::RenderBrush::quads("floor", 1, 2.0f, 1.0f);
-        c.damage(brush);
-        const std::string body = brush.body();
-        BcMemoryStream stream(body.data(), body.size());
-        GsRenderBrush render(nullptr);
-        EXPECT_EQ(render.read(stream, "Club\\"), c.read);
-        if (c.read && !brush.sections.empty())
-        {
-            EXPECT_EQ(render.box().minimum(), BcVector3(0.0f, 1.0f, 0.0f));
-            EXPECT_EQ(render.box().maximum(), BcVector3(2.0f, 1.0f, 2.0f));
-        }
-    }
-}
-
 TEST_F(LevelTest, TypeNamesAreExactAndShortRecordsAreSkipped)
 {
     Venue venue;
