@@ -1,4 +1,5 @@
-// The venue's light objects in one frame: lightning objects of spline bolts and coronas
+// The venue's light objects in one frame: 16 omni lights fading in and out, 4 lightning
+// objects of 3 spline bolts over 500 units, 2 boxes of 64 atmosphere motes and 20 coronas
 // hidden behind a wall, each updated and drawn into the freeform batcher as its zone would.
 // Goal: under 0.3 ms a frame on one core.
 #include "BenchRenderer.h"
@@ -7,8 +8,10 @@
 #include "base/BcFrameClock.h"
 #include "base/BcMatrix4.h"
 #include "base/BcRandom.h"
+#include "objects/AtmosphereBlims.h"
 #include "objects/Corona.h"
 #include "objects/CoronaDefinition.h"
+#include "objects/DynamicOmniLight.h"
 #include "objects/Lightning.h"
 #include "objects/WorldPos.h"
 #include "render/RcFreeformBatcher.h"
@@ -42,6 +45,9 @@ namespace
 constexpr int kLightnings = 4;
 constexpr int kBoltsEach = 3;
 constexpr int kCoronas = 20;
+constexpr int kOmniLights = 16;
+constexpr int kBlimBoxes = 2;
+constexpr uint32_t kBlimsEach = 64;
 
 std::string whiteTga()
 {
@@ -101,6 +107,23 @@ public:
                 GsObjectRegistry::instance()->objectName(to.c_str()), 1, &m_bitmap));
         }
 
+        // Omni lights, half of them on (fading in, then lit) and half off.
+        for (int i = 0; i < kOmniLights; ++i)
+        {
+            const float x = -400.0f + 50.0f * static_cast<float>(i);
+            auto* light = new DynamicOmniLight(
+                ("omni" + std::to_string(i)).c_str(), {x, 100.0f, 600.0f}, 300.0f, 0,
+                {1.0f, 0.9f, 0.8f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.2f, 0.2f, 0.2f, 1.0f}, 1,
+                0.5f, 0.5f, 0.25f, 0.25f, GsScriptValue(1.0f), i % 2, BcString(), 0);
+            light->applyStartState();
+            m_lights.push_back(light);
+        }
+        for (int i = 0; i < kBlimBoxes; ++i)
+            m_objects.push_back(new AtmosphereBlims(
+                ("blims" + std::to_string(i)).c_str(), 0,
+                {-300.0f + 600.0f * static_cast<float>(i), 0.0f, 900.0f}, {400.0f, 300.0f, 400.0f},
+                kBlimsEach, 0.05f, 10, &m_bitmap));
+
         // Coronas behind a wall that hides them from the eye.
         const float h = 2000.0f;
         const BcVector3 a(-h, -h, 1000.0f), b(h, -h, 1000.0f), c(h, h, 1000.0f),
@@ -149,6 +172,8 @@ public:
         BcFrameClock::instance()->step();
         m_camera.apply();
         int64_t segments = 0;
+        for (DynamicOmniLight* light : m_lights)
+            light->frameUpdate();
         for (GsVisibleObject* object : m_objects)
         {
             object->updateRenderItems();
@@ -180,6 +205,7 @@ private:
     std::unique_ptr<GsCollisionVolume> m_volume;
     std::vector<GsVisibleObject*> m_objects;
     std::vector<Corona*> m_coronas;
+    std::vector<DynamicOmniLight*> m_lights;
 };
 
 void lightObjectsFrame(benchmark::State& state)
