@@ -249,15 +249,15 @@ TEST_F(LightObjectFrameTest, StraightBoltCoversABandAlongItsSegment)
 
 TEST_F(LightObjectFrameTest, SplineBoltStaysWithinItsDisplacementAndJitter)
 {
-    const float displacement = 40.0f;
-    const float jitter = 10.0f;
+    const float displacement = 20.0f;
+    const float jitter = 20.0f;
     Lightning* spline = bolt(0, displacement, jitter, 0.25f, &white);
     // Control points lie within the displacement of the line; the curve between them may
-    // overshoot by a quarter; jitter moves each point by at most half the amplitude on each
-    // of two axes; the band adds half its width (8 units).
-    const float ppu = pixelsPerUnit(500.0f - 1.25f * displacement);
-    const float reach =
-        (1.25f * displacement + 0.5f * jitter * std::numbers::sqrt2_v<float> + 8.0f) * ppu;
+    // overshoot by a quarter; jitter moves each point by at most half the amplitude along
+    // each of the two axes across the bolt; the band adds half its width (8 units).
+    const float across = 1.25f * displacement + 0.5f * jitter;
+    const float ppu = pixelsPerUnit(500.0f - across);
+    const float reach = (across + 8.0f) * ppu;
     for (int f = 0; f < 6; ++f)
     {
         SCOPED_TRACE(f);
