@@ -1,6 +1,8 @@
 #include "models/GsAnimatedValue.h"
 
+#include "base/BcRandom.h"
 #include "base/BcTokeniser.h"
+#include "models/GsParticle.h"
 #include "models/GsParticleScriptReader.h"
 
 int32_t GsAnimatedValue::parse(BcTokeniser& tokeniser)
@@ -46,4 +48,45 @@ int32_t GsAnimatedValue::parse(BcTokeniser& tokeniser)
         tokeniser.nextLine();
     }
     return particleScriptFail(tokeniser, "the file ends inside an animated value");
+}
+
+void GsAnimatedValue::start(const GsParticle& particle, Slot& slot, float defaultValue) const
+{
+    slot.value = defaultValue;
+    if (m_startTime == kStartRandom)
+        slot.offset = randomRange(0.0f, 10000.0f);
+    else if (m_startTime == kStartWorld)
+        slot.offset = particle.birthTime();
+    else
+        slot.offset = 0.0f;
+}
+
+void GsAnimatedValue::update(const GsParticle& particle, Slot& slot) const
+{
+    if (!m_evaluator || (m_initOnce && particle.age() != 0.0f))
+        return;
+    float t = particle.age() + slot.offset;
+    if (m_lifeLinked)
+    {
+        // A particle without a positive lifetime is at the end of its life at once.
+        const float lifetime = particle.lifetime();
+        t = lifetime > 0.0f ? t / lifetime : 1.0f;
+    }
+    m_evaluator->evaluateIfChanged(t);
+    slot.value = m_evaluator->value();
+}
+
+void GsAnimatedValue::start(const GsAnimatedValue* value, const GsParticle& particle, Slot& slot,
+                            float defaultValue)
+{
+    if (value)
+        value->start(particle, slot, defaultValue);
+    else
+        slot = {0.0f, defaultValue};
+}
+
+void GsAnimatedValue::update(const GsAnimatedValue* value, const GsParticle& particle, Slot& slot)
+{
+    if (value)
+        value->update(particle, slot);
 }

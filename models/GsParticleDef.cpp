@@ -1,10 +1,49 @@
 #include "models/GsParticleDef.h"
 
 #include "base/BcTokeniser.h"
+#include "models/GsParticle.h"
+#include "models/GsParticleElementFactory.h"
 #include "models/GsParticleGroup.h"
 #include "models/GsParticleScriptReader.h"
 
+#include <utility>
+
+GsParticleDef::GsParticleDef(const BcString& name) : m_name(name) {}
+
 GsParticleDef::~GsParticleDef() = default;
+
+GsParticle* GsParticleDef::createParticle()
+{
+    ++m_inUse;
+    if (m_pool.capacity() < m_inUse)
+        m_pool.reserve(m_pool.capacity() + 50);
+    if (m_pool.size() < m_inUse)
+        m_pool.push_back(std::make_unique<GsParticle>(this));
+    GsParticle* particle = m_pool[m_inUse - 1].get();
+    particle->setPoolIndex(static_cast<int32_t>(m_inUse - 1));
+    return particle;
+}
+
+void GsParticleDef::releaseParticle(GsParticle* particle)
+{
+    const int32_t index = particle->poolIndex();
+    if (m_inUse == 0 || index < 0 || static_cast<uint32_t>(index) >= m_inUse ||
+        m_pool[static_cast<uint32_t>(index)].get() != particle)
+        return; // not a record of this pool in use
+    --m_inUse;
+    if (static_cast<uint32_t>(index) != m_inUse)
+    {
+        std::swap(m_pool[static_cast<uint32_t>(index)], m_pool[m_inUse]);
+        m_pool[static_cast<uint32_t>(index)]->setPoolIndex(index);
+        particle->setPoolIndex(static_cast<int32_t>(m_inUse));
+    }
+}
+
+void GsParticleDef::resetElementFactories()
+{
+    for (GsParticleElementFactory* factory : m_attachments)
+        factory->reset();
+}
 
 int32_t GsParticleDef::parse(BcTokeniser& tokeniser, GsParticleGroup& group)
 {

@@ -3,17 +3,20 @@
 #include "base/BcEvaluator.h"
 #include "base/BcString.h"
 #include "models/GsAnimatedValue.h"
+#include "models/GsParticle.h" // the pool owns its records
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class BcTokeniser;
+class GsParticle;
 class GsParticleElementFactory;
 class GsParticleGroup;
 
 // A particle block of a particle script: how one kind of particle lives and moves, and the
-// elements it shows.
+// elements it shows. It owns the pool of particle records of its kind: the first inUseCount()
+// records are in use, the rest free, and each record knows its place.
 class GsParticleDef
 {
 public:
@@ -28,7 +31,7 @@ public:
         kTrackAccelerationFree = 5, // any other word
     };
 
-    explicit GsParticleDef(const BcString& name = BcString()) : m_name(name) {}
+    explicit GsParticleDef(const BcString& name = BcString());
     virtual ~GsParticleDef();
     GsParticleDef(const GsParticleDef&) = delete;
     GsParticleDef& operator=(const GsParticleDef&) = delete;
@@ -53,6 +56,20 @@ public:
     int32_t trackMode() const { return m_trackMode; }
     float trackSpeed() const { return m_trackSpeed; }
     const std::vector<GsParticleElementFactory*>& attachments() const { return m_attachments; }
+    // What is left of the velocity after one movement sub-step: 1 - "damping".
+    float dampingFactor() const { return 1.0f - m_damping; }
+
+    // A free record of the pool, made when none is free (the pool grows 50 places at a
+    // time); counted as in use. The pool keeps it.
+    GsParticle* createParticle();
+    // Returns a record to the free part of the pool; the record that sat at the end of the
+    // part in use takes its place.
+    void releaseParticle(GsParticle* particle);
+    // Tells every attached element factory that an emitter's draw has ended.
+    void resetElementFactories();
+    uint32_t inUseCount() const { return m_inUse; }
+    uint32_t poolSize() const { return static_cast<uint32_t>(m_pool.size()); }
+    GsParticle* pooled(uint32_t index) const { return m_pool[index].get(); }
 
 private:
     bool parseLine(BcTokeniser& tokeniser, GsParticleGroup& group);
@@ -74,4 +91,6 @@ private:
     int32_t m_trackMode = kTrackAccelerationFree;
     float m_trackSpeed = 0.0f;
     std::vector<GsParticleElementFactory*> m_attachments; // owned by the group
+    uint32_t m_inUse = 0;
+    std::vector<std::unique_ptr<GsParticle>> m_pool;
 };

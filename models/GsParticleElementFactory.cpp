@@ -1,291 +1,148 @@
 #include "models/GsParticleElementFactory.h"
 
-#include "base/BcObject.h"
 #include "base/BcTokeniser.h"
-#include "models/GsParticleGroup.h"
+#include "models/GsAnimatedValue.h"
+#include "models/GsParticleElement.h"
+#include "models/GsParticleElementFactory_Chain.h"
+#include "models/GsParticleElementFactory_CollideSound.h"
+#include "models/GsParticleElementFactory_EmitParticle.h"
+#include "models/GsParticleElementFactory_ImpactMark.h"
+#include "models/GsParticleElementFactory_Light.h"
+#include "models/GsParticleElementFactory_LineSprite.h"
+#include "models/GsParticleElementFactory_Mesh.h"
+#include "models/GsParticleElementFactory_Sprite.h"
+#include "models/GsParticleElementFactory_WobbleScreen.h"
 #include "models/GsParticleScriptReader.h"
-#include "sound/SndAudioScript.h"
-#include "sound/SndDevice.h"
+#include "scene/GsBitmapRequest.h"
 
 namespace
 {
 
-const char* const kKindWords[GsParticleElementFactory::kKindCount] = {
-    "sprite",       "chain",        "linesprite",   "mesh",       "light",
-    "emitparticle", "collidesound", "wobblescreen", "impactmark",
-};
-
-// How a body keyword's values are read.
-enum Shape
+template <class Factory>
+std::unique_ptr<GsParticleElementFactory> make()
 {
-    kValue,     // an animated value block on the following lines
-    kEvaluator, // an evaluator on the keyword's line
-    kWord,      // one word
-    kFlag,      // "true" or anything else
-    kNumber,    // one number
-    kTwoNumbers,
-    kColour,  // a colour sub-block of animated values
-    kSpecial, // read by its own rule below
-};
+    return std::make_unique<Factory>();
+}
 
-struct Keyword
+struct Kind
 {
-    int32_t kind;
-    const char* word;
-    Shape shape;
+    const char* keyword;
+    std::unique_ptr<GsParticleElementFactory> (*create)();
 };
 
-using F = GsParticleElementFactory;
-const Keyword kKeywords[] = {
-    {F::kSprite, "scale", kValue},
-    {F::kSprite, "alpha", kValue},
-    {F::kSprite, "spinrate", kValue},
-    {F::kSprite, "map", kWord},
-    {F::kSprite, "worldsprite", kFlag},
-    {F::kChain, "scale", kValue},
-    {F::kChain, "alpha", kValue},
-    {F::kChain, "tilelength", kValue},
-    {F::kChain, "map", kWord},
-    {F::kChain, "endmap", kWord},
-    {F::kChain, "chain", kSpecial},
-    {F::kLineSprite, "scale", kValue},
-    {F::kLineSprite, "alpha", kValue},
-    {F::kLineSprite, "length", kValue},
-    {F::kLineSprite, "map", kWord},
-    {F::kLineSprite, "normalisevelocity", kFlag},
-    {F::kLineSprite, "projection", kSpecial},
-    {F::kMesh, "scale", kValue},
-    {F::kMesh, "alpha", kValue},
-    {F::kMesh, "spinx", kValue},
-    {F::kMesh, "spiny", kValue},
-    {F::kMesh, "spinz", kValue},
-    {F::kMesh, "spindamping", kNumber},
-    {F::kMesh, "collisionspindamping", kNumber},
-    {F::kMesh, "collisiondeactivate", kSpecial},
-    {F::kMesh, "bonename", kWord},
-    {F::kMesh, "anim", kWord},
-    {F::kMesh, "mesh", kWord},
-    {F::kLight, "radius", kValue},
-    {F::kLight, "intensity", kValue},
-    {F::kLight, "vertexcolour", kColour},
-    {F::kLight, "ambientcolour", kColour},
-    {F::kLight, "shadercolour", kColour},
-    {F::kLight, "map", kWord},
-    {F::kEmitParticle, "emitter", kSpecial},
-    {F::kEmitParticle, "emitrate", kValue},
-    {F::kEmitParticle, "alpha", kValue},
-    {F::kEmitParticle, "triggeroncollision", kFlag},
-    {F::kEmitParticle, "minvelocity", kNumber},
-    {F::kCollideSound, "file", kSpecial},
-    {F::kCollideSound, "sound", kSpecial},
-    {F::kCollideSound, "minvelocity", kNumber},
-    {F::kCollideSound, "maxvelocity", kNumber},
-    {F::kWobbleScreen, "instant", kFlag},
-    {F::kWobbleScreen, "minvelocity", kNumber},
-    {F::kWobbleScreen, "maxvelocity", kNumber},
-    {F::kWobbleScreen, "strength", kTwoNumbers},
-    {F::kWobbleScreen, "frequency", kTwoNumbers},
-    {F::kWobbleScreen, "duration", kNumber},
-    {F::kImpactMark, "radius", kEvaluator},
-    {F::kImpactMark, "alpha", kEvaluator},
-    {F::kImpactMark, "lifetime", kEvaluator},
-    {F::kImpactMark, "rotation", kEvaluator},
-    {F::kImpactMark, "map", kWord},
-    {F::kImpactMark, "minvelocity", kNumber},
+const Kind kKinds[] = {
+    {"sprite", &make<GsParticleElementFactory_Sprite>},
+    {"chain", &make<GsParticleElementFactory_Chain>},
+    {"linesprite", &make<GsParticleElementFactory_LineSprite>},
+    {"mesh", &make<GsParticleElementFactory_Mesh>},
+    {"light", &make<GsParticleElementFactory_Light>},
+    {"emitparticle", &make<GsParticleElementFactory_EmitParticle>},
+    {"collidesound", &make<GsParticleElementFactory_CollideSound>},
+    {"wobblescreen", &make<GsParticleElementFactory_WobbleScreen>},
+    {"impactmark", &make<GsParticleElementFactory_ImpactMark>},
 };
-
-std::string key(const BcString& word) { return std::string(word.c_str()); }
 
 } // namespace
 
 std::unique_ptr<GsParticleElementFactory> GsParticleElementFactory::create(const BcString& keyword)
 {
-    for (int32_t kind = 0; kind < kKindCount; ++kind)
-        if (keyword.equalsNoCase(kKindWords[kind]))
-            return std::make_unique<GsParticleElementFactory>(kind);
+    for (const Kind& kind : kKinds)
+        if (keyword.equalsNoCase(kind.keyword))
+            return kind.create();
     return nullptr;
 }
 
 GsParticleElementFactory::~GsParticleElementFactory() = default;
 
-int32_t GsParticleElementFactory::parse(BcTokeniser& tokeniser, GsParticleGroup& group)
+int32_t GsParticleElementFactory::parseBlock(BcTokeniser& tokeniser, GsParticleGroup& group,
+                                             bool openLine)
 {
     if (tokeniser.tokenCount() != 2)
         return particleScriptFail(tokeniser, "an element header needs exactly a name");
     m_name = tokeniser.token(1);
     tokeniser.nextLine();
-    // Body lines of "emitparticle" follow its header directly; the others have a "{" line.
-    if (m_kind != kEmitParticle && !tokeniser.atEnd())
+    if (openLine && !tokeniser.atEnd())
         tokeniser.nextLine();
     while (!tokeniser.atEnd())
     {
-        if (tokeniser.token(0).equalsNoCase("}"))
+        const BcString keyword = tokeniser.token(0);
+        if (keyword.equalsNoCase("}"))
         {
             if (tokeniser.tokenCount() != 1)
                 return particleScriptFail(tokeniser, "text after the \"}\" of an element");
             tokeniser.nextLine();
+            requestResources();
             return 1;
         }
-        if (!parseLine(tokeniser, group))
+        switch (parseLine(keyword, tokeniser, group))
+        {
+        case Line::kRead:
+            break;
+        case Line::kFailed:
             return 0;
+        case Line::kUnknown:
+            return particleScriptFail(tokeniser, "an unknown element word");
+        }
     }
     return particleScriptFail(tokeniser, "the file ends inside an element block");
 }
 
-// Leaves the tokeniser on the line after what it read.
-bool GsParticleElementFactory::parseLine(BcTokeniser& tokeniser, GsParticleGroup& group)
-{
-    const BcString keyword = tokeniser.token(0);
-    const uint32_t count = tokeniser.tokenCount();
-    const Keyword* entry = nullptr;
-    for (const Keyword& candidate : kKeywords)
-        if (candidate.kind == m_kind && keyword.equalsNoCase(candidate.word))
-            entry = &candidate;
-    if (!entry)
-        return particleScriptFail(tokeniser, "an unknown element word");
-    const std::string name = key(keyword);
-    switch (entry->shape)
-    {
-    case kValue:
-    {
-        auto value = std::make_unique<GsAnimatedValue>();
-        tokeniser.nextLine();
-        if (!value->parse(tokeniser))
-            return false;
-        m_values[name] = std::move(value);
-        return true;
-    }
-    case kColour:
-        return parseColour(tokeniser, keyword);
-    case kEvaluator:
-    {
-        std::unique_ptr<BcEvaluator> evaluator;
-        if (!readParticleEvaluator(tokeniser, evaluator))
-            return false;
-        m_evaluators[name] = std::move(evaluator);
-        tokeniser.nextLine();
-        return true;
-    }
-    case kTwoNumbers:
-        if (count != 3)
-            return particleScriptFail(tokeniser, "an element word needs two numbers");
-        m_numbers[name] = {static_cast<float>(tokeniser.token(1).toFloat()),
-                           static_cast<float>(tokeniser.token(2).toFloat())};
-        tokeniser.nextLine();
-        return true;
-    default:
-        break;
-    }
-    if (count != 2)
-        return particleScriptFail(tokeniser, "an element word needs exactly one value");
-    const BcString word = tokeniser.token(1);
-    if (entry->shape == kWord || entry->shape == kFlag)
-        m_words[name] = word;
-    else if (entry->shape == kNumber)
-    {
-        float number = static_cast<float>(word.toFloat());
-        // Spin damping is kept as the share of spin left after a step.
-        if (name == "spindamping" || name == "collisionspindamping")
-            number = 1.0f - number;
-        m_numbers[name] = {number};
-    }
-    else if (name == "chain")
-    {
-        static const char* const kModes[] = {"forward", "back", "backtoemit"};
-        int32_t mode = -1;
-        for (int32_t i = 0; i < 3; ++i)
-            if (word.equalsNoCase(kModes[i]))
-                mode = i;
-        if (mode < 0)
-            return particleScriptFail(tokeniser, "\"chain\" is forward, back or backtoemit");
-        m_chainMode = mode;
-    }
-    else if (name == "projection")
-    {
-        // Another word keeps the current setting.
-        if (word.equalsNoCase("forward"))
-            m_projectBackward = false;
-        else if (word.equalsNoCase("backward"))
-            m_projectBackward = true;
-    }
-    else if (name == "collisiondeactivate")
-        m_deactivateOnCollision = particleScriptFlag(word);
-    else if (name == "emitter")
-    {
-        m_emitter = group.findEmitter(word);
-        if (!m_emitter)
-            return particleScriptFail(tokeniser, "\"emitter\" names no emitter block");
-    }
-    else if (name == "file")
-    {
-        m_words[name] = word;
-        m_audioScript = bcCast<SndAudioScript>(SndDevice::instance()->findResource(word));
-    }
-    else if (name == "sound")
-    {
-        if (!m_audioScript || !m_audioScript->findSound(word, &m_soundIndex))
-            return particleScriptFail(tokeniser, "\"sound\" names no sound of a loaded \"file\"");
-        m_words[name] = word;
-    }
-    tokeniser.nextLine();
-    return true;
-}
-
-// Keyword line, one line skipped unread (normally "{"), then "red", "green" and "blue"
-// values up to a "}" alone. Any other line ends the sub-block where it is and is read as a
-// line of the light block.
-bool GsParticleElementFactory::parseColour(BcTokeniser& tokeniser, const BcString& colour)
+GsParticleElementFactory::Line GsParticleElementFactory::readValue(BcTokeniser& tokeniser,
+                                                                   GsAnimatedValue& value)
 {
     tokeniser.nextLine();
-    if (!tokeniser.atEnd())
-        tokeniser.nextLine();
-    while (!tokeniser.atEnd())
-    {
-        const BcString channel = tokeniser.token(0);
-        if (channel.equalsNoCase("}") && tokeniser.tokenCount() == 1)
-        {
-            tokeniser.nextLine();
-            return true;
-        }
-        if (!channel.equalsNoCase("red") && !channel.equalsNoCase("green") &&
-            !channel.equalsNoCase("blue"))
-            return true;
-        auto value = std::make_unique<GsAnimatedValue>();
-        tokeniser.nextLine();
-        if (!value->parse(tokeniser))
-            return false;
-        m_values[key(colour) + "." + key(channel)] = std::move(value);
-    }
-    return true;
+    return value.parse(tokeniser) ? Line::kRead : Line::kFailed;
 }
 
-const GsAnimatedValue* GsParticleElementFactory::value(const char* keyword) const
+GsParticleElementFactory::Line
+GsParticleElementFactory::readEvaluator(BcTokeniser& tokeniser, std::unique_ptr<BcEvaluator>& out)
 {
-    auto found = m_values.find(keyword);
-    return found == m_values.end() ? nullptr : found->second.get();
+    if (!readParticleEvaluator(tokeniser, out))
+        return Line::kFailed;
+    tokeniser.nextLine();
+    return Line::kRead;
 }
 
-BcEvaluator* GsParticleElementFactory::evaluator(const char* keyword) const
+GsParticleElementFactory::Line GsParticleElementFactory::readWord(BcTokeniser& tokeniser,
+                                                                  BcString& out)
 {
-    auto found = m_evaluators.find(keyword);
-    return found == m_evaluators.end() ? nullptr : found->second.get();
+    if (tokeniser.tokenCount() != 2)
+        return fail(tokeniser, "an element word needs exactly one value");
+    out = tokeniser.token(1);
+    tokeniser.nextLine();
+    return Line::kRead;
 }
 
-BcString GsParticleElementFactory::word(const char* keyword) const
+GsParticleElementFactory::Line GsParticleElementFactory::readFlag(BcTokeniser& tokeniser,
+                                                                  int32_t& out)
 {
-    auto found = m_words.find(keyword);
-    return found == m_words.end() ? BcString() : found->second;
+    BcString word;
+    const Line line = readWord(tokeniser, word);
+    if (line == Line::kRead)
+        out = particleScriptFlag(word) ? 1 : 0;
+    return line;
 }
 
-float GsParticleElementFactory::number(const char* keyword, uint32_t index, float fallback) const
+GsParticleElementFactory::Line GsParticleElementFactory::readNumber(BcTokeniser& tokeniser,
+                                                                    float& out)
 {
-    auto found = m_numbers.find(keyword);
-    if (found == m_numbers.end() || index >= found->second.size())
-        return fallback;
-    return found->second[index];
+    BcString word;
+    const Line line = readWord(tokeniser, word);
+    if (line == Line::kRead)
+        out = static_cast<float>(word.toFloat());
+    return line;
 }
 
-bool GsParticleElementFactory::flag(const char* keyword) const
+GsParticleElementFactory::Line GsParticleElementFactory::fail(BcTokeniser& tokeniser,
+                                                              const char* reason)
 {
-    return particleScriptFlag(word(keyword));
+    particleScriptFail(tokeniser, reason);
+    return Line::kFailed;
+}
+
+void GsParticleElementFactory::requestBitmap(GsBitmap** target, const BcString& name)
+{
+    if (name.isEmpty())
+        return;
+    newBitmapRequest()->setTarget(target, name);
 }

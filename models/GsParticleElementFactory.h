@@ -2,87 +2,76 @@
 
 #include "base/BcEvaluator.h"
 #include "base/BcString.h"
-#include "models/GsAnimatedValue.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 class BcTokeniser;
-class GsParticleEmitterDef;
+class GsAnimatedValue;
+class GsBitmap;
+class GsParticleElement;
 class GsParticleGroup;
-class SndAudioScript;
 
 // An element block of a particle script: what is drawn or done for each particle that
-// attaches it. The block's settings are kept by keyword: animated values, evaluators, words
-// and numbers; a colour channel of a light is kept as "<colour>.<channel>", e.g.
-// "vertexcolour.red".
+// attaches it. One subclass per kind reads its block and makes the element instances that
+// particle records own. Owned by the particle group.
 class GsParticleElementFactory
 {
 public:
-    enum Kind : int32_t
-    {
-        kSprite = 0,
-        kChain,
-        kLineSprite,
-        kMesh,
-        kLight,
-        kEmitParticle,
-        kCollideSound,
-        kWobbleScreen,
-        kImpactMark,
-        kKindCount,
-    };
-
-    // The factory of an element keyword ("sprite", "chain", ...); null for any other word.
+    // The factory of an element keyword ("sprite", "chain", ...; any case); null for any
+    // other word.
     static std::unique_ptr<GsParticleElementFactory> create(const BcString& keyword);
 
-    explicit GsParticleElementFactory(int32_t kind) : m_kind(kind) {}
+    GsParticleElementFactory() = default;
     virtual ~GsParticleElementFactory();
     GsParticleElementFactory(const GsParticleElementFactory&) = delete;
     GsParticleElementFactory& operator=(const GsParticleElementFactory&) = delete;
 
-    // Reads one element block of this kind, header included; "emitter" lines resolve in
-    // `group`. 1 on success.
-    virtual int32_t parse(BcTokeniser& tokeniser, GsParticleGroup& group);
+    // A new element of this kind for one particle record, owned by the caller.
+    virtual std::unique_ptr<GsParticleElement> createInstance() = 0;
+    // Called after each draw of an emitter; only chains keep state across a draw.
+    virtual void reset() {}
+    // Reads one element block, header included; names resolve in `group`. 1 on success,
+    // 0 on a fault (recorded on the tokeniser). Resources the block names are requested for
+    // the next loading pass only once the whole block has read.
+    virtual int32_t parse(BcTokeniser& tokeniser, GsParticleGroup& group) = 0;
 
-    int32_t kind() const { return m_kind; }
     const BcString& name() const { return m_name; }
-    bool deactivateOnCollision() const { return m_deactivateOnCollision; }
+    // Set by a mesh block's "collisiondeactivate": a collision switches the element off.
+    int32_t deactivateOnCollision() const { return m_deactivateOnCollision; }
 
-    // What the block set; null, "" or `fallback` when the keyword was absent.
-    const GsAnimatedValue* value(const char* keyword) const;
-    BcEvaluator* evaluator(const char* keyword) const;
-    BcString word(const char* keyword) const;
-    float number(const char* keyword, uint32_t index, float fallback) const;
-    bool flag(const char* keyword) const;
-    // "chain": 0 forward, 1 back, 2 backtoemit (the default).
-    int32_t chainMode() const { return m_chainMode; }
-    // "linesprite" "projection": true for backward (the default).
-    bool projectBackward() const { return m_projectBackward; }
-    // "emitparticle": the emitter block it runs; null when none.
-    GsParticleEmitterDef* emitter() const { return m_emitter; }
-    // "collidesound": the loaded audio script named by "file" (null when none) and the
-    // index of the "sound" in it.
-    SndAudioScript* audioScript() const { return m_audioScript; }
-    int32_t soundIndex() const { return m_soundIndex; }
+protected:
+    enum class Line
+    {
+        kRead,    // the line (and any lines it owns) was read
+        kFailed,  // the block fails; the reason is on the tokeniser
+        kUnknown, // not a keyword of this kind
+    };
+
+    // The frame every element block shares: a header of exactly two tokens, a "{" line when
+    // `openLine` (skipped unread), body lines handed to parseLine, and a "}" line alone.
+    // On success requestResources runs.
+    int32_t parseBlock(BcTokeniser& tokeniser, GsParticleGroup& group, bool openLine);
+    // Reads one body line whose first token is `keyword` and leaves the tokeniser after it.
+    virtual Line parseLine(const BcString& keyword, BcTokeniser& tokeniser,
+                           GsParticleGroup& group) = 0;
+    // Requests the bitmaps, models and animations the block named.
+    virtual void requestResources() {}
+
+    // Body-line readers: each checks the token count, stores the value and moves on to the
+    // next line, or records the reason and returns kFailed.
+    static Line readValue(BcTokeniser& tokeniser, GsAnimatedValue& value);
+    static Line readEvaluator(BcTokeniser& tokeniser, std::unique_ptr<BcEvaluator>& out);
+    static Line readWord(BcTokeniser& tokeniser, BcString& out);
+    static Line readFlag(BcTokeniser& tokeniser, int32_t& out);
+    static Line readNumber(BcTokeniser& tokeniser, float& out);
+    static Line fail(BcTokeniser& tokeniser, const char* reason);
+
+    // A bitmap request for `name` into `target`; nothing for an empty name.
+    static void requestBitmap(GsBitmap** target, const BcString& name);
+
+    int32_t m_deactivateOnCollision = 0;
 
 private:
-    bool parseLine(BcTokeniser& tokeniser, GsParticleGroup& group);
-    bool parseColour(BcTokeniser& tokeniser, const BcString& colour);
-
-    int32_t m_kind;
     BcString m_name;
-    bool m_deactivateOnCollision = false;
-    std::map<std::string, std::unique_ptr<GsAnimatedValue>> m_values;
-    std::map<std::string, std::unique_ptr<BcEvaluator>> m_evaluators;
-    std::map<std::string, BcString> m_words;
-    std::map<std::string, std::vector<float>> m_numbers;
-    int32_t m_chainMode = 2;
-    bool m_projectBackward = true;
-    GsParticleEmitterDef* m_emitter = nullptr; // owned by the group
-    SndAudioScript* m_audioScript = nullptr;   // held by the sound device
-    int32_t m_soundIndex = -1;
 };

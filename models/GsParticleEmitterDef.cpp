@@ -6,6 +6,18 @@
 
 GsParticleEmitterDef::~GsParticleEmitterDef() = default;
 
+BcBox GsParticleEmitterDef::axisBounds() const
+{
+    BcBox box;
+    box.setEmpty();
+    if (m_hasAxisBox)
+    {
+        const BcVector3 half(m_axisBox[0] * 0.5f, m_axisBox[1] * 0.5f, m_axisBox[2] * 0.5f);
+        box = BcBox(half.negated(), half);
+    }
+    return box;
+}
+
 int32_t GsParticleEmitterDef::parse(BcTokeniser& tokeniser, GsParticleGroup& group)
 {
     if (tokeniser.tokenCount() != 2)
@@ -61,6 +73,7 @@ bool GsParticleEmitterDef::parseLine(BcTokeniser& tokeniser, GsParticleGroup& gr
             return particleScriptFail(tokeniser, "\"axisbox\" needs three numbers");
         for (uint32_t axis = 0; axis < 3; ++axis)
             m_axisBox[axis] = static_cast<float>(tokeniser.token(axis + 1).toFloat());
+        m_hasAxisBox = true;
         return true;
     }
     if (keyword.equalsNoCase("particle"))

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "base/BcBox.h"
 #include "base/BcEvaluator.h"
+#include "base/BcMatrix4.h"
 #include "base/BcString.h"
+#include "base/BcVector3.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class BcTokeniser;
+class GsParticle;
 class GsParticleDef;
+class GsParticleEmitterInstance;
 class GsParticleGroup;
 
 // A weighted "particle" choice of an emitter: the particle definitions spawned together.
@@ -36,7 +41,8 @@ struct GsParticleSemaphoreEntry
     float seconds = 0.0f;
 };
 
-// An emitter block of a particle script: where, when and how many particles appear.
+// An emitter block of a particle script: where, when and how many particles appear. Its
+// running copies (GsParticleEmitterInstance) call the emission steps below.
 class GsParticleEmitterDef
 {
 public:
@@ -61,6 +67,8 @@ public:
     int32_t domain() const { return m_domain; }
     BcEvaluator* extent(uint32_t axis) const { return m_extents[axis].get(); }
     const float* axisBox() const { return m_axisBox; } // full sizes along x, y, z
+    // The "axisbox" in emitter space, centred on the origin; empty without one.
+    BcBox axisBounds() const;
     BcEvaluator* emitRate() const { return m_emitRate.get(); }
     BcEvaluator* emitVelocity() const { return m_emitVelocity.get(); }
     BcEvaluator* emitDistance() const { return m_emitDistance.get(); }
@@ -78,7 +86,37 @@ public:
     const std::vector<GsInitialParticle>& initialParticles() const { return m_initialParticles; }
     const std::vector<GsParticleSemaphoreEntry>& semaphores() const { return m_semaphores; }
 
+    // ---- Emission, run by an instance
+
+    // One emission step at time `t` (seconds, phase time not yet added) covering `dt`
+    // seconds; particles born in it are aged by `preAge` at once.
+    void emit(GsParticleEmitterInstance& instance, float t, float dt, float preAge) const;
+    // Spawns `definitions` together at one sampled place and direction, born at `t`.
+    void spawnParticle(GsParticleEmitterInstance& instance, float t, float preAge,
+                       GsParticleDef* const* definitions, uint32_t count) const;
+    // A start position in emitter space (moving a surface emitter first).
+    BcVector3 sampleDomain(GsParticleEmitterInstance& instance, float t) const;
+    // The emission direction in emitter space, from the cone angle and the turn about z.
+    BcVector3 emissionDirection() const;
+    // Moves the instance's matrix onto its owner: a bone, a model surface point or a shape
+    // surface point; nothing without an owner.
+    void placeOnSurface(GsParticleEmitterInstance& instance, float t) const;
+    // Tells the element factories of every particle choice that the instance's draw ended.
+    void resetElementFactories() const;
+
 private:
+    void evaluateFrameValues(float d) const;
+    void evaluateSpawnValues(float d) const;
+    void accumulate(GsParticleEmitterInstance& instance, float dt) const;
+    void emitInitial(GsParticleEmitterInstance& instance, float d, float preAge) const;
+    void emitUnits(GsParticleEmitterInstance& instance, float d, float preAge) const;
+    // The surface point of corners `p` and normals `n` at the instance's weights (new ones
+    // unless a surface delay runs), as a matrix with the normal as z axis.
+    void pickSurfacePoint(GsParticleEmitterInstance& instance, const BcVector3 p[3],
+                          const BcVector3 n[3], BcMatrix4& out) const;
+    void placeOnModel(GsParticleEmitterInstance& instance) const;
+    void placeOnShape(GsParticleEmitterInstance& instance) const;
+
     bool parseLine(BcTokeniser& tokeniser, GsParticleGroup& group);
     bool parseParticleChoice(BcTokeniser& tokeniser, GsParticleGroup& group);
     bool parseSemaphore(BcTokeniser& tokeniser);
@@ -87,6 +125,7 @@ private:
     int32_t m_domain = kPoint;
     std::unique_ptr<BcEvaluator> m_extents[3];
     float m_axisBox[3] = {0.0f, 0.0f, 0.0f};
+    bool m_hasAxisBox = false;
     std::unique_ptr<BcEvaluator> m_emitRate;
     std::unique_ptr<BcEvaluator> m_emitVelocity;
     std::unique_ptr<BcEvaluator> m_emitDistance;

@@ -9,7 +9,10 @@ GsParticleGroup::GsParticleGroup(const BcString& name) : m_name(name) {}
 GsParticleGroup::~GsParticleGroup()
 {
     m_emitters.clear();
-    m_particles.clear();
+    // Newest first: a particle's elements may run child emitters whose particles belong to
+    // definitions read before it, and those go back to their pools as the parent goes.
+    while (!m_particles.empty())
+        m_particles.pop_back();
     m_elements.clear();
 }
 

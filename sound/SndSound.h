@@ -46,6 +46,8 @@ public:
     int32_t kind() const { return m_kind; }
     void setKind(int32_t kind) { m_kind = kind; }
     float volume() const { return m_volume; }
+    // 0 to 1; set before playing.
+    void setVolume(float volume) { m_volume = volume; }
 
     int32_t& referenceCount() { return m_referenceCount; }
 

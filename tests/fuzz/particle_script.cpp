@@ -1,4 +1,5 @@
 #include "base/BcGraphFactory.h"
+#include "base/BcResourceManager.h"
 #include "models/GsParticleGroupList.h"
 #include "models/GsParticleGroupManager.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
@@ -89,6 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     GsParticleGroupManager::destroyInstance();
     BcGraphFactory::destroyInstance();
+    // Element blocks request their bitmaps and models; the requests go unrun.
+    BcResourceManager::destroyInstance();
     std::remove("error.log");
     return 0;
 }

@@ -61,12 +61,13 @@ TEST_F(BonedModelTest, AnInstanceWithoutTheVisibleBitDrawsNothingAndStepsNoEmitt
     instance->setSemaphoreMask(6);
     frame([&] { instance->render(); });
     EXPECT_EQ(renderer->frameStatistics().skinnedDraws, 0);
-    EXPECT_EQ(onModel.updateCount(), 0u);
+    // The bone's emitter starts switched off; only an update brings its multiplier down.
+    EXPECT_EQ(onBone.emitRateMultiplier(), 1.0f);
 
     instance->setFlags(1);
     frame([&] { instance->render(); });
     EXPECT_GT(renderer->frameStatistics().skinnedDraws, 0);
-    EXPECT_EQ(onModel.updateCount(), 1u);
+    EXPECT_EQ(onBone.emitRateMultiplier(), 0.0f);
     EXPECT_EQ(onBone.semaphoreBits(), 6u);
 
     // Emitter events reach the emitters of bindings of that name (any case).

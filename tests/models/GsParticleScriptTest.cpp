@@ -1,6 +1,15 @@
 #include "base/BcGraphFactory.h"
 #include "models/GsParticleDef.h"
-#include "models/GsParticleElementFactory.h"
+#include "base/BcResourceManager.h"
+#include "models/GsParticleElementFactory_Chain.h"
+#include "models/GsParticleElementFactory_CollideSound.h"
+#include "models/GsParticleElementFactory_EmitParticle.h"
+#include "models/GsParticleElementFactory_ImpactMark.h"
+#include "models/GsParticleElementFactory_Light.h"
+#include "models/GsParticleElementFactory_LineSprite.h"
+#include "models/GsParticleElementFactory_Mesh.h"
+#include "models/GsParticleElementFactory_Sprite.h"
+#include "models/GsParticleElementFactory_WobbleScreen.h"
 #include "models/GsParticleEmitterDef.h"
 #include "models/GsParticleGroupList.h"
 #include "models/GsParticleGroupManager.h"
@@ -96,34 +105,72 @@ TEST_F(ParticleScriptTest, AScriptWithEveryBlockAndKeywordReadsIntoItsGroup)
     EXPECT_EQ(ember.driftX()->startTime(), GsAnimatedValue::kStartRandom);
     EXPECT_TRUE(group.findParticleDef("smoke")->attachToEmitter());
 
-    const GsParticleElementFactory& sprite = *group.findElementFactory("spark");
-    EXPECT_EQ(sprite.kind(), GsParticleElementFactory::kSprite);
-    EXPECT_EQ(sprite.word("map"), BcString("particles/spark.tga")); // tokens are lower-cased
-    EXPECT_TRUE(sprite.flag("worldsprite"));
-    EXPECT_NE(sprite.value("spinrate"), nullptr);
-    EXPECT_EQ(group.findElementFactory("tail")->chainMode(), 1);
-    EXPECT_FALSE(group.findElementFactory("streak")->projectBackward());
-    EXPECT_TRUE(group.findElementFactory("streak")->flag("normalisevelocity"));
-    const GsParticleElementFactory& chunk = *group.findElementFactory("chunk");
-    EXPECT_FLOAT_EQ(chunk.number("spindamping", 0, 1.0f), 0.75f);
-    EXPECT_TRUE(chunk.deactivateOnCollision());
-    EXPECT_EQ(chunk.word("mesh"), BcString("scripts/bonedmodels/chunk"));
-    const GsParticleElementFactory& glow = *group.findElementFactory("glow");
-    EXPECT_NE(glow.value("vertexcolour.blue"), nullptr);
-    EXPECT_NE(glow.value("shadercolour.blue"), nullptr);
-    EXPECT_EQ(glow.value("ambientcolour.green"), nullptr);
-    const GsParticleElementFactory& clink = *group.findElementFactory("clink");
-    EXPECT_EQ(clink.audioScript(), bank);
-    EXPECT_EQ(clink.soundIndex(), 0);
-    EXPECT_FLOAT_EQ(clink.number("maxvelocity", 0, 1.0f), 10.0f);
-    const GsParticleElementFactory& shake = *group.findElementFactory("shake");
-    EXPECT_FLOAT_EQ(shake.number("strength", 1, 0.0f), 0.02f);
-    EXPECT_FLOAT_EQ(shake.number("frequency", 0, 1.0f), 2.0f);
-    EXPECT_NE(group.findElementFactory("scorch")->evaluator("rotation"), nullptr);
-    const GsParticleElementFactory& sparks = *group.findElementFactory("sparks");
-    EXPECT_EQ(sparks.emitter(), &fire);
-    EXPECT_TRUE(sparks.flag("triggeroncollision"));
-    EXPECT_NE(sparks.value("emitrate"), nullptr);
+    auto element = [&group](const char* name, auto* kind) {
+        auto* found = dynamic_cast<decltype(kind)>(group.findElementFactory(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    };
+    const auto* sprite = element("spark", (GsParticleElementFactory_Sprite*)nullptr);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->bitmapName(), BcString("particles/spark.tga")); // tokens are lower-cased
+    EXPECT_EQ(sprite->worldSprite(), 1);
+    EXPECT_NE(sprite->spinRate().evaluator(), nullptr);
+    EXPECT_TRUE(sprite->scale().lifeLinked());
+    EXPECT_TRUE(sprite->alpha().initOnce());
+    const auto* tail = element("tail", (GsParticleElementFactory_Chain*)nullptr);
+    ASSERT_NE(tail, nullptr);
+    EXPECT_EQ(tail->mode(), GsParticleElementFactory_Chain::kBack);
+    EXPECT_EQ(tail->endBitmapName(), BcString("particles/end.tga"));
+    EXPECT_NE(tail->tileLength().evaluator(), nullptr);
+    const auto* streak = element("streak", (GsParticleElementFactory_LineSprite*)nullptr);
+    ASSERT_NE(streak, nullptr);
+    EXPECT_EQ(streak->projection(), GsParticleElementFactory_LineSprite::kForward);
+    EXPECT_EQ(streak->normaliseVelocity(), 1);
+    EXPECT_NE(streak->length().evaluator(), nullptr);
+    const auto* chunk = element("chunk", (GsParticleElementFactory_Mesh*)nullptr);
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_FLOAT_EQ(chunk->spinDamping(), 0.75f);
+    EXPECT_FLOAT_EQ(chunk->collisionSpinDamping(), 0.5f);
+    EXPECT_EQ(chunk->deactivateOnCollision(), 1);
+    EXPECT_EQ(chunk->meshName(), BcString("scripts/bonedmodels/chunk"));
+    EXPECT_EQ(chunk->animName(), BcString("spin"));
+    EXPECT_EQ(chunk->boneName(), BcString("tip"));
+    EXPECT_NE(chunk->spin(2).evaluator(), nullptr);
+    const auto* glow = element("glow", (GsParticleElementFactory_Light*)nullptr);
+    ASSERT_NE(glow, nullptr);
+    using Light = GsParticleElementFactory_Light;
+    EXPECT_NE(glow->value(Light::kVertexBlue).evaluator(), nullptr);
+    EXPECT_NE(glow->value(Light::kShaderBlue).evaluator(), nullptr);
+    EXPECT_NE(glow->value(Light::kAmbientRed).evaluator(), nullptr);
+    EXPECT_EQ(glow->value(Light::kAmbientGreen).evaluator(), nullptr);
+    EXPECT_EQ(glow->bitmapName(), BcString("particles/glow.tga"));
+    const auto* clink = element("clink", (GsParticleElementFactory_CollideSound*)nullptr);
+    ASSERT_NE(clink, nullptr);
+    EXPECT_EQ(clink->audioScript(), bank);
+    EXPECT_EQ(clink->soundIndex(), 0);
+    EXPECT_FLOAT_EQ(clink->minVelocity(), 2.0f);
+    EXPECT_FLOAT_EQ(clink->maxVelocity(), 10.0f);
+    const auto* shake = element("shake", (GsParticleElementFactory_WobbleScreen*)nullptr);
+    ASSERT_NE(shake, nullptr);
+    EXPECT_EQ(shake->instant(), 1);
+    EXPECT_FLOAT_EQ(shake->startStrength(), 0.1f);
+    EXPECT_FLOAT_EQ(shake->endStrength(), 0.02f);
+    EXPECT_FLOAT_EQ(shake->startFrequency(), 2.0f);
+    EXPECT_FLOAT_EQ(shake->endFrequency(), 0.5f);
+    EXPECT_FLOAT_EQ(shake->duration(), 0.4f);
+    const auto* scorch = element("scorch", (GsParticleElementFactory_ImpactMark*)nullptr);
+    ASSERT_NE(scorch, nullptr);
+    EXPECT_NE(scorch->rotation(), nullptr);
+    EXPECT_NE(scorch->alpha()->graph(), nullptr);
+    EXPECT_FLOAT_EQ(scorch->minVelocity(), 3.0f);
+    const auto* sparks = element("sparks", (GsParticleElementFactory_EmitParticle*)nullptr);
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->emitter(), &fire);
+    EXPECT_EQ(sparks->triggerOnCollision(), 1);
+    EXPECT_FLOAT_EQ(sparks->minVelocity(), 1.5f);
+    EXPECT_NE(sparks->emitRate().evaluator(), nullptr);
+    // Six bitmaps, the model and its animation wait for the next loading pass.
+    EXPECT_EQ(BcResourceManager::instance()->pendingRequestCount(), 8u);
 }
 
 namespace
@@ -239,4 +286,24 @@ TEST_F(ParticleScriptTest, AFailingScriptIsLoggedWithItsNameLineAndReason)
     EXPECT_NE(log.find("Particles/bad.ps"), std::string::npos) << log;
     EXPECT_NE(log.find("domain"), std::string::npos) << log;
     EXPECT_NE(log.find("Line 10"), std::string::npos) << log; // the line of "domain cone"
+}
+
+TEST_F(ParticleScriptTest, OnlyBlocksThatReadInFullRequestTheirBitmaps)
+{
+    // The failing block would otherwise leave a request aimed into a deleted factory.
+    const std::vector<std::pair<std::string, size_t>> cases = {
+        {"sprite s\n{\nmap a.tga\n}\n", 1u},
+        {"sprite s\n{\nmap a.tga\nspin 3\n}\n", 0u},
+        {"chain c\n{\nmap a.tga\nendmap b.tga\n}\n", 2u},
+        {"chain c\n{\nmap a.tga\nendmap b.tga\n", 0u},
+        {"light l\n{\n}\n", 0u},
+    };
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        BcResourceManager* manager = BcResourceManager::instance();
+        const size_t before = manager->pendingRequestCount();
+        GsParticleGroupList list;
+        load("requests" + std::to_string(i) + ".ps", cases[i].first, list);
+        EXPECT_EQ(manager->pendingRequestCount() - before, cases[i].second) << cases[i].first;
+    }
 }
