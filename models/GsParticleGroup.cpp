@@ -8,8 +8,12 @@ GsParticleGroup::GsParticleGroup(const BcString& name) : m_name(name) {}
 
 GsParticleGroup::~GsParticleGroup()
 {
+    // Newest particle definitions first: records of a later definition may carry child
+    // emitters whose live particles are records of an earlier one. Emitters and factories
+    // go once no record is left to use them.
+    while (!m_particles.empty())
+        m_particles.pop_back();
     m_emitters.clear();
-    m_particles.clear();
     m_elements.clear();
 }
 
