@@ -8,6 +8,8 @@
 
 #include <utility>
 
+GsParticleDef::GsParticleDef(const BcString& name) : m_name(name) {}
+
 GsParticleDef::~GsParticleDef() = default;
 
 GsParticle* GsParticleDef::createParticle()

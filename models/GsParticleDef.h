@@ -31,7 +31,7 @@ public:
         kTrackAccelerationFree = 5, // any other word
     };
 
-    explicit GsParticleDef(const BcString& name = BcString()) : m_name(name) {}
+    explicit GsParticleDef(const BcString& name = BcString());
     virtual ~GsParticleDef();
     GsParticleDef(const GsParticleDef&) = delete;
     GsParticleDef& operator=(const GsParticleDef&) = delete;

@@ -156,7 +156,7 @@ void GsParticleEmitterDef::spawnParticle(GsParticleEmitterInstance& instance, fl
 
 BcVector3 GsParticleEmitterDef::sampleDomain(GsParticleEmitterInstance& instance, float t) const
 {
-    if ((instance.owner() && !instance.ownerBone()) || instance.ownerShape())
+    if ((instance.owner() && !instance.ownerBone()) || instance.ownerMesh())
         placeOnSurface(instance, t);
     BcEvaluator* const xExtent = m_extents[0] ? m_extents[0].get() : m_extents[1].get();
     BcEvaluator* const yExtent = m_extents[1] ? m_extents[1].get() : m_extents[0].get();
@@ -231,7 +231,7 @@ void GsParticleEmitterDef::placeOnSurface(GsParticleEmitterInstance& instance, f
     }
     if (instance.owner())
         placeOnModel(instance);
-    else if (instance.ownerShape() && instance.ownerMesh())
+    else if (instance.ownerMesh())
         placeOnShape(instance);
     else
         return;

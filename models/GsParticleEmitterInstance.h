@@ -55,11 +55,11 @@ public:
     // bone of the model, or the surface of a level collision shape.
     void setOwner(GsBonedMeshInstance* model);
     void setOwnerBone(GsBonedMeshInstance* model, GsBone* bone);
-    // `mesh` is the shape's triangle mesh, `ownerMatrix` the world matrix of the object that
-    // places it this frame.
+    // `mesh` is the shape's triangle mesh (what the emitter wanders over), `ownerMatrix` the
+    // world matrix of the object that places the shape this frame.
     void setOwnerShape(GsObjectCollisionShape* shape, GsMeshCollisionShape* mesh,
                        const BcMatrix4& ownerMatrix);
-    bool owned() const { return m_model || m_shape; }
+    bool owned() const { return m_model || m_shapeMesh; }
 
     // Bit n-1 set while the owner's semaphore n fires; matching "semaphore" lines restart
     // their ramps every update.

@@ -1,0 +1,128 @@
+// One emitter's particles under gravity, damping and a sideways drift, each carrying a
+// sprite: a frame's update of 5,000 live particles on one core (goal: under 1 ms).
+#include "bench/BenchRenderer.h"
+#include "base/BcFrameClock.h"
+#include "base/BcGraphFactory.h"
+#include "base/BcRandom.h"
+#include "models/GsParticleEmitterInstance.h"
+#include "models/GsParticleGroupList.h"
+#include "models/GsParticleGroupManager.h"
+#include "sys/os/HighResolutionClock.h"
+#include "tools/ParticleScriptWriter.h"
+#include "tools/TgaWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::string whiteTga()
+{
+    tools::TgaFile file;
+    file.width = 4;
+    file.height = 4;
+    file.descriptor = 0x28;
+    for (int i = 0; i < 16; ++i)
+        file.pixelData += std::string("\xFF\xFF\xFF\xFF", 4);
+    return tools::writeTga(file);
+}
+
+tools::ParticleValueText value(const std::string& generator)
+{
+    tools::ParticleValueText text;
+    text.value = generator;
+    return text;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A fountain of `count` sparks, all spawned in its first frame and living for 1000 s.
+std::string fountainScript(int count)
+{
+    const std::vector<std::string> sprite =
+        tools::particleValueLines("scale", value("sin 0.2 0.05")) +
+        tools::particleValueLines("alpha", value("invsawtooth 0 1")) +
+        std::vector<std::string>{"map textures/spark.tga"};
+    const std::vector<std::string> spark =
+        std::vector<std::string>{"lifetime const 1000", "damping 0.01", "attachment glow"} +
+        tools::particleValueLines("gravity", value("const 9.8")) +
+        tools::particleValueLines("driftx", value("sin 0 2"));
+    return tools::writeParticleScript(
+        {{"sprite", "glow", sprite},
+         {"particle", "spark", spark},
+         {"emitter", "fountain",
+          {"coneangle const 30", "emitvelocity const 8",
+           "initialparticle spark " + std::to_string(count)}}});
+}
+
+// The scratch folder and renderer, the virtual clocks and one running fountain.
+class Fountain
+{
+public:
+    explicit Fountain(int count) : m_renderer(640, 480)
+    {
+        sys::HighResolutionClock::setVirtual(true);
+        BcFrameClock::destroyInstance();
+        randomSeed(5);
+        BenchRenderer::writeFile("textures/spark.tga", whiteTga());
+        BenchRenderer::writeFile("fountain.ps", fountainScript(count));
+        GsParticleGroupManager::instance()->load("fountain.ps", m_groups);
+        if (GsParticleEmitterDef* def = m_groups.findEmitter("fountain"))
+            m_emitter = std::make_unique<GsParticleEmitterInstance>(def);
+        if (m_emitter)
+            step();
+    }
+    ~Fountain()
+    {
+        m_emitter.reset();
+        m_groups = GsParticleGroupList();
+        GsParticleGroupManager::destroyInstance();
+        BcGraphFactory::destroyInstance();
+        BcFrameClock::destroyInstance();
+        sys::HighResolutionClock::setVirtual(false);
+    }
+    Fountain(const Fountain&) = delete;
+    Fountain& operator=(const Fountain&) = delete;
+
+    // One frame of 1/60 s.
+    void step()
+    {
+        sys::HighResolutionClock::advanceVirtual(sys::HighResolutionClock::frequency() / 60);
+        BcFrameClock::instance()->step();
+        m_emitter->update();
+    }
+
+    GsParticleEmitterInstance* emitter() const { return m_emitter.get(); }
+
+private:
+    BenchRenderer m_renderer;
+    GsParticleGroupList m_groups;
+    std::unique_ptr<GsParticleEmitterInstance> m_emitter;
+};
+
+void BM_ParticleUpdate5000(benchmark::State& state)
+{
+    Fountain fountain(5000);
+    if (!fountain.emitter() || fountain.emitter()->liveCount() != 5000)
+    {
+        state.SkipWithError("the fountain did not start 5,000 particles");
+        return;
+    }
+    for (auto _ : state)
+        fountain.step();
+    if (fountain.emitter()->liveCount() != 5000)
+        state.SkipWithError("particles were lost");
+    state.counters["particles"] = fountain.emitter()->liveCount();
+    state.SetItemsProcessed(state.iterations() * 5000);
+}
+BENCHMARK(BM_ParticleUpdate5000)->Unit(benchmark::kMillisecond);
+
+} // namespace
