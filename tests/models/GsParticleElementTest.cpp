@@ -318,3 +318,43 @@ TEST_F(ParticleElementTest, ALightClampsItsColoursAndIsInTheProximitySetWhileItL
     EXPECT_FALSE(set->contains(&lit));
     EXPECT_FALSE(element.active());
 }
+
+TEST_F(ParticleElementTest, RisingSpriteParticlesCoverPixelsAboveTheirEmitterHigherEachFrame)
+{
+    tools::ParticleValueText lift = value("const -2000");
+    GsParticleGroup& group = loadScript(
+        {block("sprite", "x", {"map textures/white.tga"}, {{"scale", value("const 0.15")}}),
+         block("particle", "p", {"lifetime const 10", "attachment x"}, {{"gravity", lift}}),
+         {"emitter", "e", {"emitrate const 20", "particle 1 p"}}});
+    GsParticleEmitterInstance emitter(group.findEmitter("e"));
+    // The emitter sits at the world origin, which the camera sees at the frame's centre.
+    const int emitterRow = kHeight / 2;
+    int previousTop = kHeight;
+    for (int frameIndex = 0; frameIndex < 4; ++frameIndex)
+    {
+        step(0.1);
+        emitter.update();
+        ASSERT_GT(emitter.liveCount(), 0u);
+        const sys::HeadlessPresenter& shown = frame(
+            [&]
+            {
+                camera.apply();
+                emitter.render();
+            });
+        int top = kHeight;
+        int lit = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (shown.pixel(x, y) != 0xFF000000u)
+                {
+                    ++lit;
+                    top = std::min(top, y);
+                    // Nothing below the emitter but the lower half of the newest sprites.
+                    EXPECT_LE(y, emitterRow + 2) << "frame " << frameIndex;
+                    EXPECT_NEAR(x, kWidth / 2, 3) << "frame " << frameIndex;
+                }
+        EXPECT_GT(lit, 0) << "frame " << frameIndex;
+        EXPECT_LT(top, previousTop) << "frame " << frameIndex;
+        previousTop = top;
+    }
+}
