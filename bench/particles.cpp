@@ -1,12 +1,19 @@
 // One emitter's particles under gravity, damping and a sideways drift, each carrying a
-// sprite: a frame's update of 5,000 live particles on one core (goal: under 1 ms).
+// sprite: a frame's update of 5,000 live particles on one core (goal: under 1 ms), and the
+// draw of 1,000 of them into the freeform batcher (goal: under 0.3 ms).
 #include "bench/BenchRenderer.h"
+#include "base/BcDisplaySystem.h"
 #include "base/BcFrameClock.h"
 #include "base/BcGraphFactory.h"
 #include "base/BcRandom.h"
+#include "base/BcResourceManager.h"
 #include "models/GsParticleEmitterInstance.h"
 #include "models/GsParticleGroupList.h"
 #include "models/GsParticleGroupManager.h"
+#include "render/RcFreeformBatcher.h"
+#include "render/RcFreeformState.h"
+#include "render/RcRenderer.h"
+#include "scene/GsCamera.h"
 #include "sys/os/HighResolutionClock.h"
 #include "tools/ParticleScriptWriter.h"
 #include "tools/TgaWriter.h"
@@ -63,7 +70,8 @@ std::string fountainScript(int count)
            "initialparticle spark " + std::to_string(count)}}});
 }
 
-// The scratch folder and renderer, the virtual clocks and one running fountain.
+// The scratch folder and renderer, a camera 300 units in front of the fountain, the virtual
+// clocks and one running fountain.
 class Fountain
 {
 public:
@@ -74,7 +82,14 @@ public:
         randomSeed(5);
         BenchRenderer::writeFile("textures/spark.tga", whiteTga());
         BenchRenderer::writeFile("fountain.ps", fountainScript(count));
+        BcResourceManager::instance()->pushLevel();
         GsParticleGroupManager::instance()->load("fountain.ps", m_groups);
+        BcResourceManager::instance()->loadRequested();
+        m_camera.setPerspective(60.0f, 640.0f / 480.0f, 1.0f, 5000.0f);
+        BcMatrix4 placement;
+        placement.setEulerTranslation({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -300.0f});
+        m_camera.setTransform(placement);
+        BcDisplaySystem::instance()->setCamera(&m_camera);
         if (GsParticleEmitterDef* def = m_groups.findEmitter("fountain"))
             m_emitter = std::make_unique<GsParticleEmitterInstance>(def);
         if (m_emitter)
@@ -82,9 +97,11 @@ public:
     }
     ~Fountain()
     {
+        BcDisplaySystem::instance()->setCamera(nullptr);
         m_emitter.reset();
         m_groups = GsParticleGroupList();
         GsParticleGroupManager::destroyInstance();
+        BcResourceManager::destroyInstance();
         BcGraphFactory::destroyInstance();
         BcFrameClock::destroyInstance();
         sys::HighResolutionClock::setVirtual(false);
@@ -100,10 +117,19 @@ public:
         m_emitter->update();
     }
 
+    // Starts a render frame through the camera: the batcher's buffer is locked and empty.
+    void beginDraw()
+    {
+        RcRenderer::instance()->beginFrame();
+        m_camera.apply();
+    }
+    static void endDraw() { RcRenderer::instance()->endFrame(); }
+
     GsParticleEmitterInstance* emitter() const { return m_emitter.get(); }
 
 private:
     BenchRenderer m_renderer;
+    GsCamera m_camera;
     GsParticleGroupList m_groups;
     std::unique_ptr<GsParticleEmitterInstance> m_emitter;
 };
@@ -124,5 +150,35 @@ void BM_ParticleUpdate5000(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 5000);
 }
 BENCHMARK(BM_ParticleUpdate5000)->Unit(benchmark::kMillisecond);
+
+void BM_ParticleSpriteDraw1000(benchmark::State& state)
+{
+    Fountain fountain(1000);
+    if (!fountain.emitter() || fountain.emitter()->liveCount() != 1000)
+    {
+        state.SkipWithError("the fountain did not start 1,000 particles");
+        return;
+    }
+    const RcFreeformState& batch = *RcFreeformBatcher::instance()->state();
+    uint32_t vertices = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        fountain.beginDraw();
+        const uint32_t before = batch.vertexCount;
+        state.ResumeTiming();
+        fountain.emitter()->render();
+        state.PauseTiming();
+        vertices = batch.vertexCount - before;
+        Fountain::endDraw();
+        state.ResumeTiming();
+    }
+    // Two triangles a sprite, all within the batcher's frame.
+    if (vertices != 6000)
+        state.SkipWithError("not every sprite reached the batcher");
+    state.counters["vertices"] = vertices;
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ParticleSpriteDraw1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -63,8 +63,8 @@ void GsParticleEmitterDef::accumulate(GsParticleEmitterInstance& instance, float
     float units = instance.accumulator();
     if (m_emitRate)
         units += instance.emitRateMultiplier() * m_emitRate->value() * dt;
-    // The cap also cuts the credit of an initial emission.
-    if (m_maxFrameEmission != 0)
+    // The cap also cuts the credit of an initial emission. A negative cap is no cap.
+    if (m_maxFrameEmission > 0)
         units = std::min(units, static_cast<float>(m_maxFrameEmission));
     instance.setAccumulator(units);
 }

@@ -5,6 +5,7 @@
 #include "models/GsParticleDef.h"
 #include "models/GsParticleEmitterDef.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -15,13 +16,18 @@ float gameSeconds()
     return static_cast<float>(BcFrameClock::instance()->gameTime());
 }
 
+// The units credited when emission (re)starts; a negative count credits nothing.
+float initialCredit(const GsParticleEmitterDef* definition)
+{
+    return definition ? static_cast<float>(std::max(definition->initialEmission(), 0)) : 0.0f;
+}
+
 } // namespace
 
 GsParticleEmitterInstance::GsParticleEmitterInstance(GsParticleEmitterDef* definition)
     : m_definition(definition)
 {
-    if (m_definition)
-        m_accumulator = static_cast<float>(m_definition->initialEmission());
+    m_accumulator = initialCredit(m_definition);
 }
 
 GsParticleEmitterInstance::~GsParticleEmitterInstance()
@@ -46,7 +52,7 @@ void GsParticleEmitterInstance::restart()
     m_alpha = Ramp();
     m_initialPending = true;
     m_previousPosition = {0.0f, 0.0f, 0.0f};
-    m_accumulator = m_definition ? static_cast<float>(m_definition->initialEmission()) : 0.0f;
+    m_accumulator = initialCredit(m_definition);
     releaseAll();
 }
 
@@ -159,7 +165,7 @@ void GsParticleEmitterInstance::update()
         // Switched off: particles live on, and emission restarts with its initial burst.
         if (!m_live.empty())
             m_definition->placeOnSurface(*this, now + m_phaseTime);
-        m_accumulator = static_cast<float>(m_definition->initialEmission());
+        m_accumulator = initialCredit(m_definition);
         m_initialPending = true;
     }
     m_matrix.translation(m_previousPosition);

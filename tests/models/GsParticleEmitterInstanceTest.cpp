@@ -49,6 +49,12 @@ TEST_F(ParticleTest, EmissionCreditAndCapsDecideHowManyParticlesAFrameSpawns)
         {"a cap counted per unit before a choice of three",
          {"emitrate const 1000", "maxparticles 10", "particle 1 a a a"},
          {12, 12}},
+        {"a negative initial credit is none",
+         {"initialemission -3", "emitrate const 12", "particle 1 a"},
+         {1, 2, 3}},
+        {"a negative frame cap is none",
+         {"initialemission 5", "maxframeemission -1", "particle 1 a"},
+         {5, 5}},
         {"a cap of 10 with single particles",
          {"emitrate const 1000", "maxparticles 10", "particle 1 a"},
          {10, 10}},
@@ -357,4 +363,31 @@ TEST_F(ParticleTest, AnEmitterOnAShapeWandersOverItsSurfaceOrHoldsAPointWhileIts
         }
         EXPECT_EQ(distinct == 0, c.onePoint) << c.delay;
     }
+}
+
+TEST_F(ParticleTest, AGroupLetsGoOfParticlesStillHeldByTheChildEmittersOfItsElements)
+{
+    GsParticleGroup& group =
+        load({still("child"),
+              {"emitter", "sub", {"initialparticle child 4"}},
+              {"emitparticle", "spawner", {"emitter sub"}},
+              {"particle", "parent", {"lifetime const 100", "attachment spawner"}},
+              {"emitter", "main", {"initialparticle parent"}}});
+    GsParticleDef& child = *group.findParticleDef("child");
+    {
+        GsParticleEmitterInstance emitter(group.findEmitter("main"));
+        frame(0.1);
+        emitter.update();
+        frame(0.1);
+        emitter.update(); // the parent's element runs its child emitter
+        EXPECT_EQ(emitter.liveCount(), 1u);
+        EXPECT_EQ(child.inUseCount(), 4u);
+    }
+    // The released parent's child emitter keeps its particles until the record's next life.
+    EXPECT_EQ(child.inUseCount(), 4u);
+    // Deleting the group deletes the parent's records first, whose child emitters hand their
+    // particles back while the child definition still exists.
+    groups = GsParticleGroupList();
+    GsParticleGroupManager::instance()->clear();
+    EXPECT_EQ(GsParticleGroupManager::instance()->find("script1.ps").get(), nullptr);
 }
