@@ -8,11 +8,12 @@ GsParticleGroup::GsParticleGroup(const BcString& name) : m_name(name) {}
 
 GsParticleGroup::~GsParticleGroup()
 {
-    m_emitters.clear();
-    // Newest first: a particle's elements may run child emitters whose particles belong to
-    // definitions read before it, and those go back to their pools as the parent goes.
+    // Newest particle definitions first: records of a later definition may carry child
+    // emitters whose live particles are records of an earlier one. Emitters and factories
+    // go once no record is left to use them.
     while (!m_particles.empty())
         m_particles.pop_back();
+    m_emitters.clear();
     m_elements.clear();
 }
 
