@@ -71,11 +71,12 @@ std::string fountainScript(int count)
 }
 
 // The scratch folder and renderer, a camera 300 units in front of the fountain, the virtual
-// clocks and one running fountain.
+// clocks and one running fountain. The frame is small: the draw benchmark times the sprites'
+// way into the batcher, and the untimed rasterising of each frame must not swamp the run.
 class Fountain
 {
 public:
-    explicit Fountain(int count) : m_renderer(640, 480)
+    explicit Fountain(int count) : m_renderer(64, 48)
     {
         sys::HighResolutionClock::setVirtual(true);
         BcFrameClock::destroyInstance();
