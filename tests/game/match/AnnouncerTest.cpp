@@ -57,14 +57,17 @@ protected:
         advanceClock(kFrameMs);
         BcFrameClock::instance()->step();
         announcer.update();
+        otherVoice.update();
         noteHeard();
         mix(kFrameSamples);
         device->update(static_cast<float>(BcFrameClock::instance()->gameTime()));
         noteHeard();
     }
 
+    // Notes each cue that has started playing since the last look, in channel order.
     void noteHeard()
     {
+        std::set<std::pair<int, std::string>> playing;
         for (int i = 1; i < device->channelCount(); ++i)
         {
             const SndChannel& ch = device->channel(i);
@@ -73,15 +76,18 @@ protected:
             std::string name = ch.sample->fileName().c_str();
             name = name.substr(name.rfind('/') + 1);
             name = name.substr(0, name.size() - 4);
-            if (heard.empty() || heard.back().first != name || heard.back().second != i)
-                heard.push_back({name, i});
+            if (!m_playing.count({i, name}))
+                heard.push_back(name);
+            playing.insert({i, name});
         }
+        m_playing = playing;
     }
 
-    bool idle() const
+    static bool idle(const SndSoundQueue& queue)
     {
-        return !announcer.isActive() && !announcer.isArmed() && !announcer.isBusy();
+        return !queue.isActive() && !queue.isArmed() && !queue.isBusy();
     }
+    bool idle() const { return idle(announcer) && idle(otherVoice); }
 
     // Frames until the queue and its last cue are done: the cues heard, each once.
     std::vector<std::string> playAll(int maxFrames = 60)
@@ -92,14 +98,15 @@ protected:
         for (int f = 0; f < 3; ++f)
             frame();
         std::vector<std::string> names;
-        for (const auto& [name, channel] : heard)
-            names.push_back(name);
-        heard.clear();
+        names.swap(heard);
         return names;
     }
 
     Announcer announcer;
-    std::vector<std::pair<std::string, int>> heard;
+    // The commentator's voice, a queue of its own over the same device.
+    SndSoundQueue otherVoice;
+    std::vector<std::string> heard;
+    std::set<std::pair<int, std::string>> m_playing;
 };
 
 TEST_F(AnnouncerTest, EachCallQueuesItsCuesAndScoresComeAfterTheDelay)
@@ -152,7 +159,7 @@ TEST_F(AnnouncerTest, EachCallQueuesItsCuesAndScoresComeAfterTheDelay)
             // Heard in the frame of the call.
             frame();
             ASSERT_FALSE(heard.empty());
-            EXPECT_EQ(heard.front().first, c.heard.front());
+            EXPECT_EQ(heard.front(), c.heard.front());
         }
         const std::vector<std::string> got = playAll();
         ASSERT_EQ(got.size(), c.heard.size());
@@ -239,8 +246,21 @@ TEST_F(AnnouncerTest, ACueMissingFromTheBankHoldsNothingBack)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        // The other voice speaks at the same time and is not held back either.
+        otherVoice.push(Announcer::kBank, "Bob", 0);
+        otherVoice.push(Announcer::kBank, "gl_4", 0);
+        otherVoice.push(Announcer::kBank, "Smith_b", 0);
+        otherVoice.start(0, 0.0f);
         c.call(announcer);
-        EXPECT_EQ(playAll(), c.heard);
+        std::vector<std::string> heardNow = playAll();
+        const std::vector<std::string> others = {"bob", "smith_b"};
+        for (const std::string& name : others)
+        {
+            const auto at = std::find(heardNow.begin(), heardNow.end(), name);
+            ASSERT_NE(at, heardNow.end()) << name;
+            heardNow.erase(at);
+        }
+        EXPECT_EQ(heardNow, c.heard);
         EXPECT_TRUE(idle());
         // The next call is heard as usual.
         announcer.callFirstThrower("Bob", "");
