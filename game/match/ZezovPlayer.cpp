@@ -306,7 +306,8 @@ void ZezovPlayer::setUpAnimation()
 {
     if (m_instance)
         return;
-    if (!m_mesh)
+    // A model whose files did not load has no skinned model and no skeleton to pose.
+    if (!m_mesh || m_mesh->skinnedModelCount() == 0)
     {
         reportMissing(kNoModel, "has no model: it is not seen, its darts wait at its position and "
                                 "its visits go on without animations");
