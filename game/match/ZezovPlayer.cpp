@@ -678,6 +678,7 @@ void ZezovPlayer::startEntrance()
     if (owner && owner->cameras && m_entrancePath->animation().duration() > 0.0f)
         if (MatchCamera* view = owner->cameras->view(owner->cameras->currentView))
         {
+            m_entrancePath->started = 0;
             m_entrancePath->time = 0.0f;
             view->setPathPlayer(m_entrancePath.get());
         }
@@ -703,7 +704,10 @@ void ZezovPlayer::startVictory()
         return;
     if (owner && owner->cameras && m_victoryPath->animation().duration() > 0.0f)
         if (MatchCamera* view = owner->cameras->view(owner->cameras->currentView))
+        {
+            m_victoryPath->started = 0;
             view->setPathPlayer(m_victoryPath.get());
+        }
 }
 
 void ZezovPlayer::startDefeat()

@@ -99,13 +99,15 @@ inline tools::Character character(const std::string& name, bool animated)
         {"return", {handMove(kReturnMs, side, back), handMove(kReturnMs, back, side)}},
         {"ockey", {handMove(kReturnMs, side, front)}},
         {"enter", {handMove(kReturnMs, front, side)}},
+        {"win", {handMove(kReturnMs, side, front), handMove(kReturnMs, front, side)}},
+        {"lose", {handMove(kReturnMs, side, back)}},
     };
     return c;
 }
 
 } // namespace charactertest
 
-// A match in a level of one zone on the headless frame: the top state with both throwers,
+// A match on the headless frame (in a level of one zone once it has a player): the top state with both throwers,
 // a board, the camera set and characters written into the test's folder.
 class PlayerCharacterTest : public ModelObjectTest
 {
@@ -114,7 +116,6 @@ protected:
     {
         StaticCamera::destroyInstance();
         OsActionMap::destroyInstance();
-        makeLevel(1);
         m_top = std::make_unique<ZezovTopState>();
         m_match = std::make_unique<ZezovGameState>();
         m_match->board = new Dartboard();
@@ -143,6 +144,8 @@ protected:
     ZezovPlayer& makePlayer(const char* key, const std::string& model, int32_t index,
                             int32_t human)
     {
+        if (!m_level)
+            makeLevel(1);
         auto* p = new ZezovPlayer(BcString(key), BcString(model.c_str()), m_match.get(), index,
                                   0, human, 0);
         m_match->players[index] = p;

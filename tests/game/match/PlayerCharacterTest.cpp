@@ -1,9 +1,13 @@
 #include "tests/game/match/PlayerCharacterSupport.h"
 
 #include "base/BcRandom.h"
+#include "models/GsAnimSet.h"
 #include "models/GsAnimState.h"
 #include "models/GsAnimStateList.h"
 #include "models/GsBone.h"
+#include "game/match/MatchCamera.h"
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -225,6 +229,205 @@ TEST_F(PlayerVisitTest, AWholeVisitThrowsFromTheHandAndScoresTheDartsItLanded)
         {
             EXPECT_EQ(log.find(std::string(row.key) + " has no"), std::string::npos) << log;
         }
+    }
+}
+
+int32_t stateIndex(ZezovPlayer& p, int32_t list)
+{
+    GsAnimPlayer& player = p.animationPlayer();
+    if (player.stateList() != p.stateList(list) || !player.currentState())
+        return -1;
+    return player.currentState()->index();
+}
+
+TEST_F(PlayerVisitTest, StateListsEndAsTheirKindsDoAndEachOperationPlaysItsState)
+{
+    writeCharacter(character("Zezov/Animated", true));
+    ZezovPlayer& p = makePlayer("tennant", "Zezov/Animated", 0, 1);
+    struct ListRow
+    {
+        int32_t list;
+        int32_t count;
+        GsAnimState* last; // what follows the last state
+    };
+    const ListRow lists[] = {
+        {ZezovPlayer::kEntrance, 1, GsAnimState::hold()},
+        {ZezovPlayer::kOckey, 1, GsAnimState::hold()},
+        {ZezovPlayer::kThrow, 3, GsAnimState::hold()},
+        {ZezovPlayer::kCollect, 1, GsAnimState::hold()},
+        {ZezovPlayer::kReturn, 2, GsAnimState::loop()},
+        {ZezovPlayer::kVictory, 2, GsAnimState::loop()},
+        {ZezovPlayer::kDefeat, 1, GsAnimState::loop()},
+    };
+    for (const ListRow& row : lists)
+    {
+        SCOPED_TRACE(row.list);
+        GsAnimStateList* states = p.stateList(row.list);
+        ASSERT_NE(states, nullptr);
+        ASSERT_EQ(states->count(), row.count);
+        for (int32_t i = 0; i + 1 < row.count; ++i)
+            if (row.list != ZezovPlayer::kThrow || i != ZezovPlayer::kAimPose)
+            {
+                EXPECT_EQ(states->state(i)->nextState(), states->state(i + 1));
+            }
+        EXPECT_EQ(states->state(row.count - 1)->nextState(), row.last);
+    }
+    // The human's throw set, not the computer's: its aim pose starts with the hand back.
+    EXPECT_EQ(p.animationSet(ZezovPlayer::kThrow)->name(),
+              ZezovPlayer::animationTag(ZezovPlayer::kThrow, 1, BcString("tennant")));
+    EXPECT_EQ(p.stateList(ZezovPlayer::kThrow)->state(ZezovPlayer::kAimPose)->nextState(),
+              GsAnimState::loop())
+        << "the aim pose waits for the throw";
+
+    struct OperationRow
+    {
+        const char* what;
+        void (ZezovPlayer::*start)();
+        int32_t list;
+        int32_t state;
+    };
+    const OperationRow operations[] = {
+        {"ockey", &ZezovPlayer::startOckeyAnimation, ZezovPlayer::kOckey, 0},
+        {"return", &ZezovPlayer::startReturnAnimation, ZezovPlayer::kReturn, 1},
+        {"return from the board", &ZezovPlayer::startReturnFromBoard, ZezovPlayer::kReturn, 0},
+        {"victory", &ZezovPlayer::startVictory, ZezovPlayer::kVictory, 0},
+        {"defeat", &ZezovPlayer::startDefeat, ZezovPlayer::kDefeat, 0},
+        {"entrance", &ZezovPlayer::startEntrance, ZezovPlayer::kEntrance, 0},
+        {"replay's throw", &ZezovPlayer::restartAnimation, ZezovPlayer::kThrow, 1},
+    };
+    for (const OperationRow& row : operations)
+    {
+        SCOPED_TRACE(row.what);
+        p.startOckeyAnimation();
+        advance(0.1);
+        render();
+        (p.*row.start)();
+        EXPECT_EQ(stateIndex(p, row.list), row.state);
+        EXPECT_EQ(p.animationPlayer().time(), 0.0f);
+    }
+    EXPECT_EQ(p.victory, 1);
+    EXPECT_EQ(p.defeat, 1);
+    EXPECT_EQ(p.entranceRunning, 1);
+    GsAnimStateList* throws = p.stateList(ZezovPlayer::kThrow);
+    EXPECT_EQ(throws->state(0)->nextState(), GsAnimState::loop());
+    EXPECT_EQ(throws->state(1)->nextState(), GsAnimState::hold());
+    EXPECT_EQ(throws->state(2)->nextState(), throws->state(0)) << "the replay's throw goes round";
+
+    // The replay's follow-through starts once the throw has ended.
+    EXPECT_EQ(p.playFollowThrough(), 0);
+    for (int frame = 0; frame < 100 && stateIndex(p, ZezovPlayer::kThrow) != 2; ++frame)
+    {
+        advance(0.05);
+        render();
+        if (p.playFollowThrough())
+        {
+            EXPECT_GE(frame * 50 + 50, static_cast<int>(kThrowMs));
+        }
+    }
+    EXPECT_EQ(stateIndex(p, ZezovPlayer::kThrow), 2);
+}
+
+TEST_F(PlayerVisitTest, TheEntranceEndsWithItsCameraPathOrAtOnceWithoutOne)
+{
+    struct Row
+    {
+        const char* what;
+        const char* key;
+        const char* model;
+        uint32_t pathMs; // 0: no path written
+    };
+    const Row rows[] = {{"a path of 600 ms", "ashworth", "Zezov/WithPath", 600},
+                        {"no path", "brindle", "Zezov/NoPath", 0}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        writeCharacter(character(row.model, true));
+        if (row.pathMs > 0)
+        {
+            tools::AnimFile path = handMove(row.pathMs, kSpine, kSpine);
+            path.tracks.resize(1);
+            write(std::string("Resources/Animations/Players/") + row.model + "/enter_1.campath",
+                  tools::writeAnim(path));
+        }
+        ZezovPlayer& p = makePlayer(row.key, row.model, 1, 0);
+        p.ownTransform().position = {50.0f, 0.0f, 0.0f};
+        m_match->cameras->currentView = 1;
+        MatchCamera& view = *m_match->cameras->view(1);
+        view.clearPathPlayer();
+        p.startEntrance();
+        EXPECT_EQ(p.position(), BcVector3(0.0f, 0.0f, 0.0f)) << "walks on from the stage origin";
+        EXPECT_EQ(stateIndex(p, ZezovPlayer::kEntrance), 0);
+        EXPECT_EQ(view.pathPlayer(), row.pathMs ? &p.entrancePath() : nullptr);
+        float since = 0.0f;
+        int32_t reports = 0;
+        float finishedAt = -1.0f;
+        for (int frame = 0; frame < 40; ++frame)
+        {
+            if (p.entranceFinished())
+            {
+                ++reports;
+                finishedAt = since;
+            }
+            view.updatePath();
+            advance(0.05);
+            since += 50.0f;
+        }
+        EXPECT_EQ(reports, 1);
+        if (row.pathMs)
+        {
+            EXPECT_GE(finishedAt, static_cast<float>(row.pathMs));
+            EXPECT_LE(finishedAt, static_cast<float>(row.pathMs) + 100.0f);
+        }
+        else
+        {
+            EXPECT_EQ(finishedAt, 0.0f);
+        }
+    }
+}
+
+TEST_F(PlayerVisitTest, OnlyAComputerZoomsAndTheZoomFollowsTheZoneFarPlane)
+{
+    GsCamera& camera = m_match->cameras->view(1)->cameras[0];
+    struct Row
+    {
+        const char* what;
+        bool level;
+        int32_t human;
+    };
+    const Row rows[] = {{"a computer without a level", false, 0},
+                        {"a computer in a zone", true, 0},
+                        {"a human in a zone", true, 1}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        if (row.level && !m_level)
+        {
+            makeLevel(1);
+            zone(0).computeFarDistance();
+        }
+        auto* p = new ZezovPlayer(BcString("kroeskamp"), m_match.get(), 1, row.human);
+        m_match->players[1] = p;
+        camera.setPerspective(55.0f, 1.0f, 1.0f, 10.0f);
+        const float farPlane = row.level ? zone(0).farDistance() : 80000.0f;
+        ASSERT_GT(farPlane, 0.0f);
+        p->armCameraZoom();
+        EXPECT_EQ(p->cameraZoomOn, row.human ? 0 : 1);
+        for (int frame = 1; frame <= 12; ++frame)
+        {
+            advance(0.1);
+            p->updateHeartbeat();
+            if (row.human)
+                continue;
+            const float t = std::min(0.1f * static_cast<float>(frame), 1.0f);
+            EXPECT_NEAR(camera.fieldOfView(), 40.0f - 15.0f * t, 1e-3f) << frame;
+            EXPECT_FLOAT_EQ(camera.aspect(), 2.0f / 3.0f);
+            EXPECT_FLOAT_EQ(camera.farDistance(), farPlane);
+            EXPECT_FLOAT_EQ(camera.nearDistance(), farPlane * 0.0000125f * 6.0f);
+        }
+        p->refreshCameraProjection();
+        EXPECT_EQ(p->cameraZoomOn, 0);
+        EXPECT_FLOAT_EQ(camera.fieldOfView(), row.human ? 55.0f : 40.0f);
+        EXPECT_FLOAT_EQ(camera.farDistance(), row.human ? 10.0f : farPlane);
     }
 }
 
