@@ -142,13 +142,14 @@ protected:
 
     // Player `index` of the match with the model, loaded and set up as the match does it.
     ZezovPlayer& makePlayer(const char* key, const std::string& model, int32_t index,
-                            int32_t human)
+                            int32_t human, const char* skin = "")
     {
         if (!m_level)
             makeLevel(1);
         auto* p = new ZezovPlayer(BcString(key), BcString(model.c_str()), m_match.get(), index,
                                   0, human, 0);
         m_match->players[index] = p;
+        p->shaderName = skin;
         p->loadModel();
         BcResourceManager::instance()->loadRequested();
         p->setUpAnimation();

@@ -6,8 +6,10 @@
 #include "models/GsAnimStateList.h"
 #include "models/GsBone.h"
 #include "game/match/MatchCamera.h"
+#include "render/RcSkinnedModel.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -428,6 +430,89 @@ TEST_F(PlayerVisitTest, OnlyAComputerZoomsAndTheZoomFollowsTheZoneFarPlane)
         EXPECT_EQ(p->cameraZoomOn, 0);
         EXPECT_FLOAT_EQ(camera.fieldOfView(), row.human ? 55.0f : 40.0f);
         EXPECT_FLOAT_EQ(camera.farDistance(), row.human ? 10.0f : farPlane);
+    }
+}
+
+TEST_F(PlayerVisitTest, FirstSightPutsOnTheSkinOnceAndRemovalHidesThePlayerAndItsDarts)
+{
+    writeCharacter(character("Zezov/Skinned", true));
+    write("Shaders/Players/Skin_2.shader",
+          tools::writeShaderScript({{"skin", {}, {{{"map models/glow.tga"}}}}}));
+    ZezovPlayer& p = makePlayer("fairclough", "Zezov/Skinned", 0, 0, "Skin_2");
+    RcSkinnedModel* model = p.mesh()->skinnedModel(0);
+    ASSERT_NE(model, nullptr);
+    RcShader* own = model->sectionShader(0);
+    RcResourcePointer skin;
+    RcShaderManager::instance()->find("Shaders/Players/Skin_2.shader", skin);
+    ASSERT_TRUE(skin);
+    ASSERT_NE(own, skin->shaderAt(0));
+    EXPECT_EQ(p.applyShader, 1);
+
+    p.onVisible();
+    EXPECT_EQ(model->sectionShader(0), skin->shaderAt(0));
+    EXPECT_EQ(p.applyShader, 0);
+    p.mesh()->setShaders(p.mesh()->shaderGroup(), 1);
+    p.onVisible();
+    EXPECT_EQ(model->sectionShader(0), own) << "the skin is put on the first time only";
+
+    p.updateRenderItems();
+    EXPECT_EQ(p.localBox.minimum(), p.visibilityBounds.minimum());
+    EXPECT_EQ(p.localBox.maximum(), p.visibilityBounds.maximum());
+
+    p.takeDart();
+    render();
+    ASSERT_NE(p.dart(0)->handBone, nullptr);
+    ASSERT_EQ(p.items.size(), 1u);
+    p.removeFromWorld();
+    EXPECT_TRUE(p.items.empty());
+    for (int32_t i = 0; i < ZezovPlayer::kDartsInVisit; ++i)
+    {
+        EXPECT_EQ(p.dart(i)->handBone, nullptr);
+        EXPECT_TRUE(p.dart(i)->items.empty());
+        EXPECT_EQ(p.dart(i)->flightState, Dart::kInHand);
+    }
+}
+
+TEST(CharacterWriterTest, WritesTheCharactersFilesOrNamesWhatIsWrong)
+{
+    const tools::Character good = character("Zezov/Good", true);
+    ASSERT_EQ(tools::characterProblem(good), "");
+    std::vector<std::string> paths;
+    for (const auto& [path, bytes] : tools::writeCharacter(good))
+    {
+        EXPECT_FALSE(bytes.empty()) << path;
+        paths.push_back(path);
+    }
+    for (const char* expected :
+         {"Models/Players/Zezov/Good.model", "Models/Players/Zezov/Good.shader",
+          "Scripts/BonedModels/Zezov/Good.bonedmodel",
+          "Resources/Animations/Players/Zezov/Good/throw_3.anim",
+          "Resources/Animations/Players/Zezov/Good/human_throw_1.anim"})
+        EXPECT_NE(std::find(paths.begin(), paths.end(), expected), paths.end()) << expected;
+    EXPECT_EQ(std::find(paths.begin(), paths.end(),
+                        "Resources/Animations/Players/Zezov/Good/throw_4.anim"),
+              paths.end());
+
+    struct Broken
+    {
+        const char* what;
+        std::function<void(tools::Character&)> spoil;
+        const char* problem;
+    };
+    const Broken broken[] = {
+        {"no name", [](tools::Character& c) { c.name.clear(); }, "no name"},
+        {"no such hand", [](tools::Character& c) { c.handBone = "wrist"; }, "\"wrist\""},
+        {"bad model", [](tools::Character& c) { c.model.bones[1].parent = 5; }, "model: "},
+        {"bad animation", [](tools::Character& c) { c.animations[1].files[0].endTime = 0; },
+         "human_throw_1: "},
+        {"no stem", [](tools::Character& c) { c.animations[0].stem.clear(); }, "no stem"},
+    };
+    for (const Broken& b : broken)
+    {
+        tools::Character c = good;
+        b.spoil(c);
+        EXPECT_NE(tools::characterProblem(c).find(b.problem), std::string::npos) << b.what;
+        EXPECT_TRUE(tools::writeCharacter(c).empty()) << b.what;
     }
 }
 
