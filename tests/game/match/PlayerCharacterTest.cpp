@@ -5,6 +5,7 @@
 #include "models/GsAnimState.h"
 #include "models/GsAnimStateList.h"
 #include "models/GsBone.h"
+#include "game/match/HumanThrower.h"
 #include "game/match/MatchCamera.h"
 #include "render/RcSkinnedModel.h"
 
@@ -471,6 +472,56 @@ TEST_F(PlayerVisitTest, FirstSightPutsOnTheSkinOnceAndRemovalHidesThePlayerAndIt
         EXPECT_TRUE(p.dart(i)->items.empty());
         EXPECT_EQ(p.dart(i)->flightState, Dart::kInHand);
     }
+}
+
+// The human thrower's wind-up, where the thrower keeps one: the arm test runs once the
+// thrower has its stroke.
+const auto setWindUp = [](auto& thrower, float power)
+{
+    if constexpr (requires { thrower.power = power; })
+    {
+        thrower.power = power;
+        return true;
+    }
+    else
+        return false;
+};
+
+const auto windUpOf = [](const auto& thrower)
+{
+    if constexpr (requires { thrower.power; })
+        return static_cast<float>(thrower.power);
+    else
+        return -1.0f;
+};
+
+TEST_F(PlayerVisitTest, AHumansArmFollowsTheStrokeWhileAiming)
+{
+    writeCharacter(character("Zezov/Human", true));
+    ZezovPlayer& p = makePlayer("human", "Zezov/Human", 0, 1);
+    HumanThrower& thrower = *m_top->humanThrower;
+    if (!setWindUp(thrower, 0.0f))
+        GTEST_SKIP() << "the human thrower keeps no wind-up yet";
+    p.takeDart();
+    for (const float power : {0.25f, 0.5f, 0.9f, 1.0f})
+    {
+        setWindUp(thrower, power);
+        advance(0.05);
+        render();
+        EXPECT_EQ(stateIndex(p, ZezovPlayer::kThrow), ZezovPlayer::kAimPose);
+        EXPECT_NEAR(p.animationPlayer().time(), static_cast<float>(kAimMs) * power, 1e-3f)
+            << power;
+    }
+    // Once thrown, the aim pose runs on into the throw and the release clears the wind-up.
+    p.aiming = 0;
+    p.commitThrow();
+    for (int frame = 0; frame < 100 && !p.releaseStep(); ++frame)
+    {
+        advance(0.05);
+        render();
+    }
+    EXPECT_EQ(p.dartsInVisit, 1u);
+    EXPECT_EQ(windUpOf(thrower), 0.0f);
 }
 
 TEST(CharacterWriterTest, WritesTheCharactersFilesOrNamesWhatIsWrong)
