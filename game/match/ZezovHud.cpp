@@ -310,12 +310,9 @@ void ZezovHud::startScorePanel()
     if (restart)
         restartMovie(*movie);
     movie->playLabels("set_legs", "set_legs_loop");
-    if (restart)
-    {
-        if (m_scoreWasHidden)
-            if (const GsFlashLabel* label = movie->findLabel("set_legs"))
-                movie->setFrame(label->time);
-    }
+    if (restart && m_scoreWasHidden)
+        if (const GsFlashLabel* label = movie->findLabel("set_legs"))
+            movie->setFrame(label->time);
     m_scoreWasHidden = 0;
     playArrow();
 }
@@ -332,12 +329,9 @@ void ZezovHud::startCheckoutPanel()
     if (restart)
         restartMovie(*movie);
     movie->playLabels("checkout", "checkout_loop");
-    if (restart)
-    {
-        if (m_checkoutWasHidden)
-            if (const GsFlashLabel* label = movie->findLabel("checkout"))
-                movie->setFrame(label->time);
-    }
+    if (restart && m_checkoutWasHidden)
+        if (const GsFlashLabel* label = movie->findLabel("checkout"))
+            movie->setFrame(label->time);
     m_checkoutWasHidden = 0;
 }
 
