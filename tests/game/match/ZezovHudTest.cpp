@@ -497,6 +497,32 @@ TEST_F(HudFrameTest, AStatisticsSlideShowsOnlyWhileTheCheckoutPanelIsHidden)
     EXPECT_FALSE(hud->statisticsPanelShowing());
 }
 
+TEST_F(HudFrameTest, TheCountsSlidePrintsEachPlayersFiguresInItsOwnRow)
+{
+    // Ten visits of 100 for player 0, none for player 1: "10" against "0" in the first column.
+    for (int i = 0; i < 10; ++i)
+        profiles[0].addMatchStatistics(40, 40, 20, 3, 0, 0, 0);
+    makeHud(1);
+    hud->showPanels(1);
+    hud->checkoutText();
+    for (int i = 0; i < 20 && hud->statisticsShown() != ZezovHud::kCountsSlide; ++i)
+    {
+        hud->showStatistics(0);
+        hud->showStatistics(1);
+    }
+    ASSERT_EQ(hud->statisticsShown(), ZezovHud::kCountsSlide);
+    const sys::HeadlessPresenter& shown = ticks(2);
+    // Centred in the box from x 135, 60 wide: two glyphs start at 155, one at 160; the text
+    // is 12 high in the middle of a 24-high box.
+    for (int player = 0; player < 2; ++player)
+    {
+        const int top = kRowY[player] + 6;
+        EXPECT_EQ(count(shown, 155, top, 158, top + kGlyphHeight - 1, kWhite) > 0, player == 0)
+            << player;
+        EXPECT_GT(count(shown, 160, top, 162, top + kGlyphHeight - 1, kWhite), 0) << player;
+    }
+}
+
 TEST_F(HudFrameTest, PanelsHiddenByHideAllComeBackFromTheirStartLabels)
 {
     makeHud(1, 40, 501);
