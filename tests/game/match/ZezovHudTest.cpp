@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -202,9 +203,11 @@ protected:
 
     void writeStrings()
     {
-        std::vector<std::string> items(60, "");
-        for (int item : {35, 37, 45, 46, 48, 53})
-            items[static_cast<size_t>(item)] = "H" + std::to_string(item);
+        const std::map<int, const char*> headings{{35, "Sets"},  {37, "Legs"},  {45, "Dart"},
+                                                  {46, "Visit"}, {48, "Break"}, {53, "Out"}};
+        std::vector<std::string> items;
+        for (int item = 0; item < 60; ++item)
+            items.emplace_back(headings.count(item) ? headings.at(item) : "");
         write("Strings/ZezovGame_eng.str", tools::writeStr(tools::strTableOf(items)));
         StringTableManager::destroyInstance();
         StringTableManager::instance()->setLanguage(1);
