@@ -82,15 +82,15 @@ BcVector3 screenPoint(float x, float y)
 
 } // namespace
 
-HumanThrower::HumanThrower() : m_crosshair(std::make_unique<AimOverlay>()) {}
+HumanThrower::HumanThrower() : crosshair(std::make_unique<AimOverlay>()) {}
 
 HumanThrower::~HumanThrower() = default;
 
 void HumanThrower::loadPowerMeter()
 {
-    if (!m_crosshair)
-        m_crosshair = std::make_unique<AimOverlay>();
-    m_crosshair->load();
+    if (!crosshair)
+        crosshair = std::make_unique<AimOverlay>();
+    crosshair->load();
     newBitmapRequest()->setTarget(&m_powerMeter, kPowerMeterName);
 }
 
@@ -221,8 +221,8 @@ int32_t HumanThrower::update()
 
     aimPoint.x = std::clamp(aimPoint.x + aimChange.x, kAimLeft, kAimRight);
     aimPoint.y = std::clamp(aimPoint.y + aimChange.y, kAimBottom, kAimTop);
-    if (m_crosshair)
-        m_crosshair->centre = aimPoint;
+    if (crosshair)
+        crosshair->centre = aimPoint;
     if (controlOption == 1)
         sweetSpot = (aimPoint.y - kAimBottom) * (1.0f / (kAimTop - kAimBottom)) * kSweetSpotRange +
                     kLowSweetSpot;
@@ -272,15 +272,15 @@ void HumanThrower::followAim()
 
 void HumanThrower::wobbleAndPulse(float seconds)
 {
-    if (m_crosshair && wobbleRunning)
+    if (crosshair && wobbleRunning)
     {
         // A figure of eight about the aim, as wide as the smoothed tension.
         const float theta =
             wobbleAngle * (std::numbers::pi_v<float> / 180.0f) + std::numbers::pi_v<float> / 2.0f;
         const float s = smoothedTension;
-        m_crosshair->centre.x = aimPoint.x - kWobbleReach * s * std::sin(2.0f * theta);
-        m_crosshair->centre.y = aimPoint.y + kWobbleReach * s * std::cos(theta);
-        m_crosshair->centre.z = aimPoint.z;
+        crosshair->centre.x = aimPoint.x - kWobbleReach * s * std::sin(2.0f * theta);
+        crosshair->centre.y = aimPoint.y + kWobbleReach * s * std::cos(theta);
+        crosshair->centre.z = aimPoint.z;
         wobbleAngle += kWobbleDegreesPerSecond * seconds;
         if (wobbleAngle >= 360.0f)
             wobbleAngle -= 360.0f;
@@ -303,13 +303,13 @@ void HumanThrower::wobbleAndPulse(float seconds)
             pulseFalling = 1;
         }
     }
-    if (m_crosshair)
-        m_crosshair->halfSize = pulse * 0.5f;
+    if (crosshair)
+        crosshair->halfSize = pulse * 0.5f;
 }
 
 BcVector3 HumanThrower::launchTarget()
 {
-    const BcVector3 c = m_crosshair ? m_crosshair->centre : aimPoint;
+    const BcVector3 c = crosshair ? crosshair->centre : aimPoint;
     BcVector3 target;
     target.x = c.x - drift * kDriftToUnits;
     target.y = c.y + (power - sweetSpot) * (pulse * 0.5f) * kSweetSpotMissToUnits;
@@ -321,8 +321,8 @@ BcVector3 HumanThrower::launchTarget()
 
 void HumanThrower::draw()
 {
-    if (m_crosshair)
-        m_crosshair->visible = aiming;
+    if (crosshair)
+        crosshair->visible = aiming;
     if (!aiming || controlOption == 1)
         return;
     drawPowerMeter();

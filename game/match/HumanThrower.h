@@ -4,12 +4,12 @@
 #include "base/BcPooledString.h"
 #include "base/BcVector2.h"
 #include "base/BcVector3.h"
+#include "game/match/AimOverlay.h"
 #include "scene/GsSprite.h"
 
 #include <cstdint>
 #include <memory>
 
-class AimOverlay;
 class GsBitmap;
 class ZezovGameState;
 
@@ -69,9 +69,11 @@ public:
     // (the "MouseThrow" value is not 0), `seconds` the frame time. 1 when the dart goes.
     int32_t mouseThrow(float x, float y, int32_t held, float seconds);
 
-    AimOverlay* crosshair() const { return m_crosshair.get(); }
     GsBitmap* powerMeterBitmap() const { return m_powerMeter; }
 
+    // The crosshair square, centred on the aim with the wobble; the player draws it while a
+    // human aims.
+    std::unique_ptr<AimOverlay> crosshair;
     // The match being played; its board and cameras. Set by the player.
     ZezovGameState* owner = nullptr;
     // 0.05 .. 0.5, set by the player every frame while aiming.
@@ -126,7 +128,6 @@ protected:
     void followAim();
     void wobbleAndPulse(float seconds);
 
-    std::unique_ptr<AimOverlay> m_crosshair;
     // Owned by the resource level it was loaded into.
     GsBitmap* m_powerMeter = nullptr;
     GsSprite m_sprite;

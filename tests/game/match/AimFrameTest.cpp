@@ -25,7 +25,7 @@ class CrosshairHolder : public GsCullable
 {
 public:
     explicit CrosshairHolder(HumanThrower& thrower) : m_thrower(thrower) {}
-    void draw() override { m_thrower.crosshair()->draw(); }
+    void draw() override { m_thrower.crosshair->draw(); }
 
 private:
     HumanThrower& m_thrower;
@@ -105,7 +105,7 @@ protected:
 TEST_F(AimFrameTest, TheMeterShowsThePowerTheBackSwingAndAHitOfTheSweetSpot)
 {
     ASSERT_NE(m_thrower.powerMeterBitmap(), nullptr);
-    ASSERT_NE(m_thrower.crosshair()->bitmap(), nullptr);
+    ASSERT_NE(m_thrower.crosshair->bitmap(), nullptr);
     HumanThrower& t = m_thrower;
     // At rest (no power, no back-swing, no release) the frame the others are compared with.
     const std::vector<uint32_t> rest = pixels(meterFrame());
@@ -315,7 +315,7 @@ TEST_F(CrosshairFrameTest, TheCrosshairCoversTheAimPointOnlyWhileAHumanAims)
         // The square is the pulse's half size across, seen from 97.5 units away.
         const float unitsPerPixel =
             std::tan(kFieldOfView / 2.0f) * 97.5f / (static_cast<float>(kScreenHeight) / 2.0f);
-        const float expectedWidth = 2.0f * t.crosshair()->halfSize / unitsPerPixel;
+        const float expectedWidth = 2.0f * t.crosshair->halfSize / unitsPerPixel;
         EXPECT_NEAR(static_cast<float>(redRight - redLeft + 1), expectedWidth, 2.5f);
     }
 }

@@ -255,7 +255,7 @@ TEST_F(HumanThrowerTest, TheDartMissesSidewaysByTheDriftAndUpOrDownByTheSweetSpo
             SCOPED_TRACE(testing::Message() << c.name << ", control option " << option);
             t.controlOption = option;
             const BcVector3 centre{3.0f, 160.0f, 1.5f};
-            t.crosshair()->centre = centre;
+            t.crosshair->centre = centre;
             t.power = c.power;
             t.sweetSpot = c.sweetSpot;
             t.pulse = c.pulse;
@@ -337,13 +337,13 @@ TEST_F(HumanThrowerTest, TheCrosshairPulsesBetween1And2Point3AndWobblesInAFigure
             backAtBottom = time;
         EXPECT_GE(t.pulse, 1.0f);
         EXPECT_LE(t.pulse, 2.3f);
-        EXPECT_FLOAT_EQ(t.crosshair()->halfSize, t.pulse * 0.5f);
+        EXPECT_FLOAT_EQ(t.crosshair->halfSize, t.pulse * 0.5f);
         lowest = std::min(lowest, t.pulse);
         highest = std::max(highest, t.pulse);
 
         // The centre stands where the angle before this frame puts it on the figure.
         const float theta = angle * pi / 180.0f + pi / 2.0f;
-        const BcVector3& c = t.crosshair()->centre;
+        const BcVector3& c = t.crosshair->centre;
         const float dx = c.x - t.aimPoint.x, dy = c.y - t.aimPoint.y;
         EXPECT_NEAR(dx, -0.75f * s * std::sin(2.0f * theta), 1e-4);
         EXPECT_NEAR(dy, 0.75f * s * std::cos(theta), 1e-4);
