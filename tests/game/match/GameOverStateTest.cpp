@@ -8,7 +8,7 @@
 #include "platform/OsInputManager.h"
 #include "scene/GsSprite.h"
 #include "sys/os/HighResolutionClock.h"
-#include "tests/game/match/MatchTestSupport.h"
+#include "tests/game/match/MatchSceneSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +199,34 @@ TEST_F(GameOverTest, ActionPressedInTheFirstSecondOfTheTableIsIgnored)
         left = frame(0.5f);
     EXPECT_EQ(left, 1);
     EXPECT_GT(m_over->runTimer, 1.0f);
+}
+
+// In a match: the winner (whose visit it was) celebrates in the result view, the loser
+// takes the defeat, each once.
+class GameOverSceneTest : public MatchSceneTest
+{
+};
+
+TEST_F(GameOverSceneTest, TheWinnerCelebratesInTheResultViewAndTheLoserTakesTheDefeat)
+{
+    for (int32_t winner : {0, 1})
+    {
+        SCOPED_TRACE(winner);
+        for (ZezovPlayer* player : m_match->players)
+            player->victory = player->defeat = 0;
+        m_match->currentPlayer = winner;
+        m_match->cameras->currentView = 1;
+        auto over = std::make_unique<GameOverState>();
+        over->match = m_match.get();
+        stepClock(100.0);
+        EXPECT_EQ(over->update(), 0);
+        EXPECT_EQ(m_match->cameras->currentView, 2);
+        EXPECT_EQ(m_match->players[winner]->victory, 1);
+        EXPECT_EQ(m_match->players[winner]->defeat, 0);
+        EXPECT_EQ(m_match->players[1 - winner]->victory, 0);
+        EXPECT_EQ(m_match->players[1 - winner]->defeat, 1);
+        BcState::destroy(over.release());
+    }
 }
 
 } // namespace
