@@ -517,3 +517,103 @@ TEST_F(CommentatorEventTest, TheOutroNamesTheLoserThenFallsSilent)
 }
 
 } // namespace
+
+namespace
+{
+
+struct CrowdMoodRow
+{
+    int32_t mood;
+    const char* line;
+    int32_t moodAfter;
+    float crowdTimer;
+};
+
+TEST_F(CommentatorEventTest, LaterInTheMatchTheCrowdLinesFollowTheMood)
+{
+    const CrowdMoodRow rows[] = {
+        {Commentator::kExcited, "crowd_excited", Commentator::kCheering, 30.0f},
+        {Commentator::kCheering, "crowd_cheer", Commentator::kIdle, 30.0f},
+        {Commentator::kIdle, "crowd_idle", Commentator::kIdle, 15.0f},
+        {Commentator::kTense, "crowd_tense", Commentator::kIdle, 15.0f},
+        {Commentator::kDisappointed, "crowd_disappointed", Commentator::kTense, 30.0f},
+    };
+    for (const CrowdMoodRow& row : rows)
+    {
+        SCOPED_TRACE(row.line);
+        fresh();
+        c->lastPlayer = &player(0);
+        c->setsCounted = 1; // past half of the one set to win
+        c->checkTimer = -0.1f;
+        c->crowdTimer = -0.1f;
+        c->mood = row.mood;
+        stepClock(100.0);
+        c->onEvent();
+        EXPECT_EQ(said(), row.line);
+        EXPECT_EQ(c->mood, row.moodAfter);
+        EXPECT_NEAR(c->crowdTimer, row.crowdTimer - 0.1f, 1e-4);
+        EXPECT_NEAR(c->checkTimer, 10.0f - 0.1f, 1e-4);
+        EXPECT_EQ(c->crowd()->isApplauseOn(), row.moodAfter <= Commentator::kCheering ? 1 : 0);
+        EXPECT_EQ(c->event, Commentator::kBackgroundEvent);
+    }
+    // Before the timers run out nothing is said.
+    fresh();
+    c->setsCounted = 1;
+    c->mood = Commentator::kExcited;
+    stepClock(100.0);
+    c->onEvent();
+    EXPECT_EQ(said(), "");
+}
+
+struct AverageRow
+{
+    const char* what;
+    uint32_t visit[3]; // one complete visit: the profile's average
+    float saved;
+    const char* line;
+    float averageTimer; // afterwards, before the frame's step; < 0: unchanged
+};
+
+TEST_F(CommentatorEventTest, EarlyInTheMatchTheAveragesAreComparedWithTheLastResult)
+{
+    const AverageRow rows[] = {
+        {"well up", {60, 60, 10}, 100.0f, "average_good", 180.0f},
+        {"up", {60, 20, 0}, 50.0f, "average_up", 180.0f},
+        {"up but modest", {20, 20, 10}, 40.0f, "", -1.0f},
+        {"down and poor", {20, 10, 0}, 50.0f, "average_bad", 120.0f},
+        {"down", {20, 20, 10}, 70.0f, "average_down", 120.0f},
+        {"down but good", {60, 10, 0}, 90.0f, "", -1.0f},
+    };
+    for (const AverageRow& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        fresh();
+        PlayerProfile profile;
+        profile.addMatchStatistics(row.visit[0], row.visit[1], row.visit[2], 3, 0, 0, 0);
+        c->setProfiles(&profile, nullptr);
+        c->lastPlayer = &player(0);
+        player(0).dartsInVisit = 1;
+        c->records[0].visitSoFar = 41;
+        c->records[0].savedAverage = row.saved;
+        c->checkTimer = -0.1f;
+        c->averageTimer = -0.1f;
+        stepClock(100.0);
+        c->onEvent();
+        EXPECT_EQ(said(), row.line);
+        EXPECT_NEAR(c->averageTimer, (row.averageTimer < 0.0f ? -0.1f : row.averageTimer) - 0.1f,
+                    1e-4);
+    }
+
+    // Banter fills a quiet spell before a visit.
+    fresh();
+    c->lastPlayer = &player(0);
+    player(0).dartsInVisit = 0;
+    c->checkTimer = -0.1f;
+    c->banterTimer = -0.1f;
+    stepClock(100.0);
+    c->onEvent();
+    EXPECT_EQ(said(), "random_banter");
+    EXPECT_NEAR(c->banterTimer, 40.0f - 0.1f, 1e-4);
+}
+
+} // namespace
