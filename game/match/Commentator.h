@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class BcTokeniser;
 class CrowdAmbience;
 class PlayerProfile;
 class ZezovGameState;
@@ -186,8 +187,8 @@ public:
     double lastLineTime = 0.0;
 
 private:
-    void parseSequence(class BcTokeniser& in);
-    void parsePhrase(class BcTokeniser& in, Sequence& sequence);
+    void parseSequence(BcTokeniser& in);
+    void parsePhrase(BcTokeniser& in, Sequence& sequence);
     void insertShuffled(Sequence& sequence, Phrase* phrase);
     // The phrase at `index` of a sequence, or null.
     static Phrase* phraseAt(const Sequence& sequence, int32_t index);
