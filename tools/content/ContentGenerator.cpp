@@ -3,6 +3,7 @@
 #include "tools/content/ContentBoard.h"
 #include "tools/content/ContentFonts.h"
 #include "tools/content/ContentOutput.h"
+#include "tools/content/ContentPictures.h"
 #include "tools/content/ContentSettings.h"
 #include "tools/content/ContentSounds.h"
 
@@ -16,6 +17,7 @@ bool ContentGenerator::generate(ContentOutput& out)
     ok = ContentFonts::write(out) && ok;
     ok = ContentSounds::write(out) && ok;
     ContentBoard::write(out);
+    ok = ContentPictures::write(out, ContentFonts::kDefaultFontFolder) && ok;
     return ok && out.ok();
 }
 

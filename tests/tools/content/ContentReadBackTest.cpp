@@ -103,14 +103,17 @@ TEST_F(ContentPicturesReadBack, FontsHoldEveryCodeAndEveryPictureMapsATexture)
         EXPECT_GT(font->glyph('W')->advance(), font->glyph('i')->advance());
         EXPECT_NE(textureOf(font->bitmap()), nullptr);
     }
-    const char* const pictures[] = {"Shaders/console\\console.tga", "Shaders/console\\font.tga",
-                                    "Shaders/General/Loading.shader",
-                                    "Shaders/Venue/dartboard.shader"};
-    std::vector<GsBitmap*> bitmaps(std::size(pictures), nullptr);
-    for (std::size_t i = 0; i < std::size(pictures); ++i)
-        newBitmapRequest()->setTarget(&bitmaps[i], pictures[i]);
+    // Every picture by its shader, and the console's two by the names the console asks for.
+    std::vector<std::string> pictures = {"Shaders/console\\console.tga", "Shaders/console\\font.tga"};
+    for (const auto& [name, size] : content.output().files())
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, ".shader") == 0)
+            pictures.push_back(name);
+    EXPECT_GT(pictures.size(), 2u + 21 + 6 + 11 + 78);
+    std::vector<GsBitmap*> bitmaps(pictures.size(), nullptr);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        newBitmapRequest()->setTarget(&bitmaps[i], pictures[i].c_str());
     BcResourceManager::instance()->loadRequested();
-    for (std::size_t i = 0; i < std::size(pictures); ++i)
+    for (std::size_t i = 0; i < pictures.size(); ++i)
         EXPECT_NE(textureOf(bitmaps[i]), nullptr) << pictures[i];
     EXPECT_FALSE(errorLogged());
 }
