@@ -6,6 +6,7 @@
 #include "tools/content/ContentPictures.h"
 #include "tools/content/ContentSettings.h"
 #include "tools/content/ContentSounds.h"
+#include "tools/content/ContentText.h"
 
 namespace content
 {
@@ -15,6 +16,7 @@ bool ContentGenerator::generate(ContentOutput& out)
     bool ok = true;
     ContentSettings::write(out);
     ok = ContentFonts::write(out) && ok;
+    ok = ContentText::write(out) && ok;
     ok = ContentSounds::write(out) && ok;
     ContentBoard::write(out);
     ok = ContentPictures::write(out, ContentFonts::kDefaultFontFolder) && ok;

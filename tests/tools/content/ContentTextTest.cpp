@@ -1,0 +1,85 @@
+#include "game/frontend/StringTable.h"
+#include "game/frontend/StringTableManager.h"
+#include "tests/tools/content/ContentTestSupport.h"
+#include "tools/content/ContentText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+
+TEST(ContentText, Latin1KeepsWhatItCanStoreAndRefusesTheRest)
+{
+    const struct
+    {
+        const char* utf8;
+        bool stored;
+        const char* latin1;
+    } cases[] = {
+        {"Game on", true, "Game on"},
+        {"Fünfer", true, "F\xFCnfer"},
+        {"Écosse", true, "\xC9" "cosse"},
+        {"Estándar ¿sí?", true, "Est\xE1ndar \xBFs\xED?"},
+        {"5 €", false, nullptr},
+        {"\xC3", false, nullptr}, // cut short
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.utf8);
+        std::string latin1;
+        ASSERT_EQ(content::ContentText::toLatin1(c.utf8, latin1), c.stored);
+        if (c.stored)
+        {
+            EXPECT_EQ(latin1, c.latin1);
+        }
+    }
+}
+
+// The roster keys, the columns at 12, 24, 36, 48 and 60, in each language through the game's
+// own table reader.
+TEST(ContentText, ThePlayersTableReadsBackInEveryLanguage)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    const struct
+    {
+        int language;
+        const char* country5; // Kroeskamp's country
+        const char* country3; // Fairclough's
+        const char* double2;  // Hollins's favourite double
+    } cases[] = {
+        {1, "Netherlands", "Scotland", "Double 8"},
+        {2, "Pays-Bas", "\xC9" "cosse", "Double 8"},
+        {3, "Paesi Bassi", "Scozia", "Doppio 8"},
+        {4, "Niederlande", "Schottland", "Doppel 8"},
+        {5, "Pa\xEDses Bajos", "Escocia", "Doble 8"},
+        {6, "Nederland", "Schotland", "Dubbel 8"},
+    };
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1); // as the game does before its first table
+    StringTable* players = manager->findOrLoad("Players");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        manager->setLanguage(c.language);
+        EXPECT_STREQ(players->get(0), "Hadley");
+        EXPECT_STREQ(players->get(7), "Holloway-Fenwick");
+        EXPECT_STREQ(players->get(10), "Human");
+        EXPECT_STREQ(players->get(12), "Rupert \"Rocket\" Hadley");
+        EXPECT_STREQ(players->get(24 + 5), c.country5);
+        EXPECT_STREQ(players->get(24 + 3), c.country3);
+        EXPECT_STREQ(players->get(36 + 8), "Penzance");
+        EXPECT_STREQ(players->get(48 + 2), c.double2);
+        EXPECT_STREQ(players->get(60 + 6), "1976");
+        for (int gap : {11, 23, 35, 47, 59})
+            EXPECT_STREQ(players->get(static_cast<uint32_t>(gap)), "");
+        EXPECT_STRNE(players->get(70), "");
+    }
+    manager->setLanguage(1);
+    EXPECT_TRUE(std::filesystem::exists("Strings/Players_itl.str"));
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+} // namespace
