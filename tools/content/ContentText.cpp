@@ -5,6 +5,7 @@
 #include "tools/content/ContentRoster.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace content
@@ -51,6 +52,78 @@ const char* const kHomeTowns[] = {"Stoke",   "Swansea", "Leeds",   "Dundee", "Ab
 
 const int kFavouriteDoubles[] = {16, 20, 8, 10, 18, 12, 16, 4, 14, 20, 16};
 const int kPlayingSince[] = {1984, 1991, 1979, 1995, 1988, 1997, 1976, 1986, 1993, 1999, 0};
+
+// "ZezovGame": the match, its statistics and the tournament and career screens. Items the
+// game does not read stay empty.
+const Item kZezovGame[] = {
+    /* 0 */ {"You have won the", "Vous avez remporté le", "Hai vinto il", "Du hast gewonnen:",
+             "Has ganado el", "Je hebt gewonnen:"},
+    /* 1 */ {"!", " !", "!", "!", "!", "!"},
+    /* 2 */ {"You are out of the", "Vous êtes éliminé du", "Sei fuori dal", "Du bist raus:",
+             "Estás fuera del", "Je ligt uit het"},
+    /* 3 */ {". Better luck next time.", ". Ce sera pour la prochaine fois.",
+             ". Andrà meglio la prossima volta.", ". Beim nächsten Mal klappt es.",
+             ". Más suerte la próxima vez.", ". Volgende keer beter."},
+    /* 4 */ {"Continue", "Continuer", "Continua", "Weiter", "Continuar", "Verder"},
+    /* 5 */ {"Return to the menus.", "Retour aux menus.", "Torna ai menu.", "Zurück zu den Menüs.",
+             "Volver a los menús.", "Terug naar de menu's."},
+    /* 6 */ {"Play", "Jouer", "Gioca", "Spielen", "Jugar", "Spelen"},
+    /* 7 */ {"Throw the next round.", "Disputer le tour suivant.", "Gioca il prossimo turno.",
+             "Die nächste Runde spielen.", "Jugar la siguiente ronda.", "Speel de volgende ronde."},
+    /* 8 */ {"Save", "Sauvegarder", "Salva", "Speichern", "Guardar", "Opslaan"},
+    /* 9 */ {"Save your progress.", "Sauvegarder votre progression.", "Salva i tuoi progressi.",
+             "Deinen Fortschritt speichern.", "Guarda tu progreso.", "Sla je voortgang op."},
+    /* 10 */ {"Quit", "Quitter", "Esci", "Beenden", "Salir", "Stoppen"},
+    /* 11 */ {"Leave and return to the main menu.", "Quitter et revenir au menu principal.",
+              "Esci e torna al menu principale.", "Verlassen und zurück zum Hauptmenü.",
+              "Salir y volver al menú principal.", "Stoppen en terug naar het hoofdmenu."},
+    /* 12 */ {"Continue", "Continuer", "Continua", "Weiter", "Continuar", "Verder"},
+    /* 13 */ {"Carry on to the next screen.", "Passer à l'écran suivant.",
+              "Vai alla schermata successiva.", "Weiter zum nächsten Bildschirm.",
+              "Pasar a la siguiente pantalla.", "Ga door naar het volgende scherm."},
+    /* 14 */ {"Next event", "Épreuve suivante", "Prossimo torneo", "Nächstes Turnier",
+              "Siguiente torneo", "Volgend toernooi"},
+    /* 15 */ {"Travel to the next event of your career.", "Partir pour la prochaine épreuve.",
+              "Parti per il prossimo torneo della carriera.", "Auf zum nächsten Turnier.",
+              "Viaja al siguiente torneo de tu carrera.", "Op naar het volgende toernooi."},
+    /* 16 */ {"Trophies", "Trophées", "Trofei", "Pokale", "Trofeos", "Bekers"},
+    /* 17 */ {"Look at the trophies you have won.", "Admirer les trophées gagnés.",
+              "Guarda i trofei che hai vinto.", "Deine gewonnenen Pokale ansehen.",
+              "Mira los trofeos que has ganado.", "Bekijk de bekers die je hebt gewonnen."},
+    /* 18 */ {"Season", "Saison", "Stagione", "Saison", "Temporada", "Seizoen"},
+    /* 19 */ {"Ranking", "Classement", "Classifica", "Rangliste", "Clasificación", "Ranglijst"},
+    /* 20 */ {"Points", "Points", "Punti", "Punkte", "Puntos", "Punten"},
+    /* 21-34 */ {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""},
+    /* 35 */ {"Sets", "Sets", "Set", "Sätze", "Sets", "Sets"},
+    /* 36 */ {""},
+    /* 37 */ {"Legs", "Manches", "Leg", "Legs", "Piernas", "Legs"},
+    /* 38 */ {"legs a set", "manches par set", "leg per set", "Legs pro Satz", "piernas por set",
+              "legs per set"},
+    /* 39 */ {"First to", "Premier à", "Vince chi arriva a", "Wer zuerst", "El primero en ganar",
+              "Eerst naar"},
+    /* 40 */ {"Double in", "Double pour commencer", "Doppio in entrata", "Double-in",
+              "Doble para empezar", "Dubbel in"},
+    /* 41 */ {"Double out", "Double pour finir", "Doppio in chiusura", "Double-out",
+              "Doble para cerrar", "Dubbel uit"},
+    /* 42 */ {"100+", "100+", "100+", "100+", "100+", "100+"},
+    /* 43 */ {"140+", "140+", "140+", "140+", "140+", "140+"},
+    /* 44 */ {"180s", "180", "180", "180er", "180", "180's"},
+    /* 45 */ {"Per dart", "Par fléchette", "Per freccetta", "Pro Dart", "Por dardo", "Per pijl"},
+    /* 46 */ {"Per visit", "Par volée", "Per turno", "Pro Aufnahme", "Por turno", "Per beurt"},
+    /* 47 */ {"Best checkout", "Meilleure finition", "Miglior chiusura", "Bestes Finish",
+              "Mejor cierre", "Beste uitgooi"},
+    /* 48 */ {"Breaks", "Breaks", "Break", "Breaks", "Breaks", "Breaks"},
+    /* 49 */ {"Match statistics", "Statistiques du match", "Statistiche della partita",
+              "Spielstatistik", "Estadísticas del partido", "Wedstrijdstatistieken"},
+    /* 50 */ {""},
+    /* 51 */ {"Player 2: connect a second controller", "Joueur 2 : branchez une seconde manette",
+              "Giocatore 2: collega un secondo controller", "Spieler 2: zweiten Controller anschließen",
+              "Jugador 2: conecta un segundo mando", "Speler 2: sluit een tweede controller aan"},
+    /* 52 */ {"and press Start.", "et appuyez sur Start.", "e premi Start.", "und Start drücken.",
+              "y pulsa Start.", "en druk op Start."},
+    /* 53 */ {"Checkout", "Finition", "Chiusura", "Finish", "Cierre", "Uitgooi"},
+};
+static_assert(std::size(kZezovGame) == 54, "the match reads items 0 to 53");
 
 // Keeps the texts of an item list alive: the items point into it.
 class Texts
@@ -152,7 +225,9 @@ bool ContentText::writeTable(ContentOutput& out, const std::string& name,
 
 bool ContentText::write(ContentOutput& out)
 {
-    return writePlayers(out);
+    bool ok = writePlayers(out);
+    ok = writeTable(out, "ZezovGame", std::vector<Item>(std::begin(kZezovGame), std::end(kZezovGame))) && ok;
+    return ok;
 }
 
 } // namespace content

@@ -82,4 +82,34 @@ TEST(ContentText, ThePlayersTableReadsBackInEveryLanguage)
     EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
+// The match's table: headings and statistics rows in the language chosen.
+TEST(ContentText, TheMatchTableHasATextAtEveryItemTheMatchReads)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* match = manager->findOrLoad("ZezovGame");
+    const struct
+    {
+        int language;
+        const char* sets;   // item 35
+        const char* perDart; // item 45
+    } cases[] = {{1, "Sets", "Per dart"},        {2, "Sets", "Par fl\xE9" "chette"},
+                 {3, "Set", "Per freccetta"},    {4, "S\xE4tze", "Pro Dart"},
+                 {5, "Sets", "Por dardo"},       {6, "Sets", "Per pijl"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        manager->setLanguage(c.language);
+        ASSERT_EQ(match->count(), 54u);
+        EXPECT_STREQ(match->get(35), c.sets);
+        EXPECT_STREQ(match->get(45), c.perDart);
+        for (uint32_t item : {0u, 4u, 12u, 18u, 19u, 20u, 37u, 39u, 42u, 48u, 49u, 51u, 52u, 53u})
+            EXPECT_STRNE(match->get(item), "") << item;
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
 } // namespace
