@@ -125,6 +125,75 @@ const Item kZezovGame[] = {
 };
 static_assert(std::size(kZezovGame) == 54, "the match reads items 0 to 53");
 
+// "Credits": 81 lines in display order. The screen leaves a gap after the title, after
+// each heading-and-name pair up to line 42, and after lines 45, 47, 50 and 69.
+std::vector<Item> creditsItems()
+{
+    std::vector<Item> items;
+    items.push_back(same("Arrowfield Masters Zezov"));
+    const Item headings[21] = {
+        {"Game design", "Conception", "Game design", "Spieldesign", "Diseño del juego", "Spelontwerp"},
+        {"Engine", "Moteur", "Motore", "Engine", "Motor", "Engine"},
+        {"Rendering", "Rendu", "Rendering", "Grafik", "Gráficos", "Weergave"},
+        {"Sound engine", "Moteur sonore", "Motore audio", "Sound-Engine", "Motor de sonido", "Geluidsengine"},
+        {"World objects", "Objets du monde", "Oggetti del mondo", "Weltobjekte", "Objetos del mundo", "Wereldobjecten"},
+        {"Darts match", "Match de fléchettes", "Partita di freccette", "Dartspiel", "Partida de dardos", "Dartswedstrijd"},
+        {"Throwing", "Lancer", "Lancio", "Wurf", "Lanzamiento", "Werpen"},
+        {"Computer players", "Joueurs ordinateur", "Giocatori del computer", "Computerspieler", "Jugadores de la CPU", "Computerspelers"},
+        {"Cameras", "Caméras", "Telecamere", "Kameras", "Cámaras", "Camera's"},
+        {"Front end", "Menus", "Menu", "Menüs", "Menús", "Menu's"},
+        {"Party games", "Jeux de soirée", "Giochi di gruppo", "Partyspiele", "Juegos de grupo", "Partyspellen"},
+        {"Career and tournaments", "Carrière et tournois", "Carriera e tornei", "Karriere und Turniere", "Carrera y torneos", "Carrière en toernooien"},
+        {"Venues", "Salles", "Locali", "Austragungsorte", "Escenarios", "Zalen"},
+        {"Characters", "Personnages", "Personaggi", "Figuren", "Personajes", "Personages"},
+        {"Music", "Musique", "Musica", "Musik", "Música", "Muziek"},
+        {"Sound effects", "Effets sonores", "Effetti sonori", "Soundeffekte", "Efectos de sonido", "Geluidseffecten"},
+        {"Texts", "Textes", "Testi", "Texte", "Textos", "Teksten"},
+        {"Translations", "Traductions", "Traduzioni", "Übersetzungen", "Traducciones", "Vertalingen"},
+        {"Testing", "Tests", "Collaudo", "Tests", "Pruebas", "Testen"},
+        {"Tools", "Outils", "Strumenti", "Werkzeuge", "Herramientas", "Gereedschap"},
+        {"Production", "Production", "Produzione", "Produktion", "Producción", "Productie"},
+    };
+    for (const Item& heading : headings)
+    {
+        items.push_back(heading);
+        items.push_back(same("The Zezov team"));
+    }
+    items.push_back({"Fonts", "Polices", "Caratteri", "Schriften", "Fuentes", "Lettertypen"}); // 43
+    items.push_back(same("DejaVu Sans Bold"));
+    items.push_back(same("by the DejaVu fonts team"));
+    items.push_back({"Font rendering", "Rendu des polices", "Resa dei caratteri", "Schriftdarstellung",
+                     "Representación de fuentes", "Letterweergave"});
+    items.push_back(same("FreeType"));
+    items.push_back({"Voice of the announcer", "Voix de l'annonceur", "Voce dell'annunciatore",
+                     "Stimme des Ansagers", "Voz del locutor", "Stem van de omroeper"}); // 48
+    items.push_back(same("espeak-ng"));
+    items.push_back(same("speech synthesis"));
+    items.push_back({"The professionals", "Les professionnels", "I professionisti", "Die Profis",
+                     "Los profesionales", "De profs"}); // 51
+    for (int i = 0; i < kProfessionals; ++i)
+        items.push_back(same(kDisplayNames[i]));
+    items.push_back({"Special thanks", "Remerciements", "Ringraziamenti", "Besonderer Dank",
+                     "Agradecimientos", "Met dank aan"}); // 62
+    for (const char* thanks : {"Every pub league in the land", "The chalkers and the markers",
+                               "The oche builders", "The crowd at every venue", "SDL2",
+                               "GoogleTest", "Everyone who ever threw a dart"})
+        items.push_back(same(thanks)); // 63-69
+    const Item closing[11] = {
+        {"Thank you for playing!", "Merci d'avoir joué !", "Grazie per aver giocato!",
+         "Danke fürs Spielen!", "¡Gracias por jugar!", "Bedankt voor het spelen!"},
+        {"Aim for the treble twenty", "Visez le triple vingt", "Mira al triplo venti",
+         "Ziel auf die Triple-Zwanzig", "Apunta al triple veinte", "Mik op de triple twintig"},
+        {"and finish on a double.", "et finissez sur un double.", "e chiudi su un doppio.",
+         "und beende mit einem Doppel.", "y cierra con un doble.", "en gooi uit op een dubbel."},
+        {""}, {""}, {""}, {""}, {""}, {""}, {""},
+        {"Game on!", "Que la partie commence !", "Si gioca!", "Game on!", "¡A jugar!", "Game on!"},
+    };
+    for (const Item& line : closing)
+        items.push_back(line);
+    return items;
+}
+
 // Keeps the texts of an item list alive: the items point into it.
 class Texts
 {
@@ -227,6 +296,13 @@ bool ContentText::write(ContentOutput& out)
 {
     bool ok = writePlayers(out);
     ok = writeTable(out, "ZezovGame", std::vector<Item>(std::begin(kZezovGame), std::end(kZezovGame))) && ok;
+    const std::vector<Item> credits = creditsItems();
+    if (credits.size() != 81)
+    {
+        std::fprintf(stderr, "zezov_content: the credits have %zu lines, not 81\n", credits.size());
+        ok = false;
+    }
+    ok = writeTable(out, "Credits", credits) && ok;
     return ok;
 }
 

@@ -82,6 +82,35 @@ TEST(ContentText, ThePlayersTableReadsBackInEveryLanguage)
     EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
+// The credits: 81 lines in every language, the title first and the professionals listed.
+TEST(ContentText, TheCreditsRunToEightyOneLines)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* credits = manager->findOrLoad("Credits");
+    const struct
+    {
+        int language;
+        const char* thanks; // item 70
+    } cases[] = {{1, "Thank you for playing!"}, {2, "Merci d'avoir jou\xE9 !"},
+                 {3, "Grazie per aver giocato!"}, {4, "Danke f\xFCrs Spielen!"},
+                 {5, "\xA1Gracias por jugar!"}, {6, "Bedankt voor het spelen!"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        manager->setLanguage(c.language);
+        ASSERT_EQ(credits->count(), 81u);
+        EXPECT_STREQ(credits->get(0), "Arrowfield Masters Zezov");
+        EXPECT_STREQ(credits->get(52), "Rupert \"Rocket\" Hadley");
+        EXPECT_STREQ(credits->get(70), c.thanks);
+        EXPECT_STRNE(credits->get(80), "");
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
 // The match's table: headings and statistics rows in the language chosen.
 TEST(ContentText, TheMatchTableHasATextAtEveryItemTheMatchReads)
 {
