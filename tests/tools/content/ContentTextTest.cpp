@@ -111,6 +111,30 @@ TEST(ContentText, TheCreditsRunToEightyOneLines)
     EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
+// The save dialogue's lines: every text a screen shows is there in every language.
+TEST(ContentText, TheSaveDialogueHasEveryLineItShows)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* memcard = manager->findOrLoad("Memcard");
+    const uint32_t shown[] = {7,  8,  9,  10, 11, 12, 13, 14, 16, 17, 18, 19, 20,
+                              28, 29, 30, 31, 32, 36, 37, 38, 39, 40, 41, 42, 43};
+    for (int language = 1; language <= 6; ++language)
+    {
+        SCOPED_TRACE(language);
+        manager->setLanguage(language);
+        ASSERT_EQ(memcard->count(), 44u);
+        for (uint32_t item : shown)
+            EXPECT_STRNE(memcard->get(item), "") << item;
+    }
+    manager->setLanguage(4);
+    EXPECT_STREQ(memcard->get(20), "M\xF6" "chtest du ihn \xFC" "berschreiben?");
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
 // The match's table: headings and statistics rows in the language chosen.
 TEST(ContentText, TheMatchTableHasATextAtEveryItemTheMatchReads)
 {
