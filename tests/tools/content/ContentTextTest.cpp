@@ -135,6 +135,31 @@ TEST(ContentText, TheSaveDialogueHasEveryLineItShows)
     EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
+// The party table: a rules text for every mode, the question and the player word.
+TEST(ContentText, ThePartyTableHasRulesForEveryMode)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* party = manager->findOrLoad("PartyGame");
+    const char* const playerWord[] = {"Player", "Joueur", "Giocatore", "Spieler", "Jugador", "Speler"};
+    for (int language = 1; language <= 6; ++language)
+    {
+        SCOPED_TRACE(language);
+        manager->setLanguage(language);
+        ASSERT_EQ(party->count(), 17u);
+        EXPECT_STREQ(party->get(16), playerWord[language - 1]);
+        for (uint32_t item = 0; item <= 15; ++item)
+            EXPECT_STRNE(party->get(item), "") << item;
+        // Texts 0, 1 and 2 are the 301, 501 and 701 rules.
+        EXPECT_NE(std::string(party->get(0)).find("301"), std::string::npos);
+        EXPECT_NE(std::string(party->get(2)).find("701"), std::string::npos);
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
 // The match's table: headings and statistics rows in the language chosen.
 TEST(ContentText, TheMatchTableHasATextAtEveryItemTheMatchReads)
 {
