@@ -34,26 +34,39 @@ std::map<std::string, std::string> filesBelow(const std::string& root)
     return files;
 }
 
-// Two runs of the program give the same tree, byte for byte, and the same files as a
-// generation inside this process.
+// Two runs of the program give the same tree, byte for byte.
 TEST(ContentGenerator, TwoRunsOfTheProgramWriteTheSameTree)
 {
-    const GeneratedContent& inProcess = GeneratedContent::instance();
-    ASSERT_TRUE(inProcess.succeeded());
     TempDirectory first, second;
     ASSERT_TRUE(runGenerator(first.path() + "/data"));
     ASSERT_TRUE(runGenerator(second.path() + "/data"));
     const auto a = filesBelow(first.path() + "/data");
     const auto b = filesBelow(second.path() + "/data");
-    ASSERT_EQ(a.size(), inProcess.output().files().size());
+    EXPECT_GT(a.size(), 700u);
     ASSERT_EQ(a.size(), b.size());
+    for (const auto& [name, bytes] : a)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(b.count(name), 1u);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == b.at(name));
+    }
+}
+
+// A generation in this process writes what the program writes.
+TEST(ContentGenerator, TheProgramAndTheLibraryWriteTheSameFiles)
+{
+    const GeneratedContent& inProcess = GeneratedContent::instance();
+    ASSERT_TRUE(inProcess.succeeded());
+    TempDirectory folder;
+    ASSERT_TRUE(runGenerator(folder.path() + "/data"));
+    const auto files = filesBelow(folder.path() + "/data");
+    ASSERT_EQ(files.size(), inProcess.output().files().size());
     for (const auto& [name, size] : inProcess.output().files())
     {
         SCOPED_TRACE(name);
-        ASSERT_EQ(a.count(name), 1u);
-        EXPECT_GT(size, 0u);
-        EXPECT_EQ(a.at(name).size(), size);
-        EXPECT_TRUE(a.at(name) == b.at(name));
+        ASSERT_EQ(files.count(name), 1u);
+        EXPECT_EQ(files.at(name).size(), size);
     }
 }
 
