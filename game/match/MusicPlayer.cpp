@@ -3,6 +3,7 @@
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
 #include "sound/SndDevice.h"
+#include "sound/SndStream.h"
 #include "sound/SndStreamRequest.h"
 
 #include <cmath>
@@ -126,5 +127,8 @@ void MusicPlayer::fadeOutStep(float rate, float seconds)
     fade = kFadingIn;
     SndDevice* device = SndDevice::instance();
     device->stopChannel(channel);
+    // A track always starts from its beginning, also after it was stopped part-way.
+    if (tracks[current])
+        tracks[current]->rewind();
     device->playStream(channel, tracks[current], nullptr);
 }
