@@ -16,8 +16,7 @@ GsObjectDescription_BrushInfo::GsObjectDescription_BrushInfo(int32_t zoneIndex,
     GsLevel::checkRecordVersion("1.1.1.1", record, "BrushInfo");
 }
 
-GsObjectDescription* GsObjectDescription_BrushInfo::create(const uint8_t* record,
-                                                           int32_t zoneIndex)
+GsObjectDescription* GsObjectDescription_BrushInfo::create(const uint8_t* record, int32_t zoneIndex)
 {
     return new (std::nothrow) GsObjectDescription_BrushInfo(zoneIndex, record);
 }
