@@ -4,6 +4,12 @@
 #include "objects/Atmosphere.h"
 #include "objects/AtmosphereBlims.h"
 #include "objects/BonePos.h"
+#include "objects/Cloth.h"
+#include "objects/ClothStrand.h"
+#include "objects/GsCameraPoint.h"
+#include "objects/Offset.h"
+#include "objects/Path.h"
+#include "objects/StaticCamera.h"
 #include "tests/objects/ModelObjectTestSupport.h"
 #include "tools/AnimWriter.h"
 #include "tools/GeometryWriter.h"
@@ -186,6 +192,74 @@ TEST_F(ObjectDescriptionTest, BoxMoveTestRecordsBuildNothing)
     EXPECT_EQ(
         GsObjectRegistry::instance()->findObject(GsObjectRegistry::instance()->objectName("box")),
         nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// Links by name resolve whatever the record order; names that do not resolve, or name an
+// object of the wrong kind, skip only their step.
+TEST_F(ObjectDescriptionTest, LinksResolveInAnyOrderAndBadNamesSkipTheirStep)
+{
+    StaticCamera::destroyInstance();
+    tools::LevelRecord path = level.record("Path", "route", {}, {}, 52);
+    path.u32(44, level.text("a b,suffix c")).u32(48, 1);
+    level.addRecord(0, path);
+    tools::LevelRecord offset = level.record("Offset", "lost", {}, {}, 48);
+    offset.u32(44, level.text("nobody"));
+    level.addRecord(0, offset);
+    // One strand of two points; its first end follows "a" alone; its second end names
+    // objects although the cloth has no points per strand to pin at: skipped.
+    tools::LevelRecord cloth = level.record("Cloth", "flag", {}, {}, 156);
+    cloth.u32(76, 1).f32(80, 1.0f).u32(84, 2).f32(88, 1.0f).u32(152, 1);
+    cloth.u32(60, level.text("a"));
+    level.addRecord(0, cloth);
+    tools::LevelRecord bare = level.record("Cloth", "bare", {}, {}, 156);
+    bare.u32(76, 1).u32(84, 0).u32(68, level.text("a")).u32(72, level.text("b"));
+    level.addRecord(0, bare);
+    tools::LevelRecord wrongKind = level.record("ClothObstruction", "box", {}, {}, 60, "1.1");
+    wrongKind.u32(56, level.text("a"));
+    level.addRecord(0, wrongKind);
+    tools::LevelRecord obstruction =
+        level.record("ClothObstruction", "box2", {1, 2, 3}, {}, 60, "1.1");
+    obstruction.f32(44, 2).f32(48, 4).f32(52, 6).u32(56, level.text("flag"));
+    level.addRecord(0, obstruction);
+    tools::LevelRecord camera = level.record("StaticCamera", "view", {1, 2, 3}, {}, 80);
+    camera.f32(56, 90.0f).u32(64, 1).f32(76, 5.0f);
+    level.addRecord(0, camera);
+    for (const auto& [name, x] : {std::pair{"a", 10.0f}, {"b", 20.0f}, {"c", 30.0f}})
+        level.addRecord(0, level.record("WorldPos", name, {x, 0, 0}));
+    loadLevel();
+
+    Path* route = find<Path>("route");
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->pointCount(), 3);
+    EXPECT_EQ(route->interpolation, 1);
+    EXPECT_EQ(route->pointAt(0.0f), BcVector3(10, 0, 0));
+    EXPECT_EQ(route->pointAt(1.0f), BcVector3(30, 0, 0));
+    EXPECT_NE(find<Offset>("lost"), nullptr);
+
+    Cloth* flag = find<Cloth>("flag");
+    ASSERT_NE(flag, nullptr);
+    ASSERT_EQ(flag->strands().size(), 1u);
+    EXPECT_EQ(flag->strands()[0]->pins[0], BcVector3(10, 0, 0));
+    ASSERT_EQ(flag->obstructionBoxes().size(), 1u);
+    EXPECT_EQ(flag->obstructionBoxes()[0].minimum(), BcVector3(0, 0, 0));
+    EXPECT_EQ(flag->obstructionBoxes()[0].maximum(), BcVector3(2, 4, 6));
+    EXPECT_NE(find<Cloth>("bare"), nullptr);
+
+    GsCameraPoint* view =
+        StaticCamera::instance()->findPoint(GsObjectRegistry::instance()->objectName("view"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_NEAR(view->fieldOfView, 1.5708f, 1e-4f);
+    EXPECT_EQ(view->active, 1);
+    EXPECT_EQ(view->turnToTarget, 0);
+    EXPECT_EQ(view->needsLineOfSight, 1);
+    EXPECT_EQ(view->referenceDistance, 5.0f);
+    EXPECT_EQ(view->position, BcVector3(1, 2, 3));
+    StaticCamera::destroyInstance();
 }
 
 } // namespace
