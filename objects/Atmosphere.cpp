@@ -1,5 +1,6 @@
 #include "objects/Atmosphere.h"
 
+#include "base/BcMaths.h"
 #include "base/BcVariant.h"
 #include "render/RcShaderGroup.h"
 #include "render/RcShaderManager.h"
@@ -56,12 +57,9 @@ BcVariant Atmosphere::getProperty(const BcPooledString& property, const BcString
 
 void Atmosphere::handleMessage()
 {
-    GsMessage* message = queue() ? queue()->head() : nullptr;
-    if (!message)
-        return;
-    if (!message->isCommand() && message->name().string().compareNoCase("switch") == 0)
+    if (GsMessage* message = headMessageNamed("switch"))
     {
-        m_on = static_cast<int32_t>(message->argumentText(0).number());
+        m_on = truncateToInt(message->argumentText(0).number());
         finishMessage();
         return;
     }

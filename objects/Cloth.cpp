@@ -3,7 +3,6 @@
 #include "base/BcDisplaySystem.h"
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
-#include "base/BcPlane.h"
 #include "objects/ClothStrand.h"
 #include "render/RcColour.h"
 #include "scene/GsBeam.h"
@@ -11,6 +10,7 @@
 #include "scene/GsCamera.h"
 #include "world/GsZone.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -41,6 +41,23 @@ struct ClothLight
     BcVector3 colour{0.0f, 0.0f, 0.0f};
     BcVector3 ambient{1.0f, 1.0f, 1.0f};
 };
+
+// BcVector3::normalised written out here so the per-point shading inlines it: the same
+// operations in the same order, so the same result.
+inline BcVector3 unit(const BcVector3& v)
+{
+    const float squared = v.lengthSquared();
+    if (squared < 1e-6f)
+        return {0.0f, 0.0f, 0.0f};
+    const float length = std::sqrt(squared);
+    return {v.x / length, v.y / length, v.z / length};
+}
+
+// The unit normal of the plane through three points, as BcPlane works it out.
+inline BcVector3 faceNormal(const BcVector3& p0, const BcVector3& p1, const BcVector3& p2)
+{
+    return unit((p1 - p0).cross(p2 - p1));
+}
 
 } // namespace
 
@@ -322,23 +339,23 @@ BcVector3 Cloth::pointNormal(uint32_t strandIndex, uint32_t j, const BcVector3& 
     {
         const BcVector3& above = s.positions[j - 1];
         if (left)
-            sum += BcPlane(p, left->positions[j], above).normal();
+            sum += faceNormal(p, left->positions[j], above);
         if (right)
-            sum += BcPlane(p, above, right->positions[j]).normal();
+            sum += faceNormal(p, above, right->positions[j]);
         if (!left && !right)
-            sum += BcPlane(p, p - eye, above).normal();
+            sum += faceNormal(p, p - eye, above);
     }
     if (j + 1 < s.pointCount())
     {
         const BcVector3& below = s.positions[j + 1];
         if (left)
-            sum += BcPlane(p, below, left->positions[j]).normal();
+            sum += faceNormal(p, below, left->positions[j]);
         if (right)
-            sum += BcPlane(p, right->positions[j], below).normal();
+            sum += faceNormal(p, right->positions[j], below);
         if (!left && !right)
-            sum += BcPlane(p, p + eye, below).normal();
+            sum += faceNormal(p, p + eye, below);
     }
-    return sum.normalised();
+    return unit(sum);
 }
 
 void Cloth::computeNormals()

@@ -128,7 +128,8 @@ void ClothStrand::satisfyAll(const std::vector<std::unique_ptr<ClothStrand>>& st
     const int32_t last = points - 1 + 2 * (count - 1);
     for (int32_t diagonal = 0; diagonal <= last; ++diagonal)
     {
-        for (int32_t s = 0; s < count; ++s)
+        // Strands whose point lies on this diagonal: j = diagonal - 2s in 0 .. points - 1.
+        for (int32_t s = std::max(0, (diagonal - points + 2) / 2); s < count; ++s)
         {
             const int32_t j = diagonal - 2 * s;
             if (j < 0)

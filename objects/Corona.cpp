@@ -50,10 +50,7 @@ BcVariant Corona::getProperty(const BcPooledString& property, const BcString& te
 
 void Corona::handleMessage()
 {
-    GsMessage* message = queue() ? queue()->head() : nullptr;
-    if (!message)
-        return;
-    if (!message->isCommand() && message->name().string().compareNoCase("switch") == 0)
+    if (GsMessage* message = headMessageNamed("switch"))
     {
         m_on = truncateToInt(message->argumentText(0).number());
         finishMessage();

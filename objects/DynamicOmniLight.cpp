@@ -1,6 +1,7 @@
 #include "objects/DynamicOmniLight.h"
 
 #include "base/BcFrameClock.h"
+#include "base/BcMaths.h"
 #include "base/BcVariant.h"
 #include "render/RcShaderGroup.h"
 #include "render/RcShaderManager.h"
@@ -95,12 +96,9 @@ BcVariant DynamicOmniLight::getProperty(const BcPooledString& property, const Bc
 
 void DynamicOmniLight::handleMessage()
 {
-    GsMessage* message = queue() ? queue()->head() : nullptr;
-    if (!message)
-        return;
-    if (!message->isCommand() && message->name().string().compareNoCase("switch") == 0)
+    if (GsMessage* message = headMessageNamed("switch"))
     {
-        m_on = static_cast<int32_t>(message->argumentText(0).number());
+        m_on = truncateToInt(message->argumentText(0).number());
         finishMessage();
         return;
     }

@@ -1,6 +1,7 @@
 #include "objects/DynamicPlaneLight.h"
 
 #include "base/BcFrameClock.h"
+#include "base/BcMaths.h"
 #include "base/BcVariant.h"
 #include "objects/DynamicOmniLight.h"
 #include "world/GsMessage.h"
@@ -58,12 +59,9 @@ BcVariant DynamicPlaneLight::getProperty(const BcPooledString& property, const B
 
 void DynamicPlaneLight::handleMessage()
 {
-    GsMessage* message = queue() ? queue()->head() : nullptr;
-    if (!message)
-        return;
-    if (!message->isCommand() && message->name().string().compareNoCase("switch") == 0)
+    if (GsMessage* message = headMessageNamed("switch"))
     {
-        m_on = static_cast<int32_t>(message->argumentText(0).number());
+        m_on = truncateToInt(message->argumentText(0).number());
         finishMessage();
         return;
     }

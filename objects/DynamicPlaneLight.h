@@ -40,8 +40,9 @@ private:
     float m_shrinkRate;
     int32_t m_on;
     float m_fullRadius;
-    std::array<float, 5> m_planeValues;
+    // The record's plane values, kept as given; nothing reads them.
+    [[maybe_unused]] std::array<float, 5> m_planeValues;
     RcColour m_diffuseColour;
     RcColour m_ambientColour;
-    BcVector3 m_planeVector;
+    [[maybe_unused]] BcVector3 m_planeVector;
 };

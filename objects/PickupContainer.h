@@ -65,7 +65,7 @@ private:
     GsAnimSet* m_animations;
     std::unique_ptr<GsAnimPlayer> m_player;
     std::unique_ptr<GsAnimStateList> m_states;
-    int32_t m_animationCount;
+    [[maybe_unused]] int32_t m_animationCount; // the record's count, kept as given
     std::vector<GsBonedMesh*> m_pickupModels;
     std::vector<std::unique_ptr<GsBonedMeshInstance>> m_pickupInstances;
     std::vector<BcString> m_pickupBones;

@@ -77,10 +77,7 @@ Portal* Portal::create(const BcString& name, int32_t zoneIndex, const BcVector3&
 
 void Portal::handleMessage()
 {
-    GsMessage* message = queue() ? queue()->head() : nullptr;
-    if (!message)
-        return;
-    if (!message->isCommand() && message->name().string().compareNoCase("switch") == 0)
+    if (GsMessage* message = headMessageNamed("switch"))
     {
         enabled = message->argumentText(0).flag() ? 1 : 0;
         finishMessage();

@@ -46,10 +46,7 @@ BcVariant Trigger_AxisBox::getProperty(const BcPooledString& property, const BcS
 
 void Trigger_AxisBox::handleMessage()
 {
-    GsMessage* message = queue() ? queue()->head() : nullptr;
-    if (!message)
-        return;
-    if (!message->isCommand() && message->name().string().compareNoCase("switch") == 0)
+    if (GsMessage* message = headMessageNamed("switch"))
     {
         m_on = message->argumentText(0).flag() ? 1 : 0;
         finishMessage();

@@ -29,6 +29,9 @@ void GsDebugDraw::cross(const BcVector3& centre, float size, float red, float gr
 
 void GsDebugDraw::box(const BcBox& box, float red, float green, float blue)
 {
+    // An empty box (a tree node nothing has reached yet) has no edges.
+    if (box.isEmpty())
+        return;
     const BcVector3& lo = box.minimum();
     const BcVector3& hi = box.maximum();
     // Four edges along each axis, at the four combinations of the other two bounds.

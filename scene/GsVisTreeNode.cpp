@@ -64,6 +64,9 @@ void removeNode(GsCullable* cullable, GsVisTreeNode* node)
 GsVisTreeNode::GsVisTreeNode(GsVisTreeNode* parentNode, int32_t splitAxis)
     : parent(parentNode), axis(splitAxis)
 {
+    // Empty until a cullable arrives; the root grows its box from here.
+    box.setEmptyFloatMax();
+    contentBox.setEmptyFloatMax();
 }
 
 GsVisTreeNode::~GsVisTreeNode()

@@ -104,6 +104,14 @@ void GsMessageTarget::finishMessage()
         processMessages();
 }
 
+GsMessage* GsMessageTarget::headMessageNamed(const char* name) const
+{
+    GsMessage* message = m_queue ? m_queue->head() : nullptr;
+    return message && !message->isCommand() && message->name().string().compareNoCase(name) == 0
+               ? message
+               : nullptr;
+}
+
 void GsMessageTarget::processMessages()
 {
     if (!m_queue || m_queue->count() == 0)

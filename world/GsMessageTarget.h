@@ -53,6 +53,9 @@ public:
     void processMessages();
     // Pops the head message and, unless delivering a single message, goes on.
     void finishMessage();
+    // The head message when it is the message `name` (any case) rather than a command; null
+    // otherwise. An object answers its own messages through it before the base's handling.
+    class GsMessage* headMessageNamed(const char* name) const;
     void stepTimer();
     // Appends the message to the queue; a target off the update list is put back on it
     // and marked woken.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcState.h"
+#include "game/match/CareerData.h"
 #include "game/match/Tournament.h"
 
 #include <cstdint>
@@ -18,6 +19,10 @@ class HumanThrower;
 class ZezovTopState : public BcState
 {
 public:
+    static constexpr int32_t kQuickGame = 0;
+    static constexpr int32_t kTournamentGame = 1;
+    static constexpr int32_t kCareerGame = 2;
+
     // Seeds the random generator from the timer's milliseconds.
     ZezovTopState();
     ~ZezovTopState() override;
@@ -30,6 +35,12 @@ public:
 
     // The record of the match being played; its current round holds the match's rules.
     Tournament currentMatch;
+    // The career being played (its events, rankings and flags).
+    CareerData career;
+    // 0..3: which keys and axes the human throwers read.
+    int32_t controlScheme = 0;
+    // The mode being played: kQuickGame, kTournamentGame or kCareerGame.
+    int32_t gameType = kQuickGame;
     // The two throwers live as long as the top state; players borrow them.
     std::unique_ptr<HumanThrower> humanThrower;
     std::unique_ptr<ComputerThrower> computerThrower;

@@ -151,6 +151,9 @@ TEST_F(DynamicLightTest, SwitchReversesTheFadeFromItsCurrentLevelAndReadsAsOn)
     // The word reports the last argument as an integer; other words reach the movement.
     send(light, "switch", {"3"});
     EXPECT_FLOAT_EQ(light->getProperty(on, BcString()).number(), 3.0f);
+    // A number past the integers saturates rather than overflowing.
+    send(light, "switch", {"99999999999"});
+    EXPECT_FLOAT_EQ(light->getProperty(on, BcString()).number(), 2147483647.0f);
     send(light, "clamp", {"x", "7", "8"});
     frames(1, 0.1);
     EXPECT_FLOAT_EQ(light->light().position.x, 7.0f);
