@@ -206,6 +206,12 @@ std::string LevelWriter::bytes() const
     };
     constexpr uint32_t kZoneRecordSize = 132;
     std::string out(16, '\0');
+    if (m_stringsFirst)
+    {
+        put32(out, 0, static_cast<uint32_t>(out.size()));
+        out.append(m_strings);
+        out.resize((out.size() + 3) & ~std::size_t{3}, '\0');
+    }
     const uint32_t levelHeader = 12;
     put32(out, 8, levelHeader);
     const auto zoneTable = static_cast<uint32_t>(out.size());
@@ -258,8 +264,11 @@ std::string LevelWriter::bytes() const
             out.append(records[j]);
         }
     }
-    put32(out, 0, static_cast<uint32_t>(out.size()));
-    out.append(m_strings);
+    if (!m_stringsFirst)
+    {
+        put32(out, 0, static_cast<uint32_t>(out.size()));
+        out.append(m_strings);
+    }
     return out;
 }
 } // namespace tools

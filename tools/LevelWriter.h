@@ -103,6 +103,9 @@ public:
     void addCollisionHull(std::size_t zone, const std::string& name, uint32_t brushId,
                           std::array<float, 3> position = {0.0f, 0.0f, 0.0f},
                           const std::string& collisionType = "Default");
+    // Lays the string table straight after the header instead of last, so that the file
+    // ends with the last zone's records (a cut file then cuts a record short).
+    void setStringsFirst(bool first) { m_stringsFirst = first; }
     std::string bytes() const;
 
 private:
@@ -111,5 +114,6 @@ private:
     std::string m_strings;
     std::vector<std::pair<std::string, uint32_t>> m_stringIndex;
     std::vector<std::string> m_errors;
+    bool m_stringsFirst = false;
 };
 } // namespace tools
