@@ -34,6 +34,7 @@
 #include "tools/DispatchScriptWriter.h"
 #include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
+#include "world/GsCollisionVolume.h"
 #include "world/GsDispatchScript.h"
 #include "world/GsDispatchScriptInstance.h"
 #include "world/GsEditorObjectTypeRegistry.h"
@@ -468,6 +469,10 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  EXPECT_EQ(o->position(), w.position);
                  EXPECT_EQ(o->boltCount(), w.i("boltCount"));
                  EXPECT_EQ(o->isOn(), 1);
+                 // The ends follow the objects the record names.
+                 o->updateRenderItems();
+                 EXPECT_EQ(o->startPoint(), find<WorldPos>("theWorldPos")->position());
+                 EXPECT_EQ(o->endPoint(), find<PlayerStub>("thePlayerStub")->position());
              });
 
     typeCase("MessageDispatcher", {{"script", "Dispatch/lamp.dsp lamp on"}},
@@ -625,7 +630,7 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
              });
 
     typeCase("Trigger_AxisBox",
-             {{"kind", 0u},
+             {{"kind", 1u},
               {"sizeX", 2.0f},
               {"sizeY", 4.0f},
               {"sizeZ", 6.0f},
@@ -635,6 +640,9 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  auto* o = find<Trigger_AxisBox>(w.name);
                  ASSERT_NE(o, nullptr);
                  EXPECT_EQ(o->shape().halfExtents(), BcVector3(1.0f, 2.0f, 3.0f));
+                 EXPECT_EQ(o->volume().collisionMask(), Trigger_AxisBox::maskForKind(1));
+                 EXPECT_EQ(o->volume().worldBox().minimum(),
+                           w.position - BcVector3(1.0f, 2.0f, 3.0f));
                  EXPECT_EQ(o->isOn(), 1);
                  EXPECT_EQ(o->once(), 1);
                  EXPECT_EQ(o->zoneIndex(), 0);
