@@ -45,14 +45,29 @@
 #include <cstring>
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
 namespace
 {
 
 // A field value as the test writes it: a word or float, or a text.
-using FieldValue = std::variant<uint32_t, float, std::string>;
+struct FieldValue
+{
+    enum Kind
+    {
+        kWord,
+        kFloat,
+        kText,
+    };
+    FieldValue(uint32_t value) : kind(kWord), word(value) {}
+    FieldValue(float value) : kind(kFloat), real(value) {}
+    FieldValue(const char* value) : kind(kText), text(value) {}
+
+    Kind kind;
+    uint32_t word = 0;
+    float real = 0.0f;
+    const char* text = "";
+};
 
 struct NamedField
 {
@@ -68,19 +83,19 @@ struct Written
     BcVector3 rotation;
     std::vector<NamedField> fields;
 
-    const FieldValue& at(const char* field) const
+    // The value written to `field` as `kind`; a failure when there is none of that kind.
+    FieldValue at(const char* field, FieldValue::Kind kind) const
     {
         for (const NamedField& written : fields)
-            if (std::string(written.name) == field)
+            if (std::string(written.name) == field && written.value.kind == kind)
                 return written.value;
-        ADD_FAILURE() << name << " wrote no field " << field;
-        static const FieldValue none{uint32_t{0}};
-        return none;
+        ADD_FAILURE() << name << " wrote no field " << field << " of kind " << kind;
+        return FieldValue(0u);
     }
-    uint32_t u(const char* field) const { return std::get<uint32_t>(at(field)); }
+    uint32_t u(const char* field) const { return at(field, FieldValue::kWord).word; }
     int32_t i(const char* field) const { return static_cast<int32_t>(u(field)); }
-    float f(const char* field) const { return std::get<float>(at(field)); }
-    std::string t(const char* field) const { return std::get<std::string>(at(field)); }
+    float f(const char* field) const { return at(field, FieldValue::kFloat).real; }
+    std::string t(const char* field) const { return at(field, FieldValue::kText).text; }
     BcVector3 v(const char* x, const char* y, const char* z) const
     {
         return BcVector3(f(x), f(y), f(z));
@@ -147,12 +162,18 @@ protected:
                                                  {rotation.x, rotation.y, rotation.z});
         for (const NamedField& field : fields)
         {
-            if (const auto* word = std::get_if<uint32_t>(&field.value))
-                record.u32(field.name, *word);
-            else if (const auto* real = std::get_if<float>(&field.value))
-                record.f32(field.name, *real);
-            else
-                record.text(field.name, std::get<std::string>(field.value));
+            switch (field.value.kind)
+            {
+            case FieldValue::kWord:
+                record.u32(field.name, field.value.word);
+                break;
+            case FieldValue::kFloat:
+                record.f32(field.name, field.value.real);
+                break;
+            case FieldValue::kText:
+                record.text(field.name, field.value.text);
+                break;
+            }
         }
         EXPECT_TRUE(record.ok()) << record.error();
         level.addRecord(zone, record);
