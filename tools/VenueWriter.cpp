@@ -6,6 +6,7 @@
 #include "tools/CollisionMeshBuilder.h"
 #include "tools/DispatchScriptWriter.h"
 #include "tools/LevelWriter.h"
+#include "tools/ParticleScriptWriter.h"
 #include "tools/ShaderScriptWriter.h"
 #include "tools/TgaWriter.h"
 
@@ -119,6 +120,8 @@ std::string dispatchPath(const VenueOptions& options)
 {
     return "scripts/dispatch/" + options.name + ".dsp";
 }
+// The particle script of the emitter that a venue with every type holds.
+constexpr const char* kSparksScript = "fx/sparks.ps";
 // The light's shader: the file "lights/glow.shader" holding the shader "lights/glow".
 constexpr const char* kLightShader = "Lights\\Glow";
 
@@ -221,6 +224,7 @@ void addEveryOtherType(LevelWriter& level, std::size_t zone, const VenueOptions&
     add(holder);
 
     LevelRecord sparks = level.record("ParticleEmitter", "sparks", at(0.0f, 2.0f), still, 76);
+    sparks.u32(44, level.text(kSparksScript)).u32(48, level.text("sparks"));
     sparks.u32(60, level.text("1")).u32(68, level.text("1")).u32(72, 1);
     add(sparks);
 
@@ -233,7 +237,8 @@ void addEveryOtherType(LevelWriter& level, std::size_t zone, const VenueOptions&
     crate.u32(48, level.text("Anims/figure_rest.anim"));
     for (uint32_t k = 1; k < 4; ++k)
         crate.u32(48 + 4 * k, level.text("none"));
-    crate.u32(64, level.text(modelScriptPath())).u32(68, level.text("prize"));
+    // One pickup: the figure again, held at the container's elbow bone.
+    crate.u32(64, level.text(modelScriptPath())).u32(68, level.text("Elbow"));
     for (uint32_t k = 1; k < 4; ++k)
         crate.u32(64 + 8 * k, level.text("none"));
     add(crate);
@@ -482,6 +487,10 @@ std::vector<std::string> VenueWriter::write(const std::string& folder) const
     put("Anims/figure_raised.anim", writeAnim(raisedAnimation()));
 
     put(dispatchPath(o), dispatchScript());
+    if (o.everyType)
+        put(kSparksScript,
+            writeParticleScript({{"particle", "dot", {"lifetime const 100"}},
+                                 {"emitter", "sparks", {"emitrate const 10", "particle 1 dot"}}}));
     return written;
 }
 

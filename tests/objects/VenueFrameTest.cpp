@@ -5,11 +5,34 @@
 #include "base/BcTimer.h"
 #include "models/GsAnimLibrary.h"
 #include "models/GsParticleGroupManager.h"
+#include "objects/AnimatingModel.h"
+#include "objects/Atmosphere.h"
+#include "objects/AtmosphereBlims.h"
+#include "objects/BonePos.h"
+#include "objects/Brush.h"
+#include "objects/Cloth.h"
+#include "objects/Corona.h"
 #include "objects/CoronaDefinition.h"
+#include "objects/DynamicOmniLight.h"
+#include "objects/DynamicPlaneLight.h"
 #include "objects/GsBrushManager.h"
 #include "objects/GsCameraManager.h"
 #include "objects/GsCameraPoint.h"
+#include "objects/Lensflare.h"
+#include "objects/Lightning.h"
+#include "objects/MessageDispatcher.h"
+#include "objects/Offset.h"
+#include "objects/ParticleEmitter.h"
+#include "objects/Path.h"
+#include "objects/PickupContainer.h"
+#include "objects/PlayerStub.h"
+#include "objects/Portal.h"
+#include "objects/SoundFX.h"
+#include "objects/SoundTrack.h"
 #include "objects/StaticCamera.h"
+#include "objects/Trigger_AxisBox.h"
+#include "objects/Trigger_DamageBox.h"
+#include "objects/WorldPos.h"
 #include "scene/GsBrushCollisionTypes.h"
 #include "scene/GsBrushRenderTypes.h"
 #include "scene/GsScreenWobbleManager.h"
@@ -32,7 +55,9 @@
 
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -352,6 +377,34 @@ TEST_F(VenueFrameTest, TheWrittenVenueDrawsByRuleAndItsScriptSwitchesLampAndPose
     }
 }
 
+// The objects of the venue with every type, by name and class.
+const std::pair<const char*, BcClassId> kEveryTypeObjects[] = {
+    {"figure", AnimatingModel::staticClassId()},
+    {"haze", Atmosphere::staticClassId()},
+    {"motes", AtmosphereBlims::staticClassId()},
+    {"hand", BonePos::staticClassId()},
+    {"floor", Brush::staticClassId()},
+    {"wall", Brush::staticClassId()},
+    {"banner", Cloth::staticClassId()},
+    {"glint", Corona::staticClassId()},
+    {"lamp", DynamicOmniLight::staticClassId()},
+    {"sheet", DynamicPlaneLight::staticClassId()},
+    {"flare", Lensflare::staticClassId()},
+    {"bolt", Lightning::staticClassId()},
+    {"director", MessageDispatcher::staticClassId()},
+    {"holder", Offset::staticClassId()},
+    {"sparks", ParticleEmitter::staticClassId()},
+    {"route", Path::staticClassId()},
+    {"crate", PickupContainer::staticClassId()},
+    {"stub", PlayerStub::staticClassId()},
+    {"door", Portal::staticClassId()},
+    {"hum", SoundFX::staticClassId()},
+    {"music", SoundTrack::staticClassId()},
+    {"gate", Trigger_AxisBox::staticClassId()},
+    {"hazard", Trigger_DamageBox::staticClassId()},
+    {"post1", WorldPos::staticClassId()},
+};
+
 TEST_F(VenueFrameTest, TheVenueWithEveryTypeReloadsWholeAndLeavesNothingBehind)
 {
     tools::VenueOptions options = venue.options();
@@ -368,9 +421,20 @@ TEST_F(VenueFrameTest, TheVenueWithEveryTypeReloadsWholeAndLeavesNothingBehind)
         if (firstCount < 0)
             firstCount = count;
         EXPECT_EQ(count, firstCount);
-        // Beyond the venue's own objects, one of every other type (the cloth's obstruction,
-        // the info and the camera points make no objects of their own).
-        EXPECT_GT(count, before + 20);
+        // Every type's record made its object (the cloth's obstruction, the brush info,
+        // the camera points and the box test make none of their own).
+        for (const auto& [name, type] : kEveryTypeObjects)
+        {
+            GsNamedObject* object =
+                GsObjectRegistry::instance()->findObject(GsObjectRegistry::instance()->objectName(name));
+            EXPECT_TRUE(object && object->isKindOf(type)) << name;
+        }
+        const auto* banner = static_cast<const Cloth*>(
+            GsObjectRegistry::instance()->findObject(GsObjectRegistry::instance()->objectName("banner")));
+        ASSERT_NE(banner, nullptr);
+        EXPECT_EQ(banner->obstructionBoxes().size(), 1u);
+        EXPECT_EQ(StaticCamera::instance()->points().size(), options.cameras.size());
+        EXPECT_GT(count, before + static_cast<int32_t>(std::size(kEveryTypeObjects)));
         drawFrame();
         const FrameCheck lit = check(drawFrame(), false, true);
         EXPECT_GT(lit.modelPixels, 20);
