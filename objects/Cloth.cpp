@@ -205,15 +205,18 @@ void Cloth::step(float dt)
         s->applyForces();
         s->integrate(dt);
     }
-    for (uint32_t i = 0; i < m_iterations; ++i)
-        satisfyConstraints();
+    m_grid.load(m_strands);
+    m_grid.satisfy(m_iterations);
+    m_grid.store(m_strands);
     for (const auto& s : m_strands)
         s->collide();
 }
 
 void Cloth::satisfyConstraints()
 {
-    ClothStrand::satisfyAll(m_strands);
+    m_grid.load(m_strands);
+    m_grid.satisfy(1);
+    m_grid.store(m_strands);
 }
 
 void Cloth::collideObstructions(BcVector3& p) const

@@ -2,6 +2,7 @@
 
 #include "base/BcBox.h"
 #include "base/BcVector3.h"
+#include "objects/ClothGrid.h"
 #include "scene/GsLineStrip.h"
 #include "world/GsScriptValue.h"
 #include "world/GsTransform.h"
@@ -119,4 +120,6 @@ private:
     // Set once the cloth was found unusable (logged): it stays empty.
     bool m_refused = false;
     mutable GsLineStrip m_strip;
+    // The points laid out for the constraint passes of a step.
+    ClothGrid m_grid;
 };

@@ -115,32 +115,6 @@ void ClothStrand::satisfyConstraints()
         satisfyPoint(j);
 }
 
-void ClothStrand::satisfyAll(const std::vector<std::unique_ptr<ClothStrand>>& strands)
-{
-    // Point (s, j) touches its own point and the one below and strand s + 1's point j, so it
-    // must follow (s, j - 1), (s - 1, j) and (s - 1, j + 1) and precede (s + 1, j - 1), as it
-    // does strand by strand. Going by the diagonals j + 2s keeps exactly that order, while
-    // the points of one diagonal share nothing and the processor works on them together.
-    const int32_t count = static_cast<int32_t>(strands.size());
-    int32_t points = 0;
-    for (const auto& strand : strands)
-        points = std::max(points, static_cast<int32_t>(strand->m_count));
-    const int32_t last = points - 1 + 2 * (count - 1);
-    for (int32_t diagonal = 0; diagonal <= last; ++diagonal)
-    {
-        // Strands whose point lies on this diagonal: j = diagonal - 2s in 0 .. points - 1.
-        for (int32_t s = std::max(0, (diagonal - points + 2) / 2); s < count; ++s)
-        {
-            const int32_t j = diagonal - 2 * s;
-            if (j < 0)
-                break;
-            ClothStrand& strand = *strands[static_cast<size_t>(s)];
-            if (j < static_cast<int32_t>(strand.m_count))
-                strand.satisfyPoint(static_cast<uint32_t>(j));
-        }
-    }
-}
-
 void ClothStrand::satisfyPoint(uint32_t j)
 {
     const bool pinned = isPinned(j);

@@ -29,9 +29,6 @@ public:
     // Point j's pin, the segment to point j + 1, then the spacing to the next strand's
     // point j. It touches points j and j + 1 and the next strand's point j only.
     void satisfyPoint(uint32_t j);
-    // One satisfyConstraints pass of every strand, left to right, with the same result,
-    // ordered so that independent points are worked together.
-    static void satisfyAll(const std::vector<std::unique_ptr<ClothStrand>>& strands);
     // Obstruction boxes, then the limits box, for every point.
     void collide();
 

@@ -31,7 +31,7 @@ void GsObjectDescription_BrushInfo::postLoad()
     Brush* brush = Brush::findByName(nameId);
     if (!brush)
     {
-        logError("BrushInfo: no brush named %s", nameId.c_str());
+        reportSkipped("BrushInfo", "no brush of that name");
         return;
     }
     SndAudioScript* script = nullptr;

@@ -129,6 +129,13 @@ void Dart::attachToBone(GsBone* bone)
     addItem(m_instance.get());
 }
 
+void Dart::leaveHand()
+{
+    flightState = kInHand;
+    handBone = nullptr;
+    freeItemList();
+}
+
 void Dart::setPosition(const BcVector3& position)
 {
     m_position = position;

@@ -62,6 +62,9 @@ public:
     // stopped short of its face.
     int32_t score() const;
     void resetState() { flightState = kInHand; }
+    // Back in the hand for the next visit: no hand bone and no render items until the next
+    // attachToBone.
+    void leaveHand();
     // Empties the table of flying darts (the darts were collected).
     static void resetFlyingZezov();
     // The dart in slot i of the table of flying darts, or null.

@@ -2,7 +2,6 @@
 
 #include "game/match/Dartboard.h"
 #include "game/match/MatchCameraSet.h"
-#include "game/match/ZezovPlayer.h"
 
 ZezovGameState::ZezovGameState()
 {
@@ -12,8 +11,6 @@ ZezovGameState::ZezovGameState()
 ZezovGameState::~ZezovGameState()
 {
     delete cameras;
-    delete players[0];
-    delete players[1];
     delete board;
 }
 

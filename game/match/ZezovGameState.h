@@ -20,7 +20,9 @@ public:
 
     // Owned.
     Dartboard* board = nullptr;
+    // World objects, released by the object registry with the level (as their darts are).
     ZezovPlayer* players[2] = {nullptr, nullptr};
+    // Owned.
     MatchCameraSet* cameras = nullptr;
     // Index of the player whose visit it is.
     int32_t currentPlayer = 0;

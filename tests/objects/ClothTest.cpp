@@ -2,6 +2,7 @@
 #include "base/BcFrameClock.h"
 #include "base/BcRandom.h"
 #include "objects/Cloth.h"
+#include "objects/ClothGrid.h"
 #include "objects/ClothStrand.h"
 #include "scene/GsBitmap.h"
 #include "scene/GsCamera.h"
@@ -253,43 +254,56 @@ TEST_F(ClothTest, RelaxingOnlyPullsStretchedPairsTogether)
     }
 }
 
-TEST_F(ClothTest, AConstraintPassGivesTheResultOfGoingStrandByStrand)
+TEST_F(ClothTest, ConstraintPassesGiveTheResultOfGoingStrandByStrand)
 {
     const struct
     {
         uint32_t strands, points;
-    } sizes[] = {{1, 5}, {3, 1}, {2, 2}, {7, 9}, {12, 4}};
+    } sizes[] = {{1, 5}, {3, 1}, {2, 2}, {7, 9}, {12, 4}, {20, 20}, {5, 30}, {9, 2}};
     for (const auto& size : sizes)
-    {
-        SCOPED_TRACE(testing::Message() << size.strands << " x " << size.points);
-        ClothSpec spec;
-        spec.strands = size.strands;
-        spec.points = size.points;
-        spec.spacing = 3.0f;
-        spec.segment = 2.0f;
-        Cloth* cloth = make(spec);
-        Cloth* byStrand = make(spec);
-        // Scattered points, some pinned: most pairs stretched, some not.
-        for (uint32_t i = 0; i < size.strands; ++i)
-            for (uint32_t j = 0; j < size.points; ++j)
-            {
-                const BcVector3 p(randomRange(-5.0f, 5.0f), randomRange(-5.0f, 5.0f),
-                                  randomRange(-5.0f, 5.0f));
-                for (Cloth* c : {cloth, byStrand})
+        for (uint32_t passes : {1u, 4u})
+        {
+            SCOPED_TRACE(testing::Message()
+                         << size.strands << " x " << size.points << ", " << passes << " passes");
+            ClothSpec spec;
+            spec.strands = size.strands;
+            spec.points = size.points;
+            spec.spacing = 3.0f;
+            spec.segment = 2.0f;
+            Cloth* cloth = make(spec);
+            Cloth* byStrand = make(spec);
+            // Scattered points, some pinned: most pairs stretched, some not.
+            for (uint32_t i = 0; i < size.strands; ++i)
+                for (uint32_t j = 0; j < size.points; ++j)
                 {
-                    ClothStrand& s = *c->strands()[i];
-                    s.positions[j] = p;
-                    if ((i + j) % 4 == 0)
-                        s.pins[j] = p + BcVector3(1.0f, 0.0f, 0.0f);
+                    const BcVector3 p(randomRange(-5.0f, 5.0f), randomRange(-5.0f, 5.0f),
+                                      randomRange(-5.0f, 5.0f));
+                    for (Cloth* c : {cloth, byStrand})
+                    {
+                        ClothStrand& s = *c->strands()[i];
+                        s.positions[j] = p;
+                        if ((i + j) % 4 == 0)
+                            s.pins[j] = p + BcVector3(1.0f, 0.0f, 0.0f);
+                    }
                 }
+            const std::vector<BcVector3> before = allPositions(*cloth);
+            if (passes == 1)
+            {
+                cloth->satisfyConstraints();
             }
-        const std::vector<BcVector3> before = allPositions(*cloth);
-        cloth->satisfyConstraints();
-        for (const auto& s : byStrand->strands())
-            s->satisfyConstraints();
-        EXPECT_EQ(allPositions(*cloth), allPositions(*byStrand));
-        EXPECT_NE(allPositions(*cloth), before) << "the pass moved points";
-    }
+            else
+            {
+                ClothGrid grid;
+                grid.load(cloth->strands());
+                grid.satisfy(passes);
+                grid.store(cloth->strands());
+            }
+            for (uint32_t pass = 0; pass < passes; ++pass)
+                for (const auto& s : byStrand->strands())
+                    s->satisfyConstraints();
+            EXPECT_EQ(allPositions(*cloth), allPositions(*byStrand));
+            EXPECT_NE(allPositions(*cloth), before) << "the passes moved points";
+        }
 }
 
 TEST_F(ClothTest, ObstructionBoxesPushPointsOntoTheirFaces)

@@ -24,7 +24,7 @@ protected:
     // A player of the match in slot `index`, replacing the bare one there.
     ZezovPlayer& makePlayer(const char* key, int32_t index, int32_t human)
     {
-        delete m_match->players[index];
+        m_match->players[index]->release();
         m_match->players[index] = new ZezovPlayer(BcString(key), m_match.get(), index, human);
         return *m_match->players[index];
     }
