@@ -21,12 +21,6 @@ namespace tools
 namespace
 {
 
-// Record sizes of the object types the venue places.
-constexpr uint32_t kAnimatingModelSize = 124;
-constexpr uint32_t kStaticCameraSize = 80;
-constexpr uint32_t kOmniLightSize = 136;
-constexpr uint32_t kDispatcherSize = 48;
-
 constexpr uint32_t kFloorBrush = 1;
 constexpr uint32_t kWallBrush = 2;
 constexpr uint32_t kFloorHull = 3;
@@ -63,8 +57,8 @@ std::string solidTga(uint8_t r, uint8_t g, uint8_t b)
     return tga(4, 4, [&](int, int) { return std::array<uint8_t, 4>{r, g, b, 255}; });
 }
 
-// A quad of four corners wound so that its face looks at the viewer for whom the corners
-// run clockwise, as one render brush section of `shader`.
+// One render brush of a single section of `shader`: the quad of the four corners in order,
+// as two triangles, every vertex carrying `colour`.
 RenderBrush quad(const std::string& shader, const std::array<std::array<float, 3>, 4>& corners,
                  std::array<float, 3> normal, uint32_t colour)
 {
@@ -138,6 +132,14 @@ void writeFile(const std::filesystem::path& folder, const std::string& relative,
     written.push_back(relative);
 }
 
+// Adds the record to the zone; a record the writer refuses (a field its type lacks or of
+// another kind) is a fault of this generator, reported at once.
+void addChecked(LevelWriter& level, std::size_t zone, const LevelRecord& record)
+{
+    if (!level.addRecord(zone, record))
+        throw std::logic_error("venue record refused: " + record.error());
+}
+
 // One object of each type the venue does not need for its show, placed behind the back
 // wall (z beyond floorHalf) so that none of them stands in the view of the venue's camera
 // points: markers, a cloth hung between two of them with an obstruction, a path, lights,
@@ -147,128 +149,141 @@ void addEveryOtherType(LevelWriter& level, std::size_t zone, const VenueOptions&
 {
     const float back = o.floorHalf + 20.0f;
     const auto at = [&](float x, float y) { return std::array<float, 3>{x, y, back}; };
-    const std::array<float, 3> still{0.0f, 0.0f, 0.0f};
-    const auto add = [&](const LevelRecord& record) { level.addRecord(zone, record); };
+    const auto add = [&](const LevelRecord& record) { addChecked(level, zone, record); };
+    const auto xyz = [](LevelRecord& record, const std::string& prefix, std::array<float, 3> v)
+    { record.f32(prefix + "X", v[0]).f32(prefix + "Y", v[1]).f32(prefix + "Z", v[2]); };
+    const auto rgb = [](LevelRecord& record, const std::string& prefix, float r, float g, float b)
+    { record.f32(prefix + "R", r).f32(prefix + "G", g).f32(prefix + "B", b); };
 
-    add(level.record("WorldPos", "post1", at(-8.0f, 10.0f), still, 44));
-    add(level.record("WorldPos", "post2", at(8.0f, 10.0f), still, 44));
+    add(level.object("WorldPos", "post1", at(-8.0f, 10.0f)));
+    add(level.object("WorldPos", "post2", at(8.0f, 10.0f)));
 
-    LevelRecord haze = level.record("Atmosphere", "haze", at(0.0f, 20.0f), still, 112);
-    haze.f32(44, 100.0f).f32(48, 4096.0f).f32(52, 512.0f).f32(56, 1.0f);
-    for (uint32_t k = 0; k < 6; ++k)
-        haze.f32(64 + 4 * k, 0.5f);
-    haze.u32(88, 0).u32(92, 4).f32(96, 0.1f).f32(100, 0.0f).f32(104, 0.4f).u32(108, 1);
+    LevelRecord haze = level.object("Atmosphere", "haze", at(0.0f, 20.0f));
+    haze.f32("firstDistance", 100.0f).f32("secondDistance", 4096.0f);
+    haze.f32("fourthFactor", 512.0f).f32("thirdFactor", 1.0f);
+    rgb(haze, "firstColour", 0.5f, 0.5f, 0.5f);
+    rgb(haze, "secondColour", 0.5f, 0.5f, 0.5f);
+    haze.u32("flag", 0).u32("count", 4).f32("scrollSpeed", 0.1f).f32("lastFactor", 0.4f);
+    haze.u32("on", 1);
     add(haze);
 
-    LevelRecord motes = level.record("AtmosphereBlims", "motes", at(0.0f, 8.0f), still, 72);
-    motes.f32(44, 20.0f).f32(48, 10.0f).f32(52, 10.0f).u32(56, 16).f32(60, 0.5f).u32(64, 1);
-    motes.u32(68, level.text("lights/glow"));
+    LevelRecord motes = level.object("AtmosphereBlims", "motes", at(0.0f, 8.0f));
+    xyz(motes, "box", {20.0f, 10.0f, 10.0f});
+    motes.u32("count", 16).f32("blimSize", 0.5f).u32("spawnInterval", 1);
+    motes.text("bitmap", "lights/glow");
     add(motes);
 
-    LevelRecord hand = level.record("BonePos", "hand", still, still, 52, "1.2");
-    hand.u32(44, level.text(VenueNames::kModel)).u32(48, level.text("Elbow"));
-    add(hand);
+    add(level.object("BonePos", "hand").text("model", VenueNames::kModel).text("bone", "Elbow"));
 
-    add(level.record("BoxMoveTest", "box", at(0.0f, 1.0f), still, 44));
+    add(level.object("BoxMoveTest", "box", at(0.0f, 1.0f)));
 
     // The wall: drawn in the main view only, no mirror, on.
-    LevelRecord info = level.record("BrushInfo", VenueNames::kWall, still, still, 68);
-    info.u32(44, 0).f32(48, 0.0f).u32(52, 0).u32(56, 1);
-    add(info);
+    add(level.object("BrushInfo", VenueNames::kWall)
+            .u32("mirror", 0)
+            .f32("mirrorDistance", 0.0f)
+            .u32("reflectionPassMode", 0)
+            .u32("onAtStart", 1));
 
     // A banner of four strands of six points hung between the posts.
-    LevelRecord banner = level.record("Cloth", "banner", at(0.0f, 10.0f), still, 156);
-    banner.u32(44, 0).f32(56, 0.0f);
-    banner.u32(60, level.text("post1")).u32(64, level.text("post2"));
-    banner.u32(76, 4).f32(80, 1.0f).u32(84, 6).f32(88, 1.0f);
-    banner.u32(92, level.text("1 2 3 4")).f32(100, 0.1f);
-    const float limits[6] = {-1000.0f, -1000.0f, -1000.0f, 1000.0f, 1000.0f, 1000.0f};
-    for (uint32_t k = 0; k < 6; ++k)
-        banner.f32(104 + 4 * k, limits[k]);
-    banner.f32(128, 1.0f).f32(132, 0.0f).f32(136, 0.0f);
-    banner.u32(144, level.text("0.5")).f32(148, -9.8f).u32(152, 2);
+    LevelRecord banner = level.object("Cloth", "banner", at(0.0f, 10.0f));
+    banner.u32("ropeMode", 0).f32("lightBias", 0.0f);
+    banner.text("firstEndA", "post1").text("firstEndB", "post2").text("firstEndPins", "1 2 3 4");
+    banner.u32("strands", 4).f32("strandSpacing", 1.0f).u32("pointsPerStrand", 6);
+    banner.f32("segmentLength", 1.0f).f32("ropeWidth", 0.1f);
+    xyz(banner, "limitsMin", {-1000.0f, -1000.0f, -1000.0f});
+    xyz(banner, "limitsMax", {1000.0f, 1000.0f, 1000.0f});
+    xyz(banner, "windDirection", {1.0f, 0.0f, 0.0f});
+    banner.text("windStrength", "0.5").f32("gravity", -9.8f).u32("iterations", 2);
     add(banner);
-    LevelRecord obstruction = level.record("ClothObstruction", "post", at(0.0f, 6.0f), still, 60, "1.1");
-    obstruction.f32(44, 2.0f).f32(48, 2.0f).f32(52, 2.0f).u32(56, level.text("banner"));
-    add(obstruction);
+    LevelRecord obstruction = level.object("ClothObstruction", "post", at(0.0f, 6.0f));
+    xyz(obstruction, "size", {2.0f, 2.0f, 2.0f});
+    add(obstruction.text("cloth", "banner"));
 
-    LevelRecord glint = level.record("Corona", "glint", at(4.0f, 12.0f), still, 52);
-    glint.u32(44, level.text("glint")).u32(48, 1);
-    add(glint);
+    add(level.object("Corona", "glint", at(4.0f, 12.0f)).text("definition", "glint").u32("on", 1));
 
-    LevelRecord sheet = level.record("DynamicPlaneLight", "sheet", at(0.0f, 4.0f), still, 124);
-    sheet.f32(44, 10.0f).f32(48, 1.0f).f32(52, 1.0f).f32(56, 1.0f);
-    sheet.f32(60, 0.1f).f32(64, 0.1f).f32(68, 0.1f).f32(72, 1.0f);
-    for (uint32_t k = 0; k < 5; ++k)
-        sheet.f32(80 + 4 * k, 1.0f);
-    sheet.f32(100, 0.5f).f32(104, 0.5f).f32(108, 0.0f).f32(112, 1.0f).f32(116, 0.0f).u32(120, 1);
-    add(sheet);
+    LevelRecord sheet = level.object("DynamicPlaneLight", "sheet", at(0.0f, 4.0f));
+    sheet.f32("fullRadius", 10.0f).f32("diffuseScale", 1.0f);
+    rgb(sheet, "diffuseColour", 1.0f, 1.0f, 1.0f);
+    rgb(sheet, "ambientColour", 0.1f, 0.1f, 0.1f);
+    for (int k = 0; k < 5; ++k)
+        sheet.f32("planeValue" + std::to_string(k), 1.0f);
+    sheet.f32("growTime", 0.5f).f32("shrinkTime", 0.5f);
+    xyz(sheet, "planeVector", {0.0f, 1.0f, 0.0f});
+    add(sheet.u32("on", 1));
 
-    LevelRecord flare = level.record("Lensflare", "flare", at(-4.0f, 12.0f), still, 100);
-    flare.u32(44, level.text("lights/glow"));
-    for (uint32_t k = 0; k < 3; ++k)
-        flare.f32(48 + 4 * k, 1.0f);
-    for (uint32_t k = 0; k < 9; ++k)
-        flare.f32(60 + 4 * k, 0.5f);
+    LevelRecord flare = level.object("Lensflare", "flare", at(-4.0f, 12.0f));
+    flare.text("bitmap", "lights/glow").f32("size", 0.5f);
+    rgb(flare, "colour", 1.0f, 1.0f, 1.0f);
+    for (int k = 1; k <= 8; ++k)
+        flare.f32("parameter" + std::to_string(k), 0.5f);
     add(flare);
 
-    LevelRecord bolt = level.record("Lightning", "bolt", at(0.0f, 10.0f), still, 148);
-    bolt.u32(48, level.text("1")).u32(60, 1).u32(64, 1).f32(68, 5.0f).f32(96, 2.0f);
-    bolt.u32(92, level.text("0.25")).f32(116, 3.0f).u32(124, level.text("lights/glow"));
-    bolt.u32(132, level.text("1")).u32(136, level.text("post1")).u32(140, level.text("post2"));
-    bolt.u32(144, 1);
-    add(bolt);
+    add(level.object("Lightning", "bolt", at(0.0f, 10.0f))
+            .text("visibility", "1")
+            .u32("kind", 1)
+            .u32("boltCount", 1)
+            .f32("piecesPer100", 5.0f)
+            .text("width", "0.25")
+            .f32("pointsPer100", 2.0f)
+            .f32("morphBase", 3.0f)
+            .text("bitmap", "lights/glow")
+            .text("brightness", "1")
+            .text("startObject", "post1")
+            .text("endObject", "post2")
+            .u32("on", 1));
 
-    LevelRecord holder = level.record("Offset", "holder", {1.0f, 2.0f, 0.0f}, still, 48);
-    holder.u32(44, level.text(VenueNames::kModel));
-    add(holder);
+    add(level.object("Offset", "holder", {1.0f, 2.0f, 0.0f}).text("target", VenueNames::kModel));
 
-    LevelRecord sparks = level.record("ParticleEmitter", "sparks", at(0.0f, 2.0f), still, 76);
-    sparks.u32(44, level.text(kSparksScript)).u32(48, level.text("sparks"));
-    sparks.u32(60, level.text("1")).u32(68, level.text("1")).u32(72, 1);
-    add(sparks);
+    add(level.object("ParticleEmitter", "sparks", at(0.0f, 2.0f))
+            .text("particleScript", kSparksScript)
+            .text("emitter", "sparks")
+            .text("alpha", "1")
+            .text("emitRate", "1")
+            .u32("on", 1));
 
-    LevelRecord route = level.record("Path", "route", still, still, 52);
-    route.u32(44, level.text("post1 post2,ahead")).u32(48, 0);
-    add(route);
+    add(level.object("Path", "route").text("points", "post1 post2,ahead").u32("interpolation", 0));
 
-    LevelRecord crate = level.record("PickupContainer", "crate", at(6.0f, 0.0f), still, 96);
-    crate.u32(44, level.text(modelScriptPath()));
-    crate.u32(48, level.text("Anims/figure_rest.anim"));
-    for (uint32_t k = 1; k < 4; ++k)
-        crate.u32(48 + 4 * k, level.text("none"));
     // One pickup: the figure again, held at the container's elbow bone.
-    crate.u32(64, level.text(modelScriptPath())).u32(68, level.text("Elbow"));
-    for (uint32_t k = 1; k < 4; ++k)
-        crate.u32(64 + 8 * k, level.text("none"));
+    LevelRecord crate = level.object("PickupContainer", "crate", at(6.0f, 0.0f));
+    crate.text("model", modelScriptPath()).text("animation0", "Anims/figure_rest.anim");
+    for (int k = 1; k < 4; ++k)
+        crate.text("animation" + std::to_string(k), "none");
+    crate.text("pickupModel0", modelScriptPath()).text("pickupName0", "Elbow");
+    for (int k = 1; k < 4; ++k)
+        crate.text("pickupModel" + std::to_string(k), "none");
     add(crate);
 
-    LevelRecord stub = level.record("PlayerStub", "stub", at(-6.0f, 0.0f), {0.0f, 1.0f, 0.0f}, 48);
-    stub.u32(44, 1);
-    add(stub);
+    add(level.object("PlayerStub", "stub", at(-6.0f, 0.0f), {0.0f, 1.0f, 0.0f}).u32("value", 1));
 
     // Closed: the view never walks through it.
-    LevelRecord door = level.record("Portal", "door", at(0.0f, 4.0f), still, 68);
-    door.f32(48, 0.04f).f32(52, 0.04f).u32(56, level.text("Hall")).u32(60, 0).u32(64, 0);
-    add(door);
+    add(level.object("Portal", "door", at(0.0f, 4.0f))
+            .f32("halfHeight", 0.04f)
+            .f32("halfWidth", 0.04f)
+            .text("targetZone", "Hall")
+            .u32("open", 0)
+            .u32("kind", 0));
 
-    LevelRecord hum = level.record("SoundFX", "hum", at(0.0f, 2.0f), still, 88);
-    hum.f32(44, 5.0f).f32(48, 5.0f).f32(52, 5.0f).u32(56, level.text("hum")).f32(60, 1.0f);
-    hum.u32(64, 1).u32(68, 50).u32(72, 0).f32(76, 0.0f).u32(80, 0).u32(84, 0);
+    LevelRecord hum = level.object("SoundFX", "hum", at(0.0f, 2.0f));
+    xyz(hum, "box", {5.0f, 5.0f, 5.0f});
+    hum.text("effect", "hum").f32("initialVolume", 1.0f).u32("minimumDistance", 1);
+    hum.u32("maximumDistance", 50).u32("loopCount", 0).f32("rampTime", 0.0f).u32("on", 0);
     add(hum);
 
-    LevelRecord music = level.record("SoundTrack", "music", still, still, 64);
-    music.u32(44, level.text("music")).f32(48, 1.0f).u32(52, 0).f32(56, 0.0f).u32(60, 0);
-    add(music);
+    add(level.object("SoundTrack", "music")
+            .text("stream", "music")
+            .f32("initialVolume", 1.0f)
+            .u32("loopCount", 0)
+            .f32("rampTime", 0.0f)
+            .u32("on", 0));
 
-    LevelRecord gate = level.record("Trigger_AxisBox", "gate", at(0.0f, 2.0f), still, 68);
-    gate.u32(44, 0).f32(48, 4.0f).f32(52, 4.0f).f32(56, 4.0f).u32(60, 1).u32(64, 0);
-    add(gate);
+    LevelRecord gate = level.object("Trigger_AxisBox", "gate", at(0.0f, 2.0f));
+    xyz(gate, "size", {4.0f, 4.0f, 4.0f});
+    add(gate.u32("kind", 0).u32("on", 1).u32("once", 0));
 
-    LevelRecord hazard = level.record("Trigger_DamageBox", "hazard", at(4.0f, 2.0f), still, 72);
-    hazard.f32(44, 2.0f).f32(48, 2.0f).f32(52, 2.0f).f32(56, 10.0f).u32(60, 1).u32(64, 1);
-    hazard.u32(68, level.text(VenueNames::kModel));
-    add(hazard);
+    LevelRecord hazard = level.object("Trigger_DamageBox", "hazard", at(4.0f, 2.0f));
+    xyz(hazard, "size", {2.0f, 2.0f, 2.0f});
+    hazard.f32("health", 10.0f).u32("secondValue", 1).u32("on", 1);
+    add(hazard.text("target", VenueNames::kModel));
 }
 
 } // namespace
@@ -376,50 +391,48 @@ std::string VenueWriter::levelBytes() const
 
     for (const VenueCameraPoint& point : o.cameras)
     {
-        LevelRecord camera =
-            level.record("StaticCamera", point.name, point.position, point.rotation, kStaticCameraSize);
-        // Active; fixed direction (not turned to a target), no line of sight needed, no
+        // Active; a fixed direction (not turned to a target), no line of sight needed, no
         // narrowing with distance.
-        camera.u32(44, 0).u32(48, 0).f32(52, 100000.0f).f32(56, point.fieldOfView).f32(60, 0.0f);
-        camera.u32(64, 1).u32(68, 1).u32(72, 1).f32(76, 0.0f);
-        level.addRecord(zone, camera);
+        addChecked(level, zone,
+                   level.object("StaticCamera", point.name, point.position, point.rotation)
+                       .u32("inactive", 0)
+                       .u32("priority", 0)
+                       .f32("range", 100000.0f)
+                       .f32("fieldOfView", point.fieldOfView)
+                       .f32("roll", 0.0f)
+                       .u32("noTurnToTarget", 1)
+                       .u32("noLineOfSight", 1)
+                       .u32("noKeepTargetSize", 1));
     }
 
-    LevelRecord figure =
-        level.record("AnimatingModel", VenueNames::kModel, o.modelPosition, {0.0f, 0.0f, 0.0f},
-                     kAnimatingModelSize, "1.2");
-    figure.u32(44, level.text(modelScriptPath()));
-    for (uint32_t k = 0; k < 8; ++k)
-        figure.u32(48 + 8 * k, level.text("none"));
-    // Slot words: 1 loops the rest pose, 0 holds the raised one.
-    figure.u32(48, level.text("Anims/figure_rest.anim")).u32(52, 1);
-    figure.u32(56, level.text("Anims/figure_raised.anim")).u32(60, 0);
+    LevelRecord figure = level.object("AnimatingModel", VenueNames::kModel, o.modelPosition);
+    figure.text("model", modelScriptPath());
+    for (int k = 2; k < 8; ++k)
+        figure.text("animation" + std::to_string(k), "none");
+    // Mode 1 loops the rest pose, 0 holds the raised one.
+    figure.text("animation0", "Anims/figure_rest.anim").u32("animationMode0", 1);
+    figure.text("animation1", "Anims/figure_raised.anim").u32("animationMode1", 0);
     // Animated, drawn, in every view.
-    figure.u32(112, 1).u32(116, 1).u32(120, 1);
-    level.addRecord(zone, figure);
+    addChecked(level, zone, figure.u32("animate", 1).u32("render", 1).u32("viewFilter", 1));
 
-    LevelRecord lamp =
-        level.record("DynamicOmniLight", VenueNames::kLight, o.lightPosition, {0.0f, 0.0f, 0.0f},
-                     kOmniLightSize);
-    lamp.u32(44, 0).u32(48, level.text(kLightShader));
-    for (uint32_t colour = 0; colour < 3; ++colour)
+    LevelRecord lamp = level.object("DynamicOmniLight", VenueNames::kLight, o.lightPosition);
+    lamp.u32("kind", 0).text("shader", kLightShader);
+    for (const char* colour : {"lightColour", "diffuseColour", "ambientColour"})
     {
-        const uint32_t at = 52 + 16 * colour;
-        for (uint32_t c = 0; c < 3; ++c)
-            lamp.f32(at + 4 * c, o.lightColour[c]);
-        lamp.f32(at + 12, colour == 0 ? 1.0f : 0.0f);
+        const std::string prefix(colour);
+        lamp.f32(prefix + "R", o.lightColour[0]).f32(prefix + "G", o.lightColour[1]);
+        lamp.f32(prefix + "B", o.lightColour[2]);
     }
+    // Only the projected colour: the lamp leaves the figure's lighting alone.
+    lamp.f32("lightScale", 1.0f).f32("diffuseScale", 0.0f).f32("ambientScale", 0.0f);
     // Full radius, both radius and brightness switch, changes complete at once.
-    lamp.f32(100, o.lightRadius).u32(104, 0);
-    lamp.f32(108, 0.0f).f32(112, 0.0f).f32(116, 0.0f).f32(120, 0.0f);
-    lamp.u32(128, level.text("1")).u32(132, 1);
-    level.addRecord(zone, lamp);
+    lamp.f32("fullRadius", o.lightRadius).u32("mode", 0);
+    lamp.f32("growTime", 0.0f).f32("shrinkTime", 0.0f).f32("fadeInTime", 0.0f);
+    lamp.f32("fadeOutTime", 0.0f).text("brightness", "1").u32("on", 1);
+    addChecked(level, zone, lamp);
 
-    LevelRecord director =
-        level.record("MessageDispatcher", VenueNames::kDispatcher, {0.0f, 0.0f, 0.0f},
-                     {0.0f, 0.0f, 0.0f}, kDispatcherSize);
-    director.u32(44, level.text(dispatchPath(o)));
-    level.addRecord(zone, director);
+    addChecked(level, zone,
+               level.object("MessageDispatcher", VenueNames::kDispatcher).text("script", dispatchPath(o)));
 
     if (o.everyType)
         addEveryOtherType(level, zone, o);

@@ -87,6 +87,7 @@ public:
     AnimFile restAnimation() const;
     AnimFile raisedAnimation() const;
 
+    // Throws std::logic_error when the level writer refuses one of the venue's records.
     std::string levelBytes() const;
     std::string geometryBytes() const;
     std::string dispatchScript() const;
