@@ -11,10 +11,22 @@ constexpr int32_t kInitialState = 180371;
 // The one generator state of the process, as every draw of the game shares one stream.
 int32_t g_state = kInitialState;
 
+// parkMillerStep for a state in 1 .. 2^31 - 2, as the generator's always is: the product in
+// 64 bits folded modulo the Mersenne prime, a shorter chain than the division-free 32-bit
+// form, as every draw waits on the one before.
+inline int32_t mersenneStep(int32_t state)
+{
+    const uint64_t product = static_cast<uint64_t>(state) * 16807u;
+    uint64_t next = (product & static_cast<uint64_t>(kModulus)) + (product >> 31);
+    if (next >= static_cast<uint64_t>(kModulus))
+        next -= static_cast<uint64_t>(kModulus);
+    return static_cast<int32_t>(next);
+}
+
 // The state as a fraction in (0, 1), in double so that states near 2^31 stay below 1.
 double nextUnit()
 {
-    g_state = parkMillerStep(g_state);
+    g_state = mersenneStep(g_state);
     return static_cast<double>(g_state) / 2147483648.0;
 }
 

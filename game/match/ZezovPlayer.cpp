@@ -102,37 +102,6 @@ Heartbeat& heartbeat()
     return beat;
 }
 
-// The stroke, control option and crosshair of the thrower, where its class has them: the
-// base thrower keeps only the aim.
-template <class Thrower> float strokePower(const Thrower& thrower)
-{
-    if constexpr (requires { thrower.power; })
-        return static_cast<float>(thrower.power);
-    else
-        return 0.0f;
-}
-
-template <class Thrower> void resetStrokePower(Thrower& thrower)
-{
-    if constexpr (requires { thrower.power; })
-        thrower.power = 0;
-}
-
-template <class Thrower> void passControlOption(Thrower& thrower, int32_t option)
-{
-    if constexpr (requires { thrower.controlOption; })
-        thrower.controlOption = option;
-}
-
-template <class Thrower> void drawCrosshair(Thrower& thrower)
-{
-    if constexpr (requires { thrower.crosshair->draw(); })
-    {
-        if (thrower.crosshair)
-            thrower.crosshair->draw();
-    }
-}
-
 } // namespace
 
 ZezovPlayer::ZezovPlayer()
@@ -553,7 +522,7 @@ int32_t ZezovPlayer::releaseStep()
             d->launch(thrower ? thrower->launchTarget() : BcVector3(0.0f, 0.0f, 0.0f), 0);
         }
         if (thrower)
-            resetStrokePower(*thrower);
+            thrower->power = 0.0f;
         ++dartsInVisit;
         ++legDartCount;
         if (dartsInVisit < kDartsInVisit)
@@ -761,7 +730,7 @@ void ZezovPlayer::updateHeartbeat()
 
     if (aiming && thrower)
     {
-        passControlOption(*thrower, controlOption);
+        thrower->controlOption = controlOption;
         thrower->tension = t;
     }
     if (m_animPlayer->stateList())
@@ -781,7 +750,7 @@ void ZezovPlayer::updateAnimation()
     if (isHuman && aiming && thrower)
     {
         // The arm follows the stroke: the wind-up picks the time within the aim pose.
-        const float power = std::clamp(strokePower(*thrower), 0.0f, 1.0f);
+        const float power = std::clamp(thrower->power, 0.0f, 1.0f);
         player.setTime(power >= 1.0f ? -1.0f : player.duration() * power);
     }
     else
@@ -792,8 +761,8 @@ void ZezovPlayer::updateAnimation()
 
 void ZezovPlayer::onVisible()
 {
-    if (humanAiming && thrower)
-        drawCrosshair(*thrower);
+    if (humanAiming && thrower && thrower->crosshair)
+        thrower->crosshair->draw();
     if (applyShader && m_mesh && m_shader)
     {
         m_mesh->setShaders(m_shader, 0);

@@ -52,6 +52,21 @@ TEST(BcRandom, DrawsScaleTheStateByExactlyTwoToTheMinus31)
     EXPECT_EQ(randomRange(0.0f, 2147483648.0f), 1000064.0f);
 }
 
+TEST(BcRandom, DrawsFollowTheStep)
+{
+    for (int32_t seed : {1, 12345, static_cast<int32_t>(kModulus - 5), 2000000000})
+    {
+        randomSeed(seed);
+        int32_t expected = randomState();
+        for (int i = 0; i < 2000; ++i)
+        {
+            randomUnit();
+            expected = parkMillerStep(expected);
+            ASSERT_EQ(randomState(), expected) << seed << ", draw " << i;
+        }
+    }
+}
+
 TEST(BcRandom, StepIsMultiplicationModuloTheMersennePrime)
 {
     for (int64_t state : {int64_t{180371}, int64_t{1}, int64_t{127773}, int64_t{127774},
