@@ -9,6 +9,7 @@
 #include "game/frontend/StringTableManager.h"
 #include "game/match/ComputerThrower.h"
 #include "game/match/HumanThrower.h"
+#include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
@@ -363,6 +364,11 @@ int32_t ZezovTopState::leaveStep()
         m_levelPushed = false;
     }
     return 1;
+}
+
+void ZezovTopState::preUpdate()
+{
+    MusicPlayer::instance()->update();
 }
 
 void ZezovTopState::render()

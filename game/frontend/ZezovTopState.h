@@ -165,6 +165,8 @@ protected:
     int32_t run() override;
     // Pops the resource level the shared load pushed.
     int32_t leaveStep() override;
+    // The music's fades run every tick, whatever child runs.
+    void preUpdate() override;
     void render() override;
     void onChildFinished(BcState* child, int32_t slotKind) override;
 

@@ -6,6 +6,7 @@
 #include "game/match/HumanThrower.h"
 #include "game/match/MatchCamera.h"
 #include "game/match/MatchCameraSet.h"
+#include "game/match/MusicPlayer.h"
 #include "game/match/ZezovGameState.h"
 #include "game/match/ZezovPlayer.h"
 #include "platform/OsActionMap.h"
@@ -17,6 +18,7 @@ namespace
 constexpr int32_t kControllerDevice = 2;
 constexpr int32_t kSecondPlayerDevice = 6;
 constexpr int32_t kPlayView = 2;
+constexpr float kWalkOnVolume = 0.5f;
 
 } // namespace
 
@@ -38,6 +40,10 @@ void GameIntroState::onFirstUpdate()
     }
     m_action = OsActionMap::instance()->intern("Action");
     StringTableManager::instance()->findOrLoad("ZezovGame");
+    // Each walk-on has the track of its player's appearance, at half volume.
+    MusicPlayer::instance()->volume = kWalkOnVolume;
+    if (match && match->players[0])
+        MusicPlayer::instance()->play(match->players[0]->appearance + 1);
 }
 
 int32_t GameIntroState::run()
@@ -59,6 +65,8 @@ int32_t GameIntroState::run()
         {
             first->startReturnAnimation();
             stage = kSecondWalkOn;
+            if (second)
+                MusicPlayer::instance()->play(second->appearance + 1);
         }
         break;
     case kSecondWalkOn:

@@ -7,6 +7,7 @@
 #include "game/match/HumanThrower.h"
 #include "game/match/ComputerThrower.h"
 #include "game/match/MatchCameraSet.h"
+#include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
 #include "game/match/ZezovGameState.h"
 #include "game/match/ZezovPlayer.h"
@@ -123,6 +124,9 @@ void GameOverState::onFirstUpdate()
     fadeSprite->setBitmap(top ? top->blackBitmap : nullptr);
     fadeSprite->size() = {640.0f, 480.0f};
     fadeSprite->setAlpha(0.0f);
+    // The winner's walk-on track.
+    if (match && match->current())
+        MusicPlayer::instance()->play(match->current()->appearance + 1);
 }
 
 int32_t GameOverState::enter()
@@ -179,8 +183,13 @@ void GameOverState::render()
 {
     if (fadeSprite)
         fadeSprite->draw({0.0f, 0.0f, 0.0f}, 0.0f, 0, 1, 0);
-    if (statsStarted && statsMovie && statsMovie->playFromReached)
+    if (tableShown())
         printTable();
+}
+
+bool GameOverState::tableShown() const
+{
+    return statsStarted && statsMovie && statsMovie->playFromReached;
 }
 
 void GameOverState::printTable() const

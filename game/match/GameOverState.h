@@ -51,6 +51,10 @@ public:
     static std::array<BcString, kTextCount> formatTexts(const PlayerProfile& p0,
                                                          const PlayerProfile& p1);
 
+    // The statistics table prints once the table has started and the statistics movie has
+    // played to its "stop" section.
+    bool tableShown() const;
+
     // The match this screen ends (the parent unless set before the first update).
     ZezovGameState* match = nullptr;
     // The match's statistics movie (the match owns it); the table prints once it has played

@@ -6,9 +6,11 @@
 #include "platform/BcInputEvent.h"
 #include "platform/OsActionMap.h"
 #include "platform/OsInputManager.h"
+#include "scene/GsFlashMovie.h"
 #include "scene/GsSprite.h"
 #include "sys/os/HighResolutionClock.h"
 #include "tests/game/match/MatchSceneSupport.h"
+#include "tools/FlashWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +201,47 @@ TEST_F(GameOverTest, ActionPressedInTheFirstSecondOfTheTableIsIgnored)
         left = frame(0.5f);
     EXPECT_EQ(left, 1);
     EXPECT_GT(m_over->runTimer, 1.0f);
+}
+
+TEST_F(GameOverTest, TheTableWaitsForTheStatisticsMovieToReachItsStopSection)
+{
+    // Key frames every 100 ms to 1 s; "stop" at 500 ms, its loop back from 900 ms.
+    tools::FlashMovieText text;
+    text.textures = {{"white", {"sort 20"}, {{{"map textures/white.tga"}, false}}}};
+    text.labels = {{"stop", 500}, {"stop_loop", 900}};
+    for (uint32_t t = 0; t <= 1000; t += 100)
+        text.frames.push_back(
+            {t, {tools::flashSetTexture(1), tools::flashRectangle(-1.0f, 1.0f, -0.9f, 0.9f)}});
+    const std::string cache = tools::writeFlashCache(text);
+    ASSERT_FALSE(cache.empty()) << tools::flashMovieProblem(text);
+    m_dir.write(tools::flashCachePath("stats"), cache);
+    m_dir.write(tools::flashDefaultShaderPath("stats"), tools::writeFlashShader(text));
+    GsFlashMovie movie("stats");
+
+    for (bool withMovie : {false, true})
+    {
+        SCOPED_TRACE(withMovie);
+        makeScreen();
+        m_over->statsMovie = withMovie ? &movie : nullptr;
+        for (int i = 0; i < 9; ++i)
+            frame(0.5f);
+        ASSERT_EQ(m_over->statsStarted, 1);
+        EXPECT_FALSE(m_over->tableShown());
+        bool shown = false;
+        for (int i = 0; i < 30; ++i)
+        {
+            frame(0.1f);
+            movie.update();
+            shown = m_over->tableShown();
+            if (shown)
+            {
+                EXPECT_GE(movie.elapsedMs, 500u);
+                break;
+            }
+        }
+        EXPECT_EQ(shown, withMovie);
+        BcState::destroy(m_over.release());
+    }
 }
 
 // In a match: the winner (whose visit it was) celebrates in the result view, the loser
