@@ -74,22 +74,22 @@ constexpr const char* kPanelNames[ZezovTopState::kPanelCount] = {
 };
 
 constexpr const char* kMenuNames[ZezovTopState::kFlashMenuCount] = {
-    "Menu_1",         "Menu_2",          "Menu_3",          "Menu_4",
-    "Menu_5",         "Menu_6",          "Keyboard",        "PlayerSelect",
-    "venue_select",   "language_select", "QUICK_GAME_main", "PARTY_GAMES_OPTS_main",
+    "Menu_1",          "Menu_2",          "Menu_3",          "Menu_4",
+    "Menu_5",          "Menu_6",          "Keyboard",        "PlayerSelect",
+    "venue_select",    "language_select", "QUICK_GAME_main", "PARTY_GAMES_OPTS_main",
     "SOUND_OPTS_main",
 };
 
 // Panels that keep playing while the game clock stops (pause and box screens): they run
 // on the wall-clock timer.
 constexpr const char* kRealTimePanels[] = {
-    "menu_CONFIRM_BOX_1", "PauseBG", "menu_pause_information", "SOUND_OPTS_main",
-    "CONTROL_OPTS_main",  "SOUND_OPTS_indicators",
+    "menu_CONFIRM_BOX_1", "PauseBG",           "menu_pause_information",
+    "SOUND_OPTS_main",    "CONTROL_OPTS_main", "SOUND_OPTS_indicators",
 };
 
 constexpr const char* kPartyGames[ZezovTopState::kPartyGameCount] = {
-    "21",    "black_and_white", "cricket_uk", "cricket_us", "fives",     "killer",   "knockout",
-    "oddmanin", "clock",        "clock_dat",  "clock_rev",  "shanghai", "standard",
+    "21",       "black_and_white", "cricket_uk", "cricket_us", "fives",    "killer",   "knockout",
+    "oddmanin", "clock",           "clock_dat",  "clock_rev",  "shanghai", "standard",
 };
 
 // A menu's options: `count` pairs "<stem>N" / "<stem>N_loop" from 1, or one fixed pair.
@@ -160,8 +160,7 @@ ZezovTopState::ZezovTopState()
     playerRoster[0].reserve(kRosterSize);
     for (uint32_t item = 0; item < kRosterSize; ++item)
         playerRoster[0].emplace_back(playersTable->get(item));
-    venueNames = {BcString("Environment1v2"), BcString("Environment2"),
-                  BcString("Environment3")};
+    venueNames = {BcString("Environment1v2"), BcString("Environment2"), BcString("Environment3")};
     level = std::make_unique<GsLevel>();
     profiles[0] = std::make_unique<PlayerProfile>();
     profiles[1] = std::make_unique<PlayerProfile>();

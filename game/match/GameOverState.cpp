@@ -1,11 +1,11 @@
 #include "game/match/GameOverState.h"
 
 #include "base/BcFrameClock.h"
-#include "game/frontend/StringTableManager.h"
 #include "game/frontend/StringTable.h"
+#include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
-#include "game/match/HumanThrower.h"
 #include "game/match/ComputerThrower.h"
+#include "game/match/HumanThrower.h"
 #include "game/match/MatchCameraSet.h"
 #include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"

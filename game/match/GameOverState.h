@@ -46,10 +46,13 @@ public:
     ~GameOverState() override;
 
     // Text `row` (0..6) of player `player` (0, 1).
-    static int playerText(int player, int row) { return kFirstPlayerText + player * kRowCount + row; }
+    static int playerText(int player, int row)
+    {
+        return kFirstPlayerText + player * kRowCount + row;
+    }
     // Formats the fifteen texts from two profiles.
     static std::array<BcString, kTextCount> formatTexts(const PlayerProfile& p0,
-                                                         const PlayerProfile& p1);
+                                                        const PlayerProfile& p1);
 
     // The statistics table prints once the table has started and the statistics movie has
     // played to its "stop" section.

@@ -119,9 +119,11 @@ protected:
 
     void expectVolumes() const
     {
-        const std::map<std::string, float> volumes{
-            {"music", 0.5f}, {"commentator", 0.6f}, {"announcer", 0.5f},
-            {"crowd", 0.5f}, {"sfx", 0.7f}};
+        const std::map<std::string, float> volumes{{"music", 0.5f},
+                                                   {"commentator", 0.6f},
+                                                   {"announcer", 0.5f},
+                                                   {"crowd", 0.5f},
+                                                   {"sfx", 0.7f}};
         for (const auto& [name, volume] : volumes)
             EXPECT_FLOAT_EQ(SndDevice::instance()->categoryVolume(name.c_str()), volume) << name;
     }
@@ -144,18 +146,12 @@ TEST_F(TopStateTest, SharedLoadBuildsEveryMenuOptionFromTheLabelsAndSetsTheFonts
         std::size_t count;
     };
     const std::map<std::string, Expected> options{
-        {"Menu_1", {"option", 1}},
-        {"Menu_2", {"option", 2}},
-        {"Menu_3", {"option", 3}},
-        {"Menu_4", {"option", 4}},
-        {"Menu_5", {"option", 5}},
-        {"Menu_6", {"option", 6}},
-        {"Keyboard", {"option_", 1}},
-        {"PlayerSelect", {"menu", 0}},
-        {"venue_select", {"menu", 0}},
-        {"language_select", {"menu", 0}},
-        {"QUICK_GAME_main", {"option_", 4}},
-        {"PARTY_GAMES_OPTS_main", {"option_", 3}},
+        {"Menu_1", {"option", 1}},           {"Menu_2", {"option", 2}},
+        {"Menu_3", {"option", 3}},           {"Menu_4", {"option", 4}},
+        {"Menu_5", {"option", 5}},           {"Menu_6", {"option", 6}},
+        {"Keyboard", {"option_", 1}},        {"PlayerSelect", {"menu", 0}},
+        {"venue_select", {"menu", 0}},       {"language_select", {"menu", 0}},
+        {"QUICK_GAME_main", {"option_", 4}}, {"PARTY_GAMES_OPTS_main", {"option_", 3}},
         {"SOUND_OPTS_main", {"option_", 5}},
     };
     for (const auto& menu : m_top->flashMenus)
@@ -221,15 +217,14 @@ TEST_F(TopStateTest, SharedLoadWithNoFilesAtAllCarriesOnWithoutFontsOrOptions)
 TEST_F(TopStateTest, PauseAndBoxPanelsRunOnTheWallClock)
 {
     start();
-    const std::vector<std::string> realTime{"menu_CONFIRM_BOX_1", "PauseBG",
+    const std::vector<std::string> realTime{"menu_CONFIRM_BOX_1",     "PauseBG",
                                             "menu_pause_information", "SOUND_OPTS_main",
-                                            "CONTROL_OPTS_main", "SOUND_OPTS_indicators"};
+                                            "CONTROL_OPTS_main",      "SOUND_OPTS_indicators"};
     int timed = 0;
     for (const auto& panel : m_top->panels)
     {
         const std::string name = panel->name().c_str();
-        const bool expected =
-            std::find(realTime.begin(), realTime.end(), name) != realTime.end();
+        const bool expected = std::find(realTime.begin(), realTime.end(), name) != realTime.end();
         EXPECT_EQ(panel->clockMode == static_cast<int32_t>(GsFlashMovie::kClockTimer), expected)
             << name;
         timed += panel->clockMode ? 1 : 0;

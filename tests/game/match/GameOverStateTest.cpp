@@ -125,7 +125,9 @@ TEST_F(GameOverTest, CareerFlagsFollowProfileZerosAverageAndMaximums)
         {"average 120", ZezovTopState::kCareerGame, {{40, 40, 40}}, {0, 0, 1, 1}},
         {"five maximums", ZezovTopState::kCareerGame, five180, {1, 0, 1, 1}},
         {"ten maximums", ZezovTopState::kCareerGame, ten180, {1, 1, 1, 1}},
-        {"four maximums", ZezovTopState::kCareerGame, std::vector<Visit>(4, Visit{60, 60, 60}),
+        {"four maximums",
+         ZezovTopState::kCareerGame,
+         std::vector<Visit>(4, Visit{60, 60, 60}),
          {0, 0, 1, 1}},
         {"quick game", ZezovTopState::kQuickGame, ten180, {0, 0, 0, 0}},
         {"tournament", ZezovTopState::kTournamentGame, ten180, {0, 0, 0, 0}},
@@ -165,9 +167,9 @@ TEST_F(GameOverTest, ActionCountsAfterOneSecondAndTheScreenFadesFromTwoToSixSeco
     pressAction(false);
     // Run time and the fade's alpha after each half-second frame of the table.
     const std::vector<std::pair<float, float>> frames{
-        {1.0f, 0.0f},   {1.5f, 0.0f}, {2.0f, 0.0f},   {2.5f, 0.125f},
-        {3.0f, 0.25f}, {3.5f, 0.375f}, {4.0f, 0.5f}, {4.5f, 0.625f}, {5.0f, 0.75f},
-        {5.5f, 0.875f}, {6.0f, 1.0f},  {6.0f, 1.0f}, {6.0f, 1.0f}};
+        {1.0f, 0.0f},   {1.5f, 0.0f}, {2.0f, 0.0f},   {2.5f, 0.125f}, {3.0f, 0.25f},
+        {3.5f, 0.375f}, {4.0f, 0.5f}, {4.5f, 0.625f}, {5.0f, 0.75f},  {5.5f, 0.875f},
+        {6.0f, 1.0f},   {6.0f, 1.0f}, {6.0f, 1.0f}};
     for (const auto& [at, alpha] : frames)
     {
         ASSERT_EQ(frame(0.5f), 0) << at;
