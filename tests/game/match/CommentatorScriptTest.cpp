@@ -24,8 +24,11 @@ std::string describe(const Commentator::Phrase& phrase)
 {
     std::string text;
     for (const Commentator::Cue& cue : phrase.cues)
-        text += (text.empty() ? "" : " ") + std::string(cue.name.c_str()) + "/" +
-                std::to_string(cue.kind);
+    {
+        if (!text.empty())
+            text += ' ';
+        text.append(cue.name.c_str()).append("/").append(std::to_string(cue.kind));
+    }
     return text;
 }
 
