@@ -28,7 +28,7 @@ constexpr Bed kBull{50, 1};
 class ScriptedThrower : public HumanThrower
 {
 public:
-    int32_t update() override { return 1; }
+    int32_t update() override { return holding ? 0 : 1; }
     BcVector3 launchTarget() override
     {
         ++launched;
@@ -42,6 +42,8 @@ public:
     std::deque<BcVector3> beds;
     BcVector3 offBoard;
     int32_t launched = 0;
+    // Aims for ever without throwing.
+    int32_t holding = 0;
 };
 
 // Notes every call as a line of text instead of queueing cues.
@@ -117,6 +119,7 @@ protected:
             p->setsWon = s.setsWon[i];
             m_throwers[i].beds.clear();
             m_throwers[i].launched = 0;
+            m_throwers[i].holding = 0;
             m_throwers[i].offBoard = m_match->board->faceCentre() + BcVector3(400.0f, 0.0f, 0.0f);
             p->thrower = &m_throwers[i];
             m_profiles[i] = PlayerProfile();
@@ -439,6 +442,72 @@ TEST_F(GamePlayStateTest, ScriptedVisitsDecideLegsSetsAndTheMatch)
         }
         else
             EXPECT_FALSE(m_match->hud.scorePanelShowing());
+    }
+}
+
+TEST_F(GamePlayStateTest, ForfeitLosesTheMatchForTheHumanSide)
+{
+    struct ForfeitRow
+    {
+        const char* what;
+        std::vector<Bed> beds[2];
+        int32_t darts; // thrown before the forfeit
+        int32_t currentAtForfeit;
+    };
+    const std::vector<ForfeitRow> rows = {
+        {"during the human's visit", {{kT20}, {}}, 1, 0},
+        {"during the opponent's visit", {{kOff, kOff, kOff}, {kT20}}, 4, 1},
+    };
+    for (const ForfeitRow& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        MatchFormat format;
+        format.setsToWin = 3;
+        newMatch(format);
+        script(0, row.beds[0]);
+        script(1, row.beds[1]);
+        m_profiles[0].setMatchScore(2);
+        playDarts(row.darts);
+        GamePlayState* state = play();
+        ASSERT_NE(state, nullptr);
+        ASSERT_EQ(m_match->currentPlayer, row.currentAtForfeit);
+        state->forfeit();
+        EXPECT_EQ(state->phase, GamePlayState::kMatchOver);
+        EXPECT_EQ(m_match->currentPlayer, 1);
+        EXPECT_EQ(m_match->players[0]->dartsInVisit, 0u) << "the human's visit is cleared";
+        EXPECT_EQ(m_top->currentMatch.round(0).result, TournamentRound::kLost);
+        EXPECT_EQ(m_profiles[0].matchScore(), 0u);
+        EXPECT_EQ(m_profiles[1].matchScore(), 3u);
+        frame();
+        EXPECT_EQ(play(), nullptr);
+        EXPECT_EQ(m_match->finished, 1);
+    }
+}
+
+TEST_F(GamePlayStateTest, StatisticsShowAfterThreeMinutesOfPlayForHalfAMinute)
+{
+    newMatch(MatchFormat());
+    m_throwers[0].holding = 1;
+    // Whole seconds of aiming: (seconds played, panel showing), two seconds clear of each
+    // change (shown after 180 s, hidden 30 s later, shown again 180 s after that).
+    const std::vector<std::pair<int32_t, int32_t>> marks = {{60, 0},  {178, 0}, {182, 1}, {209, 1},
+                                                            {213, 0}, {387, 0}, {394, 1}};
+    int32_t played = 0;
+    frame();
+    frame();
+    for (const auto& [at, shown] : marks)
+    {
+        while (played < at)
+        {
+            // The frame clock takes at most 100 ms a frame.
+            for (int32_t i = 0; i < 10; ++i)
+                frame(100.0);
+            ++played;
+        }
+        SCOPED_TRACE(at);
+        ASSERT_NE(play(), nullptr);
+        EXPECT_EQ(play()->statsShown, shown);
+        EXPECT_EQ(m_match->hud.statisticsShown() != ZezovHud::kNoStatistics, shown == 1);
     }
 }
 
