@@ -8,6 +8,7 @@
 
 class Announcer;
 class Dartboard;
+class GsFlashMovie;
 class MatchCameraSet;
 class PlayerProfile;
 class ZezovPlayer;
@@ -44,6 +45,13 @@ public:
     PlayerProfile* profiles[2] = {nullptr, nullptr};
     // 1 while the play state is paused.
     int32_t paused = 0;
+    // The result screen's statistics movie; owned.
+    GsFlashMovie* statsMovie = nullptr;
+    // 1 when the opponent is the computer, 2 when both sides are human.
+    int32_t humanPlayers = 1;
+    // 1 once the match has been put together: the first update builds it unless it was
+    // assembled by hand already (as tests do).
+    int32_t built = 0;
 
     // The player whose visit it is, or null.
     ZezovPlayer* current() const;
@@ -53,6 +61,18 @@ public:
     void nextPlayer();
 
 protected:
+    // The build: board, caller, players, cameras, HUD and the match's resources.
+    void onFirstUpdate() override;
+    void preUpdate() override;
+    void render() override;
+    int32_t leaveStep() override;
     int32_t run() override;
     void onChildFinished(BcState* child, int32_t slotKind) override;
+
+private:
+    // Stand in for missing profiles so that a match always has two sides.
+    PlayerProfile& sideProfile(int32_t side);
+    std::unique_ptr<PlayerProfile> m_fallbackProfiles[2];
+    // 1 while the resource level pushed by the build is open.
+    int32_t m_levelPushed = 0;
 };

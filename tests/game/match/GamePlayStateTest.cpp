@@ -1,5 +1,6 @@
 #include "tests/game/match/MatchSceneSupport.h"
 
+#include "base/BcResourceManager.h"
 #include "game/match/Announcer.h"
 #include "game/match/Dart.h"
 #include "game/match/GamePlayState.h"
@@ -46,7 +47,8 @@ public:
     int32_t holding = 0;
 };
 
-// Notes every call as a line of text instead of queueing cues.
+// Notes every call as a line of text (kept by the test: the match deletes its caller when
+// it ends) instead of queueing cues.
 class RecordingAnnouncer : public Announcer
 {
 public:
@@ -72,13 +74,15 @@ public:
         note("match %s", surname.c_str());
     }
 
-    std::vector<std::string> calls;
+    explicit RecordingAnnouncer(std::vector<std::string>& calls) : m_calls(calls) {}
 
 private:
     template <typename... Args> void note(const char* format, Args... args)
     {
-        calls.emplace_back(BcString().format(format, args...).c_str());
+        m_calls.emplace_back(BcString().format(format, args...).c_str());
     }
+
+    std::vector<std::string>& m_calls;
 };
 
 // The format of the match and where each side stands when the visits begin.
@@ -101,12 +105,14 @@ protected:
     {
         GsObjectRegistry::instance()->releaseObjects();
         m_match = std::make_unique<ZezovGameState>();
+        // Put together here: the first update does not build it again.
+        m_match->built = 1;
         m_top->currentMatch.setRound(0, "round", 1, 0.0f, s.doubleIn, s.legsToWinSet, s.setsToWin,
                                      501);
         m_match->board = new Dartboard();
         m_match->cameras = new MatchCameraSet(m_match.get());
-        m_announcer = new RecordingAnnouncer();
-        m_match->announcer = m_announcer;
+        m_calls.clear();
+        m_match->announcer = new RecordingAnnouncer(m_calls);
         for (int32_t i = 0; i < 2; ++i)
         {
             const int32_t human = i == 0 || s.secondHuman;
@@ -197,7 +203,7 @@ protected:
 
     ScriptedThrower m_throwers[2];
     PlayerProfile m_profiles[2];
-    RecordingAnnouncer* m_announcer = nullptr;
+    std::vector<std::string> m_calls;
 };
 
 struct Expected
@@ -408,7 +414,7 @@ TEST_F(GamePlayStateTest, ScriptedVisitsDecideLegsSetsAndTheMatch)
         // The play state keeps its fields after the match has finished with it.
         const std::vector<int32_t> trail = playDarts(row.darts);
         EXPECT_EQ(trail, row.expect.trail);
-        EXPECT_EQ(m_announcer->calls, row.expect.calls);
+        EXPECT_EQ(m_calls, row.expect.calls);
         EXPECT_EQ(m_match->currentPlayer, row.expect.nextPlayer);
         for (int32_t i = 0; i < 2; ++i)
         {
@@ -508,6 +514,55 @@ TEST_F(GamePlayStateTest, StatisticsShowAfterThreeMinutesOfPlayForHalfAMinute)
         ASSERT_NE(play(), nullptr);
         EXPECT_EQ(play()->statsShown, shown);
         EXPECT_EQ(m_match->hud.statisticsShown() != ZezovHud::kNoStatistics, shown == 1);
+    }
+}
+
+using ZezovGameStateTest = GamePlayStateTest;
+
+TEST_F(ZezovGameStateTest, TheBuildMakesBothSidesWithoutAnyFiles)
+{
+    struct BuildRow
+    {
+        int32_t humanPlayers;
+        int32_t appearance;
+        int32_t secondHuman;
+        int32_t secondAppearance;
+    };
+    for (const BuildRow& row : {BuildRow{1, 3, 0, 0}, BuildRow{2, 1, 1, 2}})
+    {
+        SCOPED_TRACE(row.humanPlayers);
+        GsObjectRegistry::instance()->releaseObjects();
+        m_match = std::make_unique<ZezovGameState>();
+        m_profiles[0] = PlayerProfile();
+        m_profiles[1] = PlayerProfile();
+        m_profiles[0].setName(BcString("hadley"));
+        m_profiles[0].setOptionWord1(row.appearance);
+        m_profiles[1].setName(BcString("stroud"));
+        m_match->profiles[0] = &m_profiles[0];
+        m_match->profiles[1] = &m_profiles[1];
+        m_match->humanPlayers = row.humanPlayers;
+        const std::size_t levels = BcResourceManager::instance()->levelCount();
+        m_match->update();
+        ASSERT_NE(m_match->players[0], nullptr);
+        ASSERT_NE(m_match->players[1], nullptr);
+        EXPECT_NE(m_match->board, nullptr);
+        EXPECT_NE(m_match->cameras, nullptr);
+        EXPECT_NE(m_match->announcer, nullptr);
+        EXPECT_NE(m_match->statsMovie, nullptr);
+        EXPECT_EQ(m_match->players[0]->isHuman, 1);
+        EXPECT_EQ(m_match->players[1]->isHuman, row.secondHuman);
+        EXPECT_EQ(m_match->players[0]->appearance, row.appearance);
+        EXPECT_EQ(m_match->players[1]->appearance, row.secondAppearance);
+        EXPECT_EQ(m_match->currentPlayer, 0);
+        EXPECT_EQ(hudScore(0), "501");
+        EXPECT_EQ(BcResourceManager::instance()->levelCount(), levels + 1);
+        // The walk-on and result screens are not part of the match yet: the play follows.
+        m_match->update();
+        m_match->update();
+        EXPECT_NE(play(), nullptr);
+        GsObjectRegistry::instance()->releaseObjects();
+        m_match.reset();
+        EXPECT_EQ(BcResourceManager::instance()->levelCount(), levels);
     }
 }
 
