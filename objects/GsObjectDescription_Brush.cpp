@@ -46,7 +46,12 @@ void GsObjectDescription_Brush::createInstance()
     GsZone* zone = level->zoneAt(m_zoneIndex);
     GsRenderBrush* part = zone ? zone->renderBrush(word(72)) : nullptr;
     if (!part)
+    {
+        reportSkipped(
+            "Brush",
+            BcString().format("zone %d has no render brush %u", m_zoneIndex, word(72)).c_str());
         return;
+    }
     // A type name missing from the table gives every flag.
     const char* typeName = level->levelString(word(56));
     const uint32_t renderType = GsBrushRenderTypes::instance()->flagValue(typeName ? typeName : "");

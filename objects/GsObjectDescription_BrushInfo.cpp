@@ -16,8 +16,7 @@ GsObjectDescription_BrushInfo::GsObjectDescription_BrushInfo(int32_t zoneIndex,
     GsLevel::checkRecordVersion("1.1.1.1", record, "BrushInfo");
 }
 
-GsObjectDescription* GsObjectDescription_BrushInfo::create(const uint8_t* record,
-                                                           int32_t zoneIndex)
+GsObjectDescription* GsObjectDescription_BrushInfo::create(const uint8_t* record, int32_t zoneIndex)
 {
     return new (std::nothrow) GsObjectDescription_BrushInfo(zoneIndex, record);
 }
@@ -32,7 +31,7 @@ void GsObjectDescription_BrushInfo::postLoad()
     Brush* brush = Brush::findByName(nameId);
     if (!brush)
     {
-        logError("BrushInfo: no brush named %s", nameId.c_str());
+        reportSkipped("BrushInfo", "no brush of that name");
         return;
     }
     SndAudioScript* script = nullptr;

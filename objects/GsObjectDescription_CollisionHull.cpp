@@ -29,7 +29,12 @@ void GsObjectDescription_CollisionHull::createInstance()
     GsZone* zone = level->zoneAt(m_zoneIndex);
     GsObjectCollisionShape* shape = zone ? zone->collisionBrush(word(60)) : nullptr;
     if (!shape)
+    {
+        reportSkipped(
+            "CollisionHull",
+            BcString().format("zone %d has no collision brush %u", m_zoneIndex, word(60)).c_str());
         return;
+    }
     // A type name missing from the table gives every flag, so every query finds the hull.
     const char* typeName = level->levelString(word(56));
     shape->attachToObject(GsBrushCollisionTypes::instance()->flagsFor(typeName ? typeName : ""),

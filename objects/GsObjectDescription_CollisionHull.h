@@ -4,8 +4,8 @@
 
 class Brush;
 
-// A "CollisionHull" record: attaches a collision brush of its zone to the Brush of its name (made by
-// the first record of that name).
+// A "CollisionHull" record: attaches a collision brush of its zone to the Brush of its name (made
+// by the first record of that name).
 class GsObjectDescription_CollisionHull : public GsObjectDescription
 {
     BC_DECLARE_CLASS(GsObjectDescription_CollisionHull, GsObjectDescription)

@@ -22,7 +22,6 @@ GsObjectDescription* GsObjectDescription_SoundTrack::create(const uint8_t* recor
 
 void GsObjectDescription_SoundTrack::createInstance()
 {
-    m_track = new SoundTrack(textAt(12),
-                             static_cast<int32_t>(word(52)), floatAt(56),
+    m_track = new SoundTrack(textAt(12), static_cast<int32_t>(word(52)), floatAt(56),
                              static_cast<int32_t>(word(60)), floatAt(48), m_stream, m_zoneIndex);
 }

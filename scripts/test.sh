@@ -75,6 +75,7 @@ with_private_tmp() {
 
 bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-config clang \
      libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
+     libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev \
   || { fail "installing the packages"; finish; }
 
 launcher=()

@@ -2,6 +2,7 @@
 
 #include "base/BcFile.h"
 #include "base/BcFileStream.h"
+#include "base/BcLog.h"
 #include "base/BcMissingAssetReport.h"
 #include "sound/SndDevice.h"
 
@@ -14,6 +15,7 @@ SndStream::~SndStream()
 
 bool SndStream::load(const BcString& name)
 {
+    m_path = name;
     BcFile file;
     if (!file.open(name, BcFile::modeRead))
     {
@@ -42,4 +44,18 @@ void SndStream::unload()
         SndDevice::instance()->destroyStream(this);
     m_header.clear();
     m_bufferId = 0;
+}
+
+bool SndStream::rewind()
+{
+    if (!isLoaded() || !SndDevice::hasInstance())
+        return false;
+    SndDevice* device = SndDevice::instance();
+    device->destroyStream(this);
+    m_bufferId = 0;
+    if (device->createStream(m_path, this))
+        return true;
+    logError("SndStream: \"%s\" cannot be streamed again; it stays silent", m_path.c_str());
+    m_header.clear();
+    return false;
 }

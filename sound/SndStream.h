@@ -22,6 +22,11 @@ public:
     bool load(const BcString& name);
     // Destroys the stream when its header is loaded, then frees the header.
     void unload() override;
+    // Makes the next play start at the beginning of the data rather than where the stream
+    // stopped: the reader and its buffer are made anew, as the reader thread is not moved
+    // back while it runs. Call it while no channel plays the stream. False (the stream then
+    // unloaded, logged) when the file can no longer be streamed.
+    bool rewind();
 
     bool isLoaded() const { return !m_header.empty(); }
     const std::vector<uint8_t>& header() const { return m_header; }
@@ -31,4 +36,6 @@ public:
 private:
     uint32_t m_bufferId = 0;
     std::vector<uint8_t> m_header;
+    // The file the stream was loaded from.
+    BcString m_path;
 };

@@ -1,5 +1,6 @@
 #include "tools/LevelWriter.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace tools
@@ -24,8 +25,9 @@ uint32_t floatBits(float value)
 
 LevelRecord::LevelRecord(uint32_t typeReference, uint32_t nameReference,
                          std::array<float, 3> position, std::array<float, 3> rotation,
-                         uint32_t size, const std::string& version)
-    : m_bytes(size < 44 ? 44 : size, '\0')
+                         uint32_t size, const std::string& version,
+                         const LevelRecordType* layout, LevelWriter* strings)
+    : m_bytes(size < 44 ? 44 : size, '\0'), m_layout(layout), m_strings(strings)
 {
     std::memcpy(m_bytes.data(), version.data(), version.size() < 7 ? version.size() : 7);
     put32(m_bytes, 8, typeReference);
@@ -49,6 +51,69 @@ LevelRecord& LevelRecord::f32(uint32_t offset, float value)
     return *this;
 }
 
+LevelRecord& LevelRecord::u32(const std::string& field, uint32_t value)
+{
+    if (const LevelField* at = namedField(field, LevelFieldKind::Word))
+        put32(m_bytes, at->offset, value);
+    return *this;
+}
+
+LevelRecord& LevelRecord::f32(const std::string& field, float value)
+{
+    if (const LevelField* at = namedField(field, LevelFieldKind::Float))
+        put32(m_bytes, at->offset, floatBits(value));
+    return *this;
+}
+
+LevelRecord& LevelRecord::text(const std::string& field, const std::string& value)
+{
+    if (const LevelField* at = namedField(field, LevelFieldKind::Text))
+    {
+        if (!m_strings)
+            fail("the record has no string table for text field \"" + field + "\"");
+        else
+            put32(m_bytes, at->offset, m_strings->text(value));
+    }
+    return *this;
+}
+
+const LevelField* LevelRecord::namedField(const std::string& field, LevelFieldKind kind)
+{
+    if (!m_layout)
+    {
+        fail("the record's type has no named fields (setting \"" + field + "\")");
+        return nullptr;
+    }
+    const LevelField* at = m_layout->field(field);
+    if (!at)
+    {
+        fail("\"" + m_layout->type + "\" has no field \"" + field + "\"");
+        return nullptr;
+    }
+    // A word passes its bits on, so a float may be stored in it as well.
+    const bool fits = at->kind == kind ||
+                      (at->kind == LevelFieldKind::Word && kind == LevelFieldKind::Float);
+    if (!fits)
+    {
+        fail("field \"" + field + "\" of \"" + m_layout->type + "\" is a " +
+             levelFieldKindName(at->kind) + ", not a " + levelFieldKindName(kind));
+        return nullptr;
+    }
+    if (at->offset + 4 > m_bytes.size())
+    {
+        fail("field \"" + field + "\" of \"" + m_layout->type + "\" lies past the record's " +
+             std::to_string(m_bytes.size()) + " bytes");
+        return nullptr;
+    }
+    return at;
+}
+
+void LevelRecord::fail(const std::string& message)
+{
+    if (m_error.empty())
+        m_error = message;
+}
+
 LevelWriter::LevelWriter() : m_strings(1, '\0') {}
 
 uint32_t LevelWriter::text(const std::string& value)
@@ -69,7 +134,22 @@ LevelRecord LevelWriter::record(const std::string& type, const std::string& name
                                 std::array<float, 3> position, std::array<float, 3> rotation,
                                 uint32_t size, const std::string& version)
 {
-    return LevelRecord(text(type), text(name), position, rotation, size, version);
+    return LevelRecord(text(type), text(name), position, rotation, size, version,
+                       LevelRecordType::find(type), this);
+}
+
+LevelRecord LevelWriter::object(const std::string& type, const std::string& name,
+                                std::array<float, 3> position, std::array<float, 3> rotation)
+{
+    const LevelRecordType* layout = LevelRecordType::find(type);
+    if (!layout)
+    {
+        LevelRecord unknown = record(type, name, position, rotation);
+        unknown.fail("\"" + type + "\" is not an editor object type");
+        return unknown;
+    }
+    return LevelRecord(text(type), text(name), position, rotation, layout->size, layout->version,
+                       layout, this);
 }
 
 std::size_t LevelWriter::addZone(const LevelZone& zone)
@@ -86,9 +166,16 @@ std::size_t LevelWriter::addZone(const LevelZone& zone)
     return m_zones.size() - 1;
 }
 
-void LevelWriter::addRecord(std::size_t zone, const LevelRecord& record)
+bool LevelWriter::addRecord(std::size_t zone, const LevelRecord& record)
 {
+    if (!record.ok())
+    {
+        m_errors.push_back(record.error());
+        std::fprintf(stderr, "LevelWriter: record left out: %s\n", record.error().c_str());
+        return false;
+    }
     m_records.at(zone).push_back(record.bytes());
+    return true;
 }
 
 void LevelWriter::addBrush(std::size_t zone, const std::string& name, uint32_t brushId,
@@ -119,6 +206,12 @@ std::string LevelWriter::bytes() const
     };
     constexpr uint32_t kZoneRecordSize = 132;
     std::string out(16, '\0');
+    if (m_stringsFirst)
+    {
+        put32(out, 0, static_cast<uint32_t>(out.size()));
+        out.append(m_strings);
+        out.resize((out.size() + 3) & ~std::size_t{3}, '\0');
+    }
     const uint32_t levelHeader = 12;
     put32(out, 8, levelHeader);
     const auto zoneTable = static_cast<uint32_t>(out.size());
@@ -171,8 +264,11 @@ std::string LevelWriter::bytes() const
             out.append(records[j]);
         }
     }
-    put32(out, 0, static_cast<uint32_t>(out.size()));
-    out.append(m_strings);
+    if (!m_stringsFirst)
+    {
+        put32(out, 0, static_cast<uint32_t>(out.size()));
+        out.append(m_strings);
+    }
     return out;
 }
 } // namespace tools

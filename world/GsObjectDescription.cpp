@@ -1,7 +1,10 @@
 #include "world/GsObjectDescription.h"
 
+#include "base/BcLog.h"
 #include "world/GsEditorObjectTypeRegistry.h"
 #include "world/GsLevel.h"
+#include "world/GsObjectRegistry.h"
+#include "world/GsWorldObject.h"
 
 #include <cstring>
 
@@ -30,4 +33,28 @@ BcString GsObjectDescription::textAt(uint32_t offset) const
     const GsLevel* level = GsLevel::current();
     const char* text = level ? level->levelString(word(offset)) : nullptr;
     return BcString(text ? text : "");
+}
+
+BcPooledString GsObjectDescription::nameIdAt(uint32_t offset) const
+{
+    BcPooledString nameId;
+    if (const GsLevel* level = GsLevel::current())
+        level->internLevelString(nameId, word(offset));
+    return nameId;
+}
+
+GsWorldObject* GsObjectDescription::worldObjectAt(uint32_t offset, const char* typeName) const
+{
+    const BcString name = textAt(offset);
+    GsNamedObject* object = GsObjectRegistry::instance()->findObject(nameIdAt(offset));
+    GsWorldObject* worldObject = object ? bcCast<GsWorldObject>(object) : nullptr;
+    if (!worldObject)
+        logError("%s %s: no world object named \"%s\", step skipped", typeName,
+                 textAt(12).c_str(), name.c_str());
+    return worldObject;
+}
+
+void GsObjectDescription::reportSkipped(const char* typeName, const char* why) const
+{
+    logError("%s %s: %s, step skipped", typeName, textAt(12).c_str(), why);
 }

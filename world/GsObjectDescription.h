@@ -1,9 +1,12 @@
 #pragma once
 
 #include "base/BcObject.h"
+#include "base/BcPooledString.h"
 #include "base/BcString.h"
 
 #include <cstdint>
+
+class GsWorldObject;
 
 // What one level record becomes: made in the first phase of a level's object creation (it
 // enrols itself with the type registry and requests what its object needs), then asked to
@@ -33,6 +36,13 @@ public:
     // The current level's string that the word at `offset` refers to; empty without a level or
     // a string there.
     BcString textAt(uint32_t offset) const;
+    // The text at `offset` pooled as an object name (the shared empty handle for no text).
+    BcPooledString nameIdAt(uint32_t offset) const;
+    // The world object named by the text at `offset`; null, with a log line naming the
+    // record's type and name, when no world object has that name.
+    GsWorldObject* worldObjectAt(uint32_t offset, const char* typeName) const;
+    // Logs that a step of the record was skipped, naming its type and the record's name.
+    void reportSkipped(const char* typeName, const char* why) const;
 
 protected:
     int32_t m_zoneIndex;

@@ -408,7 +408,12 @@ int GpuDevice::drawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint
     beginDraw(type, true);
     const uint16_t* indices = m_indices->indices() + startIndex;
     if (type != PrimitiveType::triangleList || !assembleFlat(indices, primitiveCount, minIndex))
+    {
+        // The triangles share their vertices: each is put on screen once.
+        if (type == PrimitiveType::triangleList)
+            m_rasteriser.prepareCorners(m_transformed.data(), vertexCount);
         assemble(type, indices, primitiveCount, minIndex);
+    }
     m_rasteriser.endDraw();
     return kGpuOk;
 }

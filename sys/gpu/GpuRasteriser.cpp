@@ -50,33 +50,41 @@ enum class ClipSide
     crossing
 };
 
+// The clip planes of planeDistance, by the same sums, for four vertices at once (x, y, z and w
+// of each in its lane): plane p's lanes inside it in masks[p]. Unrolled: an array of vectors
+// would go through memory.
+[[gnu::always_inline]] static inline void insidePlanes(__m128 x, __m128 y, __m128 z, __m128 w,
+                                                       int masks[kPlaneCount])
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), w);
+    masks[0] = _mm_movemask_ps(_mm_cmpge_ps(z, zero));
+    masks[1] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(w, z), zero));
+    masks[2] = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(x, band), zero));
+    masks[3] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(band, x), zero));
+    masks[4] = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(y, band), zero));
+    masks[5] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(band, y), zero));
+    masks[6] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(w, _mm_set1_ps(kMinW)), zero));
+}
+
 static ClipSide clipSide(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c)
 {
     // One lane per corner (the fourth repeats the third): x, y, z and w of each.
     __m128 x = _mm_loadu_ps(a.position), y = _mm_loadu_ps(b.position);
     __m128 z = _mm_loadu_ps(c.position), w = z;
     _MM_TRANSPOSE4_PS(x, y, z, w);
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), w);
-    const __m128 insidePlane[kPlaneCount] = {
-        _mm_cmpge_ps(z, zero),
-        _mm_cmpge_ps(_mm_sub_ps(w, z), zero),
-        _mm_cmpge_ps(_mm_add_ps(x, band), zero),
-        _mm_cmpge_ps(_mm_sub_ps(band, x), zero),
-        _mm_cmpge_ps(_mm_add_ps(y, band), zero),
-        _mm_cmpge_ps(_mm_sub_ps(band, y), zero),
-        _mm_cmpge_ps(_mm_sub_ps(w, _mm_set1_ps(kMinW)), zero),
-    };
-    __m128 all = insidePlane[0];
-    int outside = _mm_movemask_ps(insidePlane[0]) == 0;
-    for (int plane = 1; plane < kPlaneCount; ++plane)
+    int masks[kPlaneCount];
+    insidePlanes(x, y, z, w, masks);
+    int all = 0xF;
+    bool outside = false;
+    for (const int mask : masks)
     {
-        all = _mm_and_ps(all, insidePlane[plane]);
-        outside |= _mm_movemask_ps(insidePlane[plane]) == 0;
+        all &= mask;
+        outside |= mask == 0;
     }
     if (outside)
         return ClipSide::outside;
-    return _mm_movemask_ps(all) == 0xF ? ClipSide::inside : ClipSide::crossing;
+    return all == 0xF ? ClipSide::inside : ClipSide::crossing;
 }
 
 static void lerpVertex(const GpuVertexOut& a, const GpuVertexOut& b, float t, GpuVertexOut* out)
@@ -138,6 +146,7 @@ void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cul
     m_config = config;
     m_functions = functions;
     m_deferred = verticesStay && m_workers.sharing();
+    m_cornerCount = 0;
     prepareDraw();
 }
 
@@ -251,11 +260,39 @@ void GpuRasteriser::drawTriangleRun(uint32_t count, VertexSource source, const v
 void GpuRasteriser::setUpTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
                                   const GpuVertexOut& c, Part& part) const
 {
+    if (m_cornerCount)
+    {
+        const PreparedCorner* pa = preparedCorner(a);
+        const PreparedCorner* pb = preparedCorner(b);
+        const PreparedCorner* pc = preparedCorner(c);
+        if (pa && pb && pc)
+        {
+            // A plane none of the corners lies inside: outside, as clipSide finds.
+            constexpr uint32_t kAllPlanes = (1u << kPlaneCount) - 1;
+            if ((pa->planes | pb->planes | pc->planes) != kAllPlanes)
+                return;
+            if (pa->snapped && pb->snapped && pc->snapped)
+            {
+                const ScreenVertex* v[3] = {&pa->screen, &pb->screen, &pc->screen};
+                int64_t sx[3] = {pa->sx, pb->sx, pc->sx}, sy[3] = {pa->sy, pb->sy, pc->sy};
+                drawSnappedTriangle(v, sx, sy, part);
+                return;
+            }
+        }
+    }
     const ClipSide side = clipSide(a, b, c);
     if (side == ClipSide::outside)
         return;
     if (side == ClipSide::inside)
     {
+        ScreenVertex screen[3];
+        int64_t sx[3], sy[3];
+        if (toScreenSnapped(a, b, c, screen, sx, sy))
+        {
+            const ScreenVertex* v[3] = {&screen[0], &screen[1], &screen[2]};
+            drawSnappedTriangle(v, sx, sy, part);
+            return;
+        }
         ScreenVertex sa, sb, sc;
         toScreen(a, &sa);
         toScreen(b, &sb);
@@ -304,6 +341,110 @@ void GpuRasteriser::clipAndDraw(const GpuVertexOut* const* input, int count, Par
 static int64_t snap(float f)
 {
     return _mm_cvtsd_si64(_mm_set_sd(static_cast<double>(f) * kSub));
+}
+
+namespace
+{
+// Four vertices on screen at once (x, y, z and w of each in its lane), each lane computed as
+// toScreen computes it, with the positions snapped as snap snaps them: times 256 is exact,
+// and below 2^31 the 32-bit conversion rounds as snap's (half to even). `fits`: the lanes
+// near enough for that.
+struct ScreenLanes
+{
+    alignas(16) float x[4], y[4], z[4], q[4], w[4];
+    alignas(16) int32_t sx[4], sy[4];
+    int fits;
+
+    [[gnu::always_inline]] inline ScreenLanes(__m128 px, __m128 py, __m128 pz, __m128 pw,
+                                              const float offset[4], const float scale[4])
+    {
+        const __m128 pq = _mm_div_ps(_mm_set1_ps(1.0f), pw);
+        auto screen = [&](__m128 position, int axis)
+        {
+            return _mm_add_ps(_mm_set1_ps(offset[axis]),
+                              _mm_mul_ps(_mm_mul_ps(position, pq), _mm_set1_ps(scale[axis])));
+        };
+        const __m128 sxf = screen(px, 0), syf = screen(py, 1);
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128 limit = _mm_set1_ps(8388600.0f); // pixels, 2^23 less a margin
+        fits = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(_mm_and_ps(sxf, magnitude), limit),
+                                          _mm_cmplt_ps(_mm_and_ps(syf, magnitude), limit)));
+        const __m128 sub = _mm_set1_ps(static_cast<float>(kSub));
+        _mm_store_si128(reinterpret_cast<__m128i*>(sx), _mm_cvtps_epi32(_mm_mul_ps(sxf, sub)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(sy), _mm_cvtps_epi32(_mm_mul_ps(syf, sub)));
+        _mm_store_ps(x, sxf);
+        _mm_store_ps(y, syf);
+        _mm_store_ps(z, screen(pz, 2));
+        _mm_store_ps(q, pq);
+        _mm_store_ps(w, pw);
+    }
+};
+} // namespace
+
+[[gnu::always_inline]] inline bool GpuRasteriser::toScreenSnapped(const GpuVertexOut& a,
+                                                                  const GpuVertexOut& b,
+                                                                  const GpuVertexOut& c,
+                                                                  ScreenVertex out[3],
+                                                                  int64_t sx[3],
+                                                                  int64_t sy[3]) const
+{
+    __m128 x = _mm_loadu_ps(a.position), y = _mm_loadu_ps(b.position);
+    __m128 z = _mm_loadu_ps(c.position), w = z;
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    const ScreenLanes lanes(x, y, z, w, m_screenOffset, m_screenScale);
+    if (lanes.fits != 0xF)
+        return false;
+    const GpuVertexOut* corners[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i)
+    {
+        out[i] = {lanes.x[i], lanes.y[i], lanes.z[i], lanes.q[i], lanes.w[i], corners[i]};
+        sx[i] = lanes.sx[i];
+        sy[i] = lanes.sy[i];
+    }
+    return true;
+}
+
+void GpuRasteriser::prepareCorners(const GpuVertexOut* vertices, uint32_t count)
+{
+    if (m_corners.size() < count)
+        m_corners.resize(count);
+    for (uint32_t first = 0; first < count; first += 4)
+    {
+        // Four at a time; past the end, the last vertex again.
+        const GpuVertexOut* v[4];
+        for (uint32_t i = 0; i < 4; ++i)
+            v[i] = &vertices[std::min(first + i, count - 1)];
+        __m128 x = _mm_loadu_ps(v[0]->position), y = _mm_loadu_ps(v[1]->position);
+        __m128 z = _mm_loadu_ps(v[2]->position), w = _mm_loadu_ps(v[3]->position);
+        _MM_TRANSPOSE4_PS(x, y, z, w);
+        int masks[kPlaneCount];
+        insidePlanes(x, y, z, w, masks);
+        const ScreenLanes lanes(x, y, z, w, m_screenOffset, m_screenScale);
+        for (uint32_t i = 0; i < 4 && first + i < count; ++i)
+        {
+            PreparedCorner& corner = m_corners[first + i];
+            corner.planes = 0;
+            for (int plane = 0; plane < kPlaneCount; ++plane)
+                corner.planes |= static_cast<uint32_t>(masks[plane] >> i & 1) << plane;
+            corner.snapped = corner.planes == (1u << kPlaneCount) - 1 && (lanes.fits >> i & 1);
+            corner.screen = {lanes.x[i], lanes.y[i], lanes.z[i], lanes.q[i], lanes.w[i], v[i]};
+            corner.sx = lanes.sx[i];
+            corner.sy = lanes.sy[i];
+        }
+    }
+    m_cornerVertices = vertices;
+    m_cornerCount = count;
+}
+
+// The prepared corner of a vertex of prepareCorners' run, or null.
+const GpuRasteriser::PreparedCorner* GpuRasteriser::preparedCorner(const GpuVertexOut& v) const
+{
+    const uintptr_t offset =
+        reinterpret_cast<uintptr_t>(&v) - reinterpret_cast<uintptr_t>(m_cornerVertices);
+    const uintptr_t index = offset / sizeof(GpuVertexOut);
+    if (index >= m_cornerCount || offset % sizeof(GpuVertexOut) != 0)
+        return nullptr;
+    return &m_corners[index];
 }
 
 // floor(n / d) for d > 0.
@@ -514,11 +655,8 @@ void GpuRasteriser::EdgeBound::next()
     }
 }
 
-// Flattened: every step of the set-up is inlined into one body, so that no call or register
-// spill separates them.
-[[gnu::flatten]] void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a,
-                                                        const ScreenVertex& b,
-                                                        const ScreenVertex& c, Part& part) const
+void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b,
+                                       const ScreenVertex& c, Part& part) const
 {
     const ScreenVertex* v[3] = {&a, &b, &c};
     int64_t sx[3], sy[3];
@@ -527,6 +665,23 @@ void GpuRasteriser::EdgeBound::next()
         sx[i] = snap(v[i]->x);
         sy[i] = snap(v[i]->y);
     }
+    drawSnappedTriangle(v, sx, sy, part);
+}
+
+// Flattened: every step of the set-up is inlined into one body, so that no call or register
+// spill separates them. Most triangles that draw nothing (off the target, or too small to
+// hold a pixel centre) end at the first test.
+[[gnu::flatten]] void GpuRasteriser::drawSnappedTriangle(const ScreenVertex* v[3], int64_t sx[3],
+                                                         int64_t sy[3], Part& part) const
+{
+    const int64_t minY = std::min({sy[0], sy[1], sy[2]}), maxY = std::max({sy[0], sy[1], sy[2]});
+    const int64_t minX = std::min({sx[0], sx[1], sx[2]}), maxX = std::max({sx[0], sx[1], sx[2]});
+    const int64_t top = std::max<int64_t>(ceilPixel(minY), m_scissor.top);
+    const int64_t bottom = std::min<int64_t>(floorPixel(maxY), m_scissor.bottom - 1);
+    const int64_t left = std::max<int64_t>(ceilPixel(minX), m_scissor.left);
+    const int64_t right = std::min<int64_t>(floorPixel(maxX), m_scissor.right - 1);
+    if (top > bottom || left > right)
+        return;
     const int64_t area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
     if (area == 0)
         return;
@@ -539,14 +694,6 @@ void GpuRasteriser::EdgeBound::next()
         std::swap(sx[1], sx[2]);
         std::swap(sy[1], sy[2]);
     }
-    const int64_t minY = std::min({sy[0], sy[1], sy[2]}), maxY = std::max({sy[0], sy[1], sy[2]});
-    const int64_t minX = std::min({sx[0], sx[1], sx[2]}), maxX = std::max({sx[0], sx[1], sx[2]});
-    const int64_t top = std::max<int64_t>(ceilPixel(minY), m_scissor.top);
-    const int64_t bottom = std::min<int64_t>(floorPixel(maxY), m_scissor.bottom - 1);
-    const int64_t left = std::max<int64_t>(ceilPixel(minX), m_scissor.left);
-    const int64_t right = std::min<int64_t>(floorPixel(maxX), m_scissor.right - 1);
-    if (top > bottom || left > right)
-        return;
 
     part.triangles.emplace_back();
     Triangle& t = part.triangles.back();

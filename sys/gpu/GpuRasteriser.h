@@ -38,6 +38,10 @@ public:
     // next is set up: by the caller, or, when the vertices stay, by all the threads together
     // (each taking a part of the batch, whose tiles later walk the parts in order).
     void drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c);
+    // After beginDraw, for a draw whose triangles share `count` vertices from `vertices` (which
+    // stay in place until endDraw): puts each on screen once, so that triangles of them skip
+    // that work. The frame is the same either way.
+    void prepareCorners(const GpuVertexOut* vertices, uint32_t count);
     // Writes `count` vertices of a run from vertex `first` on into out; called from several
     // threads at once.
     using VertexSource = void (*)(const void* context, uint32_t first, uint32_t count,
@@ -149,8 +153,22 @@ private:
         float x, y, z, q, w; // q = 1/w
         const GpuVertexOut* vertex;
     };
+    // A vertex of prepareCorners: the clip planes it lies inside (a bit each), and, when inside
+    // them all and near enough to snap quickly, its screen and snapped positions.
+    struct PreparedCorner
+    {
+        ScreenVertex screen;
+        int32_t sx, sy;
+        uint32_t planes;
+        bool snapped;
+    };
 
     void toScreen(const GpuVertexOut& in, ScreenVertex* out) const;
+    // The three corners of a triangle inside the clip planes at once: in pixels as toScreen
+    // places each, and snapped as drawScreenTriangle snaps them. False (nothing written) where
+    // a position is too far out for the quick conversion.
+    bool toScreenSnapped(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c,
+                         ScreenVertex out[3], int64_t sx[3], int64_t sy[3]) const;
     // Clips, sets up and bins a triangle into `part`; only reads the rasteriser, so that
     // several threads may set up triangles into parts of their own.
     void setUpTriangle(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c,
@@ -158,6 +176,10 @@ private:
     void clipAndDraw(const GpuVertexOut* const* polygon, int count, Part& part) const;
     void drawScreenTriangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                             Part& part) const;
+    const PreparedCorner* preparedCorner(const GpuVertexOut& v) const;
+    // The same with the corners' snapped positions given.
+    void drawSnappedTriangle(const ScreenVertex* v[3], int64_t sx[3], int64_t sy[3],
+                             Part& part) const;
     void computePlanes(const ScreenVertex* v[3], const int64_t sx[3], const int64_t sy[3],
                        SpanSetup* setup) const;
     static bool modestTexCoords(const ScreenVertex* v[3]);
@@ -205,6 +227,9 @@ private:
     Batch* m_ready = nullptr; // set up by the threads, its tiles not drawn yet
     Job m_job;
     std::vector<GpuVertexOut> m_runVertices; // a run's vertices set up by the caller
+    std::vector<PreparedCorner> m_corners;   // of prepareCorners; capacity kept
+    const GpuVertexOut* m_cornerVertices = nullptr;
+    uint32_t m_cornerCount = 0; // 0: the draw's corners are not prepared
     int32_t m_tilesX = 0;   // tiles of the current draw
     uint32_t m_tileCount = 0;
     std::atomic<uint64_t> m_fragmentsWritten{0};

@@ -4,13 +4,18 @@
 #include "base/BcResourceManager.h"
 #include "models/GsAnimLibrary.h"
 #include "models/GsAnimStateList.h"
+#include "models/GsParticleGroupManager.h"
+#include "objects/CoronaDefinition.h"
 #include "objects/GsBrushManager.h"
+#include "objects/StaticCamera.h"
 #include "scene/GsMeshCollisionShape.h"
 #include "scene/GsVisManager.h"
 #include "scene/GsVisWorld.h"
 #include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/AnimWriter.h"
 #include "tools/CollisionMeshBuilder.h"
+#include "tools/DispatchScriptWriter.h"
 #include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
 #include "world/GsCollisionBroadPhase.h"
@@ -29,7 +34,8 @@
 #include <vector>
 
 // A venue "F" whose ".level" or ".geometry" file holds the fuzzer's bytes while the other
-// file is sound: a two-zone level with a render brush and three collision hulls.
+// file is sound: a two-zone level with a render brush, three collision hulls and one object
+// of every other editor type.
 
 // A flat floor of two triangles from x0 to x1, as a collision-mesh block.
 inline std::string venueFloorMesh(float x0, float x1)
@@ -42,6 +48,88 @@ inline std::string venueFloorMesh(float x0, float x1)
     triangles[1].corners[1] = {x1, 0.0f, 50.0f};
     triangles[1].corners[2] = {x1, 0.0f, -50.0f};
     return tools::writeCollisionMesh(*tools::buildCollisionMesh(triangles));
+}
+
+// One record of every editor object type beside the brushes, linked to each other by name,
+// so that inputs grown from this venue reach every type's description.
+inline void addEveryObjectType(tools::LevelWriter& level)
+{
+    auto add = [&level](tools::LevelRecord record) { level.addRecord(0, record); };
+    tools::LevelRecord model = level.object("AnimatingModel", "model", {1, 0, 1});
+    model.text("model", "Scripts/BonedModels/arm").text("animation0", "Anims/still.anim");
+    for (const char* slot :
+         {"animation1", "animation2", "animation3", "animation4", "animation5", "animation6"})
+        model.text(slot, "none");
+    add(model.text("animation7", "").u32("render", 1));
+    add(level.object("Atmosphere", "haze").f32("firstDistance", 10).u32("count", 3).u32("on", 1));
+    add(level.object("AtmosphereBlims", "motes")
+            .f32("boxX", 4)
+            .f32("boxY", 4)
+            .f32("boxZ", 4)
+            .u32("count", 4)
+            .u32("spawnInterval", 2)
+            .text("bitmap", "Fx/mote"));
+    add(level.object("BonePos", "hand").text("model", "model").text("bone", "Elbow"));
+    add(level.object("BoxMoveTest", "box"));
+    add(level.object("BrushInfo", "hallFloor").u32("onAtStart", 1).text("audioScript", "door"));
+    add(level.object("Cloth", "flag")
+            .u32("strands", 2)
+            .f32("strandSpacing", 1)
+            .u32("pointsPerStrand", 3)
+            .f32("segmentLength", 1)
+            .u32("iterations", 2)
+            .text("firstEndA", "a")
+            .text("firstEndB", "b")
+            .text("firstEndPins", "1 2")
+            .text("secondEndA", "a")
+            .text("windStrength", "1"));
+    add(level.object("ClothObstruction", "snag")
+            .f32("sizeX", 1)
+            .f32("sizeY", 1)
+            .f32("sizeZ", 1)
+            .text("cloth", "flag"));
+    add(level.object("Corona", "glow").text("definition", "Lamp").u32("on", 1));
+    add(level.object("DynamicOmniLight", "lamp", {0, 5, 0})
+            .f32("lightColourR", 1)
+            .f32("lightScale", 1)
+            .f32("fullRadius", 10)
+            .text("brightness", "1")
+            .u32("on", 1));
+    add(level.object("DynamicPlaneLight", "panel").f32("fullRadius", 10).u32("on", 1));
+    add(level.object("Lensflare", "flare").text("bitmap", "Fx/flare").f32("size", 2));
+    add(level.object("Lightning", "bolt")
+            .text("visibility", "1")
+            .u32("boltCount", 2)
+            .f32("piecesPer100", 5)
+            .text("width", "1")
+            .text("startObject", "a")
+            .text("endObject", "b")
+            .u32("on", 1));
+    add(level.object("MessageDispatcher", "dispatcher").text("script", "Dispatch/lamp.dsp lamp"));
+    add(level.object("Offset", "nudge", {1, 1, 1}).text("target", "a"));
+    add(level.object("ParticleEmitter", "sparks")
+            .text("particleScript", "Particles/sparks")
+            .text("attachTo", "model")
+            .u32("on", 1));
+    add(level.object("Path", "route").text("points", "a b,x c").u32("interpolation", 1));
+    add(level.object("PickupContainer", "crate")
+            .text("model", "Scripts/BonedModels/arm")
+            .text("animation0", "Anims/still.anim")
+            .text("pickupModel0", "Scripts/BonedModels/arm")
+            .text("pickupName0", "prize"));
+    add(level.object("PlayerStub", "stub").u32("value", 1));
+    add(level.object("Portal", "door")
+            .f32("halfHeight", 1)
+            .f32("halfWidth", 1)
+            .text("targetZone", "Bar")
+            .u32("open", 1));
+    add(level.object("SoundFX", "hum").text("effect", "Sounds/hum").u32("on", 1));
+    add(level.object("SoundTrack", "music").text("stream", "Music/theme").u32("on", 1));
+    add(level.object("StaticCamera", "view", {0, 2, -5}).f32("fieldOfView", 60));
+    add(level.object("Trigger_AxisBox", "zoneTrigger").f32("sizeX", 2).u32("on", 1));
+    add(level.object("Trigger_DamageBox", "target").f32("health", 10).u32("on", 1));
+    for (const char* name : {"a", "b", "c"})
+        add(level.object("WorldPos", name, {name[0] - 'a' + 0.5f, 1, 0}));
 }
 
 inline std::string soundVenueLevel()
@@ -58,6 +146,7 @@ inline std::string soundVenueLevel()
     level.addBrush(0, "hallFloor", 1);
     level.addCollisionHull(0, "hallFloor", 2);
     level.addCollisionHull(1, "barFloor", 1);
+    addEveryObjectType(level);
     return level.bytes();
 }
 
@@ -89,11 +178,21 @@ inline void enterVenueFuzzer(int* argc, char*** argv, const FuzzVenueFile& fuzze
     enterFuzzScratchFolder(argc, argv);
     seedFuzzCorpus(*argc, *argv, fuzzed.sound());
     writeFuzzFile(other.path, other.sound());
+    // What the venue's objects load: an animation and a dispatch script.
+    tools::AnimFile still;
+    still.endTime = 1000;
+    writeFuzzFile("Anims/still.anim", tools::writeAnim(still));
+    writeFuzzFile("Dispatch/lamp.dsp",
+                  tools::writeDispatchScript(
+                      {{"messagebatch", "", {}, {{"#parameter1", {"switch 0"}}}, {}}}));
 }
 
 // Everything a loaded level registered, released before the next input.
 inline void resetVenueWorld()
 {
+    StaticCamera::destroyInstance();
+    CoronaDefinitionTable::destroyInstance();
+    GsParticleGroupManager::destroyInstance();
     GsBrushManager::destroyInstance();
     GsVisManager::destroyInstance();
     GsVisWorld::destroyInstance();

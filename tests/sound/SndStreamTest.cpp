@@ -2,6 +2,8 @@
 #include "sound/SndStreamRequest.h"
 #include "tests/sound/SoundTestSupport.h"
 
+#include <cstdio>
+
 namespace
 {
 
@@ -202,6 +204,29 @@ TEST_F(StreamTest, StoppingKeepsThePlaceAndPlayingResumesThere)
     device->releaseChannel(0);
     EXPECT_EQ(device->allocateStreamChannel(), 0);
     EXPECT_EQ(listener.heard.back(), "stopped 0");
+}
+
+TEST_F(StreamTest, ARewoundStreamPlaysFromTheStartOfItsData)
+{
+    writeMono16("music.wav", distinct(30000));
+    SndStream* stream = request("music.wav");
+    start(stream);
+    // Into the second buffer's worth, so that the reader has refilled and moved on.
+    playQuarters(stream, 5);
+    device->stopChannel(0);
+    ASSERT_TRUE(stream->rewind());
+    device->playStream(0, stream, nullptr);
+    const std::vector<int16_t> heard = playQuarters(stream, 5);
+    ASSERT_EQ(heard.size(), 5u * kQuarterFrames);
+    for (size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], valueAt(i)) << "frame " << i;
+
+    // A file gone since cannot be streamed again: the stream falls silent, logged.
+    device->stopChannel(0);
+    ASSERT_EQ(std::remove((folder.path() + "/music.wav").c_str()), 0);
+    EXPECT_FALSE(stream->rewind());
+    EXPECT_FALSE(stream->isLoaded());
+    EXPECT_NE(errorLog().find("cannot be streamed again"), std::string::npos) << errorLog();
 }
 
 TEST_F(StreamTest, DestroyingAPlayingStreamEndsItsThreadAndTheChannelFinishes)

@@ -133,6 +133,13 @@ protected:
         return volume;
     }
 
+    // What the run logged so far.
+    std::string errorLog() const
+    {
+        std::ifstream in(folder.path() + "/error.log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     TempDirectory folder;
     ScopedWorkingDirectory cwd;
     SndDevice* device = nullptr;
@@ -181,12 +188,6 @@ protected:
         SndSFXManager::instance()->requestAudioScript(name.c_str());
         BcResourceManager::instance()->loadRequested();
         return SndSFXManager::findBank(name.c_str());
-    }
-
-    std::string errorLog() const
-    {
-        std::ifstream in(folder.path() + "/error.log");
-        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     // What the mix makes of `sample` on a channel of `channelVolume` (0-255): the volume in

@@ -198,6 +198,49 @@ TEST(GpuRaster, DrawsStayInsideTheViewport)
     EXPECT_EQ(0xFFFFFFu, d.pixel(4, 4));
 }
 
+// Quads whose edges lie on or a sub-pixel step either side of the viewport's edges: the pixels
+// they reach are drawn, and quads wholly beyond an edge draw nothing, in or out of perspective.
+TEST(GpuRaster, QuadsAtTheViewportEdgesDrawExactlyThePixelsTheyReach)
+{
+    constexpr float kStep = 1.0f / 256; // one sub-pixel
+    struct Case
+    {
+        float x0, y0, x1, y1; // screen pixels; the viewport spans 4 .. 12 both ways
+        int pixels;
+    };
+    const Case cases[] = {
+        {1.0f, 5.5f, 4.0f, 9.5f, 0},           // right edge on column 4's centre
+        {1.0f, 5.5f, 4.0f + kStep, 9.5f, 4},   // reaches column 4
+        {-3.0f, 5.5f, 1.5f, 9.5f, 0},          // far left
+        {11.0f, 5.5f, 14.0f, 9.5f, 4},         // left edge on column 11's centre
+        {11.0f + kStep, 5.5f, 14.0f, 9.5f, 0}, // past column 11
+        {13.5f, 5.5f, 16.0f, 9.5f, 0},         // far right
+        {5.5f, 1.0f, 9.5f, 4.0f, 0},           // bottom edge on row 4's centre
+        {5.5f, 1.0f, 9.5f, 4.0f + kStep, 4},   // reaches row 4
+        {5.5f, -3.0f, 9.5f, 1.5f, 0},          // far above
+        {5.5f, 11.0f, 9.5f, 14.0f, 4},         // top edge on row 11's centre
+        {5.5f, 11.0f + kStep, 9.5f, 14.0f, 0}, // past row 11
+        {5.5f, 13.5f, 9.5f, 16.0f, 0},         // far below
+    };
+    for (const float w : {1.0f, 3.0f})
+        for (const Case& c : cases)
+        {
+            TestDevice d;
+            d.diffuseOnly();
+            d->setViewport({4, 4, 8, 8, 0.0f, 1.0f});
+            // The viewport maps test pixel p of the 16-pixel target to screen 4 + p / 2.
+            auto at = [&](float x, float y) {
+                return PixelVertex{
+                    2.0f * (x - 4.0f), 2.0f * (y - 4.0f), 0.5f, 0xFFFFFFFFu, 0, 0, w};
+            };
+            const PixelVertex a = at(c.x0, c.y0), b = at(c.x1, c.y0), e = at(c.x0, c.y1),
+                              f = at(c.x1, c.y1);
+            d.drawTriangles({a, b, e, b, f, e});
+            EXPECT_EQ(c.pixels, d.count(0xFFFFFF))
+                << "quad " << c.x0 << "," << c.y0 << " .. " << c.x1 << "," << c.y1 << " w " << w;
+        }
+}
+
 TEST(GpuRaster, MakingARenderTargetCurrentResetsTheViewport)
 {
     TestDevice d;
@@ -384,12 +427,15 @@ TEST(GpuRaster, WorkersOverlappingBatchesDrawTheSameFrame)
         scene.push_back({x + next() * size, y + size, 0, colour, 0, 0, w * 0.9f});
     }
     // Reference: draws of 300 triangles, each well within one batch. Then one draw of all,
-    // alone and with workers, from user memory and through an index buffer.
-    std::vector<uint32_t> frames[4];
-    for (int run = 0; run < 4; ++run)
+    // alone and with workers, from user memory and through an index buffer (whose corners
+    // are put on screen once for the draw).
+    constexpr int kRuns = 5;
+    std::vector<uint32_t> frames[kRuns];
+    for (int run = 0; run < kRuns; ++run)
     {
         TestDevice d(200, 130);
-        d->setWorkerCount(run >= 2 ? 3 : 0);
+        const bool indexed = run >= 3;
+        d->setWorkerCount(run == 2 || run == 3 ? 3 : 0);
         d.diffuseOnly();
         // No depth test: where triangles overlap, the one drawn last shows.
         d->setRenderState(sys::RenderState::zEnable, 0);
@@ -399,7 +445,7 @@ TEST(GpuRaster, WorkersOverlappingBatchesDrawTheSameFrame)
             const std::vector<PixelVertex> part(
                 scene.begin() + static_cast<long>(i),
                 scene.begin() + static_cast<long>(std::min(i + chunk, scene.size())));
-            EXPECT_EQ(sys::kGpuOk, run == 3 ? d.drawIndexedTriangles(part) : d.drawTriangles(part));
+            EXPECT_EQ(sys::kGpuOk, indexed ? d.drawIndexedTriangles(part) : d.drawTriangles(part));
         }
         d->endScene();
         d->present();
@@ -410,7 +456,7 @@ TEST(GpuRaster, WorkersOverlappingBatchesDrawTheSameFrame)
     EXPECT_GT(std::count_if(frames[0].begin(), frames[0].end(),
                             [](uint32_t p) { return (p & 0xFFFFFFu) != 0; }),
               200 * 130 / 2);
-    for (int run = 1; run < 4; ++run)
+    for (int run = 1; run < kRuns; ++run)
         EXPECT_TRUE(frames[0] == frames[run]) << run;
 }
 

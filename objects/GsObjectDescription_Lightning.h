@@ -1,0 +1,23 @@
+#pragma once
+
+#include "world/GsObjectDescription.h"
+
+class GsBitmap;
+
+// A "Lightning" record: requests the bolt bitmap and makes the lightning between the
+// objects it names.
+class GsObjectDescription_Lightning : public GsObjectDescription
+{
+    BC_DECLARE_CLASS(GsObjectDescription_Lightning, GsObjectDescription)
+
+public:
+    static constexpr uint32_t kRecordSize = 148;
+
+    GsObjectDescription_Lightning(int32_t zoneIndex, const uint8_t* record);
+    static GsObjectDescription* create(const uint8_t* record, int32_t zoneIndex);
+
+    void createInstance() override;
+
+private:
+    GsBitmap* m_bitmap = nullptr;
+};

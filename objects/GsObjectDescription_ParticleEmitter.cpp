@@ -1,0 +1,48 @@
+#include "objects/GsObjectDescription_ParticleEmitter.h"
+
+#include "models/GsParticleGroupManager.h"
+#include "objects/Brush.h"
+#include "objects/ParticleEmitter.h"
+#include "world/GsLevel.h"
+#include "world/GsModelObject.h"
+#include "world/GsScriptValue.h"
+
+#include <new>
+
+GsObjectDescription_ParticleEmitter::GsObjectDescription_ParticleEmitter(int32_t zoneIndex,
+                                                                         const uint8_t* record)
+    : GsObjectDescription(zoneIndex, record)
+{
+    GsLevel::checkRecordVersion("1.1.1.1", record, "ParticleEmitter");
+    GsParticleGroupManager::instance()->load(textAt(44), m_groups);
+}
+
+GsObjectDescription* GsObjectDescription_ParticleEmitter::create(const uint8_t* record,
+                                                                 int32_t zoneIndex)
+{
+    return new (std::nothrow) GsObjectDescription_ParticleEmitter(zoneIndex, record);
+}
+
+void GsObjectDescription_ParticleEmitter::createInstance()
+{
+    m_emitter =
+        new ParticleEmitter(textAt(12), m_groups, textAt(48), static_cast<int32_t>(word(72)),
+                            BcVector3(floatAt(20), floatAt(24), floatAt(28)),
+                            BcVector3(floatAt(32), floatAt(36), floatAt(40)), m_zoneIndex,
+                            GsScriptValue(textAt(60)), GsScriptValue(textAt(68)));
+}
+
+void GsObjectDescription_ParticleEmitter::postLoad()
+{
+    if (!m_emitter || textAt(52).length() == 0)
+        return;
+    GsWorldObject* object = worldObjectAt(52, "ParticleEmitter");
+    if (!object)
+        return;
+    if (Brush* brush = bcCast<Brush>(object))
+        m_emitter->setAttachedBrush(brush);
+    else if (GsModelObject* model = bcCast<GsModelObject>(object))
+        m_emitter->setAttachedModel(model);
+    else
+        reportSkipped("ParticleEmitter", "the named object is neither a brush nor a model");
+}

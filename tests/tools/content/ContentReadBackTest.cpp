@@ -1,0 +1,174 @@
+#include "platform/OsJoystick.h"
+#include "platform/OsKeyboard.h"
+#include "platform/OsMouse.h"
+#include "render/RcShader.h"
+#include "render/RcShaderLayer.h"
+#include "render/RcTexture.h"
+#include "sound/SndSampleSet.h"
+#include "sound/SndSound.h"
+#include "sound/SndWaveHeader.h"
+#include "tests/scene/ScreenTestSupport.h"
+#include "tests/sound/SoundTestSupport.h"
+#include "tests/tools/content/ContentTestSupport.h"
+#include "world/GsGameSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+namespace
+{
+
+bool errorLogged()
+{
+    return std::filesystem::exists("error.log");
+}
+
+// Every action the game's states read, by name.
+const char* const kActions[] = {
+    "Console", "ConsoleFullScreen", "ExitGame", "menuup", "menudown", "menuleft", "menuright",
+    "menuselect", "menucancel", "left", "right", "Left", "Right", "PlayerSelectUp",
+    "PlayerSelectDown", "PlayerSelectLeft", "PlayerSelectRight", "nameentrydelete", "QuickGameUp",
+    "QuickGameDown", "QuickGameLeft", "QuickGameRight", "PartyGameUp", "PartyGameDown",
+    "PartyThrow", "Action", "Pause", "MouseThrow", "PitchTrackCamera", "LookLock", "AnalogLeftX",
+    "AnalogLeftY", "Action1", "AnalogLeftX1", "AnalogLeftY1", "AnalogRightX1", "AnalogRightY1",
+    "DoubleSpeed1", "FullScreen1", "Cross1", "Circle1", "Action2", "AnalogLeftX2", "AnalogLeftY2",
+    "AnalogRightX2", "AnalogRightY2", "DoubleSpeed2", "FullScreen2", "Cross2", "Circle2"};
+
+TEST(ContentSettingsReadBack, GameIniBindsEveryActionToAButtonThePlatformKnows)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    GsGameSettings settings("", "Game.ini");
+    EXPECT_STREQ(settings.level.c_str(), "Default");
+
+    // Each binding line names an action and a key, mouse button or pad button of its device.
+    OsKeyboard keyboard;
+    keyboard.initialise();
+    OsMouse mouse;
+    OsJoystick pad;
+    std::set<std::string> bound;
+    std::istringstream lines(GeneratedContent::readFile("Game.ini"));
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        std::string keyword, action, button;
+        words >> keyword >> action >> button;
+        int code = 0;
+        if (keyword == "BindKey")
+            code = keyboard.buttonCode(button.c_str());
+        else if (keyword == "BindMouseButton")
+            code = mouse.buttonCode(button.c_str());
+        else if (keyword == "BindJoystickButton")
+            code = pad.buttonCode(button.c_str());
+        else
+            continue;
+        EXPECT_GE(code, 0) << line;
+        bound.insert(action);
+    }
+    for (const char* action : kActions)
+        EXPECT_TRUE(bound.count(action)) << action << " is not bound";
+    EXPECT_FALSE(errorLogged());
+}
+
+class ContentPicturesReadBack : public ScreenTest
+{
+protected:
+    // The texture a bitmap's first shader maps, or null.
+    static const RcTexture* textureOf(GsBitmap* bitmap)
+    {
+        RcShader* shader = bitmap ? bitmap->currentShader() : nullptr;
+        if (!shader || shader->layerCount() == 0)
+            return nullptr;
+        const RcLayerMap* map = shader->layerAt(0)->currentMapEntry();
+        return map && map->texture && map->texture->texture() ? map->texture : nullptr;
+    }
+};
+
+TEST_F(ContentPicturesReadBack, FontsHoldEveryCodeAndEveryPictureMapsATexture)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    for (const char* path : {"scripts/fonts/ariel_12_bold_pc.font",
+                             "scripts/fonts/ariel_12_bold_save_pc.font",
+                             "scripts/fonts/ariel_10_bold.font", "scripts/fonts/player_title_font.font"})
+    {
+        SCOPED_TRACE(path);
+        GsFont* font = loadWritten(path);
+        ASSERT_NE(font, nullptr);
+        for (int code = 32; code <= 255; ++code)
+            EXPECT_NE(font->glyph(code), nullptr) << code;
+        EXPECT_GT(font->glyph('W')->advance(), font->glyph('i')->advance());
+        EXPECT_NE(textureOf(font->bitmap()), nullptr);
+    }
+    // Every picture by its shader, and the console's two by the names the console asks for.
+    std::vector<std::string> pictures = {"Shaders/console\\console.tga", "Shaders/console\\font.tga"};
+    for (const auto& [name, size] : content.output().files())
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, ".shader") == 0)
+            pictures.push_back(name);
+    EXPECT_GT(pictures.size(), 2u + 21 + 6 + 11 + 78);
+    std::vector<GsBitmap*> bitmaps(pictures.size(), nullptr);
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        newBitmapRequest()->setTarget(&bitmaps[i], pictures[i].c_str());
+    BcResourceManager::instance()->loadRequested();
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        EXPECT_NE(textureOf(bitmaps[i]), nullptr) << pictures[i];
+    EXPECT_FALSE(errorLogged());
+}
+
+class ContentSoundsReadBack : public BankTest
+{
+};
+
+TEST_F(ContentSoundsReadBack, EveryBankLoadsAndEverySampleIsAWave)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    const struct
+    {
+        const char* bank;
+        std::vector<const char*> sounds;
+    } banks[] = {
+        {"Other.audio", {"menu_toggle", "menu_select", "menu_cancel", "heartbeat"}},
+        {"Zezov.audio", {"dart_1", "dart_3", "wire_1", "wire_2"}},
+        {"Crowd.audio", {"crowd_1", "crowd_2", "goodshot011", "goodshot013", "poorshot002", "miss001"}},
+        {"PartyGames.audio", {"party_start", "party_over", "party_elim_knockout", "party_dart_hit"}},
+        {"Announcer.audio", {"An_000", "An_026", "An_180", "An_180v3", "yr_2", "yr_180", "tf_Rupert",
+                             "Fenwick", "player1", "tf_player2", "gl_3", "gls_3", "gsm"}},
+    };
+    for (const auto& entry : banks)
+        SndSFXManager::instance()->requestAudioScript(entry.bank);
+    BcResourceManager::instance()->loadRequested();
+    for (const auto& entry : banks)
+    {
+        SCOPED_TRACE(entry.bank);
+        SndAudioScript* bank = SndSFXManager::findBank(entry.bank);
+        ASSERT_NE(bank, nullptr);
+        for (const char* name : entry.sounds)
+            EXPECT_TRUE(bank->findSound(name, nullptr)) << name;
+        SndSFXManager::instance()->prepareAllSounds(entry.bank);
+        for (int32_t i = 0; i < bank->soundCount(); ++i)
+        {
+            const SndSound* sound = bank->soundAt(i);
+            ASSERT_EQ(sound->layerCount(), 1) << sound->name().c_str();
+            const SndSampleEntry& sample = sound->layer(0)->entries().at(0);
+            EXPECT_TRUE(sample.sample && sample.sample->isLoaded()) << sound->name().c_str();
+        }
+    }
+    EXPECT_EQ(SndSFXManager::findBank("Announcer.audio")->soundCount(), 181 + 3 + 179 + 34 + 26 + 1);
+    for (const char* music : {"FrontEnd", "Intro_1", "Intro_2", "Intro_3", "Intro_4"})
+    {
+        // The music player streams these: each must be a wave of a few seconds at least.
+        const std::string bytes =
+            GeneratedContent::readFile(std::string("Resources/Sounds/music/") + music + ".wav");
+        SndWaveHeader header;
+        header.setBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ASSERT_TRUE(parseWaveHeader(header, music)) << music;
+        EXPECT_GT(header.dataSize, header.averageBytesPerSecond * 5) << music;
+    }
+    EXPECT_FALSE(errorLogged());
+}
+
+} // namespace

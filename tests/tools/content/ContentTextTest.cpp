@@ -1,0 +1,193 @@
+#include "game/frontend/StringTable.h"
+#include "game/frontend/StringTableManager.h"
+#include "tests/tools/content/ContentTestSupport.h"
+#include "tools/content/ContentText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+
+TEST(ContentText, Latin1KeepsWhatItCanStoreAndRefusesTheRest)
+{
+    const struct
+    {
+        const char* utf8;
+        bool stored;
+        const char* latin1;
+    } cases[] = {
+        {"Game on", true, "Game on"},
+        {"Fünfer", true, "F\xFCnfer"},
+        {"Écosse", true, "\xC9" "cosse"},
+        {"Estándar ¿sí?", true, "Est\xE1ndar \xBFs\xED?"},
+        {"5 €", false, nullptr},
+        {"\xC3", false, nullptr}, // cut short
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.utf8);
+        std::string latin1;
+        ASSERT_EQ(content::ContentText::toLatin1(c.utf8, latin1), c.stored);
+        if (c.stored)
+        {
+            EXPECT_EQ(latin1, c.latin1);
+        }
+    }
+}
+
+// The roster keys, the columns at 12, 24, 36, 48 and 60, in each language through the game's
+// own table reader.
+TEST(ContentText, ThePlayersTableReadsBackInEveryLanguage)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    const struct
+    {
+        int language;
+        const char* country5; // Kroeskamp's country
+        const char* country3; // Fairclough's
+        const char* double2;  // Hollins's favourite double
+    } cases[] = {
+        {1, "Netherlands", "Scotland", "Double 8"},
+        {2, "Pays-Bas", "\xC9" "cosse", "Double 8"},
+        {3, "Paesi Bassi", "Scozia", "Doppio 8"},
+        {4, "Niederlande", "Schottland", "Doppel 8"},
+        {5, "Pa\xEDses Bajos", "Escocia", "Doble 8"},
+        {6, "Nederland", "Schotland", "Dubbel 8"},
+    };
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1); // as the game does before its first table
+    StringTable* players = manager->findOrLoad("Players");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        manager->setLanguage(c.language);
+        EXPECT_STREQ(players->get(0), "Hadley");
+        EXPECT_STREQ(players->get(7), "Holloway-Fenwick");
+        EXPECT_STREQ(players->get(10), "Human");
+        EXPECT_STREQ(players->get(12), "Rupert \"Rocket\" Hadley");
+        EXPECT_STREQ(players->get(24 + 5), c.country5);
+        EXPECT_STREQ(players->get(24 + 3), c.country3);
+        EXPECT_STREQ(players->get(36 + 8), "Penzance");
+        EXPECT_STREQ(players->get(48 + 2), c.double2);
+        EXPECT_STREQ(players->get(60 + 6), "1976");
+        for (int gap : {11, 23, 35, 47, 59})
+            EXPECT_STREQ(players->get(static_cast<uint32_t>(gap)), "");
+        EXPECT_STRNE(players->get(70), "");
+    }
+    manager->setLanguage(1);
+    EXPECT_TRUE(std::filesystem::exists("Strings/Players_itl.str"));
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+// The credits: 81 lines in every language, the title first and the professionals listed.
+TEST(ContentText, TheCreditsRunToEightyOneLines)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* credits = manager->findOrLoad("Credits");
+    const struct
+    {
+        int language;
+        const char* thanks; // item 70
+    } cases[] = {{1, "Thank you for playing!"}, {2, "Merci d'avoir jou\xE9 !"},
+                 {3, "Grazie per aver giocato!"}, {4, "Danke f\xFCrs Spielen!"},
+                 {5, "\xA1Gracias por jugar!"}, {6, "Bedankt voor het spelen!"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        manager->setLanguage(c.language);
+        ASSERT_EQ(credits->count(), 81u);
+        EXPECT_STREQ(credits->get(0), "Arrowfield Masters Zezov");
+        EXPECT_STREQ(credits->get(52), "Rupert \"Rocket\" Hadley");
+        EXPECT_STREQ(credits->get(70), c.thanks);
+        EXPECT_STRNE(credits->get(80), "");
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+// The save dialogue's lines: every text a screen shows is there in every language.
+TEST(ContentText, TheSaveDialogueHasEveryLineItShows)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* memcard = manager->findOrLoad("Memcard");
+    const uint32_t shown[] = {7,  8,  9,  10, 11, 12, 13, 14, 16, 17, 18, 19, 20,
+                              28, 29, 30, 31, 32, 36, 37, 38, 39, 40, 41, 42, 43};
+    for (int language = 1; language <= 6; ++language)
+    {
+        SCOPED_TRACE(language);
+        manager->setLanguage(language);
+        ASSERT_EQ(memcard->count(), 44u);
+        for (uint32_t item : shown)
+            EXPECT_STRNE(memcard->get(item), "") << item;
+    }
+    manager->setLanguage(4);
+    EXPECT_STREQ(memcard->get(20), "M\xF6" "chtest du ihn \xFC" "berschreiben?");
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+// The party table: a rules text for every mode, the question and the player word.
+TEST(ContentText, ThePartyTableHasRulesForEveryMode)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* party = manager->findOrLoad("PartyGame");
+    const char* const playerWord[] = {"Player", "Joueur", "Giocatore", "Spieler", "Jugador", "Speler"};
+    for (int language = 1; language <= 6; ++language)
+    {
+        SCOPED_TRACE(language);
+        manager->setLanguage(language);
+        ASSERT_EQ(party->count(), 17u);
+        EXPECT_STREQ(party->get(16), playerWord[language - 1]);
+        for (uint32_t item = 0; item <= 15; ++item)
+            EXPECT_STRNE(party->get(item), "") << item;
+        // Texts 0, 1 and 2 are the 301, 501 and 701 rules.
+        EXPECT_NE(std::string(party->get(0)).find("301"), std::string::npos);
+        EXPECT_NE(std::string(party->get(2)).find("701"), std::string::npos);
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+// The match's table: headings and statistics rows in the language chosen.
+TEST(ContentText, TheMatchTableHasATextAtEveryItemTheMatchReads)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* match = manager->findOrLoad("ZezovGame");
+    const struct
+    {
+        int language;
+        const char* sets;   // item 35
+        const char* perDart; // item 45
+    } cases[] = {{1, "Sets", "Per dart"},        {2, "Sets", "Par fl\xE9" "chette"},
+                 {3, "Set", "Per freccetta"},    {4, "S\xE4tze", "Pro Dart"},
+                 {5, "Sets", "Por dardo"},       {6, "Sets", "Per pijl"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        manager->setLanguage(c.language);
+        ASSERT_EQ(match->count(), 54u);
+        EXPECT_STREQ(match->get(35), c.sets);
+        EXPECT_STREQ(match->get(45), c.perDart);
+        for (uint32_t item : {0u, 4u, 12u, 18u, 19u, 20u, 37u, 39u, 42u, 48u, 49u, 51u, 52u, 53u})
+            EXPECT_STRNE(match->get(item), "") << item;
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+} // namespace

@@ -1,0 +1,26 @@
+#include "tools/content/ContentGenerator.h"
+
+#include "tools/content/ContentBoard.h"
+#include "tools/content/ContentFonts.h"
+#include "tools/content/ContentOutput.h"
+#include "tools/content/ContentPictures.h"
+#include "tools/content/ContentSettings.h"
+#include "tools/content/ContentSounds.h"
+#include "tools/content/ContentText.h"
+
+namespace content
+{
+
+bool ContentGenerator::generate(ContentOutput& out)
+{
+    bool ok = true;
+    ContentSettings::write(out);
+    ok = ContentFonts::write(out) && ok;
+    ok = ContentText::write(out) && ok;
+    ok = ContentSounds::write(out) && ok;
+    ContentBoard::write(out);
+    ok = ContentPictures::write(out, ContentFonts::kDefaultFontFolder) && ok;
+    return ok && out.ok();
+}
+
+} // namespace content

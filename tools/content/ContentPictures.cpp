@@ -1,0 +1,230 @@
+#include "tools/content/ContentPictures.h"
+
+#include "tools/content/ContentImage.h"
+#include "tools/content/ContentLettering.h"
+#include "tools/content/ContentOutput.h"
+#include "tools/content/ContentRoster.h"
+
+#include <cmath>
+#include <string>
+
+namespace content
+{
+
+namespace
+{
+
+void write(ContentOutput& out, const ContentImage& image, const std::string& shaderPath,
+           bool blend)
+{
+    // "Shaders/Trophy/Trophy1.shader" maps "Textures/Trophy/Trophy1.tga".
+    std::string texture = shaderPath.substr(0, shaderPath.size() - 7) + ".tga";
+    const std::size_t slash = texture.find('/');
+    texture = "Textures" + texture.substr(slash);
+    image.writeWithShader(out, texture, shaderPath, blend);
+}
+
+// A cup on a plinth in the given metal colour; `locked` greys it and adds a padlock.
+ContentImage trophy(uint32_t metal, bool locked)
+{
+    ContentImage image(64, 64, 0u);
+    const uint32_t colour = locked ? 0xFF606060u : metal;
+    const uint32_t shade = mixColour(colour, 0xFF000000u, 0.35f);
+    for (int y = 6; y < 34; ++y) // the bowl narrows towards its stem
+    {
+        const int half = 20 - (y - 6) * (y - 6) / 60;
+        image.fillRect(32 - half, y, 2 * half, 1, y % 7 == 0 ? shade : colour);
+    }
+    for (int y = 10; y < 24; ++y) // handles
+    {
+        image.fillRect(6, y, 4, 1, shade);
+        image.fillRect(54, y, 4, 1, shade);
+    }
+    image.fillRect(29, 34, 6, 14, colour);
+    image.fillRect(18, 48, 28, 6, shade);
+    image.fillRect(14, 54, 36, 6, 0xFF3A2616u);
+    if (locked)
+    {
+        image.fillRect(24, 28, 16, 14, 0xFFC0A020u);
+        image.fillRect(27, 20, 3, 8, 0xFFC0A020u);
+        image.fillRect(34, 20, 3, 8, 0xFFC0A020u);
+        image.fillRect(27, 20, 10, 2, 0xFFC0A020u);
+    }
+    return image;
+}
+
+void writeTrophies(ContentOutput& out)
+{
+    // Bronze to gold to platinum, one metal a tournament.
+    const uint32_t metals[10] = {0xFFB0703Cu, 0xFFB8803Cu, 0xFFC0C0C8u, 0xFFC8C8D0u, 0xFFD8B030u,
+                                 0xFFE0C040u, 0xFFE8D050u, 0xFFD0E0F0u, 0xFFE0F0FFu, 0xFFF8E070u};
+    for (int i = 1; i <= 10; ++i)
+    {
+        write(out, trophy(metals[i - 1], false), "Shaders/Trophy/Trophy" + std::to_string(i) + ".shader", true);
+        write(out, trophy(metals[i - 1], true), "Shaders/Trophy/LockedTrophy" + std::to_string(i) + ".shader", true);
+    }
+    ContentImage unlocked = trophy(0xFFE0C040u, false);
+    for (int i = 0; i < 64; i += 8)
+        unlocked.fillRect(i, 0, 4, 4, 0xFFFFFFFFu); // a sparkle border
+    write(out, unlocked, "Shaders/Trophy/Unlocked.shader", true);
+}
+
+// A ring with a cross and a centre dot; `shadow` gives the dark copy drawn under it.
+ContentImage crosshair(uint32_t colour)
+{
+    ContentImage image(64, 64, 0u);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const double r = std::hypot(x + 0.5 - 32.0, y + 0.5 - 32.0);
+            const bool ring = std::fabs(r - 22.0) < 1.6;
+            const bool cross = (std::abs(x - 32) < 1 || std::abs(y - 32) < 1) && r > 6.0 && r < 30.0;
+            if (ring || cross || r < 2.5)
+                image.set(x, y, colour);
+        }
+    return image;
+}
+
+void writeHud(ContentOutput& out)
+{
+    write(out, ContentImage(8, 8, 0xFF000000u), "Shaders/General/black.shader", false);
+    write(out, ContentImage(8, 8, 0xFFFFFFFFu), "Shaders/HUD/White.shader", true);
+    write(out, crosshair(0xFFFFFFFFu), "Shaders/Crosshair/Crosshair.shader", true);
+    write(out, crosshair(0xFFFFE040u), "Shaders/Crosshair/PartyCrosshair.shader", true);
+    write(out, crosshair(0x80000000u), "Shaders/Crosshair/PartyCrosshairShadow.shader", true);
+    // The power meter: green through yellow to red from the bottom up.
+    ContentImage meter(16, 128, 0u);
+    for (int y = 0; y < 128; ++y)
+    {
+        const float t = static_cast<float>(127 - y) / 127.0f;
+        const uint32_t colour = t < 0.5f ? mixColour(0xFF20C040u, 0xFFE0E020u, t * 2.0f)
+                                         : mixColour(0xFFE0E020u, 0xFFE02020u, t * 2.0f - 1.0f);
+        meter.fillRect(2, y, 12, 1, colour);
+    }
+    write(out, meter, "Shaders/PowerMeter/PowerMeter.shader", true);
+    // The replay mark: a red dot and bars.
+    ContentImage replay(64, 32, 0u);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (std::hypot(x + 0.5 - 16.0, y + 0.5 - 16.0) < 10.0)
+                replay.set(x, y, 0xFFE02020u);
+    replay.fillRect(34, 8, 6, 16, 0xFFFFFFFFu);
+    replay.fillRect(44, 8, 6, 16, 0xFFFFFFFFu);
+    write(out, replay, "Shaders/HUD/Replay.shader", true);
+}
+
+ContentImage stripes(const uint32_t (&colours)[3], bool vertical)
+{
+    ContentImage image(48, 32);
+    for (int band = 0; band < 3; ++band)
+    {
+        if (vertical)
+            image.fillRect(band * 16, 0, 16, 32, colours[band]);
+        else
+            image.fillRect(0, band * 32 / 3, 48, 11, colours[band]);
+    }
+    return image;
+}
+
+void writeFlags(ContentOutput& out)
+{
+    ContentImage english(48, 32, 0xFFFFFFFFu);
+    english.fillRect(0, 13, 48, 6, 0xFFC8102Eu);
+    english.fillRect(21, 0, 6, 32, 0xFFC8102Eu);
+    write(out, english, "Shaders/Flags/flags_eng.shader", false);
+    write(out, stripes({0xFF0055A4u, 0xFFFFFFFFu, 0xFFEF4135u}, true), "Shaders/Flags/flags_fre.shader", false);
+    write(out, stripes({0xFF009246u, 0xFFFFFFFFu, 0xFFCE2B37u}, true), "Shaders/Flags/flags_itl.shader", false);
+    write(out, stripes({0xFF000000u, 0xFFDD0000u, 0xFFFFCE00u}, false), "Shaders/Flags/flags_ger.shader", false);
+    ContentImage spanish(48, 32, 0xFFAA151Bu);
+    spanish.fillRect(0, 8, 48, 16, 0xFFF1BF00u);
+    write(out, spanish, "Shaders/Flags/flags_spa.shader", false);
+    write(out, stripes({0xFFAE1C28u, 0xFFFFFFFFu, 0xFF21468Bu}, false), "Shaders/Flags/flags_dut.shader", false);
+}
+
+// A head-and-shoulders silhouette on a backdrop of the player's own colour, with the name.
+void writePortraits(ContentOutput& out, ContentLettering& lettering)
+{
+    int index = 0;
+    for (const RosterEntry& entry : kRoster)
+    {
+        const uint32_t hue = 0xFF000000u | ((0x40u + 37u * static_cast<uint32_t>(index)) % 0xC0u) << 16 |
+                             ((0x80u + 53u * static_cast<uint32_t>(index)) % 0xC0u) << 8 |
+                             ((0x60u + 71u * static_cast<uint32_t>(index)) % 0xC0u);
+        ContentImage image(64, 64);
+        image.fillGradient(hue, mixColour(hue, 0xFF000000u, 0.6f));
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+            {
+                const bool head = std::hypot(x + 0.5 - 32.0, y + 0.5 - 22.0) < 11.0;
+                const bool body = y > 36 && std::hypot((x + 0.5 - 32.0) / 1.6, y + 0.5 - 64.0) < 22.0;
+                if (head || body)
+                    image.set(x, y, 0xFF282830u);
+            }
+        lettering.drawCentred(image, entry.key, 10, 32, 60, 62, 0xFFFFFFFFu);
+        write(out, image, std::string("Shaders/Players/Portraits/") + entry.key + ".shader", false);
+        ++index;
+    }
+}
+
+constexpr const char* kPartyGames[13] = {"21",    "black_and_white", "cricket_uk", "cricket_us",
+                                         "fives", "killer",          "knockout",   "oddmanin",
+                                         "clock", "clock_dat",       "clock_rev",  "shanghai",
+                                         "standard"};
+constexpr const char* kLanguageSuffixes[6] = {"", "_fre", "_ita", "_ger", "_spa", "_dut"};
+
+// The party games' names in English, French, Italian, German, Spanish and Dutch.
+constexpr const char* kPartyNames[6][13] = {
+    {"21", "Black & White", "Cricket (UK)", "Cricket (US)", "Fives", "Killer", "Knockout",
+     "Odd Man In", "Round the Clock", "Clock Doubles", "Clock Reverse", "Shanghai", "Standard"},
+    {"21", "Noir et Blanc", "Cricket (GB)", "Cricket (É.-U.)", "Les Cinq", "Tueur",
+     "Élimination", "L'Intrus", "Le Tour", "Tour des doubles", "Tour à l'envers", "Shanghai",
+     "Classique"},
+    {"21", "Bianco e Nero", "Cricket (UK)", "Cricket (USA)", "Cinque", "Killer", "Eliminazione",
+     "Il Dispari", "Giro dell'orologio", "Giro dei doppi", "Giro al contrario", "Shanghai",
+     "Standard"},
+    {"21", "Schwarz & Weiß", "Cricket (UK)", "Cricket (US)", "Fünfer", "Killer", "K.-o.-Runde",
+     "Der Dritte", "Rund um die Uhr", "Uhr mit Doppeln", "Uhr rückwärts", "Shanghai", "Standard"},
+    {"21", "Blanco y Negro", "Cricket (RU)", "Cricket (EE. UU.)", "Los Cinco", "Asesino",
+     "Eliminatoria", "El Impar", "La Vuelta", "Vuelta de dobles", "Vuelta al revés", "Shanghái",
+     "Estándar"},
+    {"21", "Zwart & Wit", "Cricket (VK)", "Cricket (VS)", "Vijven", "Killer", "Knock-out",
+     "De Vreemde Eend", "Klok Rond", "Klok met dubbels", "Klok achteruit", "Shanghai",
+     "Standaard"},
+};
+
+// A round badge in the game's colour with its name across it, one per game and language.
+void writePartyLogos(ContentOutput& out, ContentLettering& lettering)
+{
+    for (int language = 0; language < 6; ++language)
+        for (int game = 0; game < 13; ++game)
+        {
+            const uint32_t colour = mixColour(0xFF2040A0u, 0xFFA02040u, static_cast<float>(game) / 12.0f);
+            ContentImage image(128, 64, 0u);
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 128; ++x)
+                    if (std::hypot((x + 0.5 - 64.0) / 2.0, y + 0.5 - 32.0) < 31.0)
+                        image.set(x, y, y < 32 ? colour : mixColour(colour, 0xFF000000u, 0.3f));
+            lettering.drawCentred(image, kPartyNames[language][game], 18, 64, 38, 112, 0xFFFFFFFFu);
+            write(out, image,
+                  std::string("Resources/PartyGames/Logos/logo_") + kPartyGames[game] +
+                      kLanguageSuffixes[language] + ".shader",
+                  true);
+        }
+}
+
+} // namespace
+
+bool ContentPictures::write(ContentOutput& out, const std::string& fontFolder)
+{
+    writeTrophies(out);
+    writeHud(out);
+    writeFlags(out);
+    ContentLettering lettering(fontFolder + "/DejaVuSans-Bold.ttf");
+    if (!lettering.ready())
+        return false;
+    writePortraits(out, lettering);
+    writePartyLogos(out, lettering);
+    return out.ok();
+}
+
+} // namespace content

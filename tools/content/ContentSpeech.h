@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace content
+{
+
+// Spoken lines through espeak-ng, synthesised in this process (no audio device). One
+// speaker at a time: espeak-ng keeps its voice in process-wide state, and it is started on
+// first use and left running until the process ends.
+class ContentSpeech
+{
+public:
+    // `voice` is an espeak-ng voice name ("en-gb"); `wordsPerMinute` the speaking rate.
+    ContentSpeech(const char* voice, int wordsPerMinute);
+    ~ContentSpeech();
+    ContentSpeech(const ContentSpeech&) = delete;
+    ContentSpeech& operator=(const ContentSpeech&) = delete;
+
+    bool ready() const { return m_rate > 0; }
+    uint32_t rate() const { return static_cast<uint32_t>(m_rate); }
+    // 16-bit mono samples of the text (UTF-8) at rate(); empty when synthesis failed.
+    std::vector<int16_t> speak(const std::string& text);
+    // The WAV file of the text.
+    std::string speakWav(const std::string& text);
+
+private:
+    int m_rate = 0;
+};
+
+} // namespace content
