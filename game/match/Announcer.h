@@ -9,7 +9,8 @@
 // two cues named from a score or a player's name and start the queue. The score and the
 // requires calls clear what is still waiting first (a cue already playing finishes); the
 // first-thrower and game-shot calls queue behind what is there. The owner updates the queue
-// every frame. Main thread only.
+// every frame. The calls are virtual so that a match can be heard by a recorder. Main
+// thread only.
 class Announcer : public SndSoundQueue
 {
 public:
@@ -23,17 +24,17 @@ public:
 
     // "An_%.3d" of the visit total (0 after a bust), or one of "An_180v1".."An_180v3" at
     // random for 180.
-    void callScore(int32_t total);
+    virtual void callScore(int32_t total);
     // The player's first name, then "yr_%d" of the remaining score; nothing above 180.
-    void callRemaining(int32_t remaining, const BcString& name, const BcString& suffix);
+    virtual void callRemaining(int32_t remaining, const BcString& name, const BcString& suffix);
     // "tf_" + the first name of the player who throws first in the leg.
-    void callFirstThrower(const BcString& name, const BcString& suffix);
+    virtual void callFirstThrower(const BcString& name, const BcString& suffix);
     // "gl_%d" with the leg's number in the set, then the winner's surname.
-    void callLegWon(int32_t legNumber, const BcString& surname, const BcString& suffix);
+    virtual void callLegWon(int32_t legNumber, const BcString& surname, const BcString& suffix);
     // "gls_%d" with the set's number in the match, then the winner's surname.
-    void callSetWon(int32_t setNumber, const BcString& surname, const BcString& suffix);
+    virtual void callSetWon(int32_t setNumber, const BcString& surname, const BcString& suffix);
     // "gsm", then the winner's surname.
-    void callMatchWon(const BcString& surname, const BcString& suffix);
+    virtual void callMatchWon(const BcString& surname, const BcString& suffix);
 
     // Requests the bank for the next resource pass.
     static void preload();

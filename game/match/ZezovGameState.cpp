@@ -1,7 +1,20 @@
 #include "game/match/ZezovGameState.h"
 
+#include "base/BcRandom.h"
+#include "base/BcResourceManager.h"
+#include "base/BcTimer.h"
+#include "game/match/Announcer.h"
 #include "game/match/Dartboard.h"
+#include "game/match/GamePlayState.h"
+#include "game/match/MatchCamera.h"
 #include "game/match/MatchCameraSet.h"
+#include "game/match/PlayerProfile.h"
+#include "game/match/ZezovPlayer.h"
+#include "objects/GsCameraManager.h"
+#include "scene/GsFlashMovie.h"
+#include "sound/SndDevice.h"
+#include "sound/SndSFXManager.h"
+#include "world/GsLevel.h"
 
 ZezovGameState::ZezovGameState()
 {
@@ -10,8 +23,122 @@ ZezovGameState::ZezovGameState()
 
 ZezovGameState::~ZezovGameState()
 {
+    delete statsMovie;
+    delete announcer;
     delete cameras;
     delete board;
+    // The walk-on and result music is released here once the music player joins the match.
+    if (m_levelPushed)
+    {
+        SndDevice::instance()->releaseAllSounds();
+        BcResourceManager::instance()->popLevel();
+    }
+}
+
+PlayerProfile& ZezovGameState::sideProfile(int32_t side)
+{
+    if (PlayerProfile* p = profile(side))
+        return *p;
+    if (!m_fallbackProfiles[side])
+        m_fallbackProfiles[side] = std::make_unique<PlayerProfile>();
+    return *m_fallbackProfiles[side];
+}
+
+void ZezovGameState::onFirstUpdate()
+{
+    if (built)
+        return;
+    built = 1;
+    randomSeed(static_cast<int32_t>(BcTimer::instance()->seconds() * 1000.0));
+    finished = 0;
+    board = new Dartboard();
+    announcer = new Announcer();
+    // The commentator for this match is made here once it exists.
+    PlayerProfile& first = sideProfile(0);
+    PlayerProfile& second = sideProfile(1);
+    const int32_t look = first.optionWord1();
+    players[0] =
+        new ZezovPlayer(first.name(), first.modelName(), this, 0, look, 1, first.optionWord2());
+    players[1] = new ZezovPlayer(second.name(), second.modelName(), this, 1, (look + 1) % 4,
+                                 humanPlayers == 1 ? 0 : 1, second.optionWord2());
+    players[0]->shaderName = first.shaderName();
+    players[1]->shaderName = second.shaderName();
+    currentPlayer = 0;
+    cameras = new MatchCameraSet(this);
+    GsCameraManager::instance()->defaultControllerIndex = 1;
+    // Everything requested from here on belongs to the match and goes with it.
+    BcResourceManager::instance()->pushLevel();
+    m_levelPushed = 1;
+    players[0]->loadModel();
+    players[1]->loadModel();
+    hud.load();
+    hud.setProfiles(&first, &second);
+    // The replay's overlay is requested here once the replay exists.
+    statsMovie = new GsFlashMovie(BcString("stats"));
+    Announcer::preload();
+    SndSFXManager* sfx = SndSFXManager::instance();
+    sfx->requestAudioScript(BcString("Zezov.audio"));
+    // The commentator's script and the music tracks are requested here once they exist.
+    BcResourceManager::instance()->loadRequested();
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        hud.setName(i, players[i]->key);
+        hud.setScore(i, players[i]->remaining);
+    }
+    Announcer::preloadPlayerCues(players[0]->firstName);
+    // The crowd's loop is prepared by its ambience once that exists.
+    for (const char* cue : {"crowd_1", "crowd_2", "goodshot011", "goodshot012", "goodshot013"})
+        sfx->prepareSound(BcString("Crowd.audio"), BcString(cue), nullptr);
+    sfx->prepareAllSounds(BcString("Zezov.audio"));
+    sfx->prepareAllSounds(BcString("Other.audio"));
+}
+
+void ZezovGameState::preUpdate()
+{
+    if (GsLevel* level = GsLevel::current())
+        level->update();
+}
+
+void ZezovGameState::render()
+{
+    GsLevel* level = GsLevel::current();
+    if (paused)
+    {
+        if (level)
+            level->render();
+        return;
+    }
+    for (ZezovPlayer* p : players)
+        if (p)
+            p->updateHeartbeat();
+    for (ZezovPlayer* p : players)
+        if (p)
+            p->onVisible();
+    MatchCamera* view = cameras ? cameras->view(cameras->currentView) : nullptr;
+    if (GsCameraManager::instance()->override == 0 && view)
+    {
+        view->updatePath();
+        view->render();
+    }
+    else if (level)
+        level->render();
+}
+
+int32_t ZezovGameState::leaveStep()
+{
+    SndSFXManager::instance()->forgetAllSounds();
+    delete board;
+    board = nullptr;
+    delete cameras;
+    cameras = nullptr;
+    delete announcer;
+    announcer = nullptr;
+    delete statsMovie;
+    statsMovie = nullptr;
+    for (ZezovPlayer* p : players)
+        if (p)
+            p->removeFromWorld();
+    return 1;
 }
 
 ZezovPlayer* ZezovGameState::current() const
@@ -19,4 +146,52 @@ ZezovPlayer* ZezovGameState::current() const
     if (currentPlayer < 0 || currentPlayer > 1)
         return nullptr;
     return players[currentPlayer];
+}
+
+PlayerProfile* ZezovGameState::profile(int32_t side) const
+{
+    if (side < 0 || side > 1)
+        return nullptr;
+    return profiles[side];
+}
+
+void ZezovGameState::nextPlayer()
+{
+    if (ZezovPlayer* p = current())
+        p->clearVisit();
+    currentPlayer = 1 - currentPlayer;
+}
+
+int32_t ZezovGameState::run()
+{
+    // The walk-on and result screens join here; until they do, the match goes straight to
+    // the play and finishes with it.
+    if (startIntro)
+    {
+        startIntro = 0;
+        startPlay = 1;
+    }
+    else if (startPlay)
+    {
+        startPlay = 0;
+        changeState(new GamePlayState(), 0);
+    }
+    return finished != 0 ? 1 : 0;
+}
+
+void ZezovGameState::onChildFinished(BcState* child, int32_t /*slotKind*/)
+{
+    if (!child)
+        return;
+    const BcString& name = child->name();
+    if (name.equalsNoCase(BcString("GameIntroState")))
+        startPlay = 1;
+    else if (name.equalsNoCase(BcString("GamePlayState")))
+    {
+        startOver = 1;
+        // No result screen yet: the match ends with its play.
+        finished = 1;
+    }
+    else if (name.equalsNoCase(BcString("GameOverState")))
+        finished = 1;
 }

@@ -1,23 +1,31 @@
 #pragma once
 
 #include "base/BcState.h"
+#include "game/match/ZezovHud.h"
 
 #include <cstdint>
 #include <memory>
 
+class Announcer;
 class Dartboard;
+class GsFlashMovie;
 class MatchCameraSet;
+class PlayerProfile;
 class ZezovPlayer;
 
-// One match of darts between two players. So far it holds what the throwers, darts and
-// cameras reach through it: the board, the players, the camera set and whose visit it is.
-// The match's own flow (walk-on, play, result) joins it later.
+// One match of darts between two players. It holds what the players, throwers, darts,
+// cameras and the play state reach through it (the board, the players, the camera set, the
+// HUD, the caller, whose visit it is) and runs the match's children one after another: the
+// walk-ons, the play and the result. It finishes when the result screen has finished; its
+// parent then reads the result from the match record.
 class ZezovGameState : public BcState
 {
 public:
     ZezovGameState();
     ~ZezovGameState() override;
 
+    // 1 once the result screen has finished.
+    int32_t finished = 0;
     // Owned.
     Dartboard* board = nullptr;
     // World objects, released by the object registry with the level (as their darts are).
@@ -26,10 +34,45 @@ public:
     MatchCameraSet* cameras = nullptr;
     // Index of the player whose visit it is.
     int32_t currentPlayer = 0;
+    ZezovHud hud;
+    // Pending children: each is created once its predecessor has finished.
+    int32_t startIntro = 1;
+    int32_t startPlay = 1;
+    int32_t startOver = 1;
+    // Owned.
+    Announcer* announcer = nullptr;
+    // The two sides' profiles, whose statistics the match adds to; not owned, may be null.
+    PlayerProfile* profiles[2] = {nullptr, nullptr};
+    // 1 while the play state is paused.
+    int32_t paused = 0;
+    // The result screen's statistics movie; owned.
+    GsFlashMovie* statsMovie = nullptr;
+    // 1 when the opponent is the computer, 2 when both sides are human.
+    int32_t humanPlayers = 1;
+    // 1 once the match has been put together: the first update builds it unless it was
+    // assembled by hand already (as tests do).
+    int32_t built = 0;
 
     // The player whose visit it is, or null.
     ZezovPlayer* current() const;
+    // The profile of side 0 or 1, or null.
+    PlayerProfile* profile(int32_t side) const;
+    // The visit passes to the other player: the current one's visit is cleared.
+    void nextPlayer();
 
 protected:
-    int32_t run() override { return 0; }
+    // The build: board, caller, players, cameras, HUD and the match's resources.
+    void onFirstUpdate() override;
+    void preUpdate() override;
+    void render() override;
+    int32_t leaveStep() override;
+    int32_t run() override;
+    void onChildFinished(BcState* child, int32_t slotKind) override;
+
+private:
+    // Stand in for missing profiles so that a match always has two sides.
+    PlayerProfile& sideProfile(int32_t side);
+    std::unique_ptr<PlayerProfile> m_fallbackProfiles[2];
+    // 1 while the resource level pushed by the build is open.
+    int32_t m_levelPushed = 0;
 };

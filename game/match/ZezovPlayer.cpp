@@ -341,6 +341,8 @@ int32_t ZezovPlayer::visitScore()
     const TournamentRound& rules = round();
     visitTotal = 0;
     int32_t lastPoints = 0;
+    for (int32_t& points : dartPoints)
+        points = 0;
     const uint32_t thrown = dartsInVisit < kDartsInVisit ? dartsInVisit : kDartsInVisit;
     for (uint32_t i = 0; i < thrown; ++i)
     {
@@ -365,6 +367,7 @@ int32_t ZezovPlayer::visitScore()
             multiplier != 2 && number != 50)
             points = 0;
         lastPoints = points;
+        dartPoints[i] = points;
         visitTotal += points;
     }
     const int32_t left = remaining - visitTotal;

@@ -203,6 +203,9 @@ public:
     int32_t lastVisit = 0;
     // Multiplier of the last dart scored by visitScore (0 for a dart off the board).
     int32_t lastMultiplier = 0;
+    // What each dart of the visit counted when visitScore last ran (a dart voided by the
+    // double-in rule counts 0); the statistics take these, not the face values.
+    int32_t dartPoints[kDartsInVisit] = {0, 0, 0};
     int32_t legsInSet = 0;
     int32_t setsWon = 0;
     int32_t entranceRunning = 0;

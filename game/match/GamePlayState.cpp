@@ -1,0 +1,356 @@
+#include "game/match/GamePlayState.h"
+
+#include "base/BcFrameClock.h"
+#include "base/BcRandom.h"
+#include "game/frontend/ZezovTopState.h"
+#include "game/match/Announcer.h"
+#include "game/match/Dart.h"
+#include "game/match/HumanThrower.h"
+#include "game/match/MatchCameraSet.h"
+#include "game/match/PlayerProfile.h"
+#include "game/match/ZezovGameState.h"
+#include "game/match/ZezovPlayer.h"
+#include "platform/OsActionMap.h"
+
+namespace
+{
+
+// A visit of 120 with two darts leaves a maximum possible (and no finish) from here on.
+constexpr int32_t kZoomVisit = 120;
+constexpr int32_t kZoomLeastLeft = 140;
+constexpr int32_t kMaximum = 180;
+constexpr const char* kCollectCameras[] = {"CollectCam@z1", "CollectCam2@z1", "CollectCam3@z1"};
+
+// The calls take a suffix for the names; the match's names are used as they are.
+const BcString& noSuffix()
+{
+    static const BcString empty;
+    return empty;
+}
+
+const TournamentRound* currentRound()
+{
+    ZezovTopState* top = ZezovTopState::game();
+    return top ? &top->currentMatch.current() : nullptr;
+}
+
+} // namespace
+
+GamePlayState::GamePlayState()
+{
+    setName("GamePlayState");
+}
+
+void GamePlayState::onFirstUpdate()
+{
+    match = dynamic_cast<ZezovGameState*>(parent());
+    Dart::resetFlyingZezov();
+    announceFirstThrower = 1;
+    pauseAction = OsActionMap::instance()->intern(BcString("Pause"));
+    // The commentator begins its match commentary and the walk-on music fades out here once
+    // they join the match.
+}
+
+int32_t GamePlayState::leaveStep()
+{
+    // The frame timer is brought in line here once it joins the match.
+    return 1;
+}
+
+void GamePlayState::render()
+{
+    if (match)
+        match->hud.update();
+}
+
+int32_t GamePlayState::run()
+{
+    if (!match)
+        return 1;
+    if (match->announcer)
+        match->announcer->update();
+    statsTimer += BcFrameClock::instance()->deltaSeconds();
+    if (paused)
+    {
+        match->paused = 1;
+        return 0;
+    }
+    match->paused = 0;
+    if (!resumeGuard && OsActionMap::instance()->value(pauseAction) > 0.0f)
+    {
+        // The pause menu opens here once it exists; until then "Pause" opens nothing.
+    }
+    resumeGuard = 0;
+    // The commentator's per-frame work joins here.
+
+    if (phase == kMatchOver)
+    {
+        match->hud.hideAll();
+        return 1;
+    }
+    ZezovPlayer* p = match->current();
+    if (!p)
+        return 0;
+    switch (phase)
+    {
+    case kAim:
+        aim(*p);
+        break;
+    case kThrow:
+        throwDart(*p);
+        break;
+    case kScore:
+        score(*p);
+        break;
+    case kCollect:
+        collect(*p);
+        break;
+    case kBust:
+        phase = kCollect;
+        break;
+    case kReplay:
+        replay(*p);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void GamePlayState::aim(ZezovPlayer& p)
+{
+    ZezovTopState* top = ZezovTopState::game();
+    if (top && top->humanThrower)
+        top->humanThrower->loadBindings(match->currentPlayer, 0);
+    if (statsShown && statsTimer > kStatisticsForSeconds)
+    {
+        statsShown = 0;
+        statsTimer = 0.0f;
+        match->hud.showStatistics(0);
+    }
+    else if (!statsShown && statsTimer > kStatisticsAfterSeconds)
+    {
+        statsShown = 1;
+        statsTimer = 0.0f;
+        match->hud.showStatistics(1);
+    }
+    if (announceFirstThrower)
+    {
+        if (match->announcer)
+            match->announcer->callFirstThrower(p.firstName, noSuffix());
+        announceFirstThrower = 0;
+    }
+    if (!p.aiming)
+    {
+        if (match->cameras)
+            match->cameras->currentView = 0;
+        p.takeDart();
+        match->hud.showPanels(1);
+        return;
+    }
+    if (p.pollThrow())
+        phase = kThrow;
+}
+
+void GamePlayState::throwDart(ZezovPlayer& p)
+{
+    if (!p.throwCommitted)
+    {
+        p.commitThrow();
+        return;
+    }
+    if (p.releaseStep())
+        phase = kScore;
+}
+
+void GamePlayState::addStatistics(int32_t side, const ZezovPlayer& p, int32_t darts, int32_t legWon,
+                                  int32_t brokeThrow, int32_t countsForMatch)
+{
+    PlayerProfile* profile = match->profile(side);
+    if (!profile)
+        return;
+    // The darts as the visit counted them: a dart voided by the double-in rule scores
+    // nothing for the averages and the visit counts either.
+    auto counted = [&p](int32_t i) { return static_cast<uint32_t>(p.dartPoints[i]); };
+    profile->addMatchStatistics(counted(0), counted(1), counted(2), darts, legWon, brokeThrow,
+                                countsForMatch);
+}
+
+void GamePlayState::score(ZezovPlayer& p)
+{
+    if (p.dartsInVisit > 0)
+    {
+        const Dart* d = p.darts[p.dartsInVisit - 1 < ZezovPlayer::kDartsInVisit
+                                    ? p.dartsInVisit - 1
+                                    : ZezovPlayer::kDartsInVisit - 1];
+        if (d && d->flightState == Dart::kFlying)
+            return;
+    }
+    const int32_t side = match->currentPlayer;
+    const int32_t left = p.visitScore();
+    match->hud.setScore(side, left);
+    // The commentator notes the dart here once it joins the match.
+    if (left < 0)
+    {
+        match->hud.setScore(side, p.remaining);
+        if (match->announcer)
+            match->announcer->callScore(0);
+        phase = kBust;
+        match->hud.checkoutText();
+        return;
+    }
+    if (left == 0)
+    {
+        legWon(p);
+        return;
+    }
+    if (p.dartsInVisit >= ZezovPlayer::kDartsInVisit)
+    {
+        if (match->announcer)
+            match->announcer->callScore(p.lastVisit);
+        p.remaining = left;
+        phase = p.lastVisit == kMaximum ? kReplay : kCollect;
+        addStatistics(side, p, ZezovPlayer::kDartsInVisit, 0, 0, 0);
+        match->hud.checkoutText();
+        return;
+    }
+    if (p.visitTotal == kZoomVisit && p.dartsInVisit == 2 &&
+        p.remaining - kZoomVisit >= kZoomLeastLeft)
+        p.armCameraZoom();
+    phase = kAim;
+    match->hud.checkoutText();
+}
+
+void GamePlayState::legWon(ZezovPlayer& winner)
+{
+    const int32_t w = match->currentPlayer;
+    const int32_t l = 1 - w;
+    ZezovPlayer* loser = match->players[l];
+    phase = kReplay;
+    announceFirstThrower = 1;
+    // A leg won that the opponent started is a break: the winner starts the next one too.
+    const int32_t brokeThrow = l == legStarter ? 1 : 0;
+    if (brokeThrow)
+        switchAfterCollect = 0;
+    legStarter = 1 - legStarter;
+    const int32_t loserLegs = loser ? loser->legsInSet : 0;
+    const int32_t loserSets = loser ? loser->setsWon : 0;
+    const int32_t legNumber = winner.legsInSet + loserLegs + 1;
+    const int32_t setNumber = winner.setsWon + loserSets + 1;
+    if (loser)
+        loser->startLeg();
+    const int32_t darts = static_cast<int32_t>(winner.dartsInVisit);
+    Announcer* caller = match->announcer;
+    if (winner.winLeg())
+    {
+        if (loser)
+            loser->clearLegsInSet();
+        if (winner.winSet())
+        {
+            if (caller)
+                caller->callMatchWon(winner.surname, noSuffix());
+            addStatistics(w, winner, darts, 1, brokeThrow, 1);
+            if (ZezovTopState* top = ZezovTopState::game())
+                top->currentMatch.recordResult(w == 0 ? TournamentRound::kWon
+                                                      : TournamentRound::kLost);
+            phase = kMatchOver;
+        }
+        else
+        {
+            if (caller)
+                caller->callSetWon(setNumber, winner.surname, noSuffix());
+            addStatistics(w, winner, darts, 1, brokeThrow, 1);
+        }
+    }
+    else
+    {
+        if (caller)
+            caller->callLegWon(legNumber, winner.surname, noSuffix());
+        // In a one-set match every leg counts towards the match score.
+        const TournamentRound* rules = currentRound();
+        addStatistics(w, winner, darts, 1, brokeThrow, rules && rules->setsToWinMatch == 1 ? 1 : 0);
+    }
+    for (int32_t i = 0; i < 2; ++i)
+        if (const ZezovPlayer* q = match->players[i])
+        {
+            match->hud.setLegs(i, q->legsInSet);
+            match->hud.setSets(i, q->setsWon);
+            match->hud.setScore(i, q->remaining);
+        }
+    match->hud.checkoutText();
+}
+
+void GamePlayState::replay(ZezovPlayer& p)
+{
+    if (!replayShown)
+    {
+        p.refreshCameraProjection();
+        // The replay of the visit opens here once it exists; until then the collection
+        // follows at the next frame.
+        replayShown = 1;
+        if (ZezovPlayer* other = match->players[1 - match->currentPlayer])
+            other->startReturnAnimation();
+        return;
+    }
+    replayShown = 0;
+    p.collectZezov();
+    phase = kCollect;
+}
+
+void GamePlayState::collect(ZezovPlayer& p)
+{
+    if (!p.collected)
+    {
+        p.collectZezov();
+        return;
+    }
+    ZezovPlayer* other = match->players[1 - match->currentPlayer];
+    if (p.collectHalfway())
+    {
+        p.refreshCameraProjection();
+        if (match->cameras)
+        {
+            match->cameras->currentView = 2;
+            match->cameras->selectCamera(2, 0, kCollectCameras[randomIntRange(0, 2)]);
+        }
+        if (switchAfterCollect && other)
+            other->startOckeyAnimation();
+        return;
+    }
+    if (!p.collectFinished())
+        return;
+    p.startReturnFromBoard();
+    if (switchAfterCollect)
+        match->nextPlayer();
+    else
+        p.clearVisit();
+    switchAfterCollect = 1;
+    match->hud.setTurn(match->currentPlayer);
+    if (ZezovPlayer* next = match->current())
+        if (match->announcer)
+            match->announcer->callRemaining(next->remaining, next->firstName, noSuffix());
+    phase = kAim;
+}
+
+void GamePlayState::forfeit()
+{
+    if (!match)
+        return;
+    const int32_t h = match->players[0] && match->players[0]->isHuman ? 0 : 1;
+    const int32_t o = 1 - h;
+    if (match->currentPlayer == h)
+    {
+        if (ZezovPlayer* p = match->current())
+            p->clearVisit();
+        match->currentPlayer = 1 - match->currentPlayer;
+    }
+    ZezovTopState* top = ZezovTopState::game();
+    if (top)
+        top->currentMatch.recordResult(TournamentRound::kLost);
+    if (PlayerProfile* profile = match->profile(h))
+        profile->setMatchScore(0);
+    if (PlayerProfile* profile = match->profile(o))
+        if (const TournamentRound* rules = currentRound())
+            profile->setMatchScore(static_cast<uint32_t>(rules->setsToWinMatch));
+    phase = kMatchOver;
+}
