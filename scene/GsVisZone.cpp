@@ -62,7 +62,9 @@ void GsVisZone::walk(const BcFrustum& frustum, const BcVector2& rectMin, const B
 
     if (++walkDepth > kWalkDepthLimit)
         return;
-    if (manager->debugDraw)
+    // The outline of the frustum walked through; a walk behind an unclipped portal has none
+    // (its frustum's corners are not set).
+    if (manager->debugDraw && test)
         for (int i = 0; i < 4; ++i)
             debugDrawLine(frustum.corner(i), frustum.corner((i + 1) % 4), 0.0f, 1.0f, 0.0f);
     if (lastView != manager->viewCount)
