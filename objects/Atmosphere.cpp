@@ -12,7 +12,7 @@
 
 Atmosphere::Atmosphere(const BcString& name, int32_t zoneIndex, const BcVector3& position,
                        const Values& values, const BcString& shaderName)
-    : GsWorldObject(name, &m_transform), m_on(values.on)
+    : GsWorldObject(name, &m_transform), m_shaderName(shaderName), m_on(values.on)
 {
     m_transform.position = position;
     m_settings.position = position;

@@ -49,10 +49,13 @@ public:
 
     const GsAtmosphere& settings() const { return m_settings; }
     int32_t isOn() const { return m_on; }
+    // The shader name the record gave, as given.
+    const BcString& shaderName() const { return m_shaderName; }
 
 private:
     GsTransform m_transform;
     GsAtmosphere m_settings;
     RcResourcePointer m_shaderGroup;
+    BcString m_shaderName;
     int32_t m_on;
 };

@@ -58,6 +58,7 @@ public:
     int32_t spawnTimer() const { return m_spawnTimer; }
     int32_t spawnInterval() const { return m_spawnInterval; }
     const BcVector3& boxSize() const { return m_boxSize; }
+    float blimSize() const { return m_blimSize; }
     // The motes' bitmap (each blim draws with it).
     GsBitmap* bitmap() const { return m_bitmap; }
 

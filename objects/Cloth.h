@@ -84,6 +84,11 @@ public:
     const BcVector3& windDirection() const { return m_windDirection; }
     float windValue() const { return m_windValue; }
     float gravity() const { return m_gravity; }
+    float lightBias() const { return m_lightBias; }
+    float ropeWidth() const { return m_ropeWidth; }
+    const GsScriptValue& windStrength() const { return m_windStrength; }
+    uint32_t iterations() const { return m_iterations; }
+    GsBitmap* frontBitmap() const { return m_frontBitmap; }
     float timeAccumulator() const { return m_accumulator; }
     // How many fixed steps the last updateRenderItems ran.
     int lastFrameSteps() const { return m_frameSteps; }

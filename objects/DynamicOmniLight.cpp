@@ -34,7 +34,8 @@ DynamicOmniLight::DynamicOmniLight(const BcString& name, const BcVector3& positi
                                    float fadeInTime, float fadeOutTime,
                                    const GsScriptValue& brightness, int32_t on,
                                    const BcString& shaderName, int32_t zoneIndex)
-    : GsZoneObject(name, &m_transform, zoneIndex, 1), m_kind(kind), m_mode(mode),
+    : GsZoneObject(name, &m_transform, zoneIndex, 1), m_shaderName(shaderName), m_kind(kind),
+      m_mode(mode),
       m_growRate(rateFor(fullRadius, growTime)), m_shrinkRate(rateFor(fullRadius, shrinkTime)),
       m_fadeInRate(rateFor(1.0f, fadeInTime)), m_fadeOutRate(rateFor(1.0f, fadeOutTime)),
       m_on(on), m_fullRadius(fullRadius),

@@ -58,6 +58,9 @@ public:
     float shrinkRate() const { return m_shrinkRate; }
     float fadeInRate() const { return m_fadeInRate; }
     float fadeOutRate() const { return m_fadeOutRate; }
+    const GsScriptValue& brightness() const { return m_brightness; }
+    // The shader name the record gave, as given.
+    const BcString& shaderName() const { return m_shaderName; }
 
 private:
     void loadShader(const BcString& shaderName);
@@ -65,6 +68,7 @@ private:
     GsTransform m_transform;
     GsLight m_light;
     RcResourcePointer m_shaderGroup;
+    BcString m_shaderName;
     int32_t m_kind;
     int32_t m_mode;
     float m_growRate;

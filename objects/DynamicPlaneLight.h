@@ -32,6 +32,10 @@ public:
     const GsLight& light() const { return m_light; }
     int32_t isOn() const { return m_on; }
     float fullRadius() const { return m_fullRadius; }
+    float growRate() const { return m_growRate; }
+    float shrinkRate() const { return m_shrinkRate; }
+    const std::array<float, 5>& planeValues() const { return m_planeValues; }
+    const BcVector3& planeVector() const { return m_planeVector; }
 
 private:
     GsTransform m_transform;
@@ -40,9 +44,9 @@ private:
     float m_shrinkRate;
     int32_t m_on;
     float m_fullRadius;
-    // The record's plane values, kept as given; nothing reads them.
-    [[maybe_unused]] std::array<float, 5> m_planeValues;
+    // The record's plane values, kept as given; nothing but the accessors reads them.
+    std::array<float, 5> m_planeValues;
     RcColour m_diffuseColour;
     RcColour m_ambientColour;
-    [[maybe_unused]] BcVector3 m_planeVector;
+    BcVector3 m_planeVector;
 };

@@ -60,6 +60,7 @@ Lightning::Lightning(const BcString& name, int32_t zoneIndex, const BcVector3& p
                      const BcPooledString& startObject, const BcPooledString& endObject,
                      int32_t on, GsBitmap* bitmap)
     : GsVisibleObject(name, &m_transform, zoneIndex, 1),
+      m_bitmap(bitmap),
       m_start(position),
       m_end(position),
       m_on(on),

@@ -77,6 +77,11 @@ public:
     const BcVector3& endPoint() const { return m_end; }
     int32_t isOn() const { return m_on; }
     int32_t boltCount() const { return m_shape.boltCount; }
+    const Shape& shape() const { return m_shape; }
+    const GsScriptValue& visibility() const { return m_visibility; }
+    const GsScriptValue& width() const { return m_width; }
+    const GsScriptValue& brightness() const { return m_brightness; }
+    GsBitmap* bitmap() const { return m_bitmap; }
     const std::vector<LightningBolt>& bolts() const { return m_bolts; }
     const GsLineStrip& lineStrip() const { return m_strip; }
     // Segments drawn by the last draw.
@@ -88,6 +93,7 @@ private:
     int32_t limitedCount(double wanted, int32_t low, int32_t high);
 
     GsLineStrip m_strip;
+    GsBitmap* m_bitmap;
     std::vector<LightningBolt> m_bolts;
     BcVector3 m_start;
     BcVector3 m_end;

@@ -35,7 +35,8 @@ ParticleEmitter::ParticleEmitter(const BcString& name, const GsParticleGroupList
                                  const BcVector3& position, const BcVector3& rotation,
                                  int32_t zoneIndex, const GsScriptValue& alpha,
                                  const GsScriptValue& emitRate)
-    : GsVisibleObject(name, &m_transform, zoneIndex, 1), m_groups(groups), m_on(on),
+    : GsVisibleObject(name, &m_transform, zoneIndex, 1), m_groups(groups),
+      m_emitterName(emitterName), m_on(on),
       m_alpha(alpha), m_emitRate(emitRate)
 {
     if (GsParticleEmitterDef* definition = m_groups.findEmitter(emitterName))

@@ -51,6 +51,9 @@ public:
     int32_t isOn() const { return m_on; }
     Brush* attachedBrush() const { return m_brush; }
     GsModelObject* attachedModel() const { return m_model; }
+    const BcString& emitterName() const { return m_emitterName; }
+    const GsScriptValue& alpha() const { return m_alpha; }
+    const GsScriptValue& emitRate() const { return m_emitRate; }
 
 private:
     void detach();
@@ -59,6 +62,7 @@ private:
 
     std::unique_ptr<GsParticleEmitterInstance> m_instance;
     GsParticleGroupList m_groups;
+    BcString m_emitterName;
     int32_t m_on;
     GsScriptValue m_alpha;
     GsScriptValue m_emitRate;

@@ -54,6 +54,8 @@ public:
         return m_pickupInstances[static_cast<size_t>(k)].get();
     }
     int32_t pickupVisible(int32_t k) const { return m_pickupVisible[static_cast<size_t>(k)]; }
+    // The bone names of the pickups, in the order of pickup().
+    const std::vector<BcString>& pickupBones() const { return m_pickupBones; }
 
 private:
     bool playState(int32_t index);

@@ -32,6 +32,7 @@ public:
     // The effect the record named (not owned) and the record's start word.
     SndEffectResource* effect() const { return m_effect; }
     uint32_t startWord() const { return m_startWord; }
+    int32_t loopCount() const { return m_loopCount; }
     const BcString& debugText() const { return m_debugText; }
 
 private:

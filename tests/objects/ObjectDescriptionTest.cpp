@@ -257,7 +257,7 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
               {"firstColourB", 0.75f},    {"secondColourR", 0.125f}, {"secondColourG", 0.375f},
               {"secondColourB", 0.625f},  {"flag", 0u},              {"count", 7u},
               {"scrollSpeed", 96.0f},     {"spareFactor", 100.0f},   {"lastFactor", 104.0f},
-              {"on", 1u}},
+              {"on", 1u},                {"shader", "Shaders/haze"}},
              [&](const Written& w) {
                  auto* o = find<Atmosphere>(w.name);
                  ASSERT_NE(o, nullptr);
@@ -274,6 +274,7 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  EXPECT_EQ(s.phaseRate, w.f("scrollSpeed"));
                  EXPECT_EQ(s.setting6, 100);
                  EXPECT_EQ(s.setting7, w.f("lastFactor"));
+                 EXPECT_STREQ(o->shaderName().c_str(), w.t("shader").c_str());
                  EXPECT_EQ(o->isOn(), 1);
              });
 
@@ -291,6 +292,7 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  EXPECT_EQ(o->position(), w.position);
                  EXPECT_EQ(o->boxSize(), w.v("boxX", "boxY", "boxZ"));
                  EXPECT_EQ(o->blims().size(), w.u("count"));
+                 EXPECT_EQ(o->blimSize(), w.f("blimSize"));
                  EXPECT_EQ(o->spawnInterval(), w.i("spawnInterval"));
                  ASSERT_NE(o->bitmap(), nullptr);
                  EXPECT_STREQ(o->bitmap()->name().c_str(), "Fx/mote");
@@ -389,6 +391,14 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  EXPECT_NEAR(o->windDirection().y, wind.y, 1e-6f);
                  EXPECT_NEAR(o->windDirection().z, wind.z, 1e-6f);
                  EXPECT_EQ(o->gravity(), w.f("gravity"));
+                 EXPECT_EQ(o->lightBias(), w.f("lightBias"));
+                 EXPECT_EQ(o->ropeWidth(), w.f("ropeWidth"));
+                 EXPECT_EQ(o->iterations(), w.u("iterations"));
+                 EXPECT_EQ(o->windStrength().constant(), std::stof(w.t("windStrength")));
+                 for (const auto& strand : o->strands())
+                     EXPECT_EQ(strand->spacing(), w.f("strandSpacing"));
+                 ASSERT_NE(o->frontBitmap(), nullptr);
+                 EXPECT_STREQ(o->frontBitmap()->name().c_str(), w.t("frontBitmap").c_str());
              });
 
     typeCase("Corona", {{"definition", "Glow"}, {"on", 1u}}, [&](const Written& w) {
@@ -396,6 +406,9 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->position(), w.position);
         EXPECT_EQ(o->isOn(), 1);
+        // Definitions are shared by their lower-cased name.
+        ASSERT_NE(o->definition(), nullptr);
+        EXPECT_STREQ(o->definition()->name.c_str(), "glow");
         // The definition is made on first use with no texture: nothing to request.
         EXPECT_EQ(o->sprite().bitmap, nullptr);
     });
@@ -407,7 +420,8 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
               {"ambientColourR", 0.5f}, {"ambientColourG", 0.75f}, {"ambientColourB", 1.0f},
               {"ambientScale", 0.5f},  {"fullRadius", 40.0f},     {"mode", 1u},
               {"growTime", 2.0f},      {"shrinkTime", 4.0f},      {"fadeInTime", 0.5f},
-              {"fadeOutTime", 0.25f},  {"brightness", "0.5"},     {"on", 1u}},
+              {"fadeOutTime", 0.25f},  {"brightness", "0.875"},   {"on", 1u},
+              {"shader", "Shaders/lamp"}},
              [&](const Written& w) {
                  auto* o = find<DynamicOmniLight>(w.name);
                  ASSERT_NE(o, nullptr);
@@ -423,6 +437,9 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  EXPECT_FLOAT_EQ(o->shrinkRate(), 10.0f);
                  EXPECT_FLOAT_EQ(o->fadeInRate(), 2.0f);
                  EXPECT_FLOAT_EQ(o->fadeOutRate(), 4.0f);
+                 EXPECT_EQ(o->brightness().constant(), std::stof(w.t("brightness")));
+                 // Kept even though a kind 1 light loads no shader.
+                 EXPECT_STREQ(o->shaderName().c_str(), w.t("shader").c_str());
                  EXPECT_EQ(o->isOn(), 1);
              });
 
@@ -435,6 +452,16 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
               {"ambientColourG", 0.2f},
               {"ambientColourB", 0.3f},
               {"diffuseScale", 2.0f},
+              {"planeValue0", 11.0f},
+              {"planeValue1", 12.0f},
+              {"planeValue2", 13.0f},
+              {"planeValue3", 14.0f},
+              {"planeValue4", 15.0f},
+              {"growTime", 1.5f},
+              {"shrinkTime", 2.5f},
+              {"planeVectorX", 0.6f},
+              {"planeVectorY", 0.0f},
+              {"planeVectorZ", -0.8f},
               {"on", 1u}},
              [&](const Written& w) {
                  auto* o = find<DynamicPlaneLight>(w.name);
@@ -444,6 +471,14 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  expectColour(o->light().ambientColour, 0.1f, 0.2f, 0.3f);
                  EXPECT_EQ(o->light().ambientColour.a, 1.0f);
                  EXPECT_EQ(o->fullRadius(), w.f("fullRadius"));
+                 EXPECT_FLOAT_EQ(o->growRate(), w.f("fullRadius") / w.f("growTime"));
+                 EXPECT_FLOAT_EQ(o->shrinkRate(), w.f("fullRadius") / w.f("shrinkTime"));
+                 static const char* const kPlane[5] = {"planeValue0", "planeValue1",
+                                                       "planeValue2", "planeValue3",
+                                                       "planeValue4"};
+                 for (int k = 0; k < 5; ++k)
+                     EXPECT_EQ(o->planeValues()[static_cast<size_t>(k)], w.f(kPlane[k])) << k;
+                 EXPECT_EQ(o->planeVector(), w.v("planeVectorX", "planeVectorY", "planeVectorZ"));
                  EXPECT_EQ(o->isOn(), 1);
              });
 
@@ -478,9 +513,25 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
 
     typeCase("Lightning",
              {{"visibility", "1"},
+              {"unused0", 1.5f},
+              {"unused1", 2.5f},
               {"kind", 1u},
               {"boltCount", 3u},
+              {"piecesPer100", 12.0f},
+              {"jitter", 0.75f},
+              {"jitterBoostChance", 15.0f},
+              {"jitterBoostMin", 1.25f},
+              {"jitterBoostMax", 2.25f},
+              {"width", "0.375"},
+              {"pointsPer100", 3.5f},
+              {"displacement", 4.5f},
+              {"displacementBoostChance", 25.0f},
+              {"displacementBoostMin", 5.5f},
+              {"displacementBoostMax", 6.5f},
+              {"morphBase", 7.5f},
+              {"morphRandom", 8.5f},
               {"bitmap", "Fx/bolt"},
+              {"brightness", "0.625"},
               {"startObject", "theWorldPos"},
               {"endObject", "thePlayerStub"},
               {"on", 1u}},
@@ -489,6 +540,30 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  ASSERT_NE(o, nullptr);
                  EXPECT_EQ(o->position(), w.position);
                  EXPECT_EQ(o->boltCount(), w.i("boltCount"));
+                 const Lightning::Shape& shape = o->shape();
+                 EXPECT_EQ(shape.unused[0], w.f("unused0"));
+                 EXPECT_EQ(shape.unused[1], w.f("unused1"));
+                 EXPECT_EQ(shape.kind, w.i("kind"));
+                 const std::pair<const char*, float Lightning::Shape::*> kShapeFloats[] = {
+                     {"piecesPer100", &Lightning::Shape::piecesPer100},
+                     {"jitter", &Lightning::Shape::jitter},
+                     {"jitterBoostChance", &Lightning::Shape::jitterBoostChance},
+                     {"jitterBoostMin", &Lightning::Shape::jitterBoostMin},
+                     {"jitterBoostMax", &Lightning::Shape::jitterBoostMax},
+                     {"pointsPer100", &Lightning::Shape::pointsPer100},
+                     {"displacement", &Lightning::Shape::displacement},
+                     {"displacementBoostChance", &Lightning::Shape::displacementBoostChance},
+                     {"displacementBoostMin", &Lightning::Shape::displacementBoostMin},
+                     {"displacementBoostMax", &Lightning::Shape::displacementBoostMax},
+                     {"morphBase", &Lightning::Shape::morphBase},
+                     {"morphRandom", &Lightning::Shape::morphRandom}};
+                 for (const auto& [field, member] : kShapeFloats)
+                     EXPECT_EQ(shape.*member, w.f(field)) << field;
+                 EXPECT_EQ(o->visibility().constant(), std::stof(w.t("visibility")));
+                 EXPECT_EQ(o->width().constant(), std::stof(w.t("width")));
+                 EXPECT_EQ(o->brightness().constant(), std::stof(w.t("brightness")));
+                 ASSERT_NE(o->bitmap(), nullptr);
+                 EXPECT_STREQ(o->bitmap()->name().c_str(), w.t("bitmap").c_str());
                  EXPECT_EQ(o->isOn(), 1);
                  // The ends follow the objects the record names.
                  o->updateRenderItems();
@@ -518,7 +593,7 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
              {{"particleScript", "Particles/none"},
               {"emitter", "Sparks"},
               {"attachTo", "theAnimatingModel"},
-              {"alpha", "1"},
+              {"alpha", "0.25"},
               {"emitRate", "2"},
               {"on", 1u}},
              [&](const Written& w) {
@@ -527,6 +602,9 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  EXPECT_EQ(o->isOn(), 1);
                  EXPECT_EQ(o->attachedModel(), find<AnimatingModel>("theAnimatingModel"));
                  EXPECT_EQ(o->attachedBrush(), nullptr);
+                 EXPECT_STREQ(o->emitterName().c_str(), w.t("emitter").c_str());
+                 EXPECT_EQ(o->alpha().constant(), std::stof(w.t("alpha")));
+                 EXPECT_EQ(o->emitRate().constant(), std::stof(w.t("emitRate")));
              });
 
     typeCase("Path", {{"points", "theWorldPos thePlayerStub"}, {"interpolation", 1u}},
@@ -557,7 +635,11 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  EXPECT_EQ(o->position(), w.position);
                  EXPECT_NE(o->instance(), nullptr);
                  EXPECT_EQ(o->states().count(), 2);
-                 EXPECT_EQ(o->pickupCount(), 2);
+                 ASSERT_EQ(o->pickupCount(), 2);
+                 // Pickups whose model is "none" or empty are left out with their names.
+                 ASSERT_EQ(o->pickupBones().size(), 2u);
+                 EXPECT_STREQ(o->pickupBones()[0].c_str(), w.t("pickupName0").c_str());
+                 EXPECT_STREQ(o->pickupBones()[1].c_str(), w.t("pickupName3").c_str());
              });
 
     typeCase("PlayerStub", {{"value", 7u}}, [&](const Written& w) {
@@ -609,11 +691,15 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  EXPECT_EQ(o->minimumDistance(), w.i("minimumDistance"));
                  EXPECT_EQ(o->maximumDistance(), w.i("maximumDistance"));
                  EXPECT_EQ(o->startWord(), w.u("startWord"));
+                 EXPECT_EQ(o->loopCount(), w.i("loopCount"));
+                 EXPECT_EQ(o->nominalVolume(), w.f("initialVolume"));
+                 EXPECT_FLOAT_EQ(o->fadeRate(), 1.0f / w.f("rampTime"));
+                 EXPECT_EQ(o->isOn(), 1);
              });
 
     typeCase("SoundTrack",
              {{"stream", "Music/theme"},
-              {"initialVolume", 0.5f},
+              {"initialVolume", 0.75f},
               {"loopCount", 4u},
               {"rampTime", 2.0f},
               {"on", 1u}},
@@ -621,6 +707,9 @@ TEST_F(ObjectDescriptionTest, EveryTypesFieldsReachItsObject)
                  auto* o = find<SoundTrack>(w.name);
                  ASSERT_NE(o, nullptr);
                  EXPECT_EQ(o->loopCount(), w.i("loopCount"));
+                 EXPECT_EQ(o->nominalVolume(), w.f("initialVolume"));
+                 EXPECT_FLOAT_EQ(o->fadeRate(), 1.0f / w.f("rampTime"));
+                 EXPECT_EQ(o->isOn(), 1);
              });
 
     typeCase("StaticCamera",
