@@ -7,6 +7,7 @@
 #include "tools/content/ContentSettings.h"
 #include "tools/content/ContentSounds.h"
 #include "tools/content/ContentText.h"
+#include "tools/content/ContentVenues.h"
 
 namespace content
 {
@@ -19,6 +20,7 @@ bool ContentGenerator::generate(ContentOutput& out)
     ok = ContentText::write(out) && ok;
     ok = ContentSounds::write(out) && ok;
     ContentBoard::write(out);
+    ContentVenues::write(out);
     ok = ContentPictures::write(out, ContentFonts::kDefaultFontFolder) && ok;
     return ok && out.ok();
 }
