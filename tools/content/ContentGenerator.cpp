@@ -1,6 +1,7 @@
 #include "tools/content/ContentGenerator.h"
 
 #include "tools/content/ContentBoard.h"
+#include "tools/content/ContentCharacters.h"
 #include "tools/content/ContentFonts.h"
 #include "tools/content/ContentOutput.h"
 #include "tools/content/ContentPictures.h"
@@ -21,6 +22,7 @@ bool ContentGenerator::generate(ContentOutput& out)
     ok = ContentSounds::write(out) && ok;
     ContentBoard::write(out);
     ContentVenues::write(out);
+    ContentCharacters::write(out);
     ok = ContentPictures::write(out, ContentFonts::kDefaultFontFolder) && ok;
     return ok && out.ok();
 }
