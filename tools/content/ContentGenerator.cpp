@@ -2,6 +2,7 @@
 
 #include "tools/content/ContentBoard.h"
 #include "tools/content/ContentCharacters.h"
+#include "tools/content/ContentCommentary.h"
 #include "tools/content/ContentFonts.h"
 #include "tools/content/ContentOutput.h"
 #include "tools/content/ContentPictures.h"
@@ -20,6 +21,7 @@ bool ContentGenerator::generate(ContentOutput& out)
     ok = ContentFonts::write(out) && ok;
     ok = ContentText::write(out) && ok;
     ok = ContentSounds::write(out) && ok;
+    ok = ContentCommentary::write(out) && ok;
     ContentBoard::write(out);
     ContentVenues::write(out);
     ContentCharacters::write(out);
