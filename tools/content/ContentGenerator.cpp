@@ -4,6 +4,7 @@
 #include "tools/content/ContentCharacters.h"
 #include "tools/content/ContentCommentary.h"
 #include "tools/content/ContentFonts.h"
+#include "tools/content/ContentMatchMovies.h"
 #include "tools/content/ContentOutput.h"
 #include "tools/content/ContentPictures.h"
 #include "tools/content/ContentSettings.h"
@@ -25,6 +26,7 @@ bool ContentGenerator::generate(ContentOutput& out)
     ContentBoard::write(out);
     ContentVenues::write(out);
     ContentCharacters::write(out);
+    ContentMatchMovies::write(out);
     ok = ContentPictures::write(out, ContentFonts::kDefaultFontFolder) && ok;
     return ok && out.ok();
 }
