@@ -57,7 +57,7 @@ void QuickMatchState::onChildFinished(BcState* child, int32_t /*slotKind*/)
     if (ZezovTopState* top = ZezovTopState::game())
     {
         const int32_t result = top->currentMatch.round(0).result;
-        logMessage("QuickMatchState: the match is over: %s",
+        logMessage("QuickMatchState: the match ended: %s",
                    result == TournamentRound::kWon    ? "won by player 1"
                    : result == TournamentRound::kLost ? "won by player 2"
                                                       : "not decided");

@@ -103,6 +103,16 @@ void ZezovGameState::onFirstUpdate()
     sfx->requestAudioScript(BcString("Zezov.audio"));
     MusicPlayer::instance()->loadTracks();
     BcResourceManager::instance()->loadRequested();
+    // Every view starts at its first camera points (the venue is loaded by now), so that a
+    // camera no one has chosen yet, such as the player's half of the aiming view, still
+    // looks at the stage.
+    for (int32_t v = 0; v < static_cast<int32_t>(cameras->views.size()); ++v)
+    {
+        MatchCamera* view = cameras->view(v);
+        for (size_t i = 0; view && i < view->pointNames.size(); ++i)
+            if (!view->pointNames[i].isEmpty())
+                cameras->selectCamera(v, static_cast<int32_t>(i), view->pointNames[i]);
+    }
     for (int32_t i = 0; i < 2; ++i)
     {
         hud.setName(i, players[i]->key);
