@@ -198,7 +198,9 @@ TEST_F(QuickMatchProgramTest, LongRunPlaysAWholeMatchAndRepeatsIt)
     const std::vector<std::string> results = linesWith(outputs[0], "Result: ");
     ASSERT_FALSE(darts.empty()) << outputs[0];
     ASSERT_EQ(results.size(), 1u) << outputs[0];
-    EXPECT_NE(outputs[0].find("GameOverState"), std::string::npos);
+    // The result screen finished the match, and with it the program.
+    EXPECT_NE(outputs[0].find("QuickMatchState: the match ended: won by player"),
+              std::string::npos);
     // The winner's last dart finished on a double or the bull, at 0.
     const std::string& last = darts.back();
     EXPECT_NE(last.find(", remaining 0"), std::string::npos) << last;
