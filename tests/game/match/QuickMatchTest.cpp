@@ -24,10 +24,11 @@ protected:
         std::vector<std::string> players(71, "");
         for (int i = 0; i <= 10; ++i)
         {
-            players[static_cast<size_t>(i)] = "name" + std::to_string(i);
+            // Formatted, not concatenated: GCC's optimised build misreads the concatenation.
+            players[static_cast<size_t>(i)] = BcString().format("name%d", i).c_str();
             for (int c = 0; c < 5; ++c)
                 players[static_cast<size_t>(12 + 12 * c + i)] =
-                    "c" + std::to_string(c + 2) + "-" + std::to_string(i);
+                    BcString().format("c%d-%d", c + 2, i).c_str();
         }
         m_dir.write("Strings/Players_eng.str", tools::writeStr(tools::strTableOf(players)));
         QuickMatch::destroyInstance();
@@ -144,7 +145,8 @@ TEST_F(QuickMatchTest, ABadRequestIsLoggedAndTheGameStartsAsUsual)
         EXPECT_FALSE(QuickMatch::instance()->start(*m_top));
         EXPECT_EQ(m_top->currentMatch.round(0).startScore, 701) << "nothing changed";
         EXPECT_EQ(m_top->restartFrontEnd, 1);
-        EXPECT_NE(errorLog().find(std::string("ZEZOV_QUICK_MATCH=\"") + text), std::string::npos);
+        EXPECT_NE(errorLog().find(BcString().format("ZEZOV_QUICK_MATCH=\"%s\"", text).c_str()),
+                  std::string::npos);
     }
     // No request at all: nothing to start.
     QuickMatch::instance()->request(nullptr);
