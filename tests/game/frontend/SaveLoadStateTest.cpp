@@ -7,11 +7,14 @@
 #include "platform/OsActionMap.h"
 #include "platform/OsInputManager.h"
 #include "platform/OsMemorycardPs2.h"
+#include "scene/GsFlashLabel.h"
+#include "scene/GsFlashMovie.h"
 #include "sound/SndDevice.h"
 #include "sys/os/Directory.h"
 #include "tests/game/frontend/MemcardTestSupport.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
+#include "tools/FlashWriter.h"
 #include "tools/SaveRecordWriter.h"
 
 #include <gtest/gtest.h>
@@ -397,6 +400,95 @@ TEST_F(SaveLoadTest, AFailedWriteEndsOnFifteenAndKeepsTheOldSave)
     BcState::destroy(box.release());
     EXPECT_EQ(screens, (std::vector<int32_t>{0, 1, 10, 2, 5, 12, 13, 15}));
     EXPECT_EQ(readSave(SaveLoadState::kCareer), oldBytes);
+}
+
+TEST_F(SaveLoadTest, TheBoxMovieOpensFirstFollowsTheChoiceAndCloses)
+{
+    // A box movie with every label the box plays, 100 ms apart; it runs on while the test
+    // advances it by hand, 50 ms a frame, as its draw would.
+    tools::FlashMovieText text;
+    text.textures = {{"white", {"sort 20"}, {{{"map textures/white.tga"}, false}}}};
+    const char* labels[] = {"box",       "box_loop",       "option_yes", "option_yes_loop",
+                            "option_no", "option_no_loop", "close",      "box_close"};
+    uint32_t time = 100;
+    for (const char* label : labels)
+    {
+        text.labels.push_back({label, time});
+        time += 100;
+    }
+    text.frames = {{0, {tools::flashSetTexture(1), tools::flashRectangle(-1, 1, -0.9f, 0.9f)}},
+                   {5000, {tools::flashEnd()}}};
+    const auto put = [](const std::string& path, const std::string& bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    };
+    put(tools::flashCachePath("menu_MEM_CARD"), tools::writeFlashCache(text));
+    put(tools::flashDefaultShaderPath("menu_MEM_CARD"), tools::writeFlashShader(text));
+    int panel = 0;
+    while (std::string(ZezovTopState::panelName(panel)) != "menu_MEM_CARD")
+        ++panel;
+    m_top->panels[panel] = std::make_unique<GsFlashMovie>("menu_MEM_CARD");
+    GsFlashMovie& movie = *m_top->panels[panel];
+    ASSERT_NE(movie.findLabel("box_close"), nullptr);
+    writeSave(SaveLoadState::kTournament, "an old save");
+
+    auto box = std::make_unique<SaveLoadState>(SaveLoadState::kSave, SaveLoadState::kTournament);
+    const auto frame = [&](const char* action)
+    {
+        MemcardInput::hold(action);
+        const int32_t left = box->update();
+        MemcardInput::hold("");
+        movie.elapsedMs += 50;
+        movie.update();
+        return left;
+    };
+    // The dialogue begins once the box has played to its "box" label.
+    frame("");
+    EXPECT_EQ(box->dialog().currentId(), 0);
+    EXPECT_EQ(movie.playFromTime, 100u);
+    EXPECT_EQ(movie.loopTime, 200u);
+    while (box->dialog().currentId() == 0 && movie.elapsedMs < 1000)
+        frame("");
+    EXPECT_GE(movie.elapsedMs, 100u);
+    EXPECT_EQ(box->dialog().currentId(), 1);
+
+    struct Step
+    {
+        const char* action;
+        int32_t screen;    // where the action is taken
+        uint32_t playFrom; // the label section the box shows then
+    };
+    const std::vector<Step> steps{
+        {"", 5, 300},           // the question: the left choice
+        {"right", 5, 500},      // the right choice
+        {"menuselect", 5, 100}, // choices hidden: back to the box loop
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.screen);
+        for (int i = 0; i < 20 && box->dialog().currentId() != step.screen; ++i)
+            frame("");
+        ASSERT_EQ(box->dialog().currentId(), step.screen);
+        frame(step.action);
+        EXPECT_EQ(movie.playFromTime, step.playFrom);
+        EXPECT_EQ(movie.loopTime, step.playFrom + 100);
+    }
+    EXPECT_EQ(box->dialog().currentId(), 12);
+    while (box->dialog().currentId() != 14 && movie.elapsedMs < 10000)
+        frame("");
+    // Done: the label loop ends and the box closes from "box_close" (no choice shown).
+    EXPECT_EQ(frame("menuselect"), 0);
+    EXPECT_EQ(movie.labelMode, 0);
+    EXPECT_EQ(movie.loopTime, 0u);
+    EXPECT_GE(movie.elapsedMs, 800u);
+    EXPECT_LT(movie.elapsedMs, 1000u);
+    // The state leaves once the close has played out.
+    EXPECT_EQ(frame(""), 0);
+    movie.playing = 0;
+    EXPECT_EQ(frame(""), 1);
+    BcState::destroy(box.release());
+    EXPECT_EQ(readSave(SaveLoadState::kTournament).size(), 144u);
 }
 
 } // namespace
