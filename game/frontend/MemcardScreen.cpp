@@ -16,7 +16,7 @@ constexpr float kRightChoiceOffset = 80.0f;
 const RcColour kSelectedColour{1.0f, 1.0f, 1.0f, 1.0f};
 const RcColour kOtherColour{0.5f, 0.5f, 0.5f, 1.0f};
 
-// The name pieces every save file's name starts with.
+// Every save file's name starts with these two.
 constexpr const char* kNameFirst = "KV";
 constexpr const char* kNameSecond = "D";
 
