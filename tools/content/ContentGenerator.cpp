@@ -2,6 +2,7 @@
 
 #include "tools/content/ContentBoard.h"
 #include "tools/content/ContentFonts.h"
+#include "tools/content/ContentMenuText.h"
 #include "tools/content/ContentOutput.h"
 #include "tools/content/ContentPictures.h"
 #include "tools/content/ContentSettings.h"
@@ -17,6 +18,7 @@ bool ContentGenerator::generate(ContentOutput& out)
     ContentSettings::write(out);
     ok = ContentFonts::write(out) && ok;
     ok = ContentText::write(out) && ok;
+    ok = ContentMenuText::write(out) && ok;
     ok = ContentSounds::write(out) && ok;
     ContentBoard::write(out);
     ok = ContentPictures::write(out, ContentFonts::kDefaultFontFolder) && ok;
