@@ -105,14 +105,30 @@ ContentImage background(uint32_t theme, bool quadrant)
     return image;
 }
 
-// Digits 0 to 9 in a 4 x 4 grid of 64-texel cells.
-ContentImage digitSheet(ContentLettering& lettering, uint32_t colour)
+// Digits 0 to 9 in ten columns, one row per drawing of each digit (the first on top); each
+// digit is lettered on its own and stretched to fill its cell.
+ContentImage digitSheet(ContentLettering& lettering, uint32_t colour, int drawings)
 {
-    ContentImage image(256, 256, 0u);
-    for (int digit = 0; digit < 10; ++digit)
-        lettering.drawCentred(image, std::to_string(digit), 52, 64 * (digit % 4) + 32,
-                              64 * (digit / 4) + 52, 60, colour);
-    return image;
+    ContentImage sheet(256, 256, 0u);
+    for (int drawing = 0; drawing < drawings; ++drawing)
+        for (int digit = 0; digit < 10; ++digit)
+        {
+            ContentImage glyph(48, 64, 0u);
+            // Chalk drawings lean and fade a little differently from one to the next.
+            const uint32_t shade =
+                mixColour(colour, 0xFF808080u, 0.12f * static_cast<float>(drawing));
+            const int lean[4] = {0, 2, -1, 1};
+            lettering.drawCentred(glyph, std::to_string(digit), 58, 24 + lean[drawing % 4],
+                                  58 - drawing % 3, 46, shade);
+            const int left = digit * 256 / 10, right = (digit + 1) * 256 / 10;
+            const int top = drawing * 256 / drawings, bottom = (drawing + 1) * 256 / drawings;
+            for (int y = top; y < bottom; ++y)
+                for (int x = left; x < right; ++x)
+                    sheet.set(x, y,
+                              glyph.at((x - left) * 48 / (right - left),
+                                       (y - top) * 64 / (bottom - top)));
+        }
+    return sheet;
 }
 
 ContentImage dartIcon(uint32_t flight)
@@ -167,12 +183,12 @@ void writeSidePanel(ContentOutput& out, ContentLettering& lettering)
                      common + "targets_" + rings[ring] + "_dull.shader");
         writePicture(out, targetIcon(ring, true), common + "targets_" + rings[ring] + "_hl.shader");
     }
-    writePicture(out, digitSheet(lettering, 0xFFF0F0E8u), common + "chalk_numbers.shader");
-    writePicture(out, digitSheet(lettering, 0xFFFFD040u),
+    writePicture(out, digitSheet(lettering, 0xFFF0F0E8u, 4), common + "chalk_numbers.shader");
+    writePicture(out, digitSheet(lettering, 0xFFFFD040u, 1),
                  "Resources/PartyGames/Clock/ATC_numbers.shader");
-    writePicture(out, digitSheet(lettering, 0xFF60FF80u),
+    writePicture(out, digitSheet(lettering, 0xFF60FF80u, 1),
                  "Resources/PartyGames/Cricket/BD_cricket_score_numbers.shader");
-    writePicture(out, digitSheet(lettering, 0xFF80D0FFu),
+    writePicture(out, digitSheet(lettering, 0xFF80D0FFu, 1),
                  "Resources/PartyGames/Fives/fives_numbers.shader");
     writePicture(out,
                  shape(0xFFF0F0F0u, [](double x, double y)
@@ -194,7 +210,7 @@ void writeSidePanel(ContentOutput& out, ContentLettering& lettering)
         return std::pow(px * px + py * py - 1.0, 3.0) - px * px * py * py * py <= 0.0;
     };
     writePicture(out, shape(0xFFE03040u, heartShape), common + "lives_chrs_1.shader");
-    writePicture(out, shape(0xFF604048u, heartShape), common + "lives_chrs_2.shader");
+    writePicture(out, shape(0xFF4080E0u, heartShape), common + "lives_chrs_2.shader");
     // The odd-man-in slider: its still-in cell on the left, its out cell on the right.
     ContentImage sliders(64, 64, 0u);
     sliders.fillRect(2, 16, 28, 32, 0xFF30C050u);

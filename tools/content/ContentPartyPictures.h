@@ -15,8 +15,8 @@ class ContentOutput;
 //
 // The flat board is drawn by the party games' own rings (radii 0.02, 0.07, 0.38, 0.43, 0.64
 // and 0.69 of half the screen height) and shown 512 x 512 pixels at the screen's centre, so
-// one board unit is 240 pixels. Digit sheets hold the digits 0 to 9 in a 4 x 4 grid of equal
-// cells, row by row from the top left; cells 10 to 15 are empty.
+// one board unit is 240 pixels. Digit sheets hold the digits 0 to 9 in ten equal columns and
+// one row per drawing of a digit (four for the chalk digits, one for the others).
 class ContentPartyPictures
 {
 public:

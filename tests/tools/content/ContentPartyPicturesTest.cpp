@@ -27,6 +27,8 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -108,6 +110,45 @@ TEST(ContentPartyBoard, HighlightsLightTheTwentyOfTheirRing)
         EXPECT_GT(alphaAt(r.litRadius, 0.0), 0);
         EXPECT_EQ(alphaAt(r.darkRadius, 0.0), 0);
         EXPECT_EQ(alphaAt(r.litRadius, 3.14159265 / 10.0), 0);
+    }
+}
+
+// The side panel cuts a digit sheet into ten columns, one row per drawing: every cell holds
+// ink, and no two digits look alike.
+TEST(ContentPartyBoard, DigitSheetsHoldEveryDigitInItsCell)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    const struct
+    {
+        const char* sheet;
+        int drawings;
+    } sheets[] = {{"Common/chalk_numbers", 4},
+                  {"Clock/ATC_numbers", 1},
+                  {"Cricket/BD_cricket_score_numbers", 1},
+                  {"Fives/fives_numbers", 1}};
+    for (const auto& s : sheets)
+    {
+        SCOPED_TRACE(s.sheet);
+        const std::string tga =
+            GeneratedContent::readFile(content.path() + "/Textures/PartyGames/" + s.sheet + ".tga");
+        ASSERT_GE(tga.size(), 18u + 256u * 256u * 4u);
+        for (int drawing = 0; drawing < s.drawings; ++drawing)
+        {
+            std::set<std::string> cells;
+            for (int digit = 0; digit < 10; ++digit)
+            {
+                // The cell's alpha mask, texel by texel.
+                std::string mask;
+                for (int y = drawing * 256 / s.drawings; y < (drawing + 1) * 256 / s.drawings; ++y)
+                    for (int x = digit * 256 / 10; x < (digit + 1) * 256 / 10; ++x)
+                        mask +=
+                            tga[18 + (static_cast<std::size_t>(y) * 256 + x) * 4 + 3] ? '#' : '.';
+                EXPECT_NE(mask.find('#'), std::string::npos) << digit;
+                cells.insert(mask);
+            }
+            EXPECT_EQ(cells.size(), 10u) << "drawing " << drawing;
+        }
     }
 }
 
