@@ -97,8 +97,8 @@ public:
     // The bed under a board point: number 1..20, 25 or 50 (-1 for a miss), multiplier (1..3;
     // -1 miss), its bed flag (0 miss) and its ring bit (1 single, 2 double, 4 treble, 8 outer
     // bull, 16 bull; 0 miss). Keeps the point's distance from the centre as lastDistance.
-    void lookupBoard(const BcVector3& point, int32_t& number, int32_t& multiplier,
-                     uint32_t& flags, uint32_t& ring);
+    void lookupBoard(const BcVector3& point, int32_t& number, int32_t& multiplier, uint32_t& flags,
+                     uint32_t& ring);
     // The distance of the last looked-up point from the centre, the squeeze undone.
     float lastDistance() const { return m_lastDistance; }
     float ringRadius(int32_t band) const;

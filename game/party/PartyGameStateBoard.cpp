@@ -16,10 +16,10 @@ namespace
 
 // The numbers clockwise from the top, with the 20 again at the end so that an angle just
 // short of a full turn rounds onto it.
-constexpr int32_t kSegmentOrder[21] = {20, 1,  18, 4, 13, 6,  10, 15, 2, 17, 3,
-                                       19, 7,  16, 8, 11, 14, 9,  12, 5, 20};
+constexpr int32_t kSegmentOrder[21] = {20, 1, 18, 4, 13, 6,  10, 15, 2, 17, 3,
+                                       19, 7, 16, 8, 11, 14, 9,  12, 5, 20};
 constexpr int32_t kSegmentCount = 20;
-constexpr float kSegmentStep = 0.31415927f;   // pi / 10
+constexpr float kSegmentStep = 0.31415927f;      // pi / 10
 constexpr float kSegmentsPerRadian = 3.1830988f; // 10 / pi
 constexpr float kUnsqueeze = -1.3333334f;
 

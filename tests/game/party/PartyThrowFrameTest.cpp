@@ -22,8 +22,7 @@ struct Rect
         const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
         if (cx > left + margin && cx < right - margin && cy > top + margin && cy < bottom - margin)
             return 1;
-        if (cx < left - margin || cx > right + margin || cy < top - margin ||
-            cy > bottom + margin)
+        if (cx < left - margin || cx > right + margin || cy < top - margin || cy > bottom + margin)
             return -1;
         return 0;
     }
@@ -106,8 +105,9 @@ protected:
     {
         const float extent = PartyGameState::kHighlightSize / 480.0f;
         const float bullExtent = PartyGameState::kBullHighlightSize / 480.0f;
-        write("textures/single.tga", tools::writeSegmentHighlightTga(
-                                         256, extent, {{0.07f, 0.38f}, {0.43f, 0.64f}}, 255, 255, 0));
+        write("textures/single.tga",
+              tools::writeSegmentHighlightTga(256, extent, {{0.07f, 0.38f}, {0.43f, 0.64f}}, 255,
+                                              255, 0));
         write("textures/treble.tga",
               tools::writeSegmentHighlightTga(256, extent, {{0.38f, 0.43f}}, 0, 255, 255));
         write("textures/double.tga",
