@@ -1,12 +1,15 @@
 #pragma once
 
 #include "base/BcState.h"
+#include "base/BcVector3.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
+class GsBitmap;
 class GsFlashMovie;
+class GsSprite;
 class PartyPlayer;
 
 // The party-game mode: the state that owns the players of a party game and keeps the turn
@@ -116,4 +119,64 @@ private:
     int32_t m_quit = 0;
     std::array<std::unique_ptr<GsFlashMovie>, kHudItemCount> m_hud;
     std::array<int32_t, kPopupQueueSize> m_popupQueue;
+
+    // ---- The flat board: where a crosshair point lands, and the target highlight drawn
+    // over the board while a player aims.
+    //
+    // Board space is centred on the bull with y up; a unit of y is half the screen height and
+    // x is stored squeezed by 0.75, so that the board stays round on a 4:3 screen. It is the
+    // clip space the sprites and movies are drawn in.
+public:
+    // The bands of the board, each "below" its radius (measured after undoing the squeeze):
+    // bull, outer bull, inner single, treble, outer single, double; beyond is a miss.
+    static constexpr int32_t kRingRadiusCount = 6;
+    // The five highlight pictures, in the order they are requested.
+    enum Highlight : int32_t
+    {
+        kHighlightSingle = 0,
+        kHighlightDouble,
+        kHighlightTreble,
+        kHighlightOuterBull,
+        kHighlightInnerBull,
+        kHighlightCount,
+    };
+    static const char* const kHighlightNames[kHighlightCount];
+    // The highlight sprite's size: the board picture's, so one picture covers the whole board.
+    static constexpr float kHighlightSize = 512.0f;
+    static constexpr float kBullHighlightSize = 32.0f;
+
+    // The bed under a board point: number 1..20, 25 or 50 (-1 for a miss), multiplier (1..3;
+    // -1 miss), its bed flag (0 miss) and its ring bit (1 single, 2 double, 4 treble, 8 outer
+    // bull, 16 bull; 0 miss). Keeps the point's distance from the centre as lastDistance.
+    void lookupBoard(const BcVector3& point, int32_t& number, int32_t& multiplier,
+                     uint32_t& flags, uint32_t& ring);
+    // The distance of the last looked-up point from the centre, the squeeze undone.
+    float lastDistance() const { return m_lastDistance; }
+    float ringRadius(int32_t band) const;
+    // The angle (radians, clockwise) that turns the top segment onto segment `number`: its
+    // place clockwise from the 20, times pi/10; 0 for anything but 1..20.
+    static float segmentAngle(int32_t number);
+
+    // Requests the five highlight pictures for the next loading pass.
+    void requestHighlights();
+    // The loaded picture, or null (nothing is then drawn with it).
+    GsBitmap* highlightBitmap(int32_t which) const;
+    // Lights a target over the board: for each of single, double and treble whose bit (1, 2,
+    // 4) is in `rings`, that ring's picture turned onto every number 1..20 whose flag is in
+    // `flags`. The bulls are not drawn here.
+    void drawTargetHighlight(uint32_t flags, uint32_t rings);
+    // The inner and then the outer bull picture at the centre.
+    void drawBullHighlights();
+
+private:
+    // Deletes the sprite where its class is known.
+    struct SpriteDeleter
+    {
+        void operator()(GsSprite* sprite) const;
+    };
+
+    float m_lastDistance = 0.0f;
+    float m_ringRadii[kRingRadiusCount] = {0.02f, 0.07f, 0.38f, 0.43f, 0.64f, 0.69f};
+    GsBitmap* m_highlights[kHighlightCount] = {};
+    std::unique_ptr<GsSprite, SpriteDeleter> m_highlightSprite;
 };

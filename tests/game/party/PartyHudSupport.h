@@ -2,6 +2,7 @@
 
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
+#include "base/BcResourceManager.h"
 #include "base/BcState.h"
 #include "base/BcTimer.h"
 #include "game/frontend/PartySettings.h"
@@ -81,6 +82,8 @@ protected:
     ~PartyHudFixture() override
     {
         BcState::destroy(m_game);
+        // The players' bitmap requests go unanswered with them.
+        BcResourceManager::destroyInstance();
         setLogSuppressed(m_wasSuppressed);
         StringTableManager::destroyInstance();
         PartySettings::destroyInstance();
@@ -94,6 +97,7 @@ protected:
     PartyGameState& makeGame(int32_t mode, int32_t players)
     {
         BcState::destroy(m_game);
+        BcResourceManager::destroyInstance();
         PartySettings::instance()->setPartyMode(mode);
         PartySettings::instance()->setPlayerCount(players);
         m_game = new PartyGameState();

@@ -1,0 +1,173 @@
+// The party game's flat board: the lookup of a crosshair point, the segment angles and the
+// target highlight drawn over the board picture.
+#include "game/party/PartyGameState.h"
+
+#include "game/match/Dartboard.h"
+#include "scene/GsBitmapRequest.h"
+#include "scene/GsSprite.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+
+// The numbers clockwise from the top, with the 20 again at the end so that an angle just
+// short of a full turn rounds onto it.
+constexpr int32_t kSegmentOrder[21] = {20, 1,  18, 4, 13, 6,  10, 15, 2, 17, 3,
+                                       19, 7,  16, 8, 11, 14, 9,  12, 5, 20};
+constexpr int32_t kSegmentCount = 20;
+constexpr float kSegmentStep = 0.31415927f;   // pi / 10
+constexpr float kSegmentsPerRadian = 3.1830988f; // 10 / pi
+constexpr float kUnsqueeze = -1.3333334f;
+
+enum Band : int32_t
+{
+    kBull = 0,
+    kOuterBull,
+    kInnerSingle,
+    kTreble,
+    kOuterSingle,
+    kDouble,
+};
+
+// The segment of a point (already unsqueezed) off the bull: its angle clockwise from +y.
+int32_t segmentNumber(float x, float y)
+{
+    float angle = 0.0f;
+    const float pi = std::numbers::pi_v<float>;
+    if (y != 0.0f)
+    {
+        angle = std::atan(x / y);
+        if (y < 0.0f)
+            angle += pi;
+        if (angle < 0.0f)
+            angle += 2.0f * pi;
+    }
+    else
+        angle = x > 0.0f ? 0.5f * pi : 1.5f * pi;
+    const long index = std::lround(angle * kSegmentsPerRadian);
+    return kSegmentOrder[index < 0 ? 0 : (index > kSegmentCount ? kSegmentCount : index)];
+}
+
+} // namespace
+
+void PartyGameState::SpriteDeleter::operator()(GsSprite* sprite) const
+{
+    delete sprite;
+}
+
+const char* const PartyGameState::kHighlightNames[kHighlightCount] = {
+    "Resources/PartyGames/Common/highlight_single.shader",
+    "Resources/PartyGames/Common/highlight_double.shader",
+    "Resources/PartyGames/Common/highlight_treble.shader",
+    "Resources/PartyGames/Common/highlight_outerbull.shader",
+    "Resources/PartyGames/Common/highlight_innerbull.shader",
+};
+
+void PartyGameState::lookupBoard(const BcVector3& point, int32_t& number, int32_t& multiplier,
+                                 uint32_t& flags, uint32_t& ring)
+{
+    const float u = point.x * kUnsqueeze;
+    const float r = std::sqrt(u * u + point.y * point.y);
+    m_lastDistance = r;
+    multiplier = 1;
+    ring = 0;
+    flags = 0;
+    if (r < m_ringRadii[kBull])
+    {
+        number = 50;
+        ring = 16;
+        flags = Dartboard::numberFlag(number);
+        return;
+    }
+    if (r < m_ringRadii[kOuterBull])
+    {
+        number = 25;
+        ring = 8;
+        flags = Dartboard::numberFlag(number);
+        return;
+    }
+    if (r < m_ringRadii[kInnerSingle])
+        ring = 1;
+    else if (r < m_ringRadii[kTreble])
+        multiplier = 3, ring = 4;
+    else if (r < m_ringRadii[kOuterSingle])
+        ring = 1;
+    else if (r < m_ringRadii[kDouble])
+        multiplier = 2, ring = 2;
+    else
+    {
+        // Past the double ring, or a point that is no number at all.
+        number = -1;
+        multiplier = -1;
+        return;
+    }
+    number = segmentNumber(-u, point.y);
+    flags = Dartboard::numberFlag(number);
+}
+
+float PartyGameState::ringRadius(int32_t band) const
+{
+    return band >= 0 && band < kRingRadiusCount ? m_ringRadii[band] : 0.0f;
+}
+
+float PartyGameState::segmentAngle(int32_t number)
+{
+    for (int32_t index = 0; index < kSegmentCount; ++index)
+        if (kSegmentOrder[index] == number)
+            return static_cast<float>(index) * kSegmentStep;
+    return 0.0f;
+}
+
+void PartyGameState::requestHighlights()
+{
+    for (int32_t which = 0; which < kHighlightCount; ++which)
+        newBitmapRequest()->setTarget(&m_highlights[which], kHighlightNames[which]);
+}
+
+GsBitmap* PartyGameState::highlightBitmap(int32_t which) const
+{
+    return which >= 0 && which < kHighlightCount ? m_highlights[which] : nullptr;
+}
+
+void PartyGameState::drawTargetHighlight(uint32_t flags, uint32_t rings)
+{
+    if (!m_highlightSprite)
+        m_highlightSprite.reset(new GsSprite());
+    GsSprite& sprite = *m_highlightSprite;
+    sprite.size() = {kHighlightSize, kHighlightSize};
+    // Single, double, treble: ring bits 1, 2, 4 in the order of the pictures.
+    int32_t screenView = 1;
+    for (int32_t which = kHighlightSingle; which <= kHighlightTreble; ++which)
+    {
+        if (!(rings & (1u << which)) || !m_highlights[which])
+            continue;
+        sprite.setBitmap(m_highlights[which]);
+        for (int32_t number = 1; number <= kSegmentCount; ++number)
+        {
+            if (!(flags & Dartboard::numberFlag(number)))
+                continue;
+            // The first quad takes a whole-screen view; the rest go on in it.
+            sprite.draw({0.0f, 0.0f, 0.0f}, segmentAngle(number), 0, screenView, 0);
+            screenView = 0;
+        }
+    }
+}
+
+void PartyGameState::drawBullHighlights()
+{
+    if (!m_highlightSprite)
+        m_highlightSprite.reset(new GsSprite());
+    GsSprite& sprite = *m_highlightSprite;
+    sprite.size() = {kBullHighlightSize, kBullHighlightSize};
+    int32_t screenView = 1;
+    for (int32_t which : {kHighlightInnerBull, kHighlightOuterBull})
+    {
+        if (!m_highlights[which])
+            continue;
+        sprite.setBitmap(m_highlights[which]);
+        sprite.draw({0.0f, 0.0f, 0.0f}, 0.0f, 0, screenView, 0);
+        screenView = 0;
+    }
+}
