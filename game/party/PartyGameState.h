@@ -10,6 +10,7 @@
 class GsBitmap;
 class GsFlashMovie;
 class GsSprite;
+class PartyBoardDisplay;
 class PartyPlayer;
 
 // The party-game mode: the state that owns the players of a party game and keeps the turn
@@ -168,15 +169,25 @@ public:
     // The inner and then the outer bull picture at the centre.
     void drawBullHighlights();
 
+    // The side panel, made with the party game for the mode of the party settings.
+    PartyBoardDisplay* boardDisplay() const { return m_boardDisplay.get(); }
+
 private:
-    // Deletes the sprite where its class is known.
+    // Delete the sprite and the panel where their classes are known.
     struct SpriteDeleter
     {
         void operator()(GsSprite* sprite) const;
     };
+    struct BoardDisplayDeleter
+    {
+        void operator()(PartyBoardDisplay* display) const;
+    };
+    // The panel for the party settings' mode, told its party game.
+    PartyBoardDisplay* makeBoardDisplay();
 
     float m_lastDistance = 0.0f;
     float m_ringRadii[kRingRadiusCount] = {0.02f, 0.07f, 0.38f, 0.43f, 0.64f, 0.69f};
     GsBitmap* m_highlights[kHighlightCount] = {};
     std::unique_ptr<GsSprite, SpriteDeleter> m_highlightSprite;
+    std::unique_ptr<PartyBoardDisplay, BoardDisplayDeleter> m_boardDisplay{makeBoardDisplay()};
 };

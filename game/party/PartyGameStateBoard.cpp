@@ -2,7 +2,9 @@
 // target highlight drawn over the board picture.
 #include "game/party/PartyGameState.h"
 
+#include "game/frontend/PartySettings.h"
 #include "game/match/Dartboard.h"
+#include "game/party/PartyBoardDisplay.h"
 #include "scene/GsBitmapRequest.h"
 #include "scene/GsSprite.h"
 
@@ -55,6 +57,18 @@ int32_t segmentNumber(float x, float y)
 void PartyGameState::SpriteDeleter::operator()(GsSprite* sprite) const
 {
     delete sprite;
+}
+
+void PartyGameState::BoardDisplayDeleter::operator()(PartyBoardDisplay* display) const
+{
+    delete display;
+}
+
+PartyBoardDisplay* PartyGameState::makeBoardDisplay()
+{
+    auto* display = new PartyBoardDisplay(PartySettings::instance()->partyMode());
+    display->setPartyGame(this);
+    return display;
 }
 
 const char* const PartyGameState::kHighlightNames[kHighlightCount] = {
