@@ -99,6 +99,7 @@ protected:
         }
         const bool waiting = m_play && m_play->phase() == PartyPlayState::kPopups &&
                              !m_play->currentChild() && anyQueuedPopupPlays();
+        const int32_t phase = m_play ? m_play->phase() : 0;
         tickRaw(throwPress, false);
         ++m_frames;
         if (waiting && m_play)
@@ -111,6 +112,34 @@ protected:
                     m_queueSeen.insert(m_game->queuedPopup(slot));
         if (m_play)
             expectBoardRows();
+        // Every phase of the game proper ends its frame with the side panel up to date.
+        if (m_play && phase >= PartyPlayState::kAim)
+            expectBoardUpToDate();
+    }
+
+    void expectBoardUpToDate()
+    {
+        const PartyBoardDisplay& board = *m_game->boardDisplay();
+        EXPECT_EQ(board.currentRow(), m_game->currentPlayer());
+        for (int32_t row = 0; row < m_game->playerCount(); ++row)
+        {
+            SCOPED_TRACE(testing::Message() << "row " << row);
+            const PartyPlayer& p = player(row);
+            EXPECT_EQ(board.field(row, PartyBoardDisplay::kValueKey), p.displayValue());
+            EXPECT_EQ(board.field(row, PartyBoardDisplay::kDartsKey), p.zezovThrown());
+            const uint32_t status = board.rowStatus(row);
+            EXPECT_EQ(status & 0x10f, m_play->displayBits() & 0x10f);
+            const std::pair<uint32_t, bool> bits[] = {
+                {PartyBoardDisplay::kCurrent, row == m_game->currentPlayer()},
+                {PartyBoardDisplay::kBatting, p.isBatting() != 0},
+                {PartyBoardDisplay::kBowling, p.isBowling() != 0},
+                {PartyBoardDisplay::kKiller, p.isKiller() != 0},
+                {PartyBoardDisplay::kOut, p.isOut() != 0},
+                {PartyBoardDisplay::kOddManOut, p.oddManShown() != 0},
+            };
+            for (const auto& [bit, set] : bits)
+                EXPECT_EQ((status & bit) != 0, set) << "status bit " << bit;
+        }
     }
 
     // The phase the next frame's work leaves the play state in where it can be told: the one
@@ -596,6 +625,20 @@ TEST_F(PartyPlayStateTest, TheGamesOfTheRulesTablePlayThroughThePlayState)
                           PartyPlayState::kAim, PartyPlayState::kFlight, PartyPlayState::kVisitWait,
                           PartyPlayState::kInningsChange, PartyPlayState::kPopups})
         EXPECT_TRUE(m_everyPausedPhase.count(phase)) << "never paused in phase " << phase;
+}
+
+TEST_F(PartyPlayStateTest, QuittingEndsThePlayAndThePartyGame)
+{
+    startParty(PartyPlayer::kFives, 2);
+    settle();
+    ASSERT_NE(m_play, nullptr);
+    m_play->quitGame();
+    EXPECT_EQ(m_play->phase(), PartyPlayState::kQuit);
+    EXPECT_EQ(m_game->quit(), 1);
+    tickRaw(false, false);
+    EXPECT_EQ(m_play, nullptr) << "the play state ends";
+    EXPECT_TRUE(m_game->isFinished()) << "and with it the party game, without a question";
+    EXPECT_EQ(m_game->winner(), -1);
 }
 
 } // namespace
