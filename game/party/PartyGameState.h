@@ -3,10 +3,12 @@
 #include "base/BcState.h"
 #include "base/BcVector3.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
 class GsBitmap;
+class GsFlashMovie;
 class GsSprite;
 class PartyBoardDisplay;
 class PartyPlayer;
@@ -47,14 +49,60 @@ public:
 
     // Ends the current player's visit and passes the turn on to the next player still in:
     // 1 when one was found, 0 when every player is out (the turn then stays where the
-    // search stopped).
-    int32_t nextPlayer();
+    // search stopped). Unless `quiet`, the new player's HUD item starts when it is idle.
+    int32_t nextPlayer(int32_t quiet = 0);
     // Counts the players still in, keeps the count and returns it.
     int32_t countPlayersIn();
     // The lowest index of a player still in, -1 when none.
     int32_t firstPlayerIn() const;
     // That player itself, or null.
     PartyPlayer* firstPlayerInPlayer() const;
+
+    // ---- HUD services: the 42 HUD movies, the popup queue, the winner and the quit flag.
+    // An item the mode does not make is null, and every service ignores it.
+    static constexpr int32_t kHudItemCount = 42;
+    static constexpr int32_t kPopupQueueSize = 17;
+    static constexpr int32_t kHudPlayer = 0; // + player index
+    static constexpr int32_t kHudSide = 4;   // + cricket side (0: players 1 and 3)
+    static constexpr int32_t kHudWinner = 6;
+    static constexpr int32_t kHudLifeGained = 7;
+    static constexpr int32_t kHudLifeLost = 8;
+    static constexpr int32_t kHudKillerEliminated = 9;
+    static constexpr int32_t kHudEliminated = 10;
+    static constexpr int32_t kHudInningsOver = 11;
+    static constexpr int32_t kHudToBat = 12;
+    static constexpr int32_t kHudToBowl = 13;
+    static constexpr int32_t kHudStarts = 14;
+    static constexpr int32_t kHudLogo = 15;
+    static constexpr int32_t kHudBonusDart = 16;
+    static constexpr int32_t kHudNewKiller = 18;    // + player index
+    static constexpr int32_t kHudLifeIconBase = 21; // + 3 x player index + lives (1..3)
+    static constexpr int32_t kHudUsedDart = 34;     // + player index
+    static constexpr int32_t kHudIndicator = 38;    // + row
+
+    // Takes `movie` as HUD item `item`, deleting the one held before; a null movie leaves the
+    // item absent. An item outside 0..41 is dropped (logged).
+    void setHudItem(int32_t item, std::unique_ptr<GsFlashMovie> movie);
+    // The item's movie, or null (absent or outside 0..41).
+    GsFlashMovie* hudItem(int32_t item) const;
+    // Starts the item from its beginning; with `onlyIfIdle` only when it is not playing.
+    void showHud(int32_t item, int32_t onlyIfIdle);
+    // The item's playing flag; 0 for an absent item.
+    int32_t isHudPlaying(int32_t item) const;
+    // Adds the item to the first free place of the popup queue; dropped when it is full.
+    void queuePopup(int32_t item);
+    // 1 while a queued item plays and is not holding on its stop frame; once none does, the
+    // queue is emptied and the answer is 0.
+    int32_t popupsPlaying();
+    void clearPopups();
+    int32_t queuedPopup(int32_t slot) const;
+    // Keeps the winner (a player index; in the cricket modes the side, 0 or 1) and starts
+    // its item and the winner item.
+    void declareWinner(int32_t index);
+    int32_t winner() const { return m_winner; }
+    // The player quit from the pause: the party game ends without asking for another game.
+    void setQuit() { m_quit = 1; }
+    int32_t quit() const { return m_quit; }
 
 protected:
     void onFirstUpdate() override;
@@ -68,6 +116,10 @@ private:
     int32_t m_mode = kNoMode;
     int32_t m_playerCount = kMaxPlayers;
     int32_t m_playersIn = kMaxPlayers;
+    int32_t m_winner = -1;
+    int32_t m_quit = 0;
+    std::array<std::unique_ptr<GsFlashMovie>, kHudItemCount> m_hud;
+    std::array<int32_t, kPopupQueueSize> m_popupQueue;
 
     // ---- The flat board: where a crosshair point lands, and the target highlight drawn
     // over the board while a player aims.
