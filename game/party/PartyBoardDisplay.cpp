@@ -288,19 +288,10 @@ void PartyBoardDisplay::draw()
         drawBlackWhiteIcons();
 }
 
-void PartyBoardDisplay::setIndicator(int32_t index, GsFlashMovie* movie)
-{
-    if (index >= 0 && index < kRows)
-        m_indicators[index] = movie;
-}
-
-GsFlashMovie* PartyBoardDisplay::indicator(int32_t index) const
-{
-    return index >= 0 && index < kRows ? m_indicators[index] : nullptr;
-}
-
 void PartyBoardDisplay::blinkCurrentIndicator()
 {
+    if (!m_partyGame)
+        return;
     const bool blinking =
         m_currentRow >= 0 && m_currentRow < kRows && (m_rowStatus[m_currentRow] & kCurrent);
     int32_t current = -1;
@@ -309,7 +300,7 @@ void PartyBoardDisplay::blinkCurrentIndicator()
             m_mode == PartyPlayer::kBlackAndWhite && m_currentRow == 1 ? kRows - 1 : m_currentRow;
     for (int32_t index = 0; index < kRows; ++index)
     {
-        GsFlashMovie* indicator = m_indicators[index];
+        GsFlashMovie* indicator = m_partyGame->hudItem(kFirstIndicatorItem + index);
         if (!indicator)
             continue;
         if (index != current)

@@ -9,7 +9,6 @@
 #include <memory>
 
 class GsBitmap;
-class GsFlashMovie;
 class GsFont;
 class GsSprite;
 class PartyGameState;
@@ -65,7 +64,9 @@ public:
     PartyBoardDisplay(const PartyBoardDisplay&) = delete;
     PartyBoardDisplay& operator=(const PartyBoardDisplay&) = delete;
 
-    // Draws every row (once a frame, after the board) and blinks the current row's indicator.
+    // Draws every row (once a frame, after the board) and blinks the current row's indicator
+    // (the party game's HUD items kFirstIndicatorItem .. + 3; a panel without its party game
+    // blinks nothing).
     virtual void draw();
     // Requests the mode's pictures for the next loading pass and takes the top state's fonts,
     // giving the title font the panel's print state.
@@ -73,10 +74,6 @@ public:
 
     void setPartyGame(PartyGameState* partyGame) { m_partyGame = partyGame; }
     PartyGameState* partyGame() const { return m_partyGame; }
-    // The mode's indicator movie of HUD item kFirstIndicatorItem + `index` (0..3; null where
-    // the mode has none), handed over by whoever makes the HUD. Not owned.
-    void setIndicator(int32_t index, GsFlashMovie* movie);
-    GsFlashMovie* indicator(int32_t index) const;
     // The fonts, when there is no top state to take them from.
     void setFonts(GsFont* titleFont, GsFont* smallFont);
 
@@ -174,7 +171,6 @@ private:
     GsFontPrintState m_printState;
     int32_t m_mode = 0;
     PartyGameState* m_partyGame = nullptr;
-    GsFlashMovie* m_indicators[kRows] = {};
     // The first sprite of a frame takes a whole-screen view; the rest go on in it.
     int32_t m_screenView = 1;
 };

@@ -42,7 +42,10 @@ protected:
     }
     ~PartyBoardDisplayTest() override
     {
+        // Panels hand the font its print state back: they go before the font.
         m_display.reset();
+        BcState::destroy(m_game);
+        m_game = nullptr;
         if (m_font)
             while (m_font->release() == 0)
             {
@@ -254,37 +257,44 @@ TEST_F(PartyBoardDisplayTest, FieldsAreKeyedByTheirLowestBitAndClearedTogether)
     EXPECT_EQ(display.name(2), BcString("P3")) << "names stay";
 }
 
-// The four indicator movies: a white square in a corner of their own from "blip" on.
+// The four indicator items of a party game: a white square in a corner of their own from
+// "blip" on.
 class PartyIndicatorTest : public PartyBoardDisplayTest
 {
 protected:
-    PartyIndicatorTest()
+    // The party game of `mode` with its four indicator items, and its own panel.
+    PartyBoardDisplay& gameWithIndicators(int32_t mode)
     {
+        PartyGameState& game = makeGame(mode, 4);
         const float corners[4][2] = {{-0.9f, 0.9f}, {0.7f, 0.9f}, {-0.9f, -0.7f}, {0.7f, -0.7f}};
-        for (int i = 0; i < 4; ++i)
+        for (int32_t i = 0; i < 4; ++i)
         {
             tools::FlashMovieText movie;
             movie.textures.push_back({"white", {"sort 20"}, {{{"map textures/white.tga"}, false}}});
             movie.labels = {{"blip", 100}, {"blip_loop", 400}};
-            movie.frames.push_back(
-                {0,
-                 {tools::flashSetTexture(1),
-                  tools::flashRectangle(corners[i][0], corners[i][1], corners[i][0] + 0.2f,
-                                        corners[i][1] - 0.2f)}});
-            movie.frames.push_back(
-                {500,
-                 {tools::flashSetTexture(1),
-                  tools::flashRectangle(corners[i][0], corners[i][1], corners[i][0] + 0.2f,
-                                        corners[i][1] - 0.2f)}});
+            const tools::FlashCommandText square = tools::flashRectangle(
+                corners[i][0], corners[i][1], corners[i][0] + 0.2f, corners[i][1] - 0.2f);
+            movie.frames.push_back({0, {tools::flashSetTexture(1), square}});
+            movie.frames.push_back({500, {tools::flashSetTexture(1), square}});
             const std::string name = "indicator_" + std::to_string(i);
             write(tools::flashCachePath(name), tools::writeFlashCache(movie));
             write(tools::flashDefaultShaderPath(name), tools::writeFlashShader(movie));
-            m_indicators.push_back(std::make_unique<GsFlashMovie>(BcString(name.c_str())));
+            game.setHudItem(PartyBoardDisplay::kFirstIndicatorItem + i,
+                            std::make_unique<GsFlashMovie>(BcString(name.c_str())));
         }
+        PartyBoardDisplay& display = *game.boardDisplay();
+        display.load();
+        BcResourceManager::instance()->loadRequested();
+        display.setFonts(m_font, m_font);
+        return display;
     }
-    ~PartyIndicatorTest() override { m_indicators.clear(); }
+    GsFlashMovie& indicator(int32_t i)
+    {
+        return *m_game->hudItem(PartyBoardDisplay::kFirstIndicatorItem + i);
+    }
 
-    // Pixels changed in each indicator's corner when all four draw after the panel.
+    // Pixels turned white in each indicator's corner when the enabled ones draw after the
+    // panel.
     std::array<int, 4> shownCorners(PartyBoardDisplay& display)
     {
         const std::vector<uint32_t> rest = pixelsOf([] {});
@@ -292,9 +302,9 @@ protected:
             [&]
             {
                 display.draw();
-                for (const auto& movie : m_indicators)
-                    if (movie->enabled)
-                        movie->draw();
+                for (int32_t i = 0; i < 4; ++i)
+                    if (indicator(i).enabled)
+                        indicator(i).draw();
             });
         std::array<int, 4> counts{};
         const int corners[4][2] = {{16, 16}, {528, 16}, {16, 424}, {528, 424}};
@@ -305,8 +315,6 @@ protected:
                         at(shown, x, y) == 0xFFFFFFFFu && at(rest, x, y) != 0xFFFFFFFFu;
         return counts;
     }
-
-    std::vector<std::unique_ptr<GsFlashMovie>> m_indicators;
 };
 
 TEST_F(PartyIndicatorTest, OnlyTheCurrentRowsIndicatorBlinks)
@@ -328,20 +336,15 @@ TEST_F(PartyIndicatorTest, OnlyTheCurrentRowsIndicatorBlinks)
     for (const Row& r : rows)
     {
         SCOPED_TRACE(r.what);
-        PartyBoardDisplay& display = panel(r.mode, 4);
+        PartyBoardDisplay& display = gameWithIndicators(r.mode);
         for (int32_t i = 0; i < 4; ++i)
-        {
-            m_indicators[static_cast<size_t>(i)]->resetPlayback();
-            m_indicators[static_cast<size_t>(i)]->enabled = 1;
             // Rows other than the current one may carry the bit from an earlier frame.
             display.setRowStatus(i, i == r.current ? r.status : 0x80u);
-            display.setIndicator(i, m_indicators[static_cast<size_t>(i)].get());
-        }
         display.setCurrentRow(r.current);
         const std::array<int, 4> counts = shownCorners(display);
         for (int32_t i = 0; i < 4; ++i)
         {
-            const GsFlashMovie& movie = *m_indicators[static_cast<size_t>(i)];
+            const GsFlashMovie& movie = indicator(i);
             SCOPED_TRACE(testing::Message() << "indicator " << i);
             EXPECT_EQ(movie.playing, i == r.blinking ? 1 : 0);
             EXPECT_EQ(movie.enabled, i == r.blinking ? 1 : 0);
@@ -352,6 +355,13 @@ TEST_F(PartyIndicatorTest, OnlyTheCurrentRowsIndicatorBlinks)
                 EXPECT_EQ(movie.playFromTime, 100u);
                 EXPECT_EQ(movie.loopTime, 400u);
             }
+        }
+        // The next frame blinks on: the playing indicator is not started again.
+        if (r.blinking >= 0)
+        {
+            indicator(r.blinking).elapsedMs = 250;
+            display.draw();
+            EXPECT_EQ(indicator(r.blinking).elapsedMs, 250u);
         }
     }
 }

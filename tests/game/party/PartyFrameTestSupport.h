@@ -60,6 +60,7 @@ protected:
     // state makes it, its players' pictures loaded.
     PartyGameState& makeGame(int32_t mode, int32_t players, int32_t scheme = 0)
     {
+        BcState::destroy(m_game);
         PartySettings::instance()->setPartyMode(mode);
         PartySettings::instance()->setPlayerCount(players);
         PartySettings::instance()->setControlScheme(scheme);
