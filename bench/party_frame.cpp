@@ -1,8 +1,10 @@
-// One frame of a four-player party game of clock, drawn over the board while player 1 aims:
-// the aim step, the side panel (names, values, darts in hand), a clock target's highlight
-// (single, double and treble of one number), the crosshair and its shadow, and 42 idle HUD
-// movies. Measured twice: queued for a renderer that has no device (the game's own work),
-// and drawn by the software device at 640 x 480 on one core.
+// One frame of a four-player party game of clock while player 1 aims its dart of the first
+// round: the party game's update with its play state (the aim step), the play state's
+// drawing (the bulls to aim at, the crosshair and its shadow), the side panel (names, values,
+// targets, darts in hand), a clock target's highlight (single, double and treble of one
+// number) and the 41 idle HUD items the mode has. Measured twice: queued for a renderer that
+// has no device (the game's own work), and drawn by the software device at 640 x 480 on one
+// core.
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
 #include "base/BcResourceManager.h"
@@ -10,6 +12,7 @@
 #include "game/frontend/StringTableManager.h"
 #include "game/party/PartyBoardDisplay.h"
 #include "game/party/PartyGameState.h"
+#include "game/party/PartyPlayState.h"
 #include "game/party/PartyPlayer.h"
 #include "render/RcDevice.h"
 #include "render/RcRenderer.h"
@@ -18,7 +21,9 @@
 #include "scene/GsFlashMovie.h"
 #include "scene/GsFont.h"
 #include "scene/GsFontManager.h"
+#include "scene/GsVisManager.h"
 #include "sys/gpu/GpuDevice.h"
+#include "sys/os/HighResolutionClock.h"
 #include "tools/FontWriter.h"
 #include "tools/PartyBoardArtWriter.h"
 #include "tools/ShaderScriptWriter.h"
@@ -92,7 +97,7 @@ public:
         m_game->setPlayerCount(4);
         m_game->update();
         m_game->requestHighlights();
-        m_display = std::make_unique<PartyBoardDisplay>(PartyPlayer::kClock);
+        m_display = m_game->boardDisplay();
         m_display->load();
         BcResourceManager::instance()->loadRequested();
         m_display->setFonts(m_font, m_font);
@@ -101,21 +106,19 @@ public:
             PartyPlayer* p = m_game->player(row);
             p->setProgress(3 + row);
             m_display->setName(row, p->name());
-            m_display->setField(row, PartyBoardDisplay::kValueKey, p->displayValue());
-            m_display->setField(row, PartyBoardDisplay::kTargetKey, p->progress() + 1);
-            m_display->setField(row, PartyBoardDisplay::kDartsKey, row % 3);
-            m_display->setRowStatus(row, 0x104u | (row == 0 ? 0x80u : 0u));
         }
-        m_display->setCurrentRow(0);
-        for (int i = 0; i < kHudItems; ++i)
-            m_hud.push_back(std::make_unique<GsFlashMovie>(BcString().format("hud_%d", i)));
-        m_game->player(0)->startTurn();
+        for (int32_t item = 0; item < PartyGameState::kHudItemCount; ++item)
+            if (item != 17)
+                m_game->setHudItem(
+                    item, std::make_unique<GsFlashMovie>(BcString().format("hud_%d", item)));
+        m_game->changeState(new PartyPlayState(), 0);
+        // The play state starts its game and the first round's first aim.
+        for (int i = 0; i < 3; ++i)
+            m_game->update();
     }
 
     ~PartyFrame()
     {
-        m_hud.clear();
-        m_display.reset();
         BcState::destroy(m_game);
         if (m_font)
             while (m_font->release() == 0)
@@ -139,29 +142,31 @@ public:
     PartyFrame(const PartyFrame&) = delete;
     PartyFrame& operator=(const PartyFrame&) = delete;
 
-    // The pictures every drawn piece needs, loaded: else the frame would draw nothing.
+    // The play state aims and every drawn piece has its picture: else the frame would draw
+    // nothing.
     bool ready() const
     {
         const PartyPlayer& p = *m_game->player(0);
-        return m_font && m_display->digitBitmap() && p.crosshairBitmap() &&
-               p.crosshairShadowBitmap() &&
+        return m_game->currentChild() && p.aiming() && m_font && m_display->digitBitmap() &&
+               p.crosshairBitmap() && p.crosshairShadowBitmap() &&
                m_game->highlightBitmap(PartyGameState::kHighlightTreble);
     }
 
-    // One frame: the aim step, then everything drawn over the board.
+    // One frame: the party game's update, then everything drawn over the board.
     void frame()
     {
         BcFrameClock::instance()->step();
-        PartyPlayer& p = *m_game->player(0);
-        p.aimAndThrow();
+        m_game->update();
         RcRenderer::instance()->beginFrame();
+        m_game->renderPass();
         m_display->draw();
         uint32_t flags = 0, rings = 0;
-        p.currentTarget(flags, rings);
+        m_game->player(0)->currentTarget(flags, rings);
         m_game->drawTargetHighlight(flags, rings);
-        p.drawCrosshair();
-        for (const std::unique_ptr<GsFlashMovie>& item : m_hud)
-            item->draw();
+        // The always-visible movies, as the visibility pass draws them.
+        for (GsCullable* movie : GsVisManager::instance()->alwaysVisible)
+            if (movie->enabled == 1)
+                movie->draw();
         RcRenderer::instance()->endFrame();
     }
 
@@ -201,8 +206,7 @@ private:
     std::filesystem::path m_previous;
     GsFont* m_font = nullptr;
     PartyGameState* m_game = nullptr;
-    std::unique_ptr<PartyBoardDisplay> m_display;
-    std::vector<std::unique_ptr<GsFlashMovie>> m_hud;
+    PartyBoardDisplay* m_display = nullptr;
 };
 
 void partyFrameWithoutDevice(benchmark::State& state)
