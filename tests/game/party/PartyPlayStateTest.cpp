@@ -441,7 +441,8 @@ protected:
         {
             if (step.kind != StepKind::kNumber)
                 continue;
-            const std::string bed = "s" + std::to_string(step.value);
+            std::string bed = "s";
+            bed += std::to_string(step.value);
             throwDart(step.player - 1, {party_test::parseBed(bed.c_str())});
             ASSERT_NE(m_play, nullptr);
             EXPECT_EQ(m_play->killerNumber(step.player - 1), step.value);
