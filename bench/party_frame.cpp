@@ -43,8 +43,6 @@
 namespace
 {
 
-constexpr int kHudItems = 42;
-
 void writeFile(const std::string& path, const std::string& bytes)
 {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
