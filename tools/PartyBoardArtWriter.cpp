@@ -61,11 +61,11 @@ std::string writeSegmentHighlightTga(int size, float extent,
                              });
 }
 
-std::string writeRingHighlightTga(int size, float extent, const PartyBoardBand& band,
-                                  uint8_t red, uint8_t green, uint8_t blue)
+std::string writeRingHighlightTga(int size, float extent, const PartyBoardBand& band, uint8_t red,
+                                  uint8_t green, uint8_t blue)
 {
-    return writeBoardPicture(size, extent, red, green, blue, [&](double x, double y)
-                             { return inBand(std::hypot(x, y), band); });
+    return writeBoardPicture(size, extent, red, green, blue,
+                             [&](double x, double y) { return inBand(std::hypot(x, y), band); });
 }
 
 uint32_t digitCellColour(int digit, int variant)

@@ -24,8 +24,8 @@ std::string writeSegmentHighlightTga(int size, float extent,
                                      const std::vector<PartyBoardBand>& bands, uint8_t red,
                                      uint8_t green, uint8_t blue);
 // A whole ring or disc (inner 0) around the bull.
-std::string writeRingHighlightTga(int size, float extent, const PartyBoardBand& band,
-                                  uint8_t red, uint8_t green, uint8_t blue);
+std::string writeRingHighlightTga(int size, float extent, const PartyBoardBand& band, uint8_t red,
+                                  uint8_t green, uint8_t blue);
 
 // A digit picture of the side panel: ten columns (digits 0 to 9) by `variants` rows (the
 // drawings of each digit, the first on top), every cell `cellWidth` x `cellHeight` pixels of

@@ -17,7 +17,8 @@ namespace
 
 constexpr int32_t kChalkVariantCount = 4;
 constexpr float kDepth = 0.1f;
-constexpr float kNameAnchors[4][2] = {{20.0f, 20.0f}, {620.0f, 20.0f}, {20.0f, 424.0f}, {620.0f, 424.0f}};
+constexpr float kNameAnchors[4][2] = {
+    {20.0f, 20.0f}, {620.0f, 20.0f}, {20.0f, 424.0f}, {620.0f, 424.0f}};
 // Black and white seats its second player bottom right and its (unused) fourth top right.
 constexpr float kBlackWhiteNameAnchors[4][2] = {
     {20.0f, 20.0f}, {620.0f, 424.0f}, {20.0f, 424.0f}, {620.0f, 20.0f}};
@@ -63,8 +64,10 @@ const ValueAnchors& valueAnchors(int32_t mode)
 }
 
 // Board-space places (x squeezed, y up) of the pictures beside each row.
-constexpr float kDartBackPlaces[4][2] = {{-0.79f, 0.22f}, {0.83f, 0.22f}, {-0.8f, -0.22f}, {0.82f, -0.22f}};
-constexpr float kRingPanelPlaces[4][2] = {{-0.89f, 0.44f}, {0.72f, 0.44f}, {-0.89f, -0.44f}, {0.72f, -0.44f}};
+constexpr float kDartBackPlaces[4][2] = {
+    {-0.79f, 0.22f}, {0.83f, 0.22f}, {-0.8f, -0.22f}, {0.82f, -0.22f}};
+constexpr float kRingPanelPlaces[4][2] = {
+    {-0.89f, 0.44f}, {0.72f, 0.44f}, {-0.89f, -0.44f}, {0.72f, -0.44f}};
 constexpr float kSidePlaces[4][2] = {{-0.9f, 0.9f}, {0.9f, 0.9f}, {-0.9f, -0.9f}, {0.9f, -0.9f}};
 // The first dart in hand of each row; the others follow 0.06 towards the middle.
 constexpr float kDartPlaces[4][2] = {{-0.9f, 0.6f}, {0.9f, 0.6f}, {-0.9f, -0.6f}, {0.9f, -0.6f}};
@@ -90,12 +93,14 @@ float boardY(float pixelY)
 
 } // namespace
 
-PartyBoardDisplay::PartyBoardDisplay(int32_t mode) : m_sprite(std::make_unique<GsSprite>()), m_mode(mode)
+PartyBoardDisplay::PartyBoardDisplay(int32_t mode)
+    : m_sprite(std::make_unique<GsSprite>()), m_mode(mode)
 {
     for (auto& row : m_chalkVariants)
         for (int32_t place = 0; place < kChalkDigits; ++place)
         {
-            int32_t variant = static_cast<int32_t>(randomRange(0.0f, static_cast<float>(kChalkVariantCount)));
+            int32_t variant =
+                static_cast<int32_t>(randomRange(0.0f, static_cast<float>(kChalkVariantCount)));
             // Neighbouring digits never show the same drawing; past the last drawing the
             // count goes round to the first.
             if (place > 0 && variant == row[place - 1])
@@ -240,13 +245,15 @@ void PartyBoardDisplay::clearRows()
 
 int32_t PartyBoardDisplay::chalkVariant(int32_t row, int32_t place) const
 {
-    return row >= 0 && row < kRows && place >= 0 && place < kChalkDigits ? m_chalkVariants[row][place]
-                                                                       : 0;
+    return row >= 0 && row < kRows && place >= 0 && place < kChalkDigits
+               ? m_chalkVariants[row][place]
+               : 0;
 }
 
 void PartyBoardDisplay::nameAnchor(int32_t mode, int32_t row, float& x, float& y)
 {
-    const auto& anchors = mode == PartyPlayer::kBlackAndWhite ? kBlackWhiteNameAnchors : kNameAnchors;
+    const auto& anchors =
+        mode == PartyPlayer::kBlackAndWhite ? kBlackWhiteNameAnchors : kNameAnchors;
     const int32_t r = row >= 0 && row < kRows ? row : 0;
     x = anchors[r][0];
     y = anchors[r][1];
@@ -298,8 +305,8 @@ void PartyBoardDisplay::blinkCurrentIndicator()
         m_currentRow >= 0 && m_currentRow < kRows && (m_rowStatus[m_currentRow] & kCurrent);
     int32_t current = -1;
     if (blinking)
-        current = m_mode == PartyPlayer::kBlackAndWhite && m_currentRow == 1 ? kRows - 1
-                                                                              : m_currentRow;
+        current =
+            m_mode == PartyPlayer::kBlackAndWhite && m_currentRow == 1 ? kRows - 1 : m_currentRow;
     for (int32_t index = 0; index < kRows; ++index)
     {
         GsFlashMovie* indicator = m_indicators[index];
@@ -361,8 +368,8 @@ void PartyBoardDisplay::drawName(int32_t row)
     if (row == m_currentRow)
         m_printState.setColour({1.0f, 1.0f, 1.0f, 1.0f});
     else
-        m_printState.setColour({kOtherRowColour[0], kOtherRowColour[1], kOtherRowColour[2],
-                                kOtherRowColour[3]});
+        m_printState.setColour(
+            {kOtherRowColour[0], kOtherRowColour[1], kOtherRowColour[2], kOtherRowColour[3]});
     GsFontPrintState* before = &m_titleFont->printState();
     m_titleFont->setPrintState(&m_printState);
     m_titleFont->printAt(x, y, kDepth, "%s", m_names[row].c_str());
@@ -432,7 +439,8 @@ void PartyBoardDisplay::drawSlider(int32_t row)
     valueAnchor(m_mode, row, x, y);
     const float u0 = out ? 0.5f : 0.0f;
     drawPicture(m_pictures[kSliders], boardX(isLeftRow(row) ? x + 120.0f : x - 40.0f),
-                boardY(isTopRow(y) ? y + 46.0f : y - 14.0f), 32.0f, 23.0f, u0, 1.0f, u0 + 0.5f, 0.0f);
+                boardY(isTopRow(y) ? y + 46.0f : y - 14.0f), 32.0f, 23.0f, u0, 1.0f, u0 + 0.5f,
+                0.0f);
 }
 
 void PartyBoardDisplay::drawBlackWhiteIcons()
@@ -459,7 +467,8 @@ void PartyBoardDisplay::drawNumber(int32_t row, int32_t value, int32_t digits, f
     }
     for (int32_t place = 0; place < digits; ++place)
     {
-        const int32_t variant = art.variants > 1 ? m_chalkVariants[row][place % kChalkDigits] % art.variants : 0;
+        const int32_t variant =
+            art.variants > 1 ? m_chalkVariants[row][place % kChalkDigits] % art.variants : 0;
         const float u0 = static_cast<float>(shown[place]) / 10.0f;
         const float vTop = 1.0f - static_cast<float>(variant) / static_cast<float>(art.variants);
         const float vBottom = vTop - 1.0f / static_cast<float>(art.variants);

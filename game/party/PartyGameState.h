@@ -149,8 +149,8 @@ public:
     // The bed under a board point: number 1..20, 25 or 50 (-1 for a miss), multiplier (1..3;
     // -1 miss), its bed flag (0 miss) and its ring bit (1 single, 2 double, 4 treble, 8 outer
     // bull, 16 bull; 0 miss). Keeps the point's distance from the centre as lastDistance.
-    void lookupBoard(const BcVector3& point, int32_t& number, int32_t& multiplier,
-                     uint32_t& flags, uint32_t& ring);
+    void lookupBoard(const BcVector3& point, int32_t& number, int32_t& multiplier, uint32_t& flags,
+                     uint32_t& ring);
     // The distance of the last looked-up point from the centre, the squeeze undone.
     float lastDistance() const { return m_lastDistance; }
     float ringRadius(int32_t band) const;
@@ -163,8 +163,9 @@ public:
     // The loaded picture, or null (nothing is then drawn with it).
     GsBitmap* highlightBitmap(int32_t which) const;
     // Lights a target over the board: for each of single, double and treble whose bit (1, 2,
-    // 4) is in `rings`, that ring's picture turned onto every number 1..20 whose flag is in
-    // `flags`. The bulls are not drawn here.
+    // 4) is in `rings`, that ring's picture (the 20's piece of the ring on a board-sized
+    // picture) turned onto every number 1..20 whose flag is in `flags`. The bulls are not
+    // drawn here.
     void drawTargetHighlight(uint32_t flags, uint32_t rings);
     // The inner and then the outer bull picture at the centre.
     void drawBullHighlights();
@@ -173,6 +174,19 @@ public:
     PartyBoardDisplay* boardDisplay() const { return m_boardDisplay.get(); }
 
 private:
+    // The part of a highlight picture that a segment's piece of its ring can cover, in
+    // pixels from the bull (y up) before the turn onto the segment: only that part is drawn,
+    // so that a lit target costs a few thousand pixels instead of the whole board.
+    struct HighlightCrop
+    {
+        float halfWidth = 0.0f;
+        float bottom = 0.0f;
+        float top = 0.0f;
+        float middle = 0.0f;
+    };
+    HighlightCrop highlightCrop(int32_t which) const;
+    static void cropSprite(GsSprite& sprite, const HighlightCrop& crop);
+
     // Delete the sprite and the panel where their classes are known.
     struct SpriteDeleter
     {

@@ -8,6 +8,7 @@
 #include "scene/GsBitmapRequest.h"
 #include "scene/GsSprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -16,12 +17,18 @@ namespace
 
 // The numbers clockwise from the top, with the 20 again at the end so that an angle just
 // short of a full turn rounds onto it.
-constexpr int32_t kSegmentOrder[21] = {20, 1,  18, 4, 13, 6,  10, 15, 2, 17, 3,
-                                       19, 7,  16, 8, 11, 14, 9,  12, 5, 20};
+constexpr int32_t kSegmentOrder[21] = {20, 1, 18, 4, 13, 6,  10, 15, 2, 17, 3,
+                                       19, 7, 16, 8, 11, 14, 9,  12, 5, 20};
 constexpr int32_t kSegmentCount = 20;
-constexpr float kSegmentStep = 0.31415927f;   // pi / 10
+constexpr float kSegmentStep = 0.31415927f;      // pi / 10
 constexpr float kSegmentsPerRadian = 3.1830988f; // 10 / pi
 constexpr float kUnsqueeze = -1.3333334f;
+// Board units to screen pixels (half the screen height is a unit), and back to clip space.
+constexpr float kPixelsPerUnit = 240.0f;
+constexpr float kHalfScreenWidth = 320.0f;
+constexpr float kHalfScreenHeight = 240.0f;
+// Pixels kept around a segment's piece of a ring, for the picture's soft edges.
+constexpr float kCropMargin = 4.0f;
 
 enum Band : int32_t
 {
@@ -150,7 +157,6 @@ void PartyGameState::drawTargetHighlight(uint32_t flags, uint32_t rings)
     if (!m_highlightSprite)
         m_highlightSprite.reset(new GsSprite());
     GsSprite& sprite = *m_highlightSprite;
-    sprite.size() = {kHighlightSize, kHighlightSize};
     // Single, double, treble: ring bits 1, 2, 4 in the order of the pictures.
     int32_t screenView = 1;
     for (int32_t which = kHighlightSingle; which <= kHighlightTreble; ++which)
@@ -158,15 +164,54 @@ void PartyGameState::drawTargetHighlight(uint32_t flags, uint32_t rings)
         if (!(rings & (1u << which)) || !m_highlights[which])
             continue;
         sprite.setBitmap(m_highlights[which]);
+        const HighlightCrop crop = highlightCrop(which);
+        cropSprite(sprite, crop);
         for (int32_t number = 1; number <= kSegmentCount; ++number)
         {
             if (!(flags & Dartboard::numberFlag(number)))
                 continue;
+            // The crop's middle, turned clockwise onto the number about the bull.
+            const float angle = segmentAngle(number);
+            const BcVector3 middle{crop.middle * std::sin(angle) / kHalfScreenWidth,
+                                   crop.middle * std::cos(angle) / kHalfScreenHeight, 0.0f};
             // The first quad takes a whole-screen view; the rest go on in it.
-            sprite.draw({0.0f, 0.0f, 0.0f}, segmentAngle(number), 0, screenView, 0);
+            sprite.draw(middle, angle, 0, screenView, 0);
             screenView = 0;
         }
     }
+}
+
+PartyGameState::HighlightCrop PartyGameState::highlightCrop(int32_t which) const
+{
+    // The bands each picture lights: both singles, the treble, the double.
+    float inner = m_ringRadii[kOuterBull];
+    float outer = m_ringRadii[kOuterSingle];
+    if (which == kHighlightTreble)
+        inner = m_ringRadii[kInnerSingle], outer = m_ringRadii[kTreble];
+    else if (which == kHighlightDouble)
+        inner = m_ringRadii[kOuterSingle], outer = m_ringRadii[kDouble];
+    const float halfSegment = 0.5f * kSegmentStep;
+    const float limit = 0.5f * kHighlightSize;
+    HighlightCrop crop;
+    crop.halfWidth = std::min(outer * std::sin(halfSegment) * kPixelsPerUnit + kCropMargin, limit);
+    crop.bottom = std::max(inner * std::cos(halfSegment) * kPixelsPerUnit - kCropMargin, -limit);
+    crop.top = std::min(outer * kPixelsPerUnit + kCropMargin, limit);
+    crop.middle = 0.5f * (crop.top + crop.bottom);
+    return crop;
+}
+
+void PartyGameState::cropSprite(GsSprite& sprite, const HighlightCrop& crop)
+{
+    // The picture spans kHighlightSize pixels; (0.5, 0.5) is the bull.
+    const float u0 = 0.5f - crop.halfWidth / kHighlightSize;
+    const float u1 = 0.5f + crop.halfWidth / kHighlightSize;
+    const float vTop = 0.5f + crop.top / kHighlightSize;
+    const float vBottom = 0.5f + crop.bottom / kHighlightSize;
+    sprite.size() = {2.0f * crop.halfWidth, crop.top - crop.bottom};
+    sprite.texCoord(0) = {u0, vTop};
+    sprite.texCoord(1) = {u1, vTop};
+    sprite.texCoord(2) = {u0, vBottom};
+    sprite.texCoord(3) = {u1, vBottom};
 }
 
 void PartyGameState::drawBullHighlights()
@@ -175,6 +220,9 @@ void PartyGameState::drawBullHighlights()
         m_highlightSprite.reset(new GsSprite());
     GsSprite& sprite = *m_highlightSprite;
     sprite.size() = {kBullHighlightSize, kBullHighlightSize};
+    const GsSprite whole;
+    for (int corner = 0; corner < 4; ++corner)
+        sprite.texCoord(corner) = whole.texCoord(corner);
     int32_t screenView = 1;
     for (int32_t which : {kHighlightInnerBull, kHighlightOuterBull})
     {

@@ -80,7 +80,8 @@ protected:
                              float anchorX, float anchorY)
     {
         Box box;
-        const int x0 = anchorX < 320.0f ? static_cast<int>(anchorX) - 4 : static_cast<int>(anchorX) - 100;
+        const int x0 =
+            anchorX < 320.0f ? static_cast<int>(anchorX) - 4 : static_cast<int>(anchorX) - 100;
         const int y0 = static_cast<int>(anchorY) - 4;
         for (int y = y0; y < y0 + 24; ++y)
             for (int x = x0; x < x0 + 104; ++x)
@@ -199,7 +200,8 @@ TEST_F(PartyBoardDisplayTest, ValuesShowTheirLastDigitsAtTheirAnchors)
         {"501 remaining, row 1", PartyPlayer::kStandard501, 0, 501, "501", 24, 32, true},
         {"a single digit, leading zeros", PartyPlayer::kStandard301, 3, 7, "007", 24, 32, true},
         {"clock's next number, row 2", PartyPlayer::kClock, 1, 12, "012", 24, 32, false},
-        {"knockout's four digits past 9999", PartyPlayer::kKnockout, 2, 12345, "2345", 24, 32, true},
+        {"knockout's four digits past 9999", PartyPlayer::kKnockout, 2, 12345, "2345", 24, 32,
+         true},
         {"cricket runs", PartyPlayer::kCricketUs, 1, 42, "0042", 24, 32, false},
         {"above 999 in three digits", PartyPlayer::kStandard701, 1, 1234, "234", 24, 32, true},
     };
@@ -264,12 +266,16 @@ protected:
             tools::FlashMovieText movie;
             movie.textures.push_back({"white", {"sort 20"}, {{{"map textures/white.tga"}, false}}});
             movie.labels = {{"blip", 100}, {"blip_loop", 400}};
-            movie.frames.push_back({0, {tools::flashSetTexture(1),
-                                        tools::flashRectangle(corners[i][0], corners[i][1],
-                                                              corners[i][0] + 0.2f, corners[i][1] - 0.2f)}});
-            movie.frames.push_back({500, {tools::flashSetTexture(1),
-                                          tools::flashRectangle(corners[i][0], corners[i][1],
-                                                                corners[i][0] + 0.2f, corners[i][1] - 0.2f)}});
+            movie.frames.push_back(
+                {0,
+                 {tools::flashSetTexture(1),
+                  tools::flashRectangle(corners[i][0], corners[i][1], corners[i][0] + 0.2f,
+                                        corners[i][1] - 0.2f)}});
+            movie.frames.push_back(
+                {500,
+                 {tools::flashSetTexture(1),
+                  tools::flashRectangle(corners[i][0], corners[i][1], corners[i][0] + 0.2f,
+                                        corners[i][1] - 0.2f)}});
             const std::string name = "indicator_" + std::to_string(i);
             write(tools::flashCachePath(name), tools::writeFlashCache(movie));
             write(tools::flashDefaultShaderPath(name), tools::writeFlashShader(movie));
@@ -295,7 +301,8 @@ protected:
         for (int i = 0; i < 4; ++i)
             for (int y = corners[i][1]; y < corners[i][1] + 40; ++y)
                 for (int x = corners[i][0]; x < corners[i][0] + 60; ++x)
-                    counts[static_cast<size_t>(i)] += at(shown, x, y) == 0xFFFFFFFFu && at(rest, x, y) != 0xFFFFFFFFu;
+                    counts[static_cast<size_t>(i)] +=
+                        at(shown, x, y) == 0xFFFFFFFFu && at(rest, x, y) != 0xFFFFFFFFu;
         return counts;
     }
 

@@ -73,9 +73,9 @@ protected:
     // A picture shader of one blended layer over `image` (a TGA below "textures/").
     void writePicture(const std::string& shaderPath, const std::string& image)
     {
-        write(shaderPath, tools::writeShaderScript({{"picture",
-                                                     {"cull none"},
-                                                     {{{"map textures/" + image, "blendfunc blend"}}}}}));
+        write(shaderPath,
+              tools::writeShaderScript(
+                  {{"picture", {"cull none"}, {{{"map textures/" + image, "blendfunc blend"}}}}}));
     }
 
     static std::vector<uint32_t> pixels(const sys::HeadlessPresenter& shown)

@@ -22,8 +22,7 @@ struct Rect
         const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
         if (cx > left + margin && cx < right - margin && cy > top + margin && cy < bottom - margin)
             return 1;
-        if (cx < left - margin || cx > right + margin || cy < top - margin ||
-            cy > bottom + margin)
+        if (cx < left - margin || cx > right + margin || cy < top - margin || cy > bottom + margin)
             return -1;
         return 0;
     }
@@ -106,8 +105,9 @@ protected:
     {
         const float extent = PartyGameState::kHighlightSize / 480.0f;
         const float bullExtent = PartyGameState::kBullHighlightSize / 480.0f;
-        write("textures/single.tga", tools::writeSegmentHighlightTga(
-                                         256, extent, {{0.07f, 0.38f}, {0.43f, 0.64f}}, 255, 255, 0));
+        write("textures/single.tga",
+              tools::writeSegmentHighlightTga(256, extent, {{0.07f, 0.38f}, {0.43f, 0.64f}}, 255,
+                                              255, 0));
         write("textures/treble.tga",
               tools::writeSegmentHighlightTga(256, extent, {{0.38f, 0.43f}}, 0, 255, 255));
         write("textures/double.tga",
@@ -139,7 +139,8 @@ TEST_F(PartyHighlightFrameTest, AClockTargetLightsItsSegmentsThreeRingsAndNothin
 
     const std::vector<uint32_t> rest = pixelsOf([] {});
     const std::vector<uint32_t> shown = pixelsOf([&] { game.drawTargetHighlight(flags, rings); });
-    // A pixel is judged where the lookup gives the same answer 3 pixels around it.
+    // A pixel is judged where the lookup gives the same answer 4 pixels around it (the
+    // pictures' texels are 2 pixels, and filtering reaches one texel further).
     const uint32_t ringColours[] = {0, 0xFFFFFF00u, 0xFFFF00FFu, 0, 0xFF00FFFFu};
     int wrong = 0;
     std::array<int, 5> litByRing{};
@@ -147,8 +148,8 @@ TEST_F(PartyHighlightFrameTest, AClockTargetLightsItsSegmentsThreeRingsAndNothin
         for (int x = 0; x < kScreenWidth; ++x)
         {
             uint32_t expected = 1; // undecided
-            for (int dy = -3; dy <= 3; dy += 3)
-                for (int dx = -3; dx <= 3; dx += 3)
+            for (int dy = -4; dy <= 4; dy += 4)
+                for (int dx = -4; dx <= 4; dx += 4)
                 {
                     const BcVector3 point{(static_cast<float>(x + dx) + 0.5f) / 320.0f - 1.0f,
                                           1.0f - (static_cast<float>(y + dy) + 0.5f) / 240.0f,
@@ -165,15 +166,20 @@ TEST_F(PartyHighlightFrameTest, AClockTargetLightsItsSegmentsThreeRingsAndNothin
                 }
             if (expected == 2)
                 continue;
-            wrong += at(shown, x, y) != expected;
+            if (at(shown, x, y) != expected)
+            {
+                ++wrong;
+                ADD_FAILURE() << "pixel " << x << ", " << y << ": " << std::hex << at(shown, x, y)
+                              << " for " << expected;
+            }
             for (uint32_t ring : {1u, 2u, 4u})
                 litByRing[ring] += expected == ringColours[ring];
         }
     EXPECT_EQ(wrong, 0);
     // Both singles, the treble and the double of the 7 show.
     EXPECT_GT(litByRing[1], 1500);
-    EXPECT_GT(litByRing[4], 50);
-    EXPECT_GT(litByRing[2], 50);
+    EXPECT_GT(litByRing[4], 10);
+    EXPECT_GT(litByRing[2], 10);
 }
 
 TEST_F(PartyHighlightFrameTest, TheBullsAre32SquaresWithTheInnerUnderTheOuter)

@@ -20,8 +20,8 @@ namespace
 
 constexpr float kPi = std::numbers::pi_v<float>;
 // The numbers clockwise from the top of a dartboard.
-constexpr int32_t kClockwise[20] = {20, 1, 18, 4, 13, 6, 10, 15, 2, 17,
-                                    3, 19, 7, 16, 8, 11, 14, 9, 12, 5};
+constexpr int32_t kClockwise[20] = {20, 1,  18, 4,  13, 6,  10, 15, 2,  17,
+                                    3,  19, 7,  16, 8,  11, 14, 9,  12, 5};
 
 uint32_t flagOf(int32_t number)
 {
@@ -117,9 +117,10 @@ TEST_F(PartyBoardLookupTest, EveryBedsCentreGivesThatBed)
     for (int32_t place = 0; place < 20; ++place)
         for (const Band& band : bands)
         {
-            SCOPED_TRACE(testing::Message() << kClockwise[place] << " x" << band.multiplier
-                                            << " at " << band.middle);
-            const Bed bed = lookup(game, boardPoint(band.middle, static_cast<float>(place) * kPi / 10.0f));
+            SCOPED_TRACE(testing::Message()
+                         << kClockwise[place] << " x" << band.multiplier << " at " << band.middle);
+            const Bed bed =
+                lookup(game, boardPoint(band.middle, static_cast<float>(place) * kPi / 10.0f));
             EXPECT_EQ(bed.number, kClockwise[place]);
             EXPECT_EQ(bed.multiplier, band.multiplier);
             EXPECT_EQ(bed.ring, band.ring);
@@ -205,7 +206,8 @@ protected:
         OsActionMap* actions = OsActionMap::instance();
         actions->beginInput();
         const OsActionMap::Binding binding = actions->bindings().front();
-        actions->handleEvent(BcInputEvent(0.0f, binding.device, binding.code, down ? 1.0f : 0.0f, 0));
+        actions->handleEvent(
+            BcInputEvent(0.0f, binding.device, binding.code, down ? 1.0f : 0.0f, 0));
         actions->endInput();
         OsInputManager::instance()->setMouseDelta(mouseX, mouseY);
         return p.aimAndThrow();
@@ -328,7 +330,7 @@ TEST_F(PartyThrowTest, TheSwingGoesAcrossThenUpAndDownAPhaseAPress)
         int32_t thrown;
     };
     const Frame frames[] = {
-        {500.0, false, 0, 0.4175f, 0.0f, 0},   {1000.0, false, 0, 1.2525f, 0.0f, 0},
+        {500.0, false, 0, 0.4175f, 0.0f, 0},    {1000.0, false, 0, 1.2525f, 0.0f, 0},
         {100.0, true, 1, 1.336f, 0.0f, 0},      {100.0, false, 1, 1.336f, 0.0835f, 0},
         {1000.0, false, 1, 1.336f, 0.9185f, 0}, {100.0, false, 1, 1.336f, 1.002f, 0},
         {100.0, true, 2, 1.336f, 1.0855f, 1},
