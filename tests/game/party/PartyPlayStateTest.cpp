@@ -70,7 +70,8 @@ protected:
         const std::string cache = tools::writeFlashCache(dart);
         for (int32_t p = 1; p <= 4; ++p)
         {
-            const std::string name = "dart_throw_p" + std::to_string(p);
+            std::string name = "dart_throw_p";
+            name += std::to_string(p);
             write(tools::flashCachePath(name), cache);
             write(tools::flashDefaultShaderPath(name), tools::writeFlashShader(dart));
         }
@@ -441,6 +442,7 @@ protected:
         {
             if (step.kind != StepKind::kNumber)
                 continue;
+            // Appended: GCC's optimised build misreads the concatenation.
             std::string bed = "s";
             bed += std::to_string(step.value);
             throwDart(step.player - 1, {party_test::parseBed(bed.c_str())});
