@@ -125,17 +125,18 @@ tools::RenderBrush box(const Point& low, const Point& high, uint32_t colour)
 }
 
 // The board's face: a square of the board texture's width round the face centre, facing the
-// thrower. The texture's left edge is the world's +x side (the thrower's left), its top row
-// the top; white vertices leave the texture's colours as they are.
+// thrower. The texture's left edge is the world's +x side (the thrower's left) and its top row
+// the top: textures go to the device bottom row first, so v = 1 is the picture's top. White
+// vertices leave the texture's colours as they are.
 tools::RenderBrush boardFace()
 {
     tools::RenderBrush brush = emptyBrush("board");
     const float x = kFace[0], y = kFace[1], z = kFace[2];
     addQuad(brush,
-            {{{x + kBoardHalf, y + kBoardHalf, z},
-              {x - kBoardHalf, y + kBoardHalf, z},
+            {{{x + kBoardHalf, y - kBoardHalf, z},
               {x - kBoardHalf, y - kBoardHalf, z},
-              {x + kBoardHalf, y - kBoardHalf, z}}},
+              {x - kBoardHalf, y + kBoardHalf, z},
+              {x + kBoardHalf, y + kBoardHalf, z}}},
             {0, 0, 1}, 0xFFFFFFFFu, 0xFFFFFFFFu);
     return brush;
 }
