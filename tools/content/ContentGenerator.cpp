@@ -1,8 +1,11 @@
 #include "tools/content/ContentGenerator.h"
 
 #include "tools/content/ContentBoard.h"
+#include "tools/content/ContentCharacters.h"
+#include "tools/content/ContentCommentary.h"
 #include "tools/content/ContentFonts.h"
 #include "tools/content/ContentLevels.h"
+#include "tools/content/ContentMatchMovies.h"
 #include "tools/content/ContentMenuText.h"
 #include "tools/content/ContentMovies.h"
 #include "tools/content/ContentOutput.h"
@@ -12,6 +15,7 @@
 #include "tools/content/ContentSettings.h"
 #include "tools/content/ContentSounds.h"
 #include "tools/content/ContentText.h"
+#include "tools/content/ContentVenues.h"
 
 namespace content
 {
@@ -24,7 +28,11 @@ bool ContentGenerator::generate(ContentOutput& out)
     ok = ContentText::write(out) && ok;
     ok = ContentMenuText::write(out) && ok;
     ok = ContentSounds::write(out) && ok;
+    ok = ContentCommentary::write(out) && ok;
     ContentBoard::write(out);
+    ContentVenues::write(out);
+    ContentCharacters::write(out);
+    ContentMatchMovies::write(out);
     ok = ContentPictures::write(out, ContentFonts::kDefaultFontFolder) && ok;
     ok = ContentMovies::write(out, ContentFonts::kDefaultFontFolder) && ok;
     ok = ContentPartyMovies::write(out, ContentFonts::kDefaultFontFolder) && ok;
