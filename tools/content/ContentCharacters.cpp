@@ -96,17 +96,38 @@ tools::AnimFile animationOf(const std::vector<Pose>& poses)
                     key.position[i] = pose.root[static_cast<std::size_t>(i)];
                 aboutY(pose.yaw, key.rotation);
                 break;
-            case ContentCharacters::kSpine: aboutX(pose.lean, key.rotation); break;
-            case ContentCharacters::kHead: aboutX(pose.head, key.rotation); break;
-            case ContentCharacters::kRightShoulder: aboutX(pose.rShoulder, key.rotation); break;
-            case ContentCharacters::kRightElbow: aboutX(pose.rElbow, key.rotation); break;
-            case ContentCharacters::kLeftShoulder: aboutX(pose.lShoulder, key.rotation); break;
-            case ContentCharacters::kLeftElbow: aboutX(pose.lElbow, key.rotation); break;
-            case ContentCharacters::kRightHip: aboutX(pose.rHip, key.rotation); break;
-            case ContentCharacters::kRightKnee: aboutX(pose.rKnee, key.rotation); break;
-            case ContentCharacters::kLeftHip: aboutX(pose.lHip, key.rotation); break;
-            case ContentCharacters::kLeftKnee: aboutX(pose.lKnee, key.rotation); break;
-            default: break;
+            case ContentCharacters::kSpine:
+                aboutX(pose.lean, key.rotation);
+                break;
+            case ContentCharacters::kHead:
+                aboutX(pose.head, key.rotation);
+                break;
+            case ContentCharacters::kRightShoulder:
+                aboutX(pose.rShoulder, key.rotation);
+                break;
+            case ContentCharacters::kRightElbow:
+                aboutX(pose.rElbow, key.rotation);
+                break;
+            case ContentCharacters::kLeftShoulder:
+                aboutX(pose.lShoulder, key.rotation);
+                break;
+            case ContentCharacters::kLeftElbow:
+                aboutX(pose.lElbow, key.rotation);
+                break;
+            case ContentCharacters::kRightHip:
+                aboutX(pose.rHip, key.rotation);
+                break;
+            case ContentCharacters::kRightKnee:
+                aboutX(pose.rKnee, key.rotation);
+                break;
+            case ContentCharacters::kLeftHip:
+                aboutX(pose.lHip, key.rotation);
+                break;
+            case ContentCharacters::kLeftKnee:
+                aboutX(pose.lKnee, key.rotation);
+                break;
+            default:
+                break;
             }
             anim.tracks[static_cast<std::size_t>(bone)].push_back(key);
         }
@@ -330,8 +351,10 @@ void addBox(tools::BonedModelSection& section, const Point& low, const Point& hi
             v.weights[0] = 1.0f;
             section.vertices.push_back(v);
         }
-        section.triangles.push_back({first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
-        section.triangles.push_back({first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
+        section.triangles.push_back(
+            {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
+        section.triangles.push_back(
+            {first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
     }
 }
 
@@ -380,7 +403,8 @@ std::string partShaders(const std::string& prefix, const std::array<std::string,
 {
     std::vector<tools::ShaderText> shaders;
     for (int i = 0; i < 3; ++i)
-        shaders.push_back({prefix + kParts[i], {}, {{{"map " + textures[static_cast<std::size_t>(i)]}}}});
+        shaders.push_back(
+            {prefix + kParts[i], {}, {{{"map " + textures[static_cast<std::size_t>(i)]}}}});
     return tools::writeShaderScript(shaders);
 }
 
@@ -392,7 +416,8 @@ void writeFigure(ContentOutput& out, const std::string& name, const std::string&
     const uint32_t colours[3] = {look.skin, look.shirt, look.trousers};
     for (int i = 0; i < 3; ++i)
     {
-        textures[static_cast<std::size_t>(i)] = "Textures/Players/" + name + "_" + kParts[i] + ".tga";
+        textures[static_cast<std::size_t>(i)] =
+            "Textures/Players/" + name + "_" + kParts[i] + ".tga";
         out.write(textures[static_cast<std::size_t>(i)], solidTexture(colours[i]));
     }
     tools::Character character;
@@ -447,13 +472,14 @@ std::string cameraPath(const std::vector<Point>& points, uint32_t duration)
 }
 
 const std::vector<std::pair<std::string, int>> kMatchKinds = {
-    {"enter", 1}, {"ockey", 1}, {"throw", 3}, {"human_throw", 3}, {"collect", 1},
-    {"return", 2}, {"win", 1},  {"lose", 1}};
+    {"enter", 1},   {"ockey", 1},  {"throw", 3}, {"human_throw", 3},
+    {"collect", 1}, {"return", 2}, {"win", 1},   {"lose", 1}};
 
 // The dart designs' file names, by design number 0-10.
-const char* const kDartNames[] = {"Dart",          "Dart_unionjack", "Dart_brindle", "Dart_stroud",
-                                  "Dart_ashworth", "Dart_fairclough", "Dart_kroeskamp",
-                                  "Dart_pellow",   "Dart_hadley",    "Dart_tennant", "Dart_hollins"};
+const char* const kDartNames[] = {"Dart",           "Dart_unionjack", "Dart_brindle",
+                                  "Dart_stroud",    "Dart_ashworth",  "Dart_fairclough",
+                                  "Dart_kroeskamp", "Dart_pellow",    "Dart_hadley",
+                                  "Dart_tennant",   "Dart_hollins"};
 const uint32_t kFlightColours[] = {0xFFE0E0E0u, 0xFF2040C0u, 0xFF20A040u, 0xFFC02020u,
                                    0xFFE0A020u, 0xFF8020C0u, 0xFFF07020u, 0xFF20C0C0u,
                                    0xFF2060E0u, 0xFFC0C020u, 0xFFE02080u};
@@ -468,13 +494,16 @@ void writeDarts(ContentOutput& out)
         ContentImage image(8, 8, 0xFFB0B4BCu);
         image.fillRect(0, 4, 8, 4, kFlightColours[design]);
         out.write(texture, image.tga());
-        out.write("Models/Zezov/" + name + ".shader",
-                  tools::writeShaderScript({{lowered(name), {"cull none"}, {{{"map " + texture}}}}}));
-        out.write("Models/Zezov/" + name + ".model", tools::writeBonedModel(ContentCharacters::dart(design)));
+        out.write(
+            "Models/Zezov/" + name + ".shader",
+            tools::writeShaderScript({{lowered(name), {"cull none"}, {{{"map " + texture}}}}}));
+        out.write("Models/Zezov/" + name + ".model",
+                  tools::writeBonedModel(ContentCharacters::dart(design)));
         tools::BonedModelScript script;
         script.models = {"Models/Zezov/" + name + ".model"};
         script.shader = "Models/Zezov/" + name + ".shader";
-        out.write("Scripts/BonedModels/Zezov/" + name + ".bonedmodel", tools::writeBonedModelScript(script));
+        out.write("Scripts/BonedModels/Zezov/" + name + ".bonedmodel",
+                  tools::writeBonedModelScript(script));
     }
 }
 
@@ -496,7 +525,9 @@ tools::BonedModelFile ContentCharacters::figure(const std::string& shaderPrefix)
             bone.position[k] = kBones[i].offset[static_cast<std::size_t>(k)];
             at[static_cast<std::size_t>(i)][static_cast<std::size_t>(k)] =
                 bone.position[k] +
-                (bone.parent >= 0 ? at[static_cast<std::size_t>(bone.parent)][static_cast<std::size_t>(k)] : 0.0f);
+                (bone.parent >= 0
+                     ? at[static_cast<std::size_t>(bone.parent)][static_cast<std::size_t>(k)]
+                     : 0.0f);
         }
         model.bones.push_back(bone);
     }
@@ -512,8 +543,8 @@ tools::BonedModelFile ContentCharacters::figure(const std::string& shaderPrefix)
     trousers.shaderName = "Models\\Players\\" + shaderPrefix + "trousers";
     // Head, hands.
     const Point& head = at[kHead];
-    addBox(skin, {head[0] - 9.0f, head[1], head[2] - 10.0f}, {head[0] + 9.0f, head[1] + 24.0f, head[2] + 10.0f},
-           kHead);
+    addBox(skin, {head[0] - 9.0f, head[1], head[2] - 10.0f},
+           {head[0] + 9.0f, head[1] + 24.0f, head[2] + 10.0f}, kHead);
     for (const int hand : {kRightHand})
     {
         const auto [low, high] = below(hand, 3.5f, 9.0f, 3.5f);
@@ -567,7 +598,8 @@ tools::BonedModelFile ContentCharacters::dart(int design)
     root.name = "root";
     model.bones.push_back(root);
     tools::BonedModelSection section;
-    section.shaderName = std::string("Models\\Zezov\\") + lowered(kDartNames[design < 0 || design > 10 ? 0 : design]);
+    section.shaderName = std::string("Models\\Zezov\\") +
+                         lowered(kDartNames[design < 0 || design > 10 ? 0 : design]);
     const auto vertex = [](float x, float y, float z, float u, float v)
     {
         tools::BonedModelVertex out;
@@ -584,8 +616,10 @@ tools::BonedModelFile ContentCharacters::dart(int design)
     {
         const auto first = static_cast<uint16_t>(section.vertices.size());
         section.vertices.insert(section.vertices.end(), corners.begin(), corners.end());
-        section.triangles.push_back({first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
-        section.triangles.push_back({first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
+        section.triangles.push_back(
+            {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
+        section.triangles.push_back(
+            {first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
     };
     // The point and barrel as two crossed strips from the tip (-1.7) to the shaft's end
     // (7.5), steel; the flights as two crossed fins from 7.5 to 11.3, in the design's colour.
@@ -614,11 +648,13 @@ void ContentCharacters::write(ContentOutput& out)
         // The walk-on's camera follows the figure in from the side of the hall; the
         // winner's sways in front of the stage until the result screen closes.
         out.write(folder + "enter_1.campath",
-                  cameraPath({{260.0f, 170.0f, 700.0f}, {160.0f, 165.0f, 560.0f}, {90.0f, 160.0f, 480.0f}},
-                             4000));
+                  cameraPath(
+                      {{260.0f, 170.0f, 700.0f}, {160.0f, 165.0f, 560.0f}, {90.0f, 160.0f, 480.0f}},
+                      4000));
         out.write(folder + "win_1.campath",
-                  cameraPath({{-70.0f, 170.0f, 420.0f}, {70.0f, 175.0f, 420.0f}, {-70.0f, 170.0f, 420.0f}},
-                             6000));
+                  cameraPath(
+                      {{-70.0f, 170.0f, 420.0f}, {70.0f, 175.0f, 420.0f}, {-70.0f, 170.0f, 420.0f}},
+                      6000));
     }
     // The player editor's figure and its idle, and the sixteen player skins.
     writeFigure(out, "Human_1_1_1", "", kLooks[kProfessionals], {});
@@ -633,7 +669,8 @@ void ContentCharacters::write(ContentOutput& out)
             const std::string trousers = "Textures/Players/trousers_" + std::to_string(c) + ".tga";
             out.write(shirt, solidTexture(kSkinShirts[b - 1]));
             out.write(trousers, solidTexture(kSkinTrousers[c - 1]));
-            out.write("Shaders/Players/Human_1_" + std::to_string(b) + "_" + std::to_string(c) + ".shader",
+            out.write("Shaders/Players/Human_1_" + std::to_string(b) + "_" + std::to_string(c) +
+                          ".shader",
                       partShaders("", {skinTexture, shirt, trousers}));
         }
     writeDarts(out);

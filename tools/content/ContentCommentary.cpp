@@ -33,23 +33,31 @@ const std::vector<Sequence>& lines()
 {
     static const std::vector<Sequence> all = {
         {"generic_very_positive",
-         {{{"", "What a visit that is!"}}, {{"", "Absolutely magnificent darts!"}},
+         {{{"", "What a visit that is!"}},
+          {{"", "Absolutely magnificent darts!"}},
           {{"player", "@ is on fire tonight!"}}}},
-        {"generic_positive", {{{"", "Nice darts."}}, {{"", "That's a good one."}}, {{"", "Lovely throwing."}}}},
+        {"generic_positive",
+         {{{"", "Nice darts."}}, {{"", "That's a good one."}}, {{"", "Lovely throwing."}}}},
         {"generic_negative",
-         {{{"", "Oh, not what he wanted."}}, {{"", "That one drifted."}}, {{"", "A bit loose, that."}}}},
+         {{{"", "Oh, not what he wanted."}},
+          {{"", "That one drifted."}},
+          {{"", "A bit loose, that."}}}},
         {"generic_very_negative", {{{"", "Oh dear, oh dear."}}, {{"", "That is a shocker."}}}},
         {"accuracy_bad",
          {{{"", "The doubles are deserting him."}}, {{"player", "@ cannot find the double."}}}},
         {"accuracy_good",
-         {{{"", "Right in the bullseye. Superb!"}}, {{"", "Bullseye finish, what a way to do it!"}}}},
+         {{{"", "Right in the bullseye. Superb!"}},
+          {{"", "Bullseye finish, what a way to do it!"}}}},
         {"lost_their_chance", {{{"", "He may rue that chance."}}, {{"", "That could be costly."}}}},
         {"uncharacteristic",
          {{{"", "That's not like him at all."}}, {{"player", "Most unlike @."}}}},
-        {"drifter", {{{"", "Drifting left and right there."}}, {{"", "His grouping has gone wide."}}}},
+        {"drifter",
+         {{{"", "Drifting left and right there."}}, {{"", "His grouping has gone wide."}}}},
         {"won_set", {{{"player", "@ takes the set!"}}, {{"", "And that's the set!"}}}},
         {"won_leg",
-         {{{"player", "Leg to @."}}, {{"", "He takes the leg."}}, {{"", "A good leg of darts, that."}}}},
+         {{{"player", "Leg to @."}},
+          {{"", "He takes the leg."}},
+          {{"", "A good leg of darts, that."}}}},
         {"easy", {{{"", "Made that look easy."}}, {{"", "Never in doubt."}}}},
         {"consistantly_good",
          {{{"", "Consistency personified."}}, {{"player", "@ is right in the groove."}}}},
@@ -63,9 +71,12 @@ const std::vector<Sequence>& lines()
         {"average_down",
          {{{"", "The average has dipped a little."}}, {{"", "Not quite the scoring of earlier."}}}},
         {"random_banter",
-         {{{"", "You can feel the tension in here."}}, {{"", "A great atmosphere tonight."}},
-          {{"", "They do love their darts here."}}, {{"venue", "What a night at @."}}}},
-        {"crowd_excited", {{{"", "The crowd are on their feet!"}}, {{"", "Listen to this crowd!"}}}},
+         {{{"", "You can feel the tension in here."}},
+          {{"", "A great atmosphere tonight."}},
+          {{"", "They do love their darts here."}},
+          {{"venue", "What a night at @."}}}},
+        {"crowd_excited",
+         {{{"", "The crowd are on their feet!"}}, {{"", "Listen to this crowd!"}}}},
         {"crowd_cheer", {{{"", "The fans are loving it."}}, {{"", "A big cheer for that."}}}},
         {"crowd_idle", {{{"", "The crowd settle down."}}, {{"", "Quiet in the hall now."}}}},
         {"crowd_tense", {{{"", "You could hear a pin drop."}}, {{"", "Nervous moments here."}}}},
@@ -95,8 +106,9 @@ std::vector<Variant> playerVariants()
 {
     std::vector<Variant> variants;
     for (int letter = 0; letter < kProfessionals; ++letter)
-        variants.push_back({std::string("_") + static_cast<char>('a' + letter),
-                            std::string(kRoster[letter].firstName) + " " + kRoster[letter].surname});
+        variants.push_back(
+            {std::string("_") + static_cast<char>('a' + letter),
+             std::string(kRoster[letter].firstName) + " " + kRoster[letter].surname});
     variants.push_back({"_k", "player one"});
     variants.push_back({"_mox", "player two"});
     return variants;
@@ -110,7 +122,8 @@ std::vector<Variant> venueVariants()
 
 std::string cueName(const Sequence& sequence, std::size_t phrase, std::size_t cue)
 {
-    return std::string(sequence.name) + "_" + std::to_string(phrase + 1) + "_" + std::to_string(cue + 1);
+    return std::string(sequence.name) + "_" + std::to_string(phrase + 1) + "_" +
+           std::to_string(cue + 1);
 }
 
 std::string filled(const std::string& text, const std::string& name)
@@ -169,8 +182,9 @@ std::vector<std::string> ContentCommentary::soundNames()
 
 bool ContentCommentary::write(ContentOutput& out)
 {
-    out.write("Scripts/AudioScripts/Commentator.script",
-              tools::writeCommentatorScript(script(), "// what the commentary box says, by situation\n"));
+    out.write(
+        "Scripts/AudioScripts/Commentator.script",
+        tools::writeCommentatorScript(script(), "// what the commentary box says, by situation\n"));
     ContentSpeech speech("en-gb-x-rp", 165);
     if (!speech.ready())
         return false;

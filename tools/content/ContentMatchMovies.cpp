@@ -15,8 +15,14 @@ struct Rect
     float left, top, right, bottom;
 };
 
-float clipX(float x) { return x / 320.0f - 1.0f; }
-float clipY(float y) { return 1.0f - y / 240.0f; }
+float clipX(float x)
+{
+    return x / 320.0f - 1.0f;
+}
+float clipY(float y)
+{
+    return 1.0f - y / 240.0f;
+}
 
 // One frame showing texture 1 over `r` moved down by `drop` pixels, at `alpha`.
 tools::FlashFrameText panelFrame(uint32_t time, const Rect& r, float drop, float alpha)
@@ -42,9 +48,9 @@ tools::FlashMovieText panel(const std::string& shader, const std::string& textur
 {
     tools::FlashMovieText movie;
     movie.textures = textureShader(shader, texture);
-    movie.frames = {panelFrame(0, r, 40.0f, 0.0f),     panelFrame(100, r, 15.0f, 0.6f),
-                    panelFrame(200, r, 0.0f, 1.0f),    panelFrame(1200, r, 0.0f, 1.0f),
-                    panelFrame(1300, r, 15.0f, 0.6f),  panelFrame(1400, r, 40.0f, 0.0f)};
+    movie.frames = {panelFrame(0, r, 40.0f, 0.0f),    panelFrame(100, r, 15.0f, 0.6f),
+                    panelFrame(200, r, 0.0f, 1.0f),   panelFrame(1200, r, 0.0f, 1.0f),
+                    panelFrame(1300, r, 15.0f, 0.6f), panelFrame(1400, r, 40.0f, 0.0f)};
     tools::FlashFrameText end;
     end.timeMs = 1450;
     end.commands = {tools::flashEnd()};
@@ -58,11 +64,13 @@ tools::FlashMovieText panel(const std::string& shader, const std::string& textur
 tools::FlashMovieText arrow()
 {
     const float rows[2] = {411.0f, 435.0f};
-    const auto at = [&](uint32_t time, float y)
-    { return panelFrame(time, {314.0f, y + 3.0f, 330.0f, y + 19.0f}, 0.0f, 1.0f); };
+    const auto at = [&](uint32_t time, float y) {
+        return panelFrame(time, {314.0f, y + 3.0f, 330.0f, y + 19.0f}, 0.0f, 1.0f);
+    };
     tools::FlashMovieText movie;
     movie.textures = textureShader("hud_arrow", "Textures/HUD/arrow.tga");
-    movie.frames = {at(0, rows[0]), at(200, rows[1]), at(400, rows[1]), at(600, rows[0]), at(800, rows[0])};
+    movie.frames = {at(0, rows[0]), at(200, rows[1]), at(400, rows[1]), at(600, rows[0]),
+                    at(800, rows[0])};
     movie.labels = {{"arrow_1_to_arrow_2", 0}, {"arrow_2_to_arrow_1", 400}, {"end", 800}};
     return movie;
 }
@@ -120,14 +128,14 @@ std::vector<ContentMatchMovies::Movie> ContentMatchMovies::movies()
     // The score panel spans the heading row (y 387) and the two players' rows (411, 435).
     const Rect score{325.0f, 381.0f, 605.0f, 462.0f};
     return {
-        {"setlegs_red_2", panel("hud_score_2", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
-        {"setlegs_red_3", panel("hud_score_3", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
-        {"checkout",
-         panel("hud_checkout", "Textures/HUD/panel_dark.tga", {175.0f, 381.0f, 322.0f, 462.0f}, "checkout",
-               "checkout_loop")},
-        {"stats_slide_3",
-         panel("hud_statistics", "Textures/HUD/panel_dark.tga", {100.0f, 381.0f, 322.0f, 462.0f}, "checkout",
-               "checkout_loop")},
+        {"setlegs_red_2",
+         panel("hud_score_2", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
+        {"setlegs_red_3",
+         panel("hud_score_3", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
+        {"checkout", panel("hud_checkout", "Textures/HUD/panel_dark.tga",
+                           {175.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
+        {"stats_slide_3", panel("hud_statistics", "Textures/HUD/panel_dark.tga",
+                                {100.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
         {"arrow", arrow()},
         {"stats", resultBackdrop()},
     };
@@ -137,7 +145,8 @@ void ContentMatchMovies::write(ContentOutput& out)
 {
     out.write("Textures/HUD/panel_red.tga", panelTexture(0xE0601018u, 0xE0300810u, 0xFFE0C060u));
     out.write("Textures/HUD/panel_dark.tga", panelTexture(0xE0202838u, 0xE0101420u, 0xFFC0C0D0u));
-    out.write("Textures/HUD/stats_backdrop.tga", panelTexture(0xD0102040u, 0xD0081020u, 0xFFE0C060u));
+    out.write("Textures/HUD/stats_backdrop.tga",
+              panelTexture(0xD0102040u, 0xD0081020u, 0xFFE0C060u));
     out.write("Textures/HUD/arrow.tga", arrowTexture());
     for (const Movie& movie : movies())
     {

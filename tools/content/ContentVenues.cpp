@@ -41,17 +41,36 @@ struct VenueLook
 
 const VenueLook kLooks[] = {
     // The television studio: deep blue with a white carpet edge.
-    {{0.16f, 0.18f, 0.30f}, 0xFF0A1030u, 0xFF28408Cu, 0xFF1C2450u, 0xFF141A30u, 0xFFE8E8F0u,
-     0xFF101010u, {1.0f, 0.95f, 0.85f}},
+    {{0.16f, 0.18f, 0.30f},
+     0xFF0A1030u,
+     0xFF28408Cu,
+     0xFF1C2450u,
+     0xFF141A30u,
+     0xFFE8E8F0u,
+     0xFF101010u,
+     {1.0f, 0.95f, 0.85f}},
     // The working men's club: maroon and brass.
-    {{0.30f, 0.16f, 0.14f}, 0xFF300A0Cu, 0xFF7A2028u, 0xFF4A1A1Cu, 0xFF3A2418u, 0xFFD8B040u,
-     0xFF1A0E08u, {1.0f, 0.85f, 0.6f}},
+    {{0.30f, 0.16f, 0.14f},
+     0xFF300A0Cu,
+     0xFF7A2028u,
+     0xFF4A1A1Cu,
+     0xFF3A2418u,
+     0xFFD8B040u,
+     0xFF1A0E08u,
+     {1.0f, 0.85f, 0.6f}},
     // The arena: green and violet under cold light.
-    {{0.14f, 0.26f, 0.20f}, 0xFF12081Eu, 0xFF3A1C6Au, 0xFF143A28u, 0xFF10201Au, 0xFF60E090u,
-     0xFF0C0C14u, {0.8f, 0.9f, 1.0f}},
+    {{0.14f, 0.26f, 0.20f},
+     0xFF12081Eu,
+     0xFF3A1C6Au,
+     0xFF143A28u,
+     0xFF10201Au,
+     0xFF60E090u,
+     0xFF0C0C14u,
+     {0.8f, 0.9f, 1.0f}},
 };
 
-tools::RenderBrushVertex vertex(const Point& p, const Point& normal, uint32_t colour, float u, float v)
+tools::RenderBrushVertex vertex(const Point& p, const Point& normal, uint32_t colour, float u,
+                                float v)
 {
     tools::RenderBrushVertex out;
     out.position = p;
@@ -72,8 +91,10 @@ void addQuad(tools::RenderBrush& brush, const std::array<Point, 4>& corners, con
     for (int i = 0; i < 4; ++i)
         brush.vertices.push_back(vertex(corners[static_cast<std::size_t>(i)], normal,
                                         i < 2 ? top : bottom, uv[i][0], uv[i][1]));
-    brush.triangles.push_back({first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
-    brush.triangles.push_back({first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
+    brush.triangles.push_back(
+        {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
+    brush.triangles.push_back(
+        {first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
     brush.sections.at(0).lastVertex = static_cast<uint16_t>(brush.vertices.size() - 1);
     brush.sections.at(0).lastElement = static_cast<uint16_t>(brush.triangles.size() - 1);
 }
@@ -90,26 +111,32 @@ tools::RenderBrush box(const Point& low, const Point& high, uint32_t colour)
 {
     tools::RenderBrush brush = emptyBrush("plaster");
     const float x0 = low[0], y0 = low[1], z0 = low[2], x1 = high[0], y1 = high[1], z1 = high[2];
-    addQuad(brush, {{{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}}, {0, 1, 0}, colour, colour);
-    addQuad(brush, {{{x0, y1, z1}, {x1, y1, z1}, {x1, y0, z1}, {x0, y0, z1}}}, {0, 0, 1}, colour, colour);
-    addQuad(brush, {{{x1, y1, z0}, {x0, y1, z0}, {x0, y0, z0}, {x1, y0, z0}}}, {0, 0, -1}, colour, colour);
-    addQuad(brush, {{{x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}, {x0, y0, z0}}}, {-1, 0, 0}, colour, colour);
-    addQuad(brush, {{{x1, y1, z1}, {x1, y1, z0}, {x1, y0, z0}, {x1, y0, z1}}}, {1, 0, 0}, colour, colour);
+    addQuad(brush, {{{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}}, {0, 1, 0}, colour,
+            colour);
+    addQuad(brush, {{{x0, y1, z1}, {x1, y1, z1}, {x1, y0, z1}, {x0, y0, z1}}}, {0, 0, 1}, colour,
+            colour);
+    addQuad(brush, {{{x1, y1, z0}, {x0, y1, z0}, {x0, y0, z0}, {x1, y0, z0}}}, {0, 0, -1}, colour,
+            colour);
+    addQuad(brush, {{{x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}, {x0, y0, z0}}}, {-1, 0, 0}, colour,
+            colour);
+    addQuad(brush, {{{x1, y1, z1}, {x1, y1, z0}, {x1, y0, z0}, {x1, y0, z1}}}, {1, 0, 0}, colour,
+            colour);
     return brush;
 }
 
 // The board's face: a square of the board texture's width round the face centre, facing the
-// thrower. The texture's left edge is the world's +x side (the thrower's left), its top row
-// the top; white vertices leave the texture's colours as they are.
+// thrower. The texture's left edge is the world's +x side (the thrower's left) and its top row
+// the top: textures go to the device bottom row first, so v = 1 is the picture's top. White
+// vertices leave the texture's colours as they are.
 tools::RenderBrush boardFace()
 {
     tools::RenderBrush brush = emptyBrush("board");
     const float x = kFace[0], y = kFace[1], z = kFace[2];
     addQuad(brush,
-            {{{x + kBoardHalf, y + kBoardHalf, z},
-              {x - kBoardHalf, y + kBoardHalf, z},
+            {{{x + kBoardHalf, y - kBoardHalf, z},
               {x - kBoardHalf, y - kBoardHalf, z},
-              {x + kBoardHalf, y - kBoardHalf, z}}},
+              {x - kBoardHalf, y + kBoardHalf, z},
+              {x + kBoardHalf, y + kBoardHalf, z}}},
             {0, 0, 1}, 0xFFFFFFFFu, 0xFFFFFFFFu);
     return brush;
 }
@@ -120,8 +147,11 @@ std::vector<tools::VenueBrush> stageBrushes(const VenueLook& look)
     // The back wall of the stage behind the board, darker towards the top.
     tools::RenderBrush back = emptyBrush("plaster");
     const float w = kStageHalfWidth;
-    addQuad(back, {{{w, kHallHeight, kBackWallZ}, {-w, kHallHeight, kBackWallZ},
-                    {-w, 0.0f, kBackWallZ}, {w, 0.0f, kBackWallZ}}},
+    addQuad(back,
+            {{{w, kHallHeight, kBackWallZ},
+              {-w, kHallHeight, kBackWallZ},
+              {-w, 0.0f, kBackWallZ},
+              {w, 0.0f, kBackWallZ}}},
             {0, 0, 1}, look.backdropTop, look.backdropBottom);
     brushes.push_back({"backwall", back});
     // The hall's side walls, from the back wall to the hall's rear.
@@ -129,24 +159,31 @@ std::vector<tools::VenueBrush> stageBrushes(const VenueLook& look)
     for (const float side : {-1.0f, 1.0f})
     {
         const float x = side * w;
-        addQuad(sides, {{{x, kHallHeight, kBackWallZ}, {x, kHallHeight, kHallHalf},
-                         {x, 0.0f, kHallHalf}, {x, 0.0f, kBackWallZ}}},
+        addQuad(sides,
+                {{{x, kHallHeight, kBackWallZ},
+                  {x, kHallHeight, kHallHalf},
+                  {x, 0.0f, kHallHalf},
+                  {x, 0.0f, kBackWallZ}}},
                 {-side, 0, 0}, look.backdropTop, look.sideWall);
     }
     brushes.push_back({"sidewalls", sides});
     // The stage's carpet, a little above the hall floor, from the wall to past the oche.
     tools::RenderBrush carpet = emptyBrush("plaster");
-    addQuad(carpet, {{{-w + 20.0f, 0.5f, kBackWallZ}, {w - 20.0f, 0.5f, kBackWallZ},
-                      {w - 20.0f, 0.5f, kStageDepth}, {-w + 20.0f, 0.5f, kStageDepth}}},
+    addQuad(carpet,
+            {{{-w + 20.0f, 0.5f, kBackWallZ},
+              {w - 20.0f, 0.5f, kBackWallZ},
+              {w - 20.0f, 0.5f, kStageDepth},
+              {-w + 20.0f, 0.5f, kStageDepth}}},
             {0, 1, 0}, look.carpet, look.carpet);
     brushes.push_back({"carpet", carpet});
     // The oche: a raised strip whose front edge is the throwing line.
     const float oche = kFace[2] + ContentVenues::kOcheDistance;
     brushes.push_back({"oche", box({-60.0f, 0.0f, oche}, {60.0f, 3.8f, oche + 5.0f}, look.oche)});
     // The cabinet the board hangs in, and the board's face on it.
-    brushes.push_back({"cabinet", box({-kBoardHalf - 12.0f, kFace[1] - kBoardHalf - 12.0f, kBackWallZ},
-                                      {kBoardHalf + 12.0f, kFace[1] + kBoardHalf + 12.0f, kFace[2] - 1.0f},
-                                      look.cabinet)});
+    brushes.push_back(
+        {"cabinet",
+         box({-kBoardHalf - 12.0f, kFace[1] - kBoardHalf - 12.0f, kBackWallZ},
+             {kBoardHalf + 12.0f, kFace[1] + kBoardHalf + 12.0f, kFace[2] - 1.0f}, look.cabinet)});
     brushes.push_back({"dartboard", boardFace()});
     // Two scoreboards either side of the board.
     for (const float side : {-1.0f, 1.0f})
@@ -180,15 +217,20 @@ std::string hazeScript()
     tools::ParticleBlockText sprite{"sprite", "HazePuff", {std::string("map ") + kHazeTexture}};
     const auto append = [](std::vector<std::string>& to, const std::vector<std::string>& lines)
     { to.insert(to.end(), lines.begin(), lines.end()); };
-    append(sprite.lines, tools::particleValueLines("scale", {"sawtooth 30 30 0 1", "true", "", ""}));
-    append(sprite.lines, tools::particleValueLines("alpha", {"invsawtooth 0 0.35 0 1", "true", "", ""}));
-    tools::ParticleBlockText puff{"particle", "Puff",
-                                  {"lifetime const 4", "size 1", "damping 0.2", "attachment HazePuff"}};
-    tools::ParticleBlockText emitter{"emitter", "StageHaze",
+    append(sprite.lines,
+           tools::particleValueLines("scale", {"sawtooth 30 30 0 1", "true", "", ""}));
+    append(sprite.lines,
+           tools::particleValueLines("alpha", {"invsawtooth 0 0.35 0 1", "true", "", ""}));
+    tools::ParticleBlockText puff{
+        "particle", "Puff", {"lifetime const 4", "size 1", "damping 0.2", "attachment HazePuff"}};
+    tools::ParticleBlockText emitter{"emitter",
+                                     "StageHaze",
                                      {"domain ellipse", "xextent const 200", "yextent const 5",
-                                      "zextent const 40", "emitrate const 3", "emitvelocity const 12",
-                                      "coneangle const 20", "maxparticles 24", "particle 1 Puff"}};
-    return tools::writeParticleScript({sprite, puff, emitter}, "// haze at the front of the stage\n");
+                                      "zextent const 40", "emitrate const 3",
+                                      "emitvelocity const 12", "coneangle const 20",
+                                      "maxparticles 24", "particle 1 Puff"}};
+    return tools::writeParticleScript({sprite, puff, emitter},
+                                      "// haze at the front of the stage\n");
 }
 
 // A soft round puff: white, its alpha falling from the middle to the edge.
@@ -202,7 +244,8 @@ std::string hazeTexture()
             const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
             const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
             const float fade = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
-            image.set(x, y, (static_cast<uint32_t>(std::lround(fade * fade * 255.0f)) << 24) | 0xFFFFFFu);
+            image.set(x, y,
+                      (static_cast<uint32_t>(std::lround(fade * fade * 255.0f)) << 24) | 0xFFFFFFu);
         }
     return image.tga();
 }
@@ -211,7 +254,11 @@ std::string dispatchScript()
 {
     // The board's spot comes up half a second into the level, the haze a second in.
     return tools::writeDispatchScript(
-        {{"messagebatch", "", {}, {{"spot_board", {"Wait 0.5", "switch 1"}}, {"haze", {"Wait 1", "switch 1"}}}, {}}},
+        {{"messagebatch",
+          "",
+          {},
+          {{"spot_board", {"Wait 0.5", "switch 1"}}, {"haze", {"Wait 1", "switch 1"}}},
+          {}}},
         "// brings the stage up when the venue opens\n");
 }
 
@@ -270,21 +317,22 @@ tools::VenueOptions ContentVenues::options(int index)
     o.lightColour = look.stageLight;
     o.cameras.clear();
     for (const CameraAim& aim : cameraAims())
-        o.cameras.push_back({aim.name, aim.eye, lookAt(aim.eye, aim.target),
-                             aim.fieldOfView});
+        o.cameras.push_back({aim.name, aim.eye, lookAt(aim.eye, aim.target), aim.fieldOfView});
     o.extraBrushes = stageBrushes(look);
-    o.extraShaders = {{"board", {"cull none"}, {{{std::string("map ") + ContentBoard::kTexturePath, "prelit"}}}}};
+    o.extraShaders = {
+        {"board", {"cull none"}, {{{std::string("map ") + ContentBoard::kTexturePath, "prelit"}}}}};
     o.extraFiles = {{kHazeScript, hazeScript()}, {kHazeTexture, hazeTexture()}};
     o.dispatch = dispatchScript();
     const std::array<float, 3> colour = look.stageLight;
     o.extraRecords = [colour](tools::LevelWriter& level, std::size_t zone)
     {
         const float oche = kFace[2] + kOcheDistance;
-        level.addRecord(zone, stageLight(level, "spot_board", {0.0f, 260.0f, 60.0f}, 110.0f, colour, false));
-        level.addRecord(zone, stageLight(level, "spot_stage_left", {180.0f, 260.0f, oche - 80.0f}, 80.0f,
-                                         colour, true));
-        level.addRecord(zone, stageLight(level, "spot_stage_right", {-180.0f, 260.0f, oche - 80.0f}, 80.0f,
-                                         colour, true));
+        level.addRecord(
+            zone, stageLight(level, "spot_board", {0.0f, 260.0f, 60.0f}, 110.0f, colour, false));
+        level.addRecord(zone, stageLight(level, "spot_stage_left", {180.0f, 260.0f, oche - 80.0f},
+                                         80.0f, colour, true));
+        level.addRecord(zone, stageLight(level, "spot_stage_right", {-180.0f, 260.0f, oche - 80.0f},
+                                         80.0f, colour, true));
         level.addRecord(zone, level.object("ParticleEmitter", "haze", {0.0f, 2.0f, kStageDepth})
                                   .text("particleScript", kHazeScript)
                                   .text("emitter", "StageHaze")

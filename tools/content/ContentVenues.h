@@ -23,10 +23,10 @@ public:
     // The camera points every venue defines: the fourteen of the match views, then the
     // neutral point the game's menus switch to.
     static constexpr const char* kCameraNames[] = {
-        "BoardCamHuman@z1", "BoardCamCPU@z1",   "BoardCamCPUHigh@z1", "PlayerCam@z1",
-        "StageCam@z1",      "BoardCamDouble@z1", "CollectCam@z1",     "CollectCam2@z1",
-        "CollectCam3@z1",   "ReplayCam1@z1",    "ReplayCam2@z1",      "ReplayCam3@z1",
-        "GameOverCam@z1",   "OutsideCam@z1",    "NULLCam@z1"};
+        "BoardCamHuman@z1", "BoardCamCPU@z1",    "BoardCamCPUHigh@z1", "PlayerCam@z1",
+        "StageCam@z1",      "BoardCamDouble@z1", "CollectCam@z1",      "CollectCam2@z1",
+        "CollectCam3@z1",   "ReplayCam1@z1",     "ReplayCam2@z1",      "ReplayCam3@z1",
+        "GameOverCam@z1",   "OutsideCam@z1",     "NULLCam@z1"};
     // Where a camera point looks: the point on the board face, the player at the oche or
     // the stage, for the tests that check each view.
     struct CameraAim

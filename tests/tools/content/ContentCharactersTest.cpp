@@ -1,3 +1,4 @@
+#include "tools/content/ContentCharacters.h"
 #include "base/BcResourceManager.h"
 #include "game/match/AnimationPlayer.h"
 #include "game/match/Dart.h"
@@ -15,7 +16,6 @@
 #include "render/RcSkinnedModel.h"
 #include "tests/render/FrameTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
-#include "tools/content/ContentCharacters.h"
 #include "tools/content/ContentRoster.h"
 #include "world/GsProximitySet.h"
 
@@ -81,7 +81,9 @@ protected:
         anim.samplePose(skeleton, time, 1.0f);
         skeleton.update();
         BcVector3 at;
-        skeleton.bone(static_cast<uint32_t>(skeleton.findBone(BcString(bone)))).worldMatrix().translation(at);
+        skeleton.bone(static_cast<uint32_t>(skeleton.findBone(BcString(bone))))
+            .worldMatrix()
+            .translation(at);
         return at;
     }
 
@@ -94,8 +96,8 @@ const struct
     const char* kind;
     uint32_t count;
     bool footsteps; // a walk: its first file carries footstep semaphores
-} kKinds[] = {{"enter", 1, true},        {"ockey", 1, true},    {"throw", 3, false},
-              {"human_throw", 3, false}, {"collect", 1, true},  {"return", 2, true},
+} kKinds[] = {{"enter", 1, true},        {"ockey", 1, true},   {"throw", 3, false},
+              {"human_throw", 3, false}, {"collect", 1, true}, {"return", 2, true},
               {"win", 1, false},         {"lose", 1, false}};
 
 TEST_F(ContentCharactersReadBack, EveryFigureLoadsWithItsSkeletonDartBoneAnimationsAndPaths)
@@ -108,19 +110,21 @@ TEST_F(ContentCharactersReadBack, EveryFigureLoadsWithItsSkeletonDartBoneAnimati
     };
     std::vector<Loaded> figures;
     for (const content::RosterEntry& entry : content::kRoster)
-        figures.push_back({entry.key, nullptr, std::vector<GsAnimSet*>(std::size(kKinds), nullptr)});
+        figures.push_back(
+            {entry.key, nullptr, std::vector<GsAnimSet*>(std::size(kKinds), nullptr)});
     for (Loaded& figure : figures)
         requestMesh(figure.mesh, "Scripts/BonedModels/" + figure.key + ".bonedmodel");
     for (Loaded& figure : figures)
         for (std::size_t k = 0; k < std::size(kKinds); ++k)
-            GsAnimRequest::create()->setFiles(&figure.sets[k],
-                                              BcString((std::string(kKinds[k].kind) + "_" + figure.key).c_str()),
-                                              kindFiles(figure.key, kKinds[k].kind));
+            GsAnimRequest::create()->setFiles(
+                &figure.sets[k], BcString((std::string(kKinds[k].kind) + "_" + figure.key).c_str()),
+                kindFiles(figure.key, kKinds[k].kind));
     GsBonedMesh* editor = nullptr;
     requestMesh(editor, "Scripts/BonedModels/Human_1_1_1.bonedmodel");
     GsAnimSet* idle = nullptr;
-    GsAnimRequest::create()->setFiles(&idle, BcString("Editor_Anims"),
-                                      {BcString("Resources/Animations/Players/Human/Editor_Idle.anim")});
+    GsAnimRequest::create()->setFiles(
+        &idle, BcString("Editor_Anims"),
+        {BcString("Resources/Animations/Players/Human/Editor_Idle.anim")});
     BcResourceManager::instance()->loadRequested();
 
     for (const Loaded& figure : figures)
@@ -140,13 +144,15 @@ TEST_F(ContentCharactersReadBack, EveryFigureLoadsWithItsSkeletonDartBoneAnimati
             SCOPED_TRACE(kKinds[k].kind);
             ASSERT_NE(figure.sets[k], nullptr);
             ASSERT_EQ(figure.sets[k]->animCount(), kKinds[k].count);
-            EXPECT_EQ(figure.sets[k]->anim(0)->trackCount(), static_cast<uint32_t>(ContentCharacters::kBoneCount));
+            EXPECT_EQ(figure.sets[k]->anim(0)->trackCount(),
+                      static_cast<uint32_t>(ContentCharacters::kBoneCount));
             EXPECT_EQ(figure.sets[k]->anim(0)->semaphores() != nullptr, kKinds[k].footsteps);
         }
         for (const char* path : {"enter_1.campath", "win_1.campath"})
         {
             AnimationPlayer camera;
-            EXPECT_TRUE(camera.load(BcString(("Resources/Animations/Players/" + figure.key + "/" + path).c_str())))
+            EXPECT_TRUE(camera.load(
+                BcString(("Resources/Animations/Players/" + figure.key + "/" + path).c_str())))
                 << path;
             EXPECT_GT(camera.animation().duration(), 1000.0f) << path;
         }
@@ -173,7 +179,8 @@ TEST_F(ContentCharactersReadBack, SkinsMatchTheHumanFigureAndEveryDartDesignLoad
     for (int b = 1; b <= 4; ++b)
         for (int c = 1; c <= 4; ++c)
         {
-            const std::string path = "Shaders/Players/Human_1_" + std::to_string(b) + "_" + std::to_string(c) + ".shader";
+            const std::string path = "Shaders/Players/Human_1_" + std::to_string(b) + "_" +
+                                     std::to_string(c) + ".shader";
             SCOPED_TRACE(path);
             RcResourcePointer skin;
             RcShaderManager::instance()->find(BcString(path.c_str()), skin);
@@ -202,7 +209,8 @@ TEST_F(ContentCharactersReadBack, TheThrowReleasesTheDartWithinReachOfEveryBed)
     GsAnimSet* humanThrows = nullptr;
     GsAnimSet* collect = nullptr;
     GsAnimRequest::create()->setFiles(&throws, BcString("T"), kindFiles("Hadley", "throw"));
-    GsAnimRequest::create()->setFiles(&humanThrows, BcString("H"), kindFiles("Hadley", "human_throw"));
+    GsAnimRequest::create()->setFiles(&humanThrows, BcString("H"),
+                                      kindFiles("Hadley", "human_throw"));
     GsAnimRequest::create()->setFiles(&collect, BcString("C"), kindFiles("Hadley", "collect"));
     BcResourceManager::instance()->loadRequested();
     ASSERT_TRUE(mesh && throws && humanThrows && collect);
@@ -212,7 +220,8 @@ TEST_F(ContentCharactersReadBack, TheThrowReleasesTheDartWithinReachOfEveryBed)
     for (GsAnimSet* set : {throws, humanThrows})
     {
         const GsAnim& release = *set->anim(1);
-        const BcVector3 hand = posedBone(mesh, release, release.duration(), ContentCharacters::kDartBoneName);
+        const BcVector3 hand =
+            posedBone(mesh, release, release.duration(), ContentCharacters::kDartBoneName);
         // In front of the oche, at about head height, on the thrower's right.
         EXPECT_LT(hand.z, board.faceCentre().z + 237.0f);
         EXPECT_GT(hand.y, 150.0f);
@@ -223,8 +232,8 @@ TEST_F(ContentCharactersReadBack, TheThrowReleasesTheDartWithinReachOfEveryBed)
         for (const float speed : {500.0f, 550.0f})
             for (const auto& bed : beds)
             {
-                SCOPED_TRACE(std::to_string(bed.number) + "x" + std::to_string(bed.multiplier) + " at " +
-                             std::to_string(speed));
+                SCOPED_TRACE(std::to_string(bed.number) + "x" + std::to_string(bed.multiplier) +
+                             " at " + std::to_string(speed));
                 const BcVector3 target = board.aimPoint(bed.number, bed.multiplier, 0);
                 const BcVector3 direction = dart.solveLaunch(hand, target, speed);
                 BcVector3 impact;

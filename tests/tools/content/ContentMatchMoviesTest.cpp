@@ -66,12 +66,14 @@ TEST_F(ContentMatchMoviesReadBack, EveryPanelOpensHoldsItsLoopAndClosesToItsEnd)
         for (int i = 0; i < 100; ++i)
             tick(movie, 50.0);
         EXPECT_EQ(movie.playing, 1);
-        EXPECT_TRUE(near(RcDevice::instance()->headlessPresenter()->pixel(panel.x, panel.y), open, 8));
+        EXPECT_TRUE(
+            near(RcDevice::instance()->headlessPresenter()->pixel(panel.x, panel.y), open, 8));
         movie.labelMode = 0;
         for (int i = 0; i < 40; ++i)
             tick(movie, 50.0);
         EXPECT_EQ(movie.playing, 0);
-        EXPECT_EQ(RcDevice::instance()->headlessPresenter()->pixel(panel.x, panel.y) & 0x00FFFFFFu, 0u);
+        EXPECT_EQ(RcDevice::instance()->headlessPresenter()->pixel(panel.x, panel.y) & 0x00FFFFFFu,
+                  0u);
     }
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }

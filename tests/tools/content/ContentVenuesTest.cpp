@@ -1,8 +1,10 @@
+#include "tools/content/ContentVenues.h"
 #include "base/BcDisplaySystem.h"
 #include "base/BcFrameClock.h"
 #include "base/BcMatrix4.h"
 #include "base/BcResourceManager.h"
 #include "base/BcTimer.h"
+#include "game/match/Dartboard.h"
 #include "models/GsAnimLibrary.h"
 #include "models/GsParticleGroupManager.h"
 #include "objects/Brush.h"
@@ -22,9 +24,7 @@
 #include "sys/os/HighResolutionClock.h"
 #include "tests/render/FrameTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
-#include "game/match/Dartboard.h"
 #include "tools/content/ContentBoard.h"
-#include "tools/content/ContentVenues.h"
 #include "world/GsCollisionBroadPhase.h"
 #include "world/GsLevel.h"
 #include "world/GsMessageRegistry.h"
@@ -122,7 +122,8 @@ protected:
 
     static GsNamedObject* object(const char* name)
     {
-        return GsObjectRegistry::instance()->findObject(GsObjectRegistry::instance()->objectName(name));
+        return GsObjectRegistry::instance()->findObject(
+            GsObjectRegistry::instance()->objectName(name));
     }
 
     static int32_t onFlag(const char* name)
@@ -165,8 +166,8 @@ TEST_F(ContentVenuesReadBack, EveryVenueLoadsWithItsCameraPointsBoardLightsAndHa
         ASSERT_EQ(StaticCamera::instance()->points().size(), ContentVenues::cameraAims().size());
         for (const ContentVenues::CameraAim& aim : ContentVenues::cameraAims())
         {
-            const GsCameraPoint* point =
-                StaticCamera::instance()->findPoint(GsObjectRegistry::instance()->objectName(aim.name));
+            const GsCameraPoint* point = StaticCamera::instance()->findPoint(
+                GsObjectRegistry::instance()->objectName(aim.name));
             ASSERT_NE(point, nullptr) << aim.name;
             EXPECT_NEAR(point->position.x, aim.eye[0], 1e-3f) << aim.name;
             EXPECT_NEAR(point->position.z, aim.eye[2], 1e-3f) << aim.name;
@@ -180,9 +181,11 @@ TEST_F(ContentVenuesReadBack, EveryVenueLoadsWithItsCameraPointsBoardLightsAndHa
         }
         for (const char* brush : {"floor", "wall", "backwall", "oche", "cabinet", "dartboard"})
             EXPECT_TRUE(object(brush) && object(brush)->isKindOf(Brush::staticClassId())) << brush;
-        EXPECT_TRUE(object("director") && object("director")->isKindOf(MessageDispatcher::staticClassId()));
+        EXPECT_TRUE(object("director") &&
+                    object("director")->isKindOf(MessageDispatcher::staticClassId()));
         EXPECT_TRUE(object("haze") && object("haze")->isKindOf(ParticleEmitter::staticClassId()));
-        EXPECT_TRUE(object("spot_board") && object("spot_board")->isKindOf(DynamicOmniLight::staticClassId()));
+        EXPECT_TRUE(object("spot_board") &&
+                    object("spot_board")->isKindOf(DynamicOmniLight::staticClassId()));
         // The dispatch script brings the board's spot and the haze up within a second.
         EXPECT_EQ(onFlag("spot_board"), 0);
         EXPECT_EQ(onFlag("haze"), 0);
@@ -223,7 +226,8 @@ TEST_F(ContentVenuesReadBack, TheHumansBoardCameraShowsTheBoardFaceOnByRule)
         for (int x = 0; x < kWidth; ++x)
         {
             // The face point the pixel's centre looks at.
-            const float cx = ((static_cast<float>(x) + 0.5f) / kWidth * 2.0f - 1.0f) * halfHeight * 4.0f / 3.0f;
+            const float cx =
+                ((static_cast<float>(x) + 0.5f) / kWidth * 2.0f - 1.0f) * halfHeight * 4.0f / 3.0f;
             const float cy = (1.0f - (static_cast<float>(y) + 0.5f) / kHeight * 2.0f) * halfHeight;
             const BcVector3 ray = BcVector3(axes[0].x, axes[0].y, axes[0].z) * cx +
                                   BcVector3(axes[1].x, axes[1].y, axes[1].z) * cy +
@@ -239,8 +243,8 @@ TEST_F(ContentVenuesReadBack, TheHumansBoardCameraShowsTheBoardFaceOnByRule)
             ++checked;
             const uint32_t pixel = shown.pixel(x, y);
             if (!near(pixel, ContentBoard::bedColour(number, multiplier), 6) && ++wrong < 5)
-                ADD_FAILURE() << "pixel " << x << "," << y << " shows " << std::hex << pixel << std::dec
-                              << " for " << number << "x" << multiplier;
+                ADD_FAILURE() << "pixel " << x << "," << y << " shows " << std::hex << pixel
+                              << std::dec << " for " << number << "x" << multiplier;
         }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(checked, 400);
@@ -252,16 +256,19 @@ TEST(ContentVenues, LookAtTurnsTheCameraTowardsItsTarget)
     const struct
     {
         std::array<float, 3> eye, target;
-    } cases[] = {{{0, 0, 0}, {0, 0, 10}},   {{0, 167.6f, 101.5f}, {0, 167.6f, 1.5f}},
-                 {{5, 5, 5}, {-20, 40, 9}}, {{-350, 350, 580}, {0, 120, 100}},
+    } cases[] = {{{0, 0, 0}, {0, 0, 10}},
+                 {{0, 167.6f, 101.5f}, {0, 167.6f, 1.5f}},
+                 {{5, 5, 5}, {-20, 40, 9}},
+                 {{-350, 350, 580}, {0, 120, 100}},
                  {{0, 0, 0}, {0, -10, 0.001f}}};
     for (const auto& c : cases)
     {
         const std::array<float, 3> angles = ContentVenues::lookAt(c.eye, c.target);
         BcMatrix4 axes = BcMatrix4::identity();
         axes.setEulerRotation({angles[0], angles[1], angles[2]});
-        const BcVector3 to = BcVector3(c.target[0] - c.eye[0], c.target[1] - c.eye[1],
-                                       c.target[2] - c.eye[2]).normalised();
+        const BcVector3 to =
+            BcVector3(c.target[0] - c.eye[0], c.target[1] - c.eye[1], c.target[2] - c.eye[2])
+                .normalised();
         EXPECT_NEAR(to.dot({axes[2].x, axes[2].y, axes[2].z}), 1.0f, 1e-4f);
         // No roll: the camera's sideways axis stays level.
         EXPECT_NEAR(axes[0].y, 0.0f, 1e-5f);
