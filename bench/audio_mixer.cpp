@@ -78,13 +78,16 @@ void BM_Mix24Voices(benchmark::State& state)
             mixer->render(out.data(), std::min<uint32_t>(1024, kOutputRate - done));
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["voice_frames"] =
-        benchmark::Counter(double(state.iterations()) * kOutputRate * kVoices,
-                           benchmark::Counter::kIsRate);
+    state.counters["voice_frames"] = benchmark::Counter(
+        double(state.iterations()) * kOutputRate * kVoices, benchmark::Counter::kIsRate);
     for (sys::AudioBuffer* voice : voices)
         voice->release();
 }
 
 } // namespace
 
-BENCHMARK(BM_Mix24Voices)->Arg(gameMix)->Arg(sameRateOnly)->Arg(resampledOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mix24Voices)
+    ->Arg(gameMix)
+    ->Arg(sameRateOnly)
+    ->Arg(resampledOnly)
+    ->Unit(benchmark::kMillisecond);

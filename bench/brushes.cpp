@@ -96,10 +96,11 @@ public:
         white.descriptor = 0x28;
         white.pixelData.assign(4 * 4 * 4, static_cast<char>(255));
         BenchRenderer::writeFile("textures/white.tga", tools::writeTga(white));
-        BenchRenderer::writeFile("level/bench/bench.shader",
-                                 tools::writeShaderScript(
-                                     {{"floor", {}, {{{"map textures/white.tga"}}}},
-                                      {"light", {"sort 20"}, {{{"map textures/white.tga", "blendfunc add"}}}}}));
+        BenchRenderer::writeFile(
+            "level/bench/bench.shader",
+            tools::writeShaderScript(
+                {{"floor", {}, {{{"map textures/white.tga"}}}},
+                 {"light", {"sort 20"}, {{{"map textures/white.tga", "blendfunc add"}}}}}));
         RcShaderManager::instance()->find("level/bench/bench.shader", m_group);
 
         m_level = std::make_unique<GsLevel>();
@@ -118,9 +119,8 @@ public:
             BcMemoryStream hullStream(mesh.data(), mesh.size());
             auto hull = std::make_unique<GsObjectCollisionShape>();
             hull->read(hullStream, "bench\\");
-            hull->attachToObject(GsObjectCollisionShape::kDynamicLight |
-                                     GsObjectCollisionShape::kZoneTrace,
-                                 brush);
+            hull->attachToObject(
+                GsObjectCollisionShape::kDynamicLight | GsObjectCollisionShape::kZoneTrace, brush);
             brush->placeInZone();
             brush->setZoneHidden(false);
             if (i % (kBrushes / kMoving) == 0)

@@ -1,5 +1,5 @@
-#include "base/BcFrameClock.h"
 #include "objects/Cloth.h"
+#include "base/BcFrameClock.h"
 #include "objects/ClothStrand.h"
 #include "sys/os/HighResolutionClock.h"
 #include "world/GsMessageTargetRegistry.h"
@@ -21,10 +21,10 @@ void clothFrame(benchmark::State& state)
     BcFrameClock::instance()->step();
 
     constexpr uint32_t kSide = 20;
-    auto* cloth = new Cloth("cloth", 0, 0, nullptr, nullptr, kSide, 10.0f,
-                            BcBox({-1000, -1000, -1000}, {1000, 1000, 1000}),
-                            GsScriptValue(BcString("700")), {0.3f, 0.0f, 1.0f}, -980.0f, 0.2f,
-                            4, 4.0f);
+    auto* cloth =
+        new Cloth("cloth", 0, 0, nullptr, nullptr, kSide, 10.0f,
+                  BcBox({-1000, -1000, -1000}, {1000, 1000, 1000}), GsScriptValue(BcString("700")),
+                  {0.3f, 0.0f, 1.0f}, -980.0f, 0.2f, 4, 4.0f);
     std::string list;
     for (uint32_t i = 1; i <= kSide; ++i)
     {

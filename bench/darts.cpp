@@ -97,7 +97,8 @@ void threeDartsInFlight(benchmark::State& state)
     for (Dart* d : darts)
         if (d->flightState != Dart::kFlying)
             state.SkipWithError("a dart left the air during the measured frame");
-    state.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
+    state.counters["steps"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate);
     GsObjectRegistry::instance()->releaseObjects();
 }
 

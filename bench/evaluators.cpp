@@ -23,8 +23,8 @@ std::unique_ptr<BcTokeniser> scriptOf(const std::string& text)
     {
         Folder()
         {
-            path = (std::filesystem::temp_directory_path() / "zezov-bench-evaluators-XXXXXX")
-                       .string();
+            path =
+                (std::filesystem::temp_directory_path() / "zezov-bench-evaluators-XXXXXX").string();
             if (!mkdtemp(path.data()))
                 std::abort();
         }

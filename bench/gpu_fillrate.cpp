@@ -53,8 +53,8 @@ struct AnchorRandom
     float unit() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }
     uint8_t between(int lo, int hi)
     {
-        return static_cast<uint8_t>(lo + static_cast<int>(unit() * static_cast<float>(hi - lo + 1)) %
-                                             (hi - lo + 1));
+        return static_cast<uint8_t>(
+            lo + static_cast<int>(unit() * static_cast<float>(hi - lo + 1)) % (hi - lo + 1));
     }
 };
 
@@ -97,8 +97,8 @@ std::vector<AnchorTexel> anchorTexture(AnchorRandom& random, int variant)
 // and pixel centres on whole coordinates rather than halves (half a pixel left and up), so
 // that both sample the same points.
 AnchorVertex anchorVertex(float px, float py, float z, float k0, float a0, float o0u, float o0v,
-                          float k1, float a1, float o1u, float o1v, uint8_t r, uint8_t g,
-                          uint8_t b, uint8_t a)
+                          float k1, float a1, float o1u, float o1v, uint8_t r, uint8_t g, uint8_t b,
+                          uint8_t a)
 {
     const float x = px / kWidth * 2.0f - 1.0f, y = py / kHeight * 2.0f - 1.0f;
     AnchorVertex v;
@@ -165,7 +165,8 @@ std::vector<AnchorVertex> anchorScene(AnchorRandom& random)
         const float ou = random.unit(), ov = random.unit();
         for (int i = 0; i < 3; ++i)
         {
-            const float va = angle + static_cast<float>(i) * 2.0943951f + (random.unit() - 0.5f) * 0.6f;
+            const float va =
+                angle + static_cast<float>(i) * 2.0943951f + (random.unit() - 0.5f) * 0.6f;
             const float px = cx + r * cosf(va), py = cy + r * sinf(va);
             const uint8_t cr = random.between(120, 255), cg = random.between(120, 255);
             const uint8_t cb = random.between(120, 255);
@@ -359,12 +360,13 @@ sys::GpuTexture* makeAnchorTexture(sys::GpuDevice* device, const std::vector<Anc
         for (uint32_t y = 0; y < half; ++y)
             for (uint32_t x = 0; x < half; ++x)
             {
-                const AnchorTexel* q[4] = {&level[2 * y * size + 2 * x],
-                                           &level[2 * y * size + 2 * x + 1],
-                                           &level[(2 * y + 1) * size + 2 * x],
-                                           &level[(2 * y + 1) * size + 2 * x + 1]};
-                auto mean = [&](uint8_t AnchorTexel::*c)
-                { return static_cast<uint8_t>((q[0]->*c + q[1]->*c + q[2]->*c + q[3]->*c + 2) / 4); };
+                const AnchorTexel* q[4] = {
+                    &level[2 * y * size + 2 * x], &level[2 * y * size + 2 * x + 1],
+                    &level[(2 * y + 1) * size + 2 * x], &level[(2 * y + 1) * size + 2 * x + 1]};
+                auto mean = [&](uint8_t AnchorTexel::*c) {
+                    return static_cast<uint8_t>((q[0]->*c + q[1]->*c + q[2]->*c + q[3]->*c + 2) /
+                                                4);
+                };
                 next[y * half + x] = {mean(&AnchorTexel::r), mean(&AnchorTexel::g),
                                       mean(&AnchorTexel::b), mean(&AnchorTexel::a)};
             }
@@ -420,7 +422,8 @@ void anchorCase(benchmark::State& state, AnchorCase which)
     const uint64_t passed = deviceCount(sys::Compare::lessEqual);
     const ReferenceCount reference = referenceCount(vertices);
     // Pixel centres exactly on an edge may fall either way: a few in a million.
-    auto near = [](uint64_t a, uint64_t b) { return std::llabs(static_cast<long long>(a - b)) * 10000 <= static_cast<long long>(b); };
+    auto near = [](uint64_t a, uint64_t b)
+    { return std::llabs(static_cast<long long>(a - b)) * 10000 <= static_cast<long long>(b); };
     if (!near(rasterised, reference.rasterised) || !near(passed, reference.passed) ||
         (which != kAnchorScene && passed != 4ull * kWidth * kHeight))
     {
@@ -467,7 +470,10 @@ void anchor_scene(benchmark::State& s)
 BENCHMARK(anchor_flat)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(anchor_textured)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(anchor_blend)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(anchor_two_textures)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(anchor_two_textures)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(anchor_scene)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // ---------------------------------------------------------------------------------------------
@@ -502,7 +508,8 @@ void perspective(Bench& b)
 {
     b.device->setFvf(sys::kFvfPositionColourUv);
     // clip = (x w, y w, 0.5 w + 0.25, w) from (x w, y w, w).
-    const sys::Matrix4 projection = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0.5f, 1}, {0, 0, 0.25f, 0}}};
+    const sys::Matrix4 projection = {
+        {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0.5f, 1}, {0, 0, 0.25f, 0}}};
     b.device->setTransform(sys::TransformType::projection, projection);
 }
 

@@ -133,10 +133,10 @@ private:
         for (int i = 0; i < kTriggers; ++i)
         {
             const float angle = 6.2831853f * static_cast<float>(i) / kTriggers;
-            m_triggers.push_back(new Trigger_AxisBox(
-                BcString().format("trigger%02d", i),
-                {std::cos(angle) * 300.0f, 10.0f, std::sin(angle) * 300.0f}, {40.0f, 40.0f, 40.0f},
-                0, 0, 1, 0));
+            m_triggers.push_back(
+                new Trigger_AxisBox(BcString().format("trigger%02d", i),
+                                    {std::cos(angle) * 300.0f, 10.0f, std::sin(angle) * 300.0f},
+                                    {40.0f, 40.0f, 40.0f}, 0, 0, 1, 0));
         }
         for (int i = 0; i < kVolumes - kTriggers; ++i)
         {
@@ -161,8 +161,8 @@ private:
 
     GsMessage* word(const char* name, std::vector<const char*> args)
     {
-        m_definitions.push_back(
-            std::make_unique<GsMessageDefinition>(GsMessageRegistry::instance()->messageName(name)));
+        m_definitions.push_back(std::make_unique<GsMessageDefinition>(
+            GsMessageRegistry::instance()->messageName(name)));
         for (const char* text : args)
         {
             BcVariant value;
@@ -187,8 +187,8 @@ private:
             auto* camera = new GsCameraObject(BcString().format("shot%d", i));
             Path* rail = new Path(BcString().format("rail%d", i));
             rail->addRef();
-            rail->addPathPoint(new GsPathPointFixed({1000.0f * static_cast<float>(i + 1), 50.0f, -500.0f},
-                                                    {0.0f, 0.0f, 0.0f}));
+            rail->addPathPoint(new GsPathPointFixed(
+                {1000.0f * static_cast<float>(i + 1), 50.0f, -500.0f}, {0.0f, 0.0f, 0.0f}));
             camera->setPath(rail);
             for (GsMessage* message :
                  {word("smoothpos", {"1", "2000"}), word("smoothlookat", {"1", "500"}),

@@ -100,11 +100,11 @@ public:
             const std::string to = "to" + std::to_string(i);
             new WorldPos(from.c_str(), {-250.0f, y, 800.0f}, {0, 0, 0});
             new WorldPos(to.c_str(), {250.0f, y, 800.0f}, {0, 0, 0});
-            m_objects.push_back(new Lightning(
-                ("bolt" + std::to_string(i)).c_str(), 0, {0, 0, 0}, GsScriptValue(1.0f), shape,
-                GsScriptValue(0.2f), GsScriptValue(0.8f),
-                GsObjectRegistry::instance()->objectName(from.c_str()),
-                GsObjectRegistry::instance()->objectName(to.c_str()), 1, &m_bitmap));
+            m_objects.push_back(
+                new Lightning(("bolt" + std::to_string(i)).c_str(), 0, {0, 0, 0},
+                              GsScriptValue(1.0f), shape, GsScriptValue(0.2f), GsScriptValue(0.8f),
+                              GsObjectRegistry::instance()->objectName(from.c_str()),
+                              GsObjectRegistry::instance()->objectName(to.c_str()), 1, &m_bitmap));
         }
 
         // Omni lights, half of them on (fading in, then lit) and half off.
@@ -119,20 +119,19 @@ public:
             m_lights.push_back(light);
         }
         for (int i = 0; i < kBlimBoxes; ++i)
-            m_objects.push_back(new AtmosphereBlims(
-                ("blims" + std::to_string(i)).c_str(), 0,
-                {-300.0f + 600.0f * static_cast<float>(i), 0.0f, 900.0f}, {400.0f, 300.0f, 400.0f},
-                kBlimsEach, 0.05f, 10, &m_bitmap));
+            m_objects.push_back(
+                new AtmosphereBlims(("blims" + std::to_string(i)).c_str(), 0,
+                                    {-300.0f + 600.0f * static_cast<float>(i), 0.0f, 900.0f},
+                                    {400.0f, 300.0f, 400.0f}, kBlimsEach, 0.05f, 10, &m_bitmap));
 
         // Coronas behind a wall that hides them from the eye.
         const float h = 2000.0f;
-        const BcVector3 a(-h, -h, 1000.0f), b(h, -h, 1000.0f), c(h, h, 1000.0f),
-            d(-h, h, 1000.0f);
-        m_wall = tools::buildCollisionMesh({{{a, b, c}, ""}, {{a, c, d}, ""},
-                                            {{a, c, b}, ""}, {{a, d, c}, ""}});
-        m_volume = std::make_unique<GsCollisionVolume>(
-            m_wall.get(), &m_owner, 1, 32, BcMatrix4::identity(),
-            BcBox({-h, -h, 999.0f}, {h, h, 1001.0f}));
+        const BcVector3 a(-h, -h, 1000.0f), b(h, -h, 1000.0f), c(h, h, 1000.0f), d(-h, h, 1000.0f);
+        m_wall = tools::buildCollisionMesh(
+            {{{a, b, c}, ""}, {{a, c, d}, ""}, {{a, c, b}, ""}, {{a, d, c}, ""}});
+        m_volume = std::make_unique<GsCollisionVolume>(m_wall.get(), &m_owner, 1, 32,
+                                                       BcMatrix4::identity(),
+                                                       BcBox({-h, -h, 999.0f}, {h, h, 1001.0f}));
         CoronaDefinition* def = findCoronaDefinition("lamp");
         for (int i = 0; i < kCoronas; ++i)
         {
@@ -180,8 +179,8 @@ public:
             object->draw();
         }
         for (int i = 0; i < kLightnings; ++i)
-            segments += static_cast<Lightning*>(m_objects[static_cast<std::size_t>(i)])
-                            ->lastSegmentCount();
+            segments +=
+                static_cast<Lightning*>(m_objects[static_cast<std::size_t>(i)])->lastSegmentCount();
         RcFreeformBatcher::instance()->flush();
         return segments;
     }

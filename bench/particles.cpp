@@ -1,12 +1,12 @@
 // One emitter's particles under gravity, damping and a sideways drift, each carrying a
 // sprite: a frame's update of 5,000 live particles on one core (goal: under 1 ms), and the
 // draw of 1,000 of them into the freeform batcher (goal: under 0.3 ms).
-#include "bench/BenchRenderer.h"
 #include "base/BcDisplaySystem.h"
 #include "base/BcFrameClock.h"
 #include "base/BcGraphFactory.h"
 #include "base/BcRandom.h"
 #include "base/BcResourceManager.h"
+#include "bench/BenchRenderer.h"
 #include "models/GsParticleEmitterInstance.h"
 #include "models/GsParticleGroupList.h"
 #include "models/GsParticleGroupManager.h"
@@ -62,12 +62,12 @@ std::string fountainScript(int count)
         std::vector<std::string>{"lifetime const 1000", "damping 0.01", "attachment glow"} +
         tools::particleValueLines("gravity", value("const 9.8")) +
         tools::particleValueLines("driftx", value("sin 0 2"));
-    return tools::writeParticleScript(
-        {{"sprite", "glow", sprite},
-         {"particle", "spark", spark},
-         {"emitter", "fountain",
-          {"coneangle const 30", "emitvelocity const 8",
-           "initialparticle spark " + std::to_string(count)}}});
+    return tools::writeParticleScript({{"sprite", "glow", sprite},
+                                       {"particle", "spark", spark},
+                                       {"emitter",
+                                        "fountain",
+                                        {"coneangle const 30", "emitvelocity const 8",
+                                         "initialparticle spark " + std::to_string(count)}}});
 }
 
 // The scratch folder and renderer, a camera 300 units in front of the fountain, the virtual

@@ -37,9 +37,9 @@ public:
         std::vector<tools::ShaderText> shaders;
         for (int i = 0; i < kShaders; ++i)
         {
-            tools::ShaderLayerText scrolling{
-                {"map $target0", "scrollu sin 0 0.5 0 0.25", "rotate inc 0 360 0 0.1",
-                 "rgbgen alpha sin 0.5 0.5 0 1"}};
+            tools::ShaderLayerText scrolling{{"map $target0", "scrollu sin 0 0.5 0 0.25",
+                                              "rotate inc 0 360 0 0.1",
+                                              "rgbgen alpha sin 0.5 0.5 0 1"}};
             tools::ShaderLayerText flipbook{{"animmap 8", "{", "$target1", "$target2", "$target3",
                                              "$target4", "}", "blendfunc add",
                                              "scalev triangle 1 0.25 0 2", "rgbgen red square"}};
@@ -95,9 +95,9 @@ void BM_ShaderManagerUpdate(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.counters["shaders"] = static_cast<double>(manager->shaders().count());
-    state.counters["layers/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * ShaderScene::kShaders * 2,
-        benchmark::Counter::kIsRate);
+    state.counters["layers/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * ShaderScene::kShaders * 2,
+                           benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ShaderManagerUpdate)->Unit(benchmark::kMillisecond);
 

@@ -5,9 +5,9 @@
 // which makes the zone's objects active as in the game; later frames are not drawn, so no
 // render work is counted. The frames before the timed ones run past the dispatcher's script.
 // Goal: under 0.5 ms per update.
-#include "bench/BenchRenderer.h"
 #include "base/BcFrameClock.h"
 #include "base/BcTimer.h"
+#include "bench/BenchRenderer.h"
 #include "objects/GsCameraManager.h"
 #include "sys/os/HighResolutionClock.h"
 #include "tools/VenueWriter.h"
@@ -72,7 +72,8 @@ void BM_VenueUpdate(benchmark::State& state)
         int frameUpdated = 0;
         int targets = 0;
         GsWorldObjectManager::instance()->members().walk([&](GsWorldObject*) { ++frameUpdated; });
-        GsMessageTargetRegistry::instance()->updateList().walk([&](GsMessageTarget*) { ++targets; });
+        GsMessageTargetRegistry::instance()->updateList().walk([&](GsMessageTarget*)
+                                                               { ++targets; });
         state.counters["objects"] =
             static_cast<double>(GsObjectRegistry::instance()->objectCount());
         state.counters["frameUpdated"] = frameUpdated;

@@ -11,6 +11,7 @@
 #include "game/match/HumanThrower.h"
 #include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
+#include "game/match/QuickMatch.h"
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
 #include "platform/OsTopState.h"
@@ -350,6 +351,9 @@ int32_t ZezovTopState::run()
         quitGame();
         return 1;
     }
+    // A match asked for in the program's environment goes before the front end.
+    if (restartFrontEnd && QuickMatch::instance()->start(*this))
+        return 0;
     if (restartFrontEnd)
         startFrontEnd();
     return 0;

@@ -2,6 +2,7 @@
 
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/Commentator.h"
 #include "game/match/ComputerThrower.h"
 #include "game/match/HumanThrower.h"
 #include "game/match/MatchCamera.h"
@@ -39,6 +40,12 @@ void GameIntroState::onFirstUpdate()
             top->computerThrower->aiming = 0;
     }
     m_action = OsActionMap::instance()->intern("Action");
+    // The commentary box opens with the crowd's loop and the venue's introduction.
+    if (match && match->commentator)
+    {
+        match->commentator->beginIntro();
+        match->commentator->setVenue();
+    }
     StringTableManager::instance()->findOrLoad("ZezovGame");
     // Each walk-on has the track of its player's appearance, at half volume.
     MusicPlayer::instance()->volume = kWalkOnVolume;
@@ -49,6 +56,8 @@ void GameIntroState::onFirstUpdate()
 int32_t GameIntroState::run()
 {
     const bool pressed = OsActionMap::instance()->value(m_action) > 0.0f;
+    if (match && match->commentator)
+        match->commentator->onEvent();
     ZezovPlayer* first = match ? match->players[0] : nullptr;
     ZezovPlayer* second = match ? match->players[1] : nullptr;
     switch (stage)

@@ -4,6 +4,7 @@
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/Commentator.h"
 #include "game/match/ComputerThrower.h"
 #include "game/match/HumanThrower.h"
 #include "game/match/MatchCameraSet.h"
@@ -62,6 +63,12 @@ void stopAiming()
 float frameSeconds()
 {
     return BcFrameClock::instance()->deltaSeconds();
+}
+
+void commentate(ZezovGameState* match)
+{
+    if (match && match->commentator)
+        match->commentator->onEvent();
 }
 
 } // namespace
@@ -124,6 +131,9 @@ void GameOverState::onFirstUpdate()
     fadeSprite->setBitmap(top ? top->blackBitmap : nullptr);
     fadeSprite->size() = {640.0f, 480.0f};
     fadeSprite->setAlpha(0.0f);
+    // The commentary's closing lines.
+    if (match && match->commentator)
+        match->commentator->event = Commentator::kOutroEvent;
     // The winner's walk-on track.
     if (match && match->current())
         MusicPlayer::instance()->play(match->current()->appearance + 1);
@@ -131,6 +141,7 @@ void GameOverState::onFirstUpdate()
 
 int32_t GameOverState::enter()
 {
+    commentate(match);
     enterTimer += frameSeconds();
     if (match)
     {
@@ -166,6 +177,7 @@ int32_t GameOverState::enter()
 
 int32_t GameOverState::run()
 {
+    commentate(match);
     runTimer += frameSeconds();
     int32_t result = 0;
     if (runTimer > kActionDelay)

@@ -1,12 +1,16 @@
 #include "game/match/GamePlayState.h"
 
 #include "base/BcFrameClock.h"
+#include "base/BcLog.h"
 #include "base/BcRandom.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/Announcer.h"
+#include "game/match/Commentator.h"
 #include "game/match/Dart.h"
+#include "game/match/GameFrameTimer.h"
 #include "game/match/HumanThrower.h"
 #include "game/match/MatchCameraSet.h"
+#include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
 #include "game/match/ZezovGameState.h"
 #include "game/match/ZezovPlayer.h"
@@ -28,6 +32,19 @@ const BcString& noSuffix()
     return empty;
 }
 
+// The bed a dart landed in, as the log names it: "T20", "D16", "S5", "25", "BULL" or "miss".
+BcString bedName(int32_t points, int32_t multiplier)
+{
+    if (multiplier <= 0)
+        return BcString("miss");
+    if (points == 50)
+        return BcString("BULL");
+    if (points == 25)
+        return BcString("25");
+    const char kind = multiplier == 3 ? 'T' : multiplier == 2 ? 'D' : 'S';
+    return BcString().format("%c%d", kind, static_cast<int>(points / multiplier));
+}
+
 const TournamentRound* currentRound()
 {
     ZezovTopState* top = ZezovTopState::game();
@@ -47,13 +64,15 @@ void GamePlayState::onFirstUpdate()
     Dart::resetFlyingZezov();
     announceFirstThrower = 1;
     pauseAction = OsActionMap::instance()->intern(BcString("Pause"));
-    // The commentator begins its match commentary and the walk-on music fades out here once
-    // they join the match.
+    if (match && match->commentator)
+        match->commentator->beginPlay();
+    // The walk-on music fades out.
+    MusicPlayer::instance()->stop();
 }
 
 int32_t GamePlayState::leaveStep()
 {
-    // The frame timer is brought in line here once it joins the match.
+    GameFrameTimer::instance()->sync();
     return 1;
 }
 
@@ -70,6 +89,7 @@ int32_t GamePlayState::run()
     if (match->announcer)
         match->announcer->update();
     statsTimer += BcFrameClock::instance()->deltaSeconds();
+    GameFrameTimer::instance()->update();
     if (paused)
     {
         match->paused = 1;
@@ -81,7 +101,8 @@ int32_t GamePlayState::run()
         // The pause menu opens here once it exists; until then "Pause" opens nothing.
     }
     resumeGuard = 0;
-    // The commentator's per-frame work joins here.
+    if (match->commentator)
+        match->commentator->onEvent();
 
     if (phase == kMatchOver)
     {
@@ -188,8 +209,19 @@ void GamePlayState::score(ZezovPlayer& p)
     }
     const int32_t side = match->currentPlayer;
     const int32_t left = p.visitScore();
+    {
+        const Dart* landed = p.lastThrownDart();
+        const BcString bed = bedName(landed ? landed->score() : 0, p.lastMultiplier);
+        if (left < 0)
+            logMessage("Dart: player %d %s, dart %u: %s, bust", static_cast<int>(side + 1),
+                       p.key.c_str(), p.dartsInVisit, bed.c_str());
+        else
+            logMessage("Dart: player %d %s, dart %u: %s, remaining %d", static_cast<int>(side + 1),
+                       p.key.c_str(), p.dartsInVisit, bed.c_str(), static_cast<int>(left));
+    }
     match->hud.setScore(side, left);
-    // The commentator notes the dart here once it joins the match.
+    if (match->commentator)
+        match->commentator->noteVisit(&p);
     if (left < 0)
     {
         match->hud.setScore(side, p.remaining);
@@ -249,6 +281,11 @@ void GamePlayState::legWon(ZezovPlayer& winner)
         {
             if (caller)
                 caller->callMatchWon(winner.surname, noSuffix());
+            if (match->commentator)
+                match->commentator->setEvent(1, 1);
+            logMessage("Result: player %d %s wins the match by %d sets to %d",
+                       static_cast<int>(w + 1), winner.key.c_str(),
+                       static_cast<int>(winner.setsWon), static_cast<int>(loserSets));
             addStatistics(w, winner, darts, 1, brokeThrow, 1);
             if (ZezovTopState* top = ZezovTopState::game())
                 top->currentMatch.recordResult(w == 0 ? TournamentRound::kWon
@@ -259,11 +296,15 @@ void GamePlayState::legWon(ZezovPlayer& winner)
         {
             if (caller)
                 caller->callSetWon(setNumber, winner.surname, noSuffix());
+            if (match->commentator)
+                match->commentator->setEvent(1, 0);
             addStatistics(w, winner, darts, 1, brokeThrow, 1);
         }
     }
     else
     {
+        if (match->commentator)
+            match->commentator->setEvent(0, 0);
         if (caller)
             caller->callLegWon(legNumber, winner.surname, noSuffix());
         // In a one-set match every leg counts towards the match score.
@@ -344,6 +385,7 @@ void GamePlayState::forfeit()
             p->clearVisit();
         match->currentPlayer = 1 - match->currentPlayer;
     }
+    logMessage("Result: player %d forfeits the match", static_cast<int>(h + 1));
     ZezovTopState* top = ZezovTopState::game();
     if (top)
         top->currentMatch.recordResult(TournamentRound::kLost);

@@ -52,6 +52,15 @@ public:
     int32_t optionWord1() const { return m_optionWord1; }
     int32_t optionWord2() const { return m_optionWord2; }
     void setName(const BcString& name) { m_name = name; }
+    void setSecondName(const BcString& name) { m_secondName = name; }
+    void setThirdName(const BcString& name) { m_thirdName = name; }
+    // One of the three further texts (0..2); others are ignored.
+    void setExtraString(int32_t i, const BcString& text)
+    {
+        if (i >= 0 && i < 3)
+            m_extraStrings[i] = text;
+    }
+    const BcString& extraString(int32_t i) const { return m_extraStrings[i >= 0 && i < 3 ? i : 0]; }
     void setModelName(const BcString& name) { m_modelName = name; }
     void setShaderName(const BcString& name) { m_shaderName = name; }
     void setOptionWord1(int32_t value) { m_optionWord1 = value; }

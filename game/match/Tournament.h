@@ -46,6 +46,9 @@ public:
     static const char* checkSaveRecord(std::span<const uint8_t> in);
 
     const BcString& name() const { return m_name; }
+    // The record's second text: the venue level of a quick game.
+    const BcString& secondName() const { return m_secondName; }
+    void setSecondName(const BcString& text) { m_secondName = text; }
     int32_t type() const { return m_type; }
     int32_t roundCount() const { return m_roundCount; }
     int32_t currentRound() const { return m_currentRound; }

@@ -3,11 +3,17 @@
 #include "base/BcRandom.h"
 #include "base/BcResourceManager.h"
 #include "base/BcTimer.h"
+#include "game/frontend/ZezovTopState.h"
 #include "game/match/Announcer.h"
+#include "game/match/Commentator.h"
+#include "game/match/CrowdAmbience.h"
 #include "game/match/Dartboard.h"
+#include "game/match/GameIntroState.h"
+#include "game/match/GameOverState.h"
 #include "game/match/GamePlayState.h"
 #include "game/match/MatchCamera.h"
 #include "game/match/MatchCameraSet.h"
+#include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
 #include "game/match/ZezovPlayer.h"
 #include "objects/GsCameraManager.h"
@@ -19,17 +25,31 @@
 ZezovGameState::ZezovGameState()
 {
     setName("ZezovGameState");
+    if (ZezovTopState* top = ZezovTopState::game())
+    {
+        profiles[0] = top->profiles[0].get();
+        profiles[1] = top->profiles[1].get();
+        humanPlayers = top->humanPlayers;
+    }
+    for (int32_t score = 0; score < kRouteCount; ++score)
+    {
+        const std::array<int32_t, 3> route = ZezovHud::checkoutDarts(score);
+        for (int32_t dart = 0; dart < 3; ++dart)
+            checkoutRoutes[score][dart] = route[static_cast<std::size_t>(dart)];
+    }
 }
 
 ZezovGameState::~ZezovGameState()
 {
     delete statsMovie;
+    delete commentator;
     delete announcer;
     delete cameras;
     delete board;
-    // The walk-on and result music is released here once the music player joins the match.
     if (m_levelPushed)
     {
+        // The music streams belong to the match's resource level: the channel goes first.
+        MusicPlayer::instance()->release();
         SndDevice::instance()->releaseAllSounds();
         BcResourceManager::instance()->popLevel();
     }
@@ -53,9 +73,11 @@ void ZezovGameState::onFirstUpdate()
     finished = 0;
     board = new Dartboard();
     announcer = new Announcer();
-    // The commentator for this match is made here once it exists.
+    commentator = new Commentator(this);
     PlayerProfile& first = sideProfile(0);
     PlayerProfile& second = sideProfile(1);
+    commentator->setCheckoutTable(checkoutRoutes, kRouteCount);
+    commentator->setProfiles(&first, &second);
     const int32_t look = first.optionWord1();
     players[0] =
         new ZezovPlayer(first.name(), first.modelName(), this, 0, look, 1, first.optionWord2());
@@ -76,21 +98,42 @@ void ZezovGameState::onFirstUpdate()
     // The replay's overlay is requested here once the replay exists.
     statsMovie = new GsFlashMovie(BcString("stats"));
     Announcer::preload();
+    commentator->loadScript();
     SndSFXManager* sfx = SndSFXManager::instance();
     sfx->requestAudioScript(BcString("Zezov.audio"));
-    // The commentator's script and the music tracks are requested here once they exist.
+    MusicPlayer::instance()->loadTracks();
     BcResourceManager::instance()->loadRequested();
+    // Every view starts at its first camera points (the venue is loaded by now), so that a
+    // camera no one has chosen yet, such as the player's half of the aiming view, still
+    // looks at the stage.
+    for (int32_t v = 0; v < static_cast<int32_t>(cameras->views.size()); ++v)
+    {
+        MatchCamera* view = cameras->view(v);
+        for (size_t i = 0; view && i < view->pointNames.size(); ++i)
+            if (!view->pointNames[i].isEmpty())
+                cameras->selectCamera(v, static_cast<int32_t>(i), view->pointNames[i]);
+    }
     for (int32_t i = 0; i < 2; ++i)
     {
         hud.setName(i, players[i]->key);
         hud.setScore(i, players[i]->remaining);
     }
     Announcer::preloadPlayerCues(players[0]->firstName);
-    // The crowd's loop is prepared by its ambience once that exists.
+    commentator->preload(BcString("intro_comment"), players[0]->rosterIndex);
+    CrowdAmbience::prepareLoop();
     for (const char* cue : {"crowd_1", "crowd_2", "goodshot011", "goodshot012", "goodshot013"})
         sfx->prepareSound(BcString("Crowd.audio"), BcString(cue), nullptr);
     sfx->prepareAllSounds(BcString("Zezov.audio"));
     sfx->prepareAllSounds(BcString("Other.audio"));
+}
+
+int32_t ZezovGameState::enter()
+{
+    if (SndDevice::instance()->isLoading())
+        return 0;
+    if (ZezovTopState* top = ZezovTopState::game())
+        top->loadingScreen = 0;
+    return 1;
 }
 
 void ZezovGameState::preUpdate()
@@ -133,6 +176,8 @@ int32_t ZezovGameState::leaveStep()
     cameras = nullptr;
     delete announcer;
     announcer = nullptr;
+    delete commentator;
+    commentator = nullptr;
     delete statsMovie;
     statsMovie = nullptr;
     for (ZezovPlayer* p : players)
@@ -164,17 +209,24 @@ void ZezovGameState::nextPlayer()
 
 int32_t ZezovGameState::run()
 {
-    // The walk-on and result screens join here; until they do, the match goes straight to
-    // the play and finishes with it.
+    // Each child is made only once its predecessor has finished: run waits while a child
+    // is current.
     if (startIntro)
     {
         startIntro = 0;
-        startPlay = 1;
+        changeState(new GameIntroState(), 0);
     }
     else if (startPlay)
     {
         startPlay = 0;
         changeState(new GamePlayState(), 0);
+    }
+    else if (startOver)
+    {
+        startOver = 0;
+        auto* over = new GameOverState();
+        over->statsMovie = statsMovie;
+        changeState(over, 0);
     }
     return finished != 0 ? 1 : 0;
 }
@@ -187,11 +239,7 @@ void ZezovGameState::onChildFinished(BcState* child, int32_t /*slotKind*/)
     if (name.equalsNoCase(BcString("GameIntroState")))
         startPlay = 1;
     else if (name.equalsNoCase(BcString("GamePlayState")))
-    {
         startOver = 1;
-        // No result screen yet: the match ends with its play.
-        finished = 1;
-    }
     else if (name.equalsNoCase(BcString("GameOverState")))
         finished = 1;
 }

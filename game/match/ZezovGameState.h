@@ -7,6 +7,7 @@
 #include <memory>
 
 class Announcer;
+class Commentator;
 class Dartboard;
 class GsFlashMovie;
 class MatchCameraSet;
@@ -15,9 +16,9 @@ class ZezovPlayer;
 
 // One match of darts between two players. It holds what the players, throwers, darts,
 // cameras and the play state reach through it (the board, the players, the camera set, the
-// HUD, the caller, whose visit it is) and runs the match's children one after another: the
-// walk-ons, the play and the result. It finishes when the result screen has finished; its
-// parent then reads the result from the match record.
+// HUD, the caller, the commentator, whose visit it is) and runs the match's children one
+// after another: the walk-ons, the play and the result. It finishes when the result screen has
+// finished; its parent then reads the result from the match record.
 class ZezovGameState : public BcState
 {
 public:
@@ -41,14 +42,22 @@ public:
     int32_t startOver = 1;
     // Owned.
     Announcer* announcer = nullptr;
+    // Owned; made by the build.
+    Commentator* commentator = nullptr;
     // The two sides' profiles, whose statistics the match adds to; not owned, may be null.
+    // The top state's two profiles when there is a top state.
     PlayerProfile* profiles[2] = {nullptr, nullptr};
     // 1 while the play state is paused.
     int32_t paused = 0;
     // The result screen's statistics movie; owned.
     GsFlashMovie* statsMovie = nullptr;
-    // 1 when the opponent is the computer, 2 when both sides are human.
+    // 1 when the opponent is the computer, 2 when both sides are human (the top state's
+    // choice when there is a top state).
     int32_t humanPlayers = 1;
+    // The suggested finish of every score 0..kHighestCheckout, as the commentator judges
+    // the match situation by it.
+    static constexpr int32_t kRouteCount = ZezovHud::kHighestCheckout + 1;
+    int32_t checkoutRoutes[kRouteCount][3] = {};
     // 1 once the match has been put together: the first update builds it unless it was
     // assembled by hand already (as tests do).
     int32_t built = 0;
@@ -63,6 +72,8 @@ public:
 protected:
     // The build: board, caller, players, cameras, HUD and the match's resources.
     void onFirstUpdate() override;
+    // Waits for the sound loads, then takes the loading screen away.
+    int32_t enter() override;
     void preUpdate() override;
     void render() override;
     int32_t leaveStep() override;

@@ -2,10 +2,21 @@
 
 #include "base/BcResourceManager.h"
 #include "game/match/Announcer.h"
+#include "game/match/Commentator.h"
+#include "game/match/CrowdAmbience.h"
 #include "game/match/Dart.h"
+#include "game/match/GameFrameTimer.h"
+#include "game/match/GameIntroState.h"
+#include "game/match/GameOverState.h"
 #include "game/match/GamePlayState.h"
 #include "game/match/HumanThrower.h"
+#include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
+#include "platform/BcInputEvent.h"
+#include "platform/OsInputManager.h"
+#include "sound/SndDevice.h"
+#include "sys/audio/AudioDevice.h"
+#include "sys/audio/CaptureAudioOutput.h"
 
 #include <deque>
 #include <string>
@@ -105,8 +116,10 @@ protected:
     {
         GsObjectRegistry::instance()->releaseObjects();
         m_match = std::make_unique<ZezovGameState>();
-        // Put together here: the first update does not build it again.
+        // Put together here: the first update does not build it again, and the play
+        // starts at once.
         m_match->built = 1;
+        m_match->startIntro = 0;
         m_top->currentMatch.setRound(0, "round", 1, 0.0f, s.doubleIn, s.legsToWinSet, s.setsToWin,
                                      501);
         m_match->board = new Dartboard();
@@ -156,14 +169,19 @@ protected:
     }
 
     GamePlayState* play() const { return dynamic_cast<GamePlayState*>(m_match->currentChild()); }
+    GameOverState* resultScreen() const
+    {
+        return dynamic_cast<GameOverState*>(m_match->currentChild());
+    }
 
     // One frame of 1/60 s: the darts fly (as the level would move them), then the match runs.
     void frame(double ms = 1000.0 / 60.0)
     {
         stepClock(ms);
         for (ZezovPlayer* p : m_match->players)
-            for (Dart* d : p->darts)
-                d->update();
+            if (p)
+                for (Dart* d : p->darts)
+                    d->update();
         m_match->update();
     }
 
@@ -173,6 +191,7 @@ protected:
     std::vector<int32_t> playDarts(int32_t darts)
     {
         std::vector<int32_t> trail;
+        bool playing = false;
         for (int32_t f = 0; f < 20000; ++f)
         {
             frame();
@@ -180,10 +199,15 @@ protected:
             const int32_t launched = m_throwers[0].launched + m_throwers[1].launched;
             if (!state)
             {
-                if (m_match->finished)
+                // The play has finished: the result screen follows at the next frame.
+                if (playing)
+                {
+                    frame();
                     return trail;
+                }
                 continue;
             }
+            playing = true;
             if (launched < darts)
                 continue;
             if (trail.empty() || trail.back() != state->phase)
@@ -439,7 +463,7 @@ TEST_F(GamePlayStateTest, ScriptedVisitsDecideLegsSetsAndTheMatch)
         }
         EXPECT_EQ(m_top->currentMatch.round(0).result, row.result);
         const bool over = row.expect.trail.back() == GamePlayState::kMatchOver;
-        EXPECT_EQ(m_match->finished, over ? 1 : 0);
+        EXPECT_EQ(resultScreen() != nullptr, over);
         if (!over)
         {
             ASSERT_NE(play(), nullptr);
@@ -486,7 +510,8 @@ TEST_F(GamePlayStateTest, ForfeitLosesTheMatchForTheHumanSide)
         EXPECT_EQ(m_profiles[1].matchScore(), 3u);
         frame();
         EXPECT_EQ(play(), nullptr);
-        EXPECT_EQ(m_match->finished, 1);
+        frame();
+        EXPECT_NE(resultScreen(), nullptr);
     }
 }
 
@@ -556,14 +581,145 @@ TEST_F(ZezovGameStateTest, TheBuildMakesBothSidesWithoutAnyFiles)
         EXPECT_EQ(m_match->currentPlayer, 0);
         EXPECT_EQ(hudScore(0), "501");
         EXPECT_EQ(BcResourceManager::instance()->levelCount(), levels + 1);
-        // The walk-on and result screens are not part of the match yet: the play follows.
+        // The commentary judges finishes by the HUD's suggestions and follows both profiles.
+        ASSERT_NE(m_match->commentator, nullptr);
+        EXPECT_EQ(m_match->commentator->zezovNeeded(170), 3);
+        EXPECT_EQ(m_match->commentator->zezovNeeded(40), 1);
+        EXPECT_EQ(m_match->commentator->hasCheckout(169), 0);
+        // The walk-ons come first.
         m_match->update();
-        m_match->update();
-        EXPECT_NE(play(), nullptr);
+        EXPECT_NE(dynamic_cast<GameIntroState*>(m_match->currentChild()), nullptr);
         GsObjectRegistry::instance()->releaseObjects();
         m_match.reset();
         EXPECT_EQ(BcResourceManager::instance()->levelCount(), levels);
     }
+}
+
+// A match built from its profiles runs its walk-ons, its play and its result screen in turn,
+// with the commentary, the crowd, the music and the frame timer following each stage.
+class MatchStagesTest : public ZezovGameStateTest
+{
+protected:
+    MatchStagesTest()
+    {
+        // An open sound device, so that the music holds the stream channel.
+        SndDevice::destroyInstance();
+        sys::AudioDevice* audio = nullptr;
+        sys::AudioDevice::createWithOutput(std::make_unique<sys::CaptureAudioOutput>(8000), &audio);
+        SndDevice::instance()->openOn(audio);
+        MusicPlayer::destroyInstance();
+        GameFrameTimer::destroyInstance();
+        OsActionMap* actions = OsActionMap::instance();
+        actions->bindKey(actions->intern("Action"), "return", OsActionMap::kPlain, 1.0f);
+    }
+    ~MatchStagesTest() override
+    {
+        GsObjectRegistry::instance()->releaseObjects();
+        m_match.reset();
+        MusicPlayer::destroyInstance();
+        GameFrameTimer::destroyInstance();
+        OsInputManager::destroyInstance();
+        SndDevice::destroyInstance();
+    }
+
+    static void holdAction(bool down)
+    {
+        OsActionMap* actions = OsActionMap::instance();
+        actions->beginInput();
+        const OsActionMap::Binding binding = actions->bindings().front();
+        actions->handleEvent(
+            BcInputEvent(0.0f, binding.device, binding.code, down ? 1.0f : 0.0f, 0));
+        actions->endInput();
+    }
+
+    // Runs frames until a child of the type is current, then one more for its first update.
+    template <typename State> State* runUntil(int32_t frames)
+    {
+        for (int32_t f = 0; f < frames; ++f)
+        {
+            frame();
+            if (dynamic_cast<State*>(m_match->currentChild()))
+            {
+                frame();
+                return dynamic_cast<State*>(m_match->currentChild());
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(MatchStagesTest, WalkOnsPlayAndResultFollowEachOtherWithCommentaryCrowdAndMusic)
+{
+    GsObjectRegistry::instance()->releaseObjects();
+    m_match = std::make_unique<ZezovGameState>();
+    // The match takes the top state's profiles and its number of human players.
+    m_top->profiles[0]->setName(BcString("hadley"));
+    m_top->profiles[0]->setOptionWord1(2);
+    m_top->profiles[1]->setName(BcString("stroud"));
+    m_top->humanPlayers = 1;
+    m_top->loadingScreen = 1;
+    m_match = std::make_unique<ZezovGameState>();
+    EXPECT_EQ(m_match->profile(0), m_top->profiles[0].get());
+    EXPECT_EQ(m_match->profile(1), m_top->profiles[1].get());
+    MusicPlayer* music = MusicPlayer::instance();
+
+    auto* intro = runUntil<GameIntroState>(3);
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(m_top->loadingScreen, 0) << "the match's enter takes the loading screen away";
+    Commentator* commentary = m_match->commentator;
+    ASSERT_NE(commentary, nullptr);
+    EXPECT_EQ(m_match->players[1]->isHuman, 0);
+    // The walk-on: the introduction is due, the crowd claps, player 0's track (appearance
+    // 2) plays at half volume.
+    EXPECT_EQ(commentary->event, Commentator::kIntroEvent);
+    EXPECT_EQ(commentary->crowd()->isApplauseOn(), 1);
+    EXPECT_GE(music->channel, 0);
+    EXPECT_EQ(music->pending, 3);
+    EXPECT_FLOAT_EQ(music->volume, 0.5f);
+
+    // No entrance paths: both walk-ons end by themselves and the play follows.
+    GamePlayState* play = runUntil<GamePlayState>(20);
+    ASSERT_NE(play, nullptr);
+    frame();
+    EXPECT_EQ(commentary->crowd()->isApplauseOn(), 0);
+    EXPECT_NE(commentary->event, Commentator::kIntroEvent);
+    EXPECT_EQ(music->pending, MusicPlayer::kSilence) << "the walk-on music fades out";
+    // The frame timer measures the play's frames.
+    frame(50.0);
+    EXPECT_NEAR(GameFrameTimer::instance()->delta, 0.05f, 0.002f);
+
+    play->forfeit();
+    GameOverState* result = runUntil<GameOverState>(3);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->statsMovie, m_match->statsMovie) << "the result shows the match's movie";
+    EXPECT_EQ(commentary->event, Commentator::kOutroEvent);
+    // The winner (player 1 after the forfeit) walks on to its own track.
+    EXPECT_EQ(music->pending, m_match->players[1]->appearance + 1);
+
+    // The table follows after 4 s; "Action" counts only 1 s into it, then ends the match.
+    int32_t f = 0;
+    for (; f < 60 && !result->statsStarted; ++f)
+        frame(100.0);
+    // The table starts in the first frame past 4 s.
+    EXPECT_GT(result->enterTimer, GameOverState::kStatisticsDelay);
+    EXPECT_LE(result->enterTimer, GameOverState::kStatisticsDelay + 0.1001f);
+    holdAction(true);
+    for (f = 0; f < 30 && !m_match->finished; ++f)
+        frame(100.0);
+    EXPECT_EQ(m_match->finished, 1);
+    // Ten runs of 100 ms, the first in the frame the table started.
+    EXPECT_GE(f, 9) << "Action is taken only after 1 s";
+    EXPECT_LE(f, 10);
+
+    // Leaving frees the match's objects; the destructor gives the music channel back.
+    int32_t left = 0;
+    for (f = 0; f < 5 && !left; ++f)
+        left = m_match->update();
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(m_match->commentator, nullptr);
+    GsObjectRegistry::instance()->releaseObjects();
+    m_match.reset();
+    EXPECT_EQ(music->channel, -1);
 }
 
 } // namespace

@@ -1,0 +1,267 @@
+#include "tests/support/ChildProgram.h"
+#include "tests/support/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const std::string kContentProgram = std::string(ZEZOV_BUILD_DIR) + "/tools/content/zezov_content";
+const char* const kVenue = "Environment1v2";
+// Frames of the headless window at 60 a second on the virtual clock.
+constexpr int kFramesPerStroke = 120;
+constexpr int kFrameLimit = 60000;
+
+int runTool(const std::string& program, const std::string& argument, std::string& output)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        ::dup2(fds[1], STDOUT_FILENO);
+        ::dup2(fds[1], STDERR_FILENO);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        ::execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        output.append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string fileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of the program's output that carry `marker`.
+std::vector<std::string> linesWith(const std::string& output, const std::string& marker)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(marker) != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+// A 24- or 32-bit BMP as the headless window writes it: pixels as 0xRRGGBB, top row first.
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+
+    uint32_t at(int x, int y) const
+    {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+    // Distinct colours inside a rectangle.
+    size_t colours(int left, int top, int right, int bottom) const
+    {
+        std::vector<uint32_t> seen;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+            {
+                const uint32_t c = at(x, y);
+                if (std::find(seen.begin(), seen.end(), c) == seen.end())
+                    seen.push_back(c);
+                if (seen.size() > 64)
+                    return seen.size();
+            }
+        return seen.size();
+    }
+};
+
+bool readBmp(const std::string& bytes, Picture& out)
+{
+    const auto u32 = [&](size_t at)
+    {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+               static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
+    };
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
+        return false;
+    const uint32_t offset = u32(10);
+    const int32_t width = static_cast<int32_t>(u32(18));
+    const int32_t height = static_cast<int32_t>(u32(22));
+    const int bits = static_cast<uint8_t>(bytes[28]) | static_cast<uint8_t>(bytes[29]) << 8;
+    if (width <= 0 || height == 0 || (bits != 24 && bits != 32))
+        return false;
+    const int rows = height < 0 ? -height : height;
+    const size_t step = static_cast<size_t>(bits / 8);
+    const size_t stride = (static_cast<size_t>(width) * step + 3) & ~size_t(3);
+    if (bytes.size() < offset + stride * static_cast<size_t>(rows))
+        return false;
+    out.width = width;
+    out.height = rows;
+    out.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(rows), 0);
+    for (int y = 0; y < rows; ++y)
+    {
+        const int source = height < 0 ? y : rows - 1 - y;
+        const size_t row = offset + stride * static_cast<size_t>(source);
+        for (int x = 0; x < width; ++x)
+        {
+            const size_t p = row + step * static_cast<size_t>(x);
+            out.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                       static_cast<size_t>(x)] =
+                static_cast<uint32_t>(static_cast<uint8_t>(bytes[p + 2]) << 16 |
+                                      static_cast<uint8_t>(bytes[p + 1]) << 8 |
+                                      static_cast<uint8_t>(bytes[p]));
+        }
+    }
+    return true;
+}
+
+// The sample content in a folder of its own and the window script of a player: a mouse stroke every
+// two seconds (button down, three pushes, a pause that lets the dart go, button up), which also
+// presses "Action" (bound to the left button).
+class QuickMatchProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string output;
+        ASSERT_EQ(runTool(kContentProgram, m_folder.path(), output), 0) << output;
+        const std::string venue = m_folder.path() + "/level/" + kVenue;
+        ASSERT_TRUE(std::filesystem::exists(venue + "/" + kVenue + ".level"));
+        std::string script;
+        for (int frame = 60; frame < kFrameLimit; frame += kFramesPerStroke)
+        {
+            script += std::to_string(frame) + " mousedown left\n";
+            for (int push = 1; push <= 3; ++push)
+                script += std::to_string(frame + push) + " mousemove 0 100\n";
+            script += std::to_string(frame + 8) + " mouseup left\n";
+        }
+        m_script = m_folder.write("strokes.txt", script);
+    }
+
+    std::vector<std::string> environment(const std::string& extra) const
+    {
+        std::vector<std::string> env = {"ZEZOV_VIRTUAL_CLOCK=1", "ZEZOV_QUICK_MATCH=301,1,1,0,6",
+                                        "ZEZOV_WINDOW_SCRIPT_FILE=" + m_script,
+                                        "ZEZOV_CAPTURE_DIR=" + m_captures.path()};
+        if (!extra.empty())
+            env.push_back(extra);
+        return env;
+    }
+
+    TempDirectory m_folder;
+    TempDirectory m_lock;
+    TempDirectory m_captures;
+    std::string m_script;
+};
+
+// Tens of thousands of frames: labelled "long" by its name, run in the optimised build.
+TEST_F(QuickMatchProgramTest, LongRunPlaysAWholeMatchAndRepeatsIt)
+{
+    std::string outputs[2];
+    int lastFrame = 0;
+    for (int run = 0; run < 2; ++run)
+    {
+        // The second run also keeps the last frame it presented.
+        ChildProgram program(
+            m_folder.path(), m_lock.path(),
+            environment(run == 1 ? "ZEZOV_CAPTURE_FRAMES=" + std::to_string(lastFrame) : ""));
+        ASSERT_TRUE(program.started());
+        ASSERT_EQ(program.wait(), 0) << program.output();
+        outputs[run] = program.output();
+        const size_t at = outputs[run].find("the main loop ended after ");
+        ASSERT_NE(at, std::string::npos) << outputs[run];
+        // The loop counts the frame that ended it, which presented nothing.
+        lastFrame = std::stoi(outputs[run].substr(at + 26)) - 1;
+        EXPECT_LT(lastFrame, kFrameLimit);
+    }
+    const std::vector<std::string> darts = linesWith(outputs[0], "Dart: player ");
+    const std::vector<std::string> results = linesWith(outputs[0], "Result: ");
+    ASSERT_FALSE(darts.empty()) << outputs[0];
+    ASSERT_EQ(results.size(), 1u) << outputs[0];
+    // The result screen finished the match, and with it the program.
+    EXPECT_NE(outputs[0].find("QuickMatchState: the match ended: won by player"),
+              std::string::npos);
+    // The winner's last dart finished on a double or the bull, at 0.
+    const std::string& last = darts.back();
+    EXPECT_NE(last.find(", remaining 0"), std::string::npos) << last;
+    EXPECT_TRUE(last.find(": D") != std::string::npos || last.find(": BULL") != std::string::npos)
+        << last;
+    EXPECT_NE(results[0].find(last.substr(last.find("player "), 8)), std::string::npos)
+        << results[0] << " / " << last;
+    // Both sides threw.
+    EXPECT_FALSE(linesWith(outputs[0], "Dart: player 1").empty());
+    EXPECT_FALSE(linesWith(outputs[0], "Dart: player 2").empty());
+    EXPECT_EQ(linesWith(outputs[0], "Dart: "), linesWith(outputs[1], "Dart: "));
+    EXPECT_EQ(linesWith(outputs[0], "Result: "), linesWith(outputs[1], "Result: "));
+    EXPECT_EQ(linesWith(outputs[0], "outputDebugString"),
+              linesWith(outputs[1], "outputDebugString"));
+
+    // The statistics table is printed in the last frame: its value columns hold text.
+    Picture picture;
+    ASSERT_TRUE(readBmp(
+        fileBytes(m_captures.path() + "/frame" + std::to_string(lastFrame) + ".bmp"), picture));
+    const int sx = picture.width, sy = picture.height;
+    const auto box = [&](float x, float y, float w, float h)
+    {
+        return picture.colours(static_cast<int>(x * sx / 640.0f), static_cast<int>(y * sy / 480.0f),
+                               static_cast<int>((x + w) * sx / 640.0f),
+                               static_cast<int>((y + h) * sy / 480.0f));
+    };
+    for (int row = 0; row < 7; ++row)
+    {
+        SCOPED_TRACE(row);
+        const float y = 97.0f + 42.0f * static_cast<float>(row);
+        EXPECT_GT(box(130.0f, y, 110.0f, 35.0f), 1u) << "player 1's value";
+        EXPECT_GT(box(395.0f, y, 120.0f, 35.0f), 1u) << "player 2's value";
+    }
+}
+
+TEST_F(QuickMatchProgramTest, LongRunCutInTheFirstHumanVisitShowsTheSplitViewWithTheHud)
+{
+    // The first stroke skips the walk-ons; the second throws the human's first dart, which
+    // has landed before the third stroke.
+    constexpr int kCut = 298;
+    // The script's close ends the run there.
+    std::ofstream(m_script, std::ios::app) << kCut + 1 << " close\n";
+    ChildProgram program(m_folder.path(), m_lock.path(),
+                         environment("ZEZOV_CAPTURE_FRAMES=" + std::to_string(kCut)));
+    ASSERT_TRUE(program.started());
+    ASSERT_EQ(program.wait(), 0) << program.output();
+    EXPECT_FALSE(linesWith(program.output(), "Dart: player 1").empty()) << program.output();
+    EXPECT_TRUE(linesWith(program.output(), "Dart: player 2").empty()) << program.output();
+    EXPECT_TRUE(linesWith(program.output(), "Result: ").empty());
+
+    Picture picture;
+    ASSERT_TRUE(
+        readBmp(fileBytes(m_captures.path() + "/frame" + std::to_string(kCut) + ".bmp"), picture));
+    const int half = picture.width / 2;
+    // Both halves of the aiming view hold a picture of their own (the board on the left,
+    // the player on the right, above the HUD's score panel).
+    const int sx = picture.width, sy = picture.height;
+    EXPECT_GT(picture.colours(0, 0, half, sy), 16u) << "the board's half";
+    EXPECT_GT(picture.colours(half, 0, sx, sy * 370 / 480), 16u) << "the player's half";
+    // The score panel's rows.
+    EXPECT_GT(picture.colours(sx * 330 / 640, sy * 400 / 480, sx * 600 / 640, sy * 455 / 480), 4u);
+}
+
+} // namespace
