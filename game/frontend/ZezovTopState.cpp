@@ -5,6 +5,7 @@
 #include "base/BcRandom.h"
 #include "base/BcResourceManager.h"
 #include "base/BcTimer.h"
+#include "game/frontend/FrontEndState.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/match/ComputerThrower.h"
@@ -392,6 +393,7 @@ void ZezovTopState::onChildFinished(BcState* /*child*/, int32_t /*slotKind*/)
 void ZezovTopState::startFrontEnd()
 {
     restartFrontEnd = 0;
+    changeState(new FrontEndState(), 0);
 }
 
 void ZezovTopState::startCareer()

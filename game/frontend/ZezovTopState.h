@@ -78,8 +78,7 @@ public:
     // The player chose to quit: asks the root state to end the program.
     void quitGame();
 
-    // Makes a front end the current child. The front end is not built yet: for now this
-    // only clears restartFrontEnd, so the top state runs on with no child.
+    // Clears restartFrontEnd and makes a new front end the current child.
     void startFrontEnd();
     // Make a mode state the current child once the modes exist; for now each logs that the
     // mode is not available and changes nothing.

@@ -1,6 +1,7 @@
 #include "game/frontend/ZezovTopState.h"
 
 #include "base/BcResourceManager.h"
+#include "game/frontend/FrontEndState.h"
 #include "game/frontend/StringTableManager.h"
 #include "scene/GsFlashMenu.h"
 #include "scene/GsFlashMovie.h"
@@ -54,13 +55,6 @@ tools::FlashMovieText menuMovie()
     return movie;
 }
 
-// A child that runs until asked to leave.
-class WaitingState : public BcState
-{
-protected:
-    int32_t run() override { return 0; }
-};
-
 class TopStateTest : public ::testing::Test
 {
 protected:
@@ -107,6 +101,18 @@ protected:
     {
         m_top = std::make_unique<ZezovTopState>();
         ASSERT_EQ(m_top->update(), 0);
+    }
+
+    // Asks the front end to leave and runs frames, drawing its background, until it is gone.
+    void leave(FrontEndState* front)
+    {
+        front->requestLeave();
+        for (int i = 0; i < 8 && m_top->currentChild() == front; ++i)
+        {
+            front->backgroundClip->update();
+            m_top->update();
+        }
+        ASSERT_NE(m_top->currentChild(), front);
     }
 
     int optionCount() const
@@ -209,9 +215,10 @@ TEST_F(TopStateTest, SharedLoadWithNoFilesAtAllCarriesOnWithoutFontsOrOptions)
     EXPECT_EQ(m_top->playerRoster[0].size(), 11u);
     EXPECT_EQ(m_top->portraits.size(), 11u);
     expectVolumes();
-    // The next updates go on without a front end.
+    // The next updates run a front end on the missing files.
     EXPECT_EQ(m_top->update(), 0);
     EXPECT_EQ(m_top->restartFrontEnd, 0);
+    EXPECT_NE(bcCast<FrontEndState>(m_top->currentChild()), nullptr);
 }
 
 TEST_F(TopStateTest, PauseAndBoxPanelsRunOnTheWallClock)
@@ -235,29 +242,37 @@ TEST_F(TopStateTest, PauseAndBoxPanelsRunOnTheWallClock)
 TEST_F(TopStateTest, AFinishedChildRestartsTheFrontEndAndAQuitWinsOverARestart)
 {
     start();
-    EXPECT_EQ(m_top->restartFrontEnd, 0); // the first run started the front end
+    // The first run started the front end.
+    EXPECT_EQ(m_top->restartFrontEnd, 0);
+    auto* front = bcCast<FrontEndState>(m_top->currentChild());
+    ASSERT_NE(front, nullptr);
 
     // While a child runs, the top state's run waits: a restart asked now changes nothing.
-    auto* child = new WaitingState();
-    m_top->changeState(child, 0);
-    m_top->update();
-    ASSERT_EQ(m_top->currentChild(), child);
     m_top->restartFrontEnd = 1;
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(m_top->update(), 0);
+    EXPECT_EQ(m_top->currentChild(), front);
     EXPECT_EQ(m_top->restartFrontEnd, 1);
-    // Once the child has left, the run goes on and starts the front end again.
-    child->requestLeave();
-    for (int i = 0; i < 4 && m_top->currentChild(); ++i)
-        m_top->update();
-    ASSERT_EQ(m_top->currentChild(), nullptr);
+    // Once it has left (its background, a movie without frames, stops at its first draw),
+    // the run goes on and starts a new front end.
+    leave(front);
+    m_top->update();
+    auto* second = bcCast<FrontEndState>(m_top->currentChild());
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->isLeaveRequested());
+    ASSERT_NE(second->backgroundClip, nullptr); // it has loaded
     EXPECT_EQ(m_top->restartFrontEnd, 0);
 
     m_top->restartFrontEnd = 1;
     m_top->quitRequested = 1;
+    second->requestLeave();
     int32_t left = 0;
-    for (int i = 0; i < 4 && !left; ++i)
+    for (int i = 0; i < 8 && !left; ++i)
+    {
+        if (m_top->currentChild() == second)
+            second->backgroundClip->update();
         left = m_top->update();
+    }
     EXPECT_EQ(left, 1);
     EXPECT_TRUE(m_top->isFinished());
     EXPECT_EQ(m_top->restartFrontEnd, 1); // the quit ended the game before any restart
