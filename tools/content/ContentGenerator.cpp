@@ -2,7 +2,10 @@
 
 #include "tools/content/ContentBoard.h"
 #include "tools/content/ContentFonts.h"
+#include "tools/content/ContentMenuText.h"
+#include "tools/content/ContentMovies.h"
 #include "tools/content/ContentOutput.h"
+#include "tools/content/ContentPartyMovies.h"
 #include "tools/content/ContentPictures.h"
 #include "tools/content/ContentSettings.h"
 #include "tools/content/ContentSounds.h"
@@ -17,9 +20,12 @@ bool ContentGenerator::generate(ContentOutput& out)
     ContentSettings::write(out);
     ok = ContentFonts::write(out) && ok;
     ok = ContentText::write(out) && ok;
+    ok = ContentMenuText::write(out) && ok;
     ok = ContentSounds::write(out) && ok;
     ContentBoard::write(out);
     ok = ContentPictures::write(out, ContentFonts::kDefaultFontFolder) && ok;
+    ok = ContentMovies::write(out, ContentFonts::kDefaultFontFolder) && ok;
+    ok = ContentPartyMovies::write(out, ContentFonts::kDefaultFontFolder) && ok;
     return ok && out.ok();
 }
 

@@ -3,6 +3,7 @@
 #include "tools/content/ContentImage.h"
 #include "tools/content/ContentLettering.h"
 #include "tools/content/ContentOutput.h"
+#include "tools/content/ContentPartyNames.h"
 #include "tools/content/ContentRoster.h"
 
 #include <cmath>
@@ -14,8 +15,7 @@ namespace content
 namespace
 {
 
-void write(ContentOutput& out, const ContentImage& image, const std::string& shaderPath,
-           bool blend)
+void write(ContentOutput& out, const ContentImage& image, const std::string& shaderPath, bool blend)
 {
     // "Shaders/Trophy/Trophy1.shader" maps "Textures/Trophy/Trophy1.tga".
     std::string texture = shaderPath.substr(0, shaderPath.size() - 7) + ".tga";
@@ -60,8 +60,10 @@ void writeTrophies(ContentOutput& out)
                                  0xFFE0C040u, 0xFFE8D050u, 0xFFD0E0F0u, 0xFFE0F0FFu, 0xFFF8E070u};
     for (int i = 1; i <= 10; ++i)
     {
-        write(out, trophy(metals[i - 1], false), "Shaders/Trophy/Trophy" + std::to_string(i) + ".shader", true);
-        write(out, trophy(metals[i - 1], true), "Shaders/Trophy/LockedTrophy" + std::to_string(i) + ".shader", true);
+        write(out, trophy(metals[i - 1], false),
+              "Shaders/Trophy/Trophy" + std::to_string(i) + ".shader", true);
+        write(out, trophy(metals[i - 1], true),
+              "Shaders/Trophy/LockedTrophy" + std::to_string(i) + ".shader", true);
     }
     ContentImage unlocked = trophy(0xFFE0C040u, false);
     for (int i = 0; i < 64; i += 8)
@@ -78,7 +80,8 @@ ContentImage crosshair(uint32_t colour)
         {
             const double r = std::hypot(x + 0.5 - 32.0, y + 0.5 - 32.0);
             const bool ring = std::fabs(r - 22.0) < 1.6;
-            const bool cross = (std::abs(x - 32) < 1 || std::abs(y - 32) < 1) && r > 6.0 && r < 30.0;
+            const bool cross =
+                (std::abs(x - 32) < 1 || std::abs(y - 32) < 1) && r > 6.0 && r < 30.0;
             if (ring || cross || r < 2.5)
                 image.set(x, y, colour);
         }
@@ -132,13 +135,17 @@ void writeFlags(ContentOutput& out)
     english.fillRect(0, 13, 48, 6, 0xFFC8102Eu);
     english.fillRect(21, 0, 6, 32, 0xFFC8102Eu);
     write(out, english, "Shaders/Flags/flags_eng.shader", false);
-    write(out, stripes({0xFF0055A4u, 0xFFFFFFFFu, 0xFFEF4135u}, true), "Shaders/Flags/flags_fre.shader", false);
-    write(out, stripes({0xFF009246u, 0xFFFFFFFFu, 0xFFCE2B37u}, true), "Shaders/Flags/flags_itl.shader", false);
-    write(out, stripes({0xFF000000u, 0xFFDD0000u, 0xFFFFCE00u}, false), "Shaders/Flags/flags_ger.shader", false);
+    write(out, stripes({0xFF0055A4u, 0xFFFFFFFFu, 0xFFEF4135u}, true),
+          "Shaders/Flags/flags_fre.shader", false);
+    write(out, stripes({0xFF009246u, 0xFFFFFFFFu, 0xFFCE2B37u}, true),
+          "Shaders/Flags/flags_itl.shader", false);
+    write(out, stripes({0xFF000000u, 0xFFDD0000u, 0xFFFFCE00u}, false),
+          "Shaders/Flags/flags_ger.shader", false);
     ContentImage spanish(48, 32, 0xFFAA151Bu);
     spanish.fillRect(0, 8, 48, 16, 0xFFF1BF00u);
     write(out, spanish, "Shaders/Flags/flags_spa.shader", false);
-    write(out, stripes({0xFFAE1C28u, 0xFFFFFFFFu, 0xFF21468Bu}, false), "Shaders/Flags/flags_dut.shader", false);
+    write(out, stripes({0xFFAE1C28u, 0xFFFFFFFFu, 0xFF21468Bu}, false),
+          "Shaders/Flags/flags_dut.shader", false);
 }
 
 // A head-and-shoulders silhouette on a backdrop of the player's own colour, with the name.
@@ -147,7 +154,8 @@ void writePortraits(ContentOutput& out, ContentLettering& lettering)
     int index = 0;
     for (const RosterEntry& entry : kRoster)
     {
-        const uint32_t hue = 0xFF000000u | ((0x40u + 37u * static_cast<uint32_t>(index)) % 0xC0u) << 16 |
+        const uint32_t hue = 0xFF000000u |
+                             ((0x40u + 37u * static_cast<uint32_t>(index)) % 0xC0u) << 16 |
                              ((0x80u + 53u * static_cast<uint32_t>(index)) % 0xC0u) << 8 |
                              ((0x60u + 71u * static_cast<uint32_t>(index)) % 0xC0u);
         ContentImage image(64, 64);
@@ -156,7 +164,8 @@ void writePortraits(ContentOutput& out, ContentLettering& lettering)
             for (int x = 0; x < 64; ++x)
             {
                 const bool head = std::hypot(x + 0.5 - 32.0, y + 0.5 - 22.0) < 11.0;
-                const bool body = y > 36 && std::hypot((x + 0.5 - 32.0) / 1.6, y + 0.5 - 64.0) < 22.0;
+                const bool body =
+                    y > 36 && std::hypot((x + 0.5 - 32.0) / 1.6, y + 0.5 - 64.0) < 22.0;
                 if (head || body)
                     image.set(x, y, 0xFF282830u);
             }
@@ -166,39 +175,14 @@ void writePortraits(ContentOutput& out, ContentLettering& lettering)
     }
 }
 
-constexpr const char* kPartyGames[13] = {"21",    "black_and_white", "cricket_uk", "cricket_us",
-                                         "fives", "killer",          "knockout",   "oddmanin",
-                                         "clock", "clock_dat",       "clock_rev",  "shanghai",
-                                         "standard"};
-constexpr const char* kLanguageSuffixes[6] = {"", "_fre", "_ita", "_ger", "_spa", "_dut"};
-
-// The party games' names in English, French, Italian, German, Spanish and Dutch.
-constexpr const char* kPartyNames[6][13] = {
-    {"21", "Black & White", "Cricket (UK)", "Cricket (US)", "Fives", "Killer", "Knockout",
-     "Odd Man In", "Round the Clock", "Clock Doubles", "Clock Reverse", "Shanghai", "Standard"},
-    {"21", "Noir et Blanc", "Cricket (GB)", "Cricket (É.-U.)", "Les Cinq", "Tueur",
-     "Élimination", "L'Intrus", "Le Tour", "Tour des doubles", "Tour à l'envers", "Shanghai",
-     "Classique"},
-    {"21", "Bianco e Nero", "Cricket (UK)", "Cricket (USA)", "Cinque", "Killer", "Eliminazione",
-     "Il Dispari", "Giro dell'orologio", "Giro dei doppi", "Giro al contrario", "Shanghai",
-     "Standard"},
-    {"21", "Schwarz & Weiß", "Cricket (UK)", "Cricket (US)", "Fünfer", "Killer", "K.-o.-Runde",
-     "Der Dritte", "Rund um die Uhr", "Uhr mit Doppeln", "Uhr rückwärts", "Shanghai", "Standard"},
-    {"21", "Blanco y Negro", "Cricket (RU)", "Cricket (EE. UU.)", "Los Cinco", "Asesino",
-     "Eliminatoria", "El Impar", "La Vuelta", "Vuelta de dobles", "Vuelta al revés", "Shanghái",
-     "Estándar"},
-    {"21", "Zwart & Wit", "Cricket (VK)", "Cricket (VS)", "Vijven", "Killer", "Knock-out",
-     "De Vreemde Eend", "Klok Rond", "Klok met dubbels", "Klok achteruit", "Shanghai",
-     "Standaard"},
-};
-
 // A round badge in the game's colour with its name across it, one per game and language.
 void writePartyLogos(ContentOutput& out, ContentLettering& lettering)
 {
     for (int language = 0; language < 6; ++language)
         for (int game = 0; game < 13; ++game)
         {
-            const uint32_t colour = mixColour(0xFF2040A0u, 0xFFA02040u, static_cast<float>(game) / 12.0f);
+            const uint32_t colour =
+                mixColour(0xFF2040A0u, 0xFFA02040u, static_cast<float>(game) / 12.0f);
             ContentImage image(128, 64, 0u);
             for (int y = 0; y < 64; ++y)
                 for (int x = 0; x < 128; ++x)

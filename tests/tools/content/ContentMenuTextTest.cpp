@@ -1,0 +1,120 @@
+#include "tools/content/ContentMenuText.h"
+#include "game/frontend/StringTable.h"
+#include "game/frontend/StringTableManager.h"
+#include "tests/tools/content/ContentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+namespace
+{
+
+// The "Menu" items each screen shows, by screen.
+const struct
+{
+    const char* screen;
+    std::vector<uint32_t> items;
+} kScreens[] = {
+    {"main menu", {27, 45, 46, 47, 48, 49, 50, 82, 83, 84, 85, 86, 88, 183, 184}},
+    {"new or load", {29, 51, 52, 53, 54, 90, 91, 92, 93}},
+    {"tournament menu and rounds", {34,  2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  149,
+                                    150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161}},
+    {"venue select", {36, 109, 102, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
+    {"player editor", {31, 55, 56, 57, 58, 96, 97, 98, 99, 100, 190, 191, 192}},
+    {"name entry", {28, 89, 102}},
+    {"number of players", {33, 61, 62, 112, 113}},
+    {"player select", {32, 193, 102, 21, 22, 23, 24, 190, 191}},
+    {"quick-game rules", {1, 33, 103, 104, 106, 107, 79, 141, 142, 146, 147, 148}},
+    {"trophies and credits", {35, 40, 80, 81}},
+    {"options", {37, 59, 110}},
+    {"sound options", {38, 185, 186, 187, 188, 189, 79}},
+    {"control options", {39, 70, 71, 72, 73, 74, 75, 117, 118, 119, 120, 121, 122, 123, 124, 125}},
+    {"party menus", {30,  76,  77,  78,  79,  94,  95,  126, 127, 128, 129,
+                     130, 131, 132, 133, 134, 135, 136, 137, 138, 139, 140}},
+    {"pause menus", {162, 163, 164, 165, 167, 168, 169, 170, 172, 41, 42, 43, 44}},
+    {"statistics", {173, 174, 175, 176, 177, 178}},
+    {"questions and boxes", {179, 180, 181, 182}},
+};
+
+// Through the game's own table reader, every language has a text at every item a screen shows.
+TEST(ContentMenuText, EveryItemAScreenShowsHasATextInEveryLanguage)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* menu = manager->findOrLoad("Menu");
+    for (int language = 1; language <= 6; ++language)
+    {
+        SCOPED_TRACE(language);
+        manager->setLanguage(language);
+        ASSERT_EQ(menu->count(), static_cast<uint32_t>(content::ContentMenuText::kItems));
+        for (const auto& screen : kScreens)
+            for (uint32_t item : screen.items)
+                EXPECT_STRNE(menu->get(item), "") << screen.screen << ", item " << item;
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+// Texts come back in the language chosen, stored in Latin-1.
+TEST(ContentMenuText, TextsReadBackInTheLanguageChosen)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* menu = manager->findOrLoad("Menu");
+    const struct
+    {
+        int language;
+        const char* mainMenu; // item 27
+        const char* yes;      // item 180
+        const char* career;   // item 48
+    } cases[] = {{1, "Main Menu", "Yes", "Career"},
+                 {2, "Menu principal", "Oui", "Carri\xE8re"},
+                 {3, "Menu principale", "S\xEC", "Carriera"},
+                 {4, "Hauptmen\xFC", "Ja", "Karriere"},
+                 {5, "Men\xFA principal", "S\xED", "Carrera"},
+                 {6, "Hoofdmenu", "Ja", "Carri\xE8re"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.language);
+        manager->setLanguage(c.language);
+        EXPECT_STREQ(menu->get(27), c.mainMenu);
+        EXPECT_STREQ(menu->get(180), c.yes);
+        EXPECT_STREQ(menu->get(48), c.career);
+        // The quick-game score labels in the order the menu reads them: 301, 501, 701.
+        EXPECT_STREQ(menu->get(148), "301");
+        EXPECT_STREQ(menu->get(147), "501");
+        EXPECT_STREQ(menu->get(146), "701");
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+// Each language says its own words: only names and numbers may read the same as in English.
+TEST(ContentMenuText, TranslationsAreTheirOwn)
+{
+    const std::vector<content::ContentText::Item> items = content::ContentMenuText::items();
+    ASSERT_EQ(items.size(), static_cast<std::size_t>(content::ContentMenuText::kItems));
+    const std::set<std::size_t> sameEverywhere = {2, 12, 15, 18, 125, 146, 147, 148, 174, 176};
+    for (const auto& screen : kScreens)
+        for (uint32_t item : screen.items)
+        {
+            if (sameEverywhere.count(item))
+                continue;
+            int translated = 0;
+            for (int language = 1; language < content::ContentText::kLanguages; ++language)
+                if (std::string(items[item][language]) != items[item][0])
+                    ++translated;
+            EXPECT_GE(translated, 3)
+                << screen.screen << ", item " << item << ": " << items[item][0];
+        }
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "tools/content/ContentMovies.h"
+#include "scene/GsFlashMenu.h"
+#include "tests/scene/FlashTestSupport.h"
+#include "tests/tools/content/ContentTestSupport.h"
+#include "tools/content/ContentPartyMovies.h"
+#include "tools/content/ContentPartyNames.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+std::vector<std::string> numbered(const std::string& stem, int first, int last, bool loops = false)
+{
+    std::vector<std::string> labels;
+    for (int i = first; i <= last; ++i)
+    {
+        labels.push_back(stem + std::to_string(i));
+        if (loops)
+            labels.push_back(stem + std::to_string(i) + "_loop");
+    }
+    return labels;
+}
+
+std::vector<std::string> plus(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Expected
+{
+    std::string movie;
+    std::vector<std::string> labels; // every label a screen plays on it
+    bool ends;                       // played from its start, it stops at an End
+};
+
+// The movies the top state, the front end and the party games load, with the labels their
+// screens play.
+std::vector<Expected> expectedMovies()
+{
+    std::vector<Expected> movies;
+    for (int n = 1; n <= 6; ++n)
+        movies.push_back(
+            {"Menu_" + std::to_string(n), plus(numbered("option", 1, n, true), {"close"}), true});
+    movies.push_back({"Keyboard", {"option_1", "option_1_loop"}, true});
+    for (const char* name : {"PlayerSelect", "venue_select", "language_select"})
+        movies.push_back({name, {"menu", "menu_loop", "close"}, true});
+    movies.push_back({"QUICK_GAME_main", numbered("option_", 1, 4, true), true});
+    movies.push_back({"SOUND_OPTS_main", numbered("option_", 1, 5, true), true});
+    movies.push_back({"PARTY_GAMES_OPTS_main", numbered("option_", 1, 3, true), true});
+    for (const char* name : {"MenuBG", "Menu_Tournament_BG", "PauseBG"})
+        movies.push_back({name, {"bg_loop", "base_stop"}, true});
+    for (const char* name :
+         {"menu_tournament_imformation", "menu_career_imformation", "TOURNAMENT_RESULTS_main",
+          "menu_pause_information", "TROPHY_SCREEN_main", "TROPHY_inout"})
+        movies.push_back({name, {"stop", "stop_loop"}, true});
+    movies.push_back({"CONTROL_OPTS_main", {"stop", "stop_loop", "close"}, true});
+    movies.push_back({"SOUND_OPTS_indicators", numbered("ind_", 0, 10), true});
+    for (const char* name : {"QUICK_GAME_incicators_score", "QUICK_GAME_incicators_double",
+                             "QUICK_GAME_incicators_setsandlegs"})
+        movies.push_back({name, numbered("ind_", 1, 10), true});
+    for (const char* name : {"PARTY_GAME_incicators_players", "PARTY_GAME_incicators_difficulty",
+                             "PARTY_GAME_incicators_control"})
+        movies.push_back({name, numbered("ind_", 1, 8), true});
+    movies.push_back({"menu_MEM_CARD",
+                      {"box", "box_loop", "option_yes", "option_yes_loop", "option_no",
+                       "option_no_loop", "box_close", "close"},
+                      true});
+    movies.push_back({"menu_CONFIRM_BOX_1",
+                      {"box", "box_loop", "option_yes", "option_yes_loop", "close"},
+                      true});
+    std::vector<std::string> languages;
+    for (const char* language : {"english", "French", "Italian", "German", "Spanish", "Dutch"})
+        languages = plus(languages, {language, std::string(language) + "_loop"});
+    movies.push_back({"language_map", plus(languages, {"map_out"}), true});
+    std::vector<std::string> lights;
+    for (const char* kind : {"unlocked", "locked"})
+        for (const char* part : {"_in", "_on", "_on_loop", "_out", "_loop"})
+            lights.push_back(std::string(kind) + part);
+    movies.push_back({"TROPHY_LIGHTRIG", lights, false});
+    movies.push_back({"SCREEN_WIPE", {}, true});
+    movies.push_back({"MenuLogoLeft", {"base_stop"}, true});
+    movies.push_back({"keyboard_highlight", numbered("hl_", 1, 6, true), false});
+    return movies;
+}
+
+std::vector<Expected> expectedPartyMovies()
+{
+    std::vector<Expected> movies;
+    for (int p = 1; p <= 4; ++p)
+    {
+        const std::string n = std::to_string(p);
+        movies.push_back({"player_" + n, {}, true});
+        movies.push_back({"gainlife_" + n, {}, true});
+        movies.push_back({"COMMON_used_dart_" + n, {}, true});
+        movies.push_back({"becomes_killer_" + n, {"stop"}, true});
+        movies.push_back({"becomes_killer_" + n + "_spa", {"stop"}, true});
+        movies.push_back({"dart_throw_p" + n, {"end"}, false});
+    }
+    for (const char* suffix : content::kLanguageSuffixes)
+    {
+        for (const char* name :
+             {"players_1n3", "players_2n4", "wins", "win", "gains_a_life_boy", "loses_life",
+              "eliminated_killer", "cricket_out", "eliminated", "innings_over", "bonus_dart"})
+            movies.push_back({name + std::string(suffix), {}, true});
+        for (const char* logo :
+             {"standard", "clock", "clockrev", "clockdt", "bw", "cricketus", "cricketuk", "fives",
+              "21", "killer", "knockout", "oddmanin", "shanghai"})
+            movies.push_back({"LOGO_" + std::string(logo) + suffix, {"stop"}, true});
+    }
+    for (const char* name : {"to_bat_uni", "to_bowl_uni", "to_bat_uni_fre", "to_bowl_uni_fre",
+                             "to_bat_uni_spa", "to_bowl_uni_spa", "popup_ko", "starts"})
+        movies.push_back({name, {}, true});
+    for (const char* name :
+         {"standard_rules_indicator", "aroundtheclock_indicator_top",
+          "aroundtheclock_indicator_bottom", "blackandwhite_indicator", "cricket_indicator_top",
+          "cricket_indicator_bottom", "fives_indicator", "21_indicator_top", "21_indicator_bottom",
+          "killer_indicator", "knockout_indicator_top", "knockout_indicator_bottom",
+          "oddmanin_indicator", "shanghai_indicator"})
+        movies.push_back({name, {"blip", "blip_loop"}, false});
+    return movies;
+}
+
+class ContentMovieReadBack : public FlashTest
+{
+protected:
+    // Plays the movie from its start on the frame clock; true once it has stopped.
+    bool playsToItsEnd(GsFlashMovie& movie)
+    {
+        movie.startPlaying();
+        for (int tick = 0; tick < 200 && movie.playing; ++tick)
+            this->tick(movie, 100.0);
+        return movie.playing == 0;
+    }
+
+    void checkMovies(const std::vector<Expected>& movies)
+    {
+        const GeneratedContent& content = GeneratedContent::instance();
+        ASSERT_TRUE(content.succeeded());
+        ScopedWorkingDirectory cwd(content.path());
+        for (const Expected& expected : movies)
+        {
+            SCOPED_TRACE(expected.movie);
+            GsFlashMovie movie(BcString(expected.movie.c_str()));
+            EXPECT_FALSE(movie.frames().empty());
+            EXPECT_GT(movie.maxElements, 0u);
+            ASSERT_NE(movie.shaderGroup(), nullptr);
+            for (const std::string& label : expected.labels)
+                EXPECT_NE(movie.findLabel(BcString(label.c_str())), nullptr) << label;
+            if (expected.ends)
+            {
+                EXPECT_TRUE(playsToItsEnd(movie));
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists("error.log"));
+    }
+};
+
+TEST_F(ContentMovieReadBack, EveryFrontEndMovieHasTheLabelsItsScreensPlay)
+{
+    checkMovies(expectedMovies());
+}
+
+TEST_F(ContentMovieReadBack, EveryPartyMovieHasTheLabelsItsGamePlays)
+{
+    checkMovies(expectedPartyMovies());
+}
+
+// Every movie written is one a screen loads: nothing is generated for nobody.
+TEST(ContentMovies, TheCatalogueIsExactlyTheMoviesTheScreensLoad)
+{
+    std::set<std::string> expected;
+    for (const Expected& movie : expectedMovies())
+        expected.insert(movie.movie);
+    for (const Expected& movie : expectedPartyMovies())
+        expected.insert(movie.movie);
+    std::set<std::string> written;
+    for (const content::ContentMovie& movie : content::ContentMovies::movies())
+        EXPECT_TRUE(written.insert(movie.name()).second) << movie.name() << " twice";
+    for (const content::ContentMovie& movie : content::ContentPartyMovies::movies())
+        EXPECT_TRUE(written.insert(movie.name()).second) << movie.name() << " twice";
+    EXPECT_EQ(written, expected);
+}
+
+// A flash menu opens onto its first option and, closed, plays its closing to the end.
+TEST_F(ContentMovieReadBack, AFlashMenuOpensAndCloses)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    for (const char* name : {"Menu_6", "PlayerSelect", "SOUND_OPTS_main"})
+    {
+        SCOPED_TRACE(name);
+        GsFlashMenu menu{BcString(name)};
+        const bool single = std::string(name) == "PlayerSelect";
+        const int options = single ? 1 : std::string(name) == "Menu_6" ? 6 : 5;
+        const std::string stem = single                          ? "menu"
+                                 : std::string(name) == "Menu_6" ? "option"
+                                                                 : "option_";
+        for (int i = 1; i <= options; ++i)
+        {
+            const std::string label = single ? stem : stem + std::to_string(i);
+            menu.addOption(BcString(label.c_str()), BcString((label + "_loop").c_str()));
+        }
+        menu.restart();
+        for (int tick = 0; tick < 40 && menu.inputState() != 1; ++tick)
+        {
+            menu.update();
+            this->tick(menu, 50.0);
+        }
+        EXPECT_EQ(menu.inputState(), 1);
+        menu.close();
+        for (int tick = 0; tick < 40 && menu.inputState() != 3; ++tick)
+        {
+            menu.update();
+            this->tick(menu, 50.0);
+        }
+        EXPECT_EQ(menu.inputState(), 3);
+    }
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+// The localised popups letter their words in their own language.
+TEST(ContentMovies, LocalisedPopupsShowTheirOwnPictures)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    const auto textureOf = [](const std::string& movie)
+    {
+        for (const content::ContentMovie& m : content::ContentPartyMovies::movies())
+            if (m.name() == movie)
+                return m.text().textures.at(0).layers.at(0).words.at(0).substr(4);
+        return std::string();
+    };
+    for (const char* name : {"wins", "loses_life", "bonus_dart", "LOGO_killer", "players_1n3"})
+    {
+        std::set<std::string> pictures;
+        for (const char* suffix : content::kLanguageSuffixes)
+        {
+            const std::string texture = textureOf(name + std::string(suffix));
+            ASSERT_FALSE(texture.empty()) << name << suffix;
+            pictures.insert(GeneratedContent::readFile(content.path() + "/" + texture));
+        }
+        // "Killer" reads the same in four of the languages.
+        EXPECT_GE(pictures.size(), std::string(name) == "LOGO_killer" ? 3u : 6u) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace content
+{
+
+class ContentOutput;
+
+// The textures the panel movies share, by path: written once, mapped by every movie's own
+// shader file. All are square, as the movies' quads show a texture whole.
+class ContentMovieArt
+{
+public:
+    static constexpr const char* kPanel = "Textures/Flash/panel.tga"; // dark blue, framed
+    static constexpr const char* kBar = "Textures/Flash/bar.tga";     // a highlight bar
+    static constexpr const char* kWhite = "Textures/Flash/white.tga"; // for tinted fills
+    static constexpr const char* kGlow = "Textures/Flash/glow.tga";   // a soft round light
+    static constexpr const char* kFrame = "Textures/Flash/frame.tga"; // a picture frame
+    static constexpr const char* kArrowUp = "Textures/Flash/arrow_up.tga";
+    static constexpr const char* kArrowDown = "Textures/Flash/arrow_down.tga";
+    static constexpr const char* kKey = "Textures/Flash/key.tga";       // a key cap
+    static constexpr const char* kKeyOk = "Textures/Flash/key_ok.tga";  // the done key
+    static constexpr const char* kTrack = "Textures/Flash/track.tga";   // a slider's slot
+    static constexpr const char* kBlock = "Textures/Flash/block.tga";   // a slider's step
+    static constexpr const char* kDart = "Textures/Flash/dart.tga";     // a dart, point up
+    static constexpr const char* kLogo = "Textures/Flash/logo.tga";     // the game's name
+    static constexpr const char* kMap = "Textures/Flash/map.tga";       // the six countries
+    static constexpr const char* kPad = "Textures/Flash/pad.tga";       // a game pad
+    static constexpr const char* kTrophy = "Textures/Flash/trophy.tga"; // a trophy outline
+    static constexpr const char* kBadge = "Textures/Flash/badge.tga";   // a round badge
+
+    // False when the lettering font is missing.
+    static bool write(ContentOutput& out, const std::string& fontFolder);
+};
+
+} // namespace content

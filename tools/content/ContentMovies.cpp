@@ -1,0 +1,235 @@
+#include "tools/content/ContentMovies.h"
+
+#include "tools/content/ContentImage.h"
+#include "tools/content/ContentLettering.h"
+#include "tools/content/ContentMovieArt.h"
+#include "tools/content/ContentOutput.h"
+#include "tools/content/ContentPanels.h"
+
+#include <array>
+#include <string>
+
+namespace content
+{
+
+namespace
+{
+
+using Quads = std::vector<ContentQuad>;
+using Art = ContentMovieArt;
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kGold = 0xFFFFC040u;
+constexpr uint32_t kDim = 0xFFB08030u;
+
+ContentQuad quad(int texture, float left, float top, float right, float bottom,
+                 uint32_t colour = kWhite)
+{
+    return {texture, left, top, right, bottom, colour};
+}
+
+Quads join(Quads a, const Quads& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The title strip and the description band every menu prints on.
+Quads menuBands(ContentMovie& movie)
+{
+    const int panel = movie.texture(Art::kPanel);
+    return {quad(panel, 40, 40, 420, 84), quad(panel, 40, 368, 612, 468)};
+}
+
+// Makes `movie` a flash menu: a short opening, one section per option (its label, a highlight
+// that pulses, its loop label), then "close" at the last loop, a fade and End.
+ContentMovie flashMenu(ContentMovie movie, const std::vector<std::string>& stems,
+                       const Quads& panels, const std::vector<Quads>& highlights)
+{
+    movie.fade(0, 300, panels, true);
+    uint32_t start = 300;
+    for (std::size_t i = 0; i < stems.size(); ++i, start += 1000)
+    {
+        movie.label(stems[i], start);
+        movie.frame(start, join(panels, highlights[i]));
+        Quads dimmer;
+        for (const ContentQuad& q : highlights[i])
+            dimmer.push_back(faded(q, 0.6f));
+        movie.frame(start + 500, join(panels, dimmer));
+        movie.label(stems[i] + "_loop", start + 900);
+    }
+    const uint32_t close = start - 100;
+    movie.label("close", close);
+    movie.frame(close, panels);
+    movie.fade(close + 100, close + 400, panels, false);
+    movie.end(close + 400);
+    return movie;
+}
+
+std::vector<std::string> numbered(const std::string& stem, int count)
+{
+    std::vector<std::string> stems;
+    for (int i = 1; i <= count; ++i)
+        stems.push_back(stem + std::to_string(i));
+    return stems;
+}
+
+// Where the menu base prints n option labels: the first y, the step and each x.
+struct ItemRow
+{
+    float x, y;
+};
+
+std::vector<ItemRow> itemRows(int n)
+{
+    static const float kFirst[8] = {0, 210, 185, 155, 126, 98, 93, 80};
+    static const float kStep[8] = {0, 0, 60, 60, 60, 60, 50, 50};
+    static const std::array<std::vector<float>, 8> kX = {{{},
+                                                          {430},
+                                                          {430, 430},
+                                                          {410, 430, 420},
+                                                          {400, 430, 430, 420},
+                                                          {400, 420, 430, 420, 400},
+                                                          {380, 410, 430, 430, 412, 380},
+                                                          {380, 410, 430, 440, 430, 410, 380}}};
+    std::vector<ItemRow> rows;
+    for (int i = 0; i < n; ++i)
+        rows.push_back({kX[static_cast<std::size_t>(n)][static_cast<std::size_t>(i)],
+                        kFirst[n] + kStep[n] * static_cast<float>(i)});
+    return rows;
+}
+
+// "Menu_1" to "Menu_6": the options on an arc at the right, a bar behind the highlighted one.
+ContentMovie numberedMenu(int n)
+{
+    ContentMovie movie("Menu_" + std::to_string(n));
+    const int panel = movie.texture(Art::kPanel);
+    const int bar = movie.texture(Art::kBar);
+    const std::vector<ItemRow> rows = itemRows(n);
+    Quads panels = menuBands(movie);
+    panels.push_back(quad(panel, 360, rows.front().y - 24, 628, rows.back().y + 48));
+    std::vector<Quads> highlights;
+    for (const ItemRow& row : rows)
+        highlights.push_back({quad(bar, row.x - 16, row.y - 6, row.x + 200, row.y + 30, kGold)});
+    return flashMenu(std::move(movie), numbered("option", n), panels, highlights);
+}
+
+// A menu of one option, "menu", framing a picture that scrolls up and down.
+struct Rect
+{
+    float left, top, right, bottom;
+};
+
+ContentMovie pictureMenu(const std::string& name, Rect picture, const std::vector<Rect>& panelRects,
+                         bool bands)
+{
+    ContentMovie movie(name);
+    const auto [left, top, right, bottom] = picture;
+    const int panel = movie.texture(Art::kPanel);
+    const int frame = movie.texture(Art::kFrame);
+    const int arrow = movie.texture(Art::kArrowUp);
+    const int arrowDown = movie.texture(Art::kArrowDown);
+    Quads panels = bands ? menuBands(movie) : Quads();
+    for (const Rect& r : panelRects)
+        panels.push_back(quad(panel, r.left, r.top, r.right, r.bottom));
+    panels.push_back(quad(frame, left - 8, top - 8, right + 8, bottom + 8));
+    const float middle = (left + right) / 2;
+    const Quads arrows = {
+        quad(arrow, middle - 14, top - 40, middle + 14, top - 12, kGold),
+        quad(arrowDown, middle - 14, bottom + 12, middle + 14, bottom + 40, kGold)};
+    return flashMenu(std::move(movie), {"menu"}, panels, {arrows});
+}
+
+ContentMovie keyboardMenu()
+{
+    ContentMovie movie("Keyboard");
+    const int panel = movie.texture(Art::kPanel);
+    const int key = movie.texture(Art::kKey);
+    const int ok = movie.texture(Art::kKeyOk);
+    const int bar = movie.texture(Art::kBar);
+    Quads panels = menuBands(movie);
+    panels.push_back(quad(panel, 160, 100, 500, 146));
+    panels.push_back(quad(panel, 86, 146, 604, 356));
+    // The character keys where the name entry prints them: rows of 10, 10, 9 and 8.
+    const float rowX[4] = {0.0f, 0.08f, 0.14f, 0.21f};
+    const float rowY[4] = {0.0f, -0.16f, -0.33f, -0.5f};
+    const int rowKeys[4] = {10, 10, 9, 8};
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < rowKeys[row]; ++column)
+        {
+            const float x = (rowX[row] + 0.125f * static_cast<float>(column)) * 320.0f + 105.0f;
+            const float y = 160.0f - rowY[row] * 240.0f;
+            panels.push_back(quad(key, x - 9, y - 6, x + 25, y + 28));
+        }
+    panels.push_back(quad(key, 496, 154, 548, 188)); // Del
+    panels.push_back(quad(ok, 540, 194, 594, 270));  // done
+    panels.push_back(quad(key, 152, 314, 212, 348)); // Caps
+    panels.push_back(quad(key, 230, 314, 412, 348)); // space
+    panels.push_back(quad(key, 422, 314, 490, 348)); // Clear
+    return flashMenu(std::move(movie), {"option_1"}, panels,
+                     {{quad(bar, 160, 146, 500, 152, kGold)}});
+}
+
+// Rows of settings with a bar behind the highlighted row.
+// `tracks` adds a slot at the right of each row where an indicator fills it.
+ContentMovie rowMenu(const std::string& name, const std::string& stem,
+                     const std::vector<float>& rows, float left, float right, bool tracks)
+{
+    ContentMovie movie(name);
+    const int panel = movie.texture(Art::kPanel);
+    const int bar = movie.texture(Art::kBar);
+    Quads panels = menuBands(movie);
+    panels.push_back(quad(panel, left - 20, rows.front() - 30, right + 20, rows.back() + 44));
+    if (tracks)
+    {
+        const int track = movie.texture(Art::kTrack);
+        for (float y : rows)
+            panels.push_back(quad(track, 296, y - 4, 504, y + 20));
+    }
+    std::vector<Quads> highlights;
+    for (float y : rows)
+        highlights.push_back({quad(bar, left, y - 10, right, y + 30, kGold)});
+    return flashMenu(std::move(movie), numbered(stem, static_cast<int>(rows.size())), panels,
+                     highlights);
+}
+
+std::vector<ContentMovie> flashMenus()
+{
+    std::vector<ContentMovie> menus;
+    for (int n = 1; n <= 6; ++n)
+        menus.push_back(numberedMenu(n));
+    menus.push_back(keyboardMenu());
+    menus.push_back(pictureMenu("PlayerSelect", {430, 125, 590, 280},
+                                {{80, 120, 362, 330}, {430, 312, 600, 342}}, true));
+    menus.push_back(pictureMenu("venue_select", {405, 133, 597, 323}, {{80, 130, 392, 232}}, true));
+    menus.push_back(pictureMenu("language_select", {70, 138, 250, 318}, {}, false));
+    // The quick-game rows: start score, double in, sets, legs.
+    menus.push_back(rowMenu("QUICK_GAME_main", "option_", {140, 191, 243, 293}, 220, 490, false));
+    // Five volume tracks where the indicators fill them.
+    std::vector<float> volumes;
+    for (int i = 0; i < 5; ++i)
+        volumes.push_back(110.0f + 50.4f * static_cast<float>(i));
+    menus.push_back(rowMenu("SOUND_OPTS_main", "option_", volumes, 180, 520, true));
+    menus.push_back(rowMenu("PARTY_GAMES_OPTS_main", "option_", {218, 266, 320}, 240, 400, false));
+    return menus;
+}
+
+} // namespace
+
+std::vector<ContentMovie> ContentMovies::movies()
+{
+    std::vector<ContentMovie> all = flashMenus();
+    for (ContentMovie& movie : ContentPanels::movies())
+        all.push_back(std::move(movie));
+    return all;
+}
+
+bool ContentMovies::write(ContentOutput& out, const std::string& fontFolder)
+{
+    bool ok = ContentMovieArt::write(out, fontFolder);
+    for (const ContentMovie& movie : movies())
+        ok = movie.write(out) && ok;
+    return ok;
+}
+
+} // namespace content

@@ -1,0 +1,349 @@
+#include "tools/content/ContentPanels.h"
+
+#include "tools/content/ContentMovieArt.h"
+
+#include <functional>
+#include <string>
+
+namespace content
+{
+
+namespace
+{
+
+using Quads = std::vector<ContentQuad>;
+using Art = ContentMovieArt;
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kGold = 0xFFFFC040u;
+
+ContentQuad quad(int texture, float left, float top, float right, float bottom,
+                 uint32_t colour = kWhite)
+{
+    return {texture, left, top, right, bottom, colour};
+}
+
+Quads fadedAll(const Quads& quads, float fade)
+{
+    Quads result;
+    for (const ContentQuad& q : quads)
+        result.push_back(faded(q, fade));
+    return result;
+}
+
+// Shown from `stop` on and looped to `stop_loop` ("bg_loop" to "base_stop" for a background);
+// after the loop a fade and End. `close` names the start of that fade too.
+ContentMovie loopingPanel(const std::string& name, const char* from, const char* to,
+                          const char* close, const std::function<Quads(ContentMovie&)>& art)
+{
+    ContentMovie movie(name);
+    const Quads quads = art(movie);
+    movie.fade(0, 300, quads, true);
+    movie.label(from, 300);
+    movie.frame(300, quads);
+    movie.frame(800, fadedAll(quads, 0.85f));
+    movie.label(to, 1300);
+    if (close)
+        movie.label(close, 1300);
+    movie.frame(1300, quads);
+    movie.fade(1400, 1700, quads, false);
+    movie.end(1700);
+    return movie;
+}
+
+ContentMovie background(const std::string& name, uint32_t tint)
+{
+    return loopingPanel(
+        name, "bg_loop", "base_stop", nullptr,
+        [tint](ContentMovie& movie) -> Quads
+        {
+            const int white = movie.texture(Art::kWhite);
+            return {quad(white, 0, 0, 640, 30, tint), quad(white, 0, 450, 640, 480, tint),
+                    quad(white, 0, 30, 12, 450, tint), quad(white, 628, 30, 640, 450, tint)};
+        });
+}
+
+ContentMovie infoPanel(const std::string& name, float left, float top, float right, float bottom)
+{
+    return loopingPanel(name, "stop", "stop_loop", "close",
+                        [=](ContentMovie& movie) -> Quads
+                        { return {quad(movie.texture(Art::kPanel), left, top, right, bottom)}; });
+}
+
+// A value indicator: label "ind_<first + k>" for each value k, each holding the marker of that
+// value; End after the last, so that a released indicator plays out and goes.
+ContentMovie indicator(const std::string& name, int first, int values,
+                       const std::function<Quads(ContentMovie&, int)>& marker)
+{
+    ContentMovie movie(name);
+    movie.frame(0, marker(movie, 0));
+    for (int value = 0; value < values; ++value)
+    {
+        const auto time = static_cast<uint32_t>(100 * (value + 1));
+        movie.label("ind_" + std::to_string(first + value), time);
+        movie.frame(time, marker(movie, value));
+    }
+    movie.end(static_cast<uint32_t>(100 * (values + 1) + 100));
+    return movie;
+}
+
+// A box around the value's label: labels `spacing` apart from `x0` on the row at `y`.
+std::function<Quads(ContentMovie&, int)> boxAt(float x0, float spacing, float y, float halfWidth)
+{
+    return [=](ContentMovie& movie, int value) -> Quads
+    {
+        const float x = x0 + spacing * static_cast<float>(value);
+        return {
+            quad(movie.texture(Art::kFrame), x - halfWidth, y - 6, x + halfWidth, y + 28, kGold)};
+    };
+}
+
+std::vector<ContentMovie> indicators()
+{
+    std::vector<ContentMovie> movies;
+    // Five sound sliders share one movie placed row by row; its blocks sit 92 pixels left of
+    // the menu's tracks, which the placement makes up.
+    movies.push_back(
+        indicator("SOUND_OPTS_indicators", 0, 11,
+                  [](ContentMovie& movie, int level) -> Quads
+                  {
+                      Quads blocks;
+                      const int block = movie.texture(Art::kBlock);
+                      for (int i = 0; i < level; ++i)
+                          blocks.push_back(quad(block, 209.0f + 20.0f * static_cast<float>(i), 110,
+                                                227.0f + 20.0f * static_cast<float>(i), 126));
+                      if (blocks.empty())
+                          blocks.push_back(quad(block, 209, 110, 211, 126, 0x40FFFFFFu));
+                      return blocks;
+                  }));
+    // The quick-game indicators are placed 0.105 below (score, double, legs) or above (sets)
+    // where they are drawn, so they sit that far above or between their rows.
+    movies.push_back(indicator("QUICK_GAME_incicators_score", 1, 10, boxAt(275, 80, 115, 34)));
+    movies.push_back(indicator("QUICK_GAME_incicators_double", 1, 10, boxAt(315, 80, 166, 34)));
+    movies.push_back(
+        indicator("QUICK_GAME_incicators_setsandlegs", 1, 10, boxAt(244, 27.75f, 268, 13)));
+    movies.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(292, 66, 218, 20)));
+    movies.push_back(indicator("PARTY_GAME_incicators_difficulty", 1, 8,
+                               [](ContentMovie& movie, int value) -> Quads
+                               {
+                                   Quads pips;
+                                   const int block = movie.texture(Art::kBlock);
+                                   const int track = movie.texture(Art::kTrack);
+                                   for (int i = 0; i < 5; ++i)
+                                   {
+                                       const float x = 280.0f + 30.0f * static_cast<float>(i);
+                                       pips.push_back(
+                                           quad(i <= value ? block : track, x, 262, x + 24, 286));
+                                   }
+                                   return pips;
+                               }));
+    movies.push_back(indicator("PARTY_GAME_incicators_control", 1, 8, boxAt(276, 82, 320, 20)));
+    return movies;
+}
+
+// The question and save boxes: "box" (the box opens), "option_yes" (left choice lit),
+// "option_no" (right choice lit), then two closings, "box_close" and "close", each ending in
+// End.
+ContentMovie questionBox(const std::string& name, float yesX, float noX)
+{
+    ContentMovie movie(name);
+    const int panel = movie.texture(Art::kPanel);
+    const int frame = movie.texture(Art::kFrame);
+    const Quads box = {quad(panel, 40, 110, 600, 400)};
+    const ContentQuad yes = quad(frame, yesX - 46, 330, yesX + 46, 366, kGold);
+    const ContentQuad no = quad(frame, noX - 46, 330, noX + 46, 366, kGold);
+    movie.fade(0, 300, box, true);
+    const auto section = [&](const std::string& label, uint32_t start, const Quads& shown)
+    {
+        movie.label(label, start);
+        movie.frame(start, shown);
+        movie.frame(start + 500, fadedAll(shown, 0.9f));
+        movie.label(label + "_loop", start + 900);
+    };
+    section("box", 300, box);
+    section("option_yes", 1300, {box[0], yes});
+    section("option_no", 2300, {box[0], no});
+    movie.label("box_close", 3300);
+    movie.frame(3300, box);
+    movie.fade(3400, 3700, box, false);
+    movie.end(3700);
+    movie.label("close", 3800);
+    movie.frame(3800, box);
+    movie.fade(3900, 4200, box, false);
+    movie.end(4200);
+    return movie;
+}
+
+// The map beside the language flags: one section per language with its country lit, then
+// "map_out" and End.
+ContentMovie languageMap()
+{
+    ContentMovie movie("language_map");
+    const int map = movie.texture(Art::kMap);
+    const int glow = movie.texture(Art::kGlow);
+    const Quads shown = {quad(map, 340, 130, 600, 390)};
+    movie.fade(0, 300, shown, true);
+    const char* const labels[6] = {"english", "French", "Italian", "German", "Spanish", "Dutch"};
+    // Where each country lies on the map picture (its 128 texels across 260 pixels).
+    const float country[6][2] = {{38, 30}, {56, 62}, {84, 88}, {76, 44}, {34, 92}, {62, 36}};
+    uint32_t start = 300;
+    for (int language = 0; language < 6; ++language, start += 1000)
+    {
+        const float x = 340.0f + country[language][0] * 260.0f / 128.0f;
+        const float y = 130.0f + country[language][1] * 260.0f / 128.0f;
+        const ContentQuad light = quad(glow, x - 24, y - 24, x + 24, y + 24, 0xFFFFE060u);
+        movie.label(labels[language], start);
+        movie.frame(start, {shown[0], light});
+        movie.frame(start + 500, {shown[0], faded(light, 0.5f)});
+        movie.label(std::string(labels[language]) + "_loop", start + 900);
+    }
+    movie.label("map_out", start);
+    movie.frame(start, shown);
+    movie.fade(start + 100, start + 400, shown, false);
+    movie.end(start + 400);
+    return movie;
+}
+
+// The trophy screen's lights: in, on (looped) and out for a won and for a locked trophy.
+ContentMovie trophyLightRig()
+{
+    ContentMovie movie("TROPHY_LIGHTRIG");
+    const int glow = movie.texture(Art::kGlow);
+    const auto lights = [&](uint32_t colour) -> Quads {
+        return {quad(glow, 120, 60, 360, 300, colour), quad(glow, 180, 200, 300, 360, colour)};
+    };
+    movie.frame(0, {});
+    uint32_t start = 100;
+    for (const char* kind : {"unlocked", "locked"})
+    {
+        const Quads shown = lights(std::string(kind) == "unlocked" ? 0xC0FFD060u : 0x8080A0C0u);
+        const std::string stem = kind;
+        movie.label(stem + "_in", start);
+        movie.fade(start, start + 300, shown, true);
+        movie.label(stem + "_on", start + 300);
+        movie.frame(start + 300, shown);
+        movie.frame(start + 800, fadedAll(shown, 0.7f));
+        movie.label(stem + "_on_loop", start + 1300);
+        movie.label(stem + "_out", start + 1400);
+        movie.fade(start + 1400, start + 1700, shown, false);
+        movie.frame(start + 1700, {});
+        movie.label(stem + "_loop", start + 1800);
+        start += 1900;
+    }
+    return movie;
+}
+
+// The trophy panel: its first texture shows the trophy, its second the badge; the trophy
+// screen swaps both.
+ContentMovie trophyPanel()
+{
+    ContentMovie movie("TROPHY_inout");
+    const int trophy = movie.texture(Art::kTrophy);
+    const int badge = movie.texture(Art::kBadge);
+    const auto shown = [&](float shift) -> Quads
+    {
+        return {quad(trophy, 150 + shift, 110, 330 + shift, 330),
+                quad(badge, 300 + shift, 262, 380 + shift, 342)};
+    };
+    movie.frame(0, shown(300));
+    movie.frame(100, shown(200));
+    movie.frame(200, shown(100));
+    movie.label("stop", 300);
+    movie.frame(300, shown(0));
+    movie.label("stop_loop", 1300);
+    movie.frame(1300, shown(0));
+    movie.frame(1400, shown(-100));
+    movie.frame(1500, shown(-200));
+    movie.end(1600);
+    return movie;
+}
+
+// The front end's logo slides in to "base_stop", holds, and slides out to End.
+ContentMovie logo()
+{
+    ContentMovie movie("MenuLogoLeft");
+    const int logo = movie.texture(Art::kLogo);
+    for (int step = 0; step <= 4; ++step)
+    {
+        const float shift = -60.0f * static_cast<float>(4 - step);
+        movie.frame(static_cast<uint32_t>(150 * step),
+                    {quad(logo, 60 + shift, 110, 330 + shift, 380)});
+    }
+    movie.label("base_stop", 600);
+    for (int step = 1; step <= 2; ++step)
+    {
+        const float shift = -120.0f * static_cast<float>(step);
+        movie.frame(static_cast<uint32_t>(600 + 150 * step),
+                    {quad(logo, 60 + shift, 110, 330 + shift, 380)});
+    }
+    movie.end(1000);
+    return movie;
+}
+
+// The name entry's highlight: "hl_1" sits on the first character key and is moved onto the
+// others; "hl_2" to "hl_6" light the done, Caps, space, Clear and Del keys where they are.
+ContentMovie keyboardHighlight()
+{
+    ContentMovie movie("keyboard_highlight");
+    const int frame = movie.texture(Art::kFrame);
+    const float keys[6][4] = {{96, 154, 130, 188},  {540, 194, 594, 270}, {152, 314, 212, 348},
+                              {230, 314, 412, 348}, {422, 314, 490, 348}, {496, 154, 548, 188}};
+    uint32_t start = 100;
+    movie.frame(0, {});
+    for (int clip = 0; clip < 6; ++clip, start += 1000)
+    {
+        const ContentQuad lit =
+            quad(frame, keys[clip][0], keys[clip][1], keys[clip][2], keys[clip][3], kGold);
+        const std::string label = "hl_" + std::to_string(clip + 1);
+        movie.label(label, start);
+        movie.frame(start, {lit});
+        movie.frame(start + 500, {faded(lit, 0.5f)});
+        movie.label(label + "_loop", start + 900);
+    }
+    return movie;
+}
+
+ContentMovie screenWipe()
+{
+    ContentMovie movie("SCREEN_WIPE");
+    const int white = movie.texture(Art::kWhite);
+    for (int step = 0; step <= 4; ++step)
+        movie.frame(static_cast<uint32_t>(100 * step),
+                    {quad(white, 0, 0, 160.0f * static_cast<float>(step), 480, 0xFF000000u)});
+    movie.end(500);
+    return movie;
+}
+
+} // namespace
+
+std::vector<ContentMovie> ContentPanels::movies()
+{
+    std::vector<ContentMovie> movies;
+    movies.push_back(background("MenuBG", 0xC0101830u));
+    movies.push_back(background("Menu_Tournament_BG", 0xC0301010u));
+    movies.push_back(background("PauseBG", 0x90000000u));
+    movies.push_back(infoPanel("menu_tournament_imformation", 36, 92, 362, 392));
+    movies.push_back(infoPanel("menu_career_imformation", 44, 95, 500, 400));
+    movies.push_back(infoPanel("TOURNAMENT_RESULTS_main", 36, 92, 560, 400));
+    movies.push_back(infoPanel("menu_pause_information", 30, 90, 370, 380));
+    movies.push_back(infoPanel("TROPHY_SCREEN_main", 110, 90, 420, 360));
+    movies.push_back(loopingPanel("CONTROL_OPTS_main", "stop", "stop_loop", "close",
+                                  [](ContentMovie& movie) -> Quads
+                                  {
+                                      return {quad(movie.texture(Art::kPanel), 50, 96, 450, 360),
+                                              quad(movie.texture(Art::kPad), 70, 80, 430, 440)};
+                                  }));
+    for (ContentMovie& movie : indicators())
+        movies.push_back(std::move(movie));
+    movies.push_back(questionBox("menu_MEM_CARD", 278, 364));
+    movies.push_back(questionBox("menu_CONFIRM_BOX_1", 315, 405));
+    movies.push_back(languageMap());
+    movies.push_back(trophyLightRig());
+    movies.push_back(trophyPanel());
+    movies.push_back(screenWipe());
+    movies.push_back(logo());
+    movies.push_back(keyboardHighlight());
+    return movies;
+}
+
+} // namespace content

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "tools/content/ContentMovie.h"
+
+#include <vector>
+
+namespace content
+{
+
+// The panel movies the top state and the front end load besides their flash menus:
+// backgrounds ("bg_loop", "base_stop"), information panels ("stop", "stop_loop", "close"),
+// value indicators ("ind_N"), the question and save boxes ("box", "option_yes", "option_no",
+// "close"), the language map, the trophy screen's movies, the front end's logo and the name
+// entry's key highlight.
+class ContentPanels
+{
+public:
+    static std::vector<ContentMovie> movies();
+};
+
+} // namespace content

@@ -1,0 +1,314 @@
+#include "tools/content/ContentPartyMovies.h"
+
+#include "tools/content/ContentImage.h"
+#include "tools/content/ContentLettering.h"
+#include "tools/content/ContentMovieArt.h"
+#include "tools/content/ContentOutput.h"
+#include "tools/content/ContentPartyNames.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace content
+{
+
+namespace
+{
+
+using Quads = std::vector<ContentQuad>;
+using Art = ContentMovieArt;
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+ContentQuad quad(int texture, float left, float top, float right, float bottom,
+                 uint32_t colour = kWhite)
+{
+    return {texture, left, top, right, bottom, colour};
+}
+
+// Where a lettered popup's picture is written.
+std::string letteredPath(const std::string& movie)
+{
+    return "Textures/Flash/Party/" + movie + ".tga";
+}
+
+// One word in the six languages, in the order of kLanguageSuffixes.
+using Words = std::array<const char*, 6>;
+
+// The localised popups and what they say.
+const std::map<std::string, Words>& popupWords()
+{
+    static const std::map<std::string, Words> words = {
+        {"players_1n3",
+         {"Players 1 & 3", "Joueurs 1 et 3", "Giocatori 1 e 3", "Spieler 1 & 3", "Jugadores 1 y 3",
+          "Spelers 1 en 3"}},
+        {"players_2n4",
+         {"Players 2 & 4", "Joueurs 2 et 4", "Giocatori 2 e 4", "Spieler 2 & 4", "Jugadores 2 y 4",
+          "Spelers 2 en 4"}},
+        {"wins", {"Wins!", "Gagne !", "Vince!", "Gewinnt!", "¡Gana!", "Wint!"}},
+        {"win", {"Win!", "Gagnent !", "Vincono!", "Gewinnen!", "¡Ganan!", "Winnen!"}},
+        {"gains_a_life_boy",
+         {"Gains a life!", "Gagne une vie !", "Guadagna una vita!", "Bekommt ein Leben!",
+          "¡Gana una vida!", "Krijgt een leven!"}},
+        {"loses_life",
+         {"Loses a life!", "Perd une vie !", "Perde una vita!", "Verliert ein Leben!",
+          "¡Pierde una vida!", "Verliest een leven!"}},
+        {"eliminated_killer",
+         {"Killed off!", "Abattu !", "Fatto fuori!", "Erledigt!", "¡Liquidado!", "Uitgeschakeld!"}},
+        {"cricket_out", {"Out!", "Éliminé !", "Fuori!", "Aus!", "¡Fuera!", "Uit!"}},
+        {"eliminated",
+         {"Eliminated!", "Éliminé !", "Eliminato!", "Ausgeschieden!", "¡Eliminado!",
+          "Afgevallen!"}},
+        {"innings_over",
+         {"Innings over", "Fin de l'innings", "Fine dell'inning", "Innings vorbei",
+          "Fin de la entrada", "Innings voorbij"}},
+        {"bonus_dart",
+         {"Bonus dart!", "Fléchette bonus !", "Freccetta bonus!", "Bonus-Dart!", "¡Dardo extra!",
+          "Bonuspijl!"}},
+    };
+    return words;
+}
+
+// The mode logos by movie name, and the logo name their lettering comes from.
+const std::pair<const char*, const char*> kLogos[13] = {
+    {"LOGO_standard", "standard"},
+    {"LOGO_clock", "clock"},
+    {"LOGO_clockrev", "clock_rev"},
+    {"LOGO_clockdt", "clock_dat"},
+    {"LOGO_bw", "black_and_white"},
+    {"LOGO_cricketus", "cricket_us"},
+    {"LOGO_cricketuk", "cricket_uk"},
+    {"LOGO_fives", "fives"},
+    {"LOGO_21", "21"},
+    {"LOGO_killer", "killer"},
+    {"LOGO_knockout", "knockout"},
+    {"LOGO_oddmanin", "oddmanin"},
+    {"LOGO_shanghai", "shanghai"},
+};
+
+const char* logoName(const char* game, int language)
+{
+    for (int i = 0; i < 13; ++i)
+        if (std::string(kPartyGames[i]) == game)
+            return kPartyNames[language][i];
+    return game;
+}
+
+// The players' colours, as their darts show them.
+constexpr uint32_t kPlayerColours[4] = {0xFFF0F0F0u, 0xFF40C060u, 0xFFD03030u, 0xFF3050D0u};
+
+// A popup: it grows in, stays a second (holding at "stop" when `stop`), shrinks and ends.
+ContentMovie popup(const std::string& name, const std::function<Quads(ContentMovie&, float)>& art,
+                   bool stop)
+{
+    ContentMovie movie(name);
+    movie.frame(0, art(movie, 0.6f));
+    movie.frame(100, art(movie, 0.85f));
+    movie.frame(200, art(movie, 1.0f));
+    if (stop)
+        movie.label("stop", 300);
+    movie.frame(1200, art(movie, 1.0f));
+    Quads out;
+    for (const ContentQuad& q : art(movie, 0.8f))
+        out.push_back(faded(q, 0.4f));
+    movie.frame(1300, out);
+    movie.end(1400);
+    return movie;
+}
+
+// A square picture of `size` pixels centred on (x, y), scaled.
+std::function<Quads(ContentMovie&, float)> centred(const std::string& texture, float x, float y,
+                                                   float size, uint32_t colour = kWhite)
+{
+    return [=](ContentMovie& movie, float scale) -> Quads
+    {
+        const float half = size * scale / 2.0f;
+        return {quad(movie.texture(texture), x - half, y - half, x + half, y + half, colour)};
+    };
+}
+
+// A lettered banner across the middle of the screen.
+ContentMovie banner(const std::string& name, bool stop)
+{
+    return popup(name, centred(letteredPath(name), 320, 240, 300), stop);
+}
+
+// The mode indicator beside the current player: a light that blinks between "blip" and
+// "blip_loop".
+ContentMovie blinker(const std::string& name, float x, float y)
+{
+    ContentMovie movie(name);
+    const int glow = movie.texture(Art::kGlow);
+    const ContentQuad light = quad(glow, x - 22, y - 22, x + 22, y + 22, 0xFFFFE060u);
+    movie.frame(0, {faded(light, 0.3f)});
+    movie.label("blip", 200);
+    movie.frame(200, {light});
+    movie.frame(600, {faded(light, 0.3f)});
+    movie.label("blip_loop", 1000);
+    return movie;
+}
+
+// A dart flying in from the thrower to the point the movie is placed at; it lands at "end".
+ContentMovie dartThrow(int player)
+{
+    ContentMovie movie("dart_throw_p" + std::to_string(player));
+    const int dart = movie.texture(Art::kDart);
+    const float sizes[4] = {200, 140, 90, 48};
+    const float drops[4] = {120, 60, 20, 0};
+    for (int step = 0; step < 4; ++step)
+    {
+        const float half = sizes[step] / 2.0f;
+        movie.frame(static_cast<uint32_t>(100 * step),
+                    {quad(dart, 320 - half, 240 + drops[step], 320 + half,
+                          240 + drops[step] + sizes[step], kPlayerColours[player - 1])});
+    }
+    movie.label("end", 300);
+    return movie;
+}
+
+std::vector<ContentMovie> indicators()
+{
+    std::vector<ContentMovie> movies;
+    // Modes with one indicator place four copies around it; the others a top and a bottom one.
+    for (const char* name :
+         {"standard_rules_indicator", "blackandwhite_indicator", "fives_indicator",
+          "killer_indicator", "oddmanin_indicator", "shanghai_indicator"})
+        movies.push_back(blinker(name, 214, 12));
+    for (const char* stem : {"aroundtheclock_indicator", "cricket_indicator", "knockout_indicator"})
+    {
+        movies.push_back(blinker(std::string(stem) + "_top", 150, 70));
+        movies.push_back(blinker(std::string(stem) + "_bottom", 150, 410));
+    }
+    movies.push_back(blinker("21_indicator_top", 150, 22));
+    movies.push_back(blinker("21_indicator_bottom", 150, 458));
+    return movies;
+}
+
+std::vector<ContentMovie> playerItems()
+{
+    std::vector<ContentMovie> movies;
+    // Beside each player's corner of the side panel.
+    const float corners[4][2] = {{190, 60}, {450, 60}, {190, 420}, {450, 420}};
+    for (int p = 1; p <= 4; ++p)
+    {
+        const std::string name = "player_" + std::to_string(p);
+        movies.push_back(popup(
+            name, centred(letteredPath(name), corners[p - 1][0], corners[p - 1][1], 96), false));
+        // The life icons of killer, placed per life by the game from these left and right spots.
+        movies.push_back(popup("gainlife_" + std::to_string(p),
+                               centred(letteredPath("heart"), p % 2 ? 150.0f : 490.0f, 150, 32),
+                               false));
+        // The used-dart item: placed per player from this spot.
+        movies.push_back(popup("COMMON_used_dart_" + std::to_string(p),
+                               centred(Art::kDart, 70, 210, 56, kPlayerColours[p - 1]), false));
+        const std::string killer = "becomes_killer_" + std::to_string(p);
+        movies.push_back(banner(killer, true));
+        movies.push_back(banner(killer + "_spa", true));
+    }
+    return movies;
+}
+
+std::vector<ContentMovie> popups()
+{
+    std::vector<ContentMovie> movies;
+    for (const auto& [name, words] : popupWords())
+        for (const char* suffix : kLanguageSuffixes)
+            movies.push_back(banner(name + suffix, false));
+    for (const auto& [movie, game] : kLogos)
+        for (const char* suffix : kLanguageSuffixes)
+            movies.push_back(banner(std::string(movie) + suffix, true));
+    for (const char* name : {"to_bat_uni", "to_bowl_uni"})
+        for (const char* suffix : {"", "_fre", "_spa"})
+            movies.push_back(banner(std::string(name) + suffix, false));
+    movies.push_back(banner("popup_ko", false));
+    movies.push_back(popup("starts", centred(Art::kArrowUp, 320, 300, 96, 0xFFFFE060u), false));
+    return movies;
+}
+
+// A transparent square picture with `text` on a coloured band across its middle.
+ContentImage letteredBand(ContentLettering& lettering, const std::string& text, uint32_t band)
+{
+    ContentImage image(128, 128, 0u);
+    image.fillRect(0, 44, 128, 40, band);
+    lettering.drawCentred(image, text, 22, 64, 72, 120, 0xFFFFFFFFu);
+    return image;
+}
+
+ContentImage heart()
+{
+    ContentImage image(32, 32, 0u);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+        {
+            const double px = (x + 0.5 - 16.0) / 12.0, py = (16.0 - y - 0.5) / 12.0;
+            const double f = std::pow(px * px + py * py - 1.0, 3.0) - px * px * py * py * py;
+            if (f <= 0.0)
+                image.set(x, y, 0xFFE03040u);
+        }
+    return image;
+}
+
+void writeLettering(ContentOutput& out, ContentLettering& lettering)
+{
+    const uint32_t band = 0xE0202C60u;
+    for (const auto& [name, words] : popupWords())
+        for (int language = 0; language < 6; ++language)
+            out.write(
+                letteredPath(name + kLanguageSuffixes[language]),
+                letteredBand(lettering, words[static_cast<std::size_t>(language)], band).tga());
+    for (const auto& [movie, game] : kLogos)
+        for (int language = 0; language < 6; ++language)
+            out.write(letteredPath(std::string(movie) + kLanguageSuffixes[language]),
+                      letteredBand(lettering, logoName(game, language), 0xF0802030u).tga());
+    const std::pair<const char*, const char*> sides[] = {{"to_bat_uni", "|"},
+                                                         {"to_bat_uni_fre", "À la batte !"},
+                                                         {"to_bat_uni_spa", "¡A batear!"},
+                                                         {"to_bowl_uni", "o"},
+                                                         {"to_bowl_uni_fre", "Au lancer !"},
+                                                         {"to_bowl_uni_spa", "¡A lanzar!"}};
+    for (const auto& [name, word] : sides)
+        out.write(letteredPath(name), letteredBand(lettering, word, 0xE0206030u).tga());
+    out.write(letteredPath("popup_ko"), letteredBand(lettering, "KO!", 0xE0A02020u).tga());
+    for (int p = 1; p <= 4; ++p)
+    {
+        const std::string number = std::to_string(p);
+        out.write(letteredPath("becomes_killer_" + number),
+                  letteredBand(lettering, "KILLER " + number, 0xE0801010u).tga());
+        out.write(letteredPath("becomes_killer_" + number + "_spa"),
+                  letteredBand(lettering, "ASESINO " + number, 0xE0801010u).tga());
+        ContentImage badge(64, 64, 0u);
+        badge.fillRect(4, 4, 56, 56, kPlayerColours[p - 1]);
+        lettering.drawCentred(badge, number, 40, 32, 47, 56, p == 1 ? 0xFF202020u : 0xFFFFFFFFu);
+        out.write(letteredPath("player_" + number), badge.tga());
+    }
+    out.write(letteredPath("heart"), heart().tga());
+}
+
+} // namespace
+
+std::vector<ContentMovie> ContentPartyMovies::movies()
+{
+    std::vector<ContentMovie> all;
+    for (auto* group : {&indicators, &playerItems, &popups})
+        for (ContentMovie& movie : (*group)())
+            all.push_back(std::move(movie));
+    for (int p = 1; p <= 4; ++p)
+        all.push_back(dartThrow(p));
+    return all;
+}
+
+bool ContentPartyMovies::write(ContentOutput& out, const std::string& fontFolder)
+{
+    ContentLettering lettering(fontFolder + "/DejaVuSans-Bold.ttf");
+    if (!lettering.ready())
+        return false;
+    writeLettering(out, lettering);
+    bool ok = true;
+    for (const ContentMovie& movie : movies())
+        ok = movie.write(out) && ok;
+    return ok && out.ok();
+}
+
+} // namespace content
