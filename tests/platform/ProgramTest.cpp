@@ -1,139 +1,21 @@
+#include "tests/support/GameProgram.h"
 #include "tests/support/TempDirectory.h"
 #include "tools/TgaWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace
 {
 
-const std::string kProgram = std::string(ZEZOV_BUILD_DIR) + "/platform/zezov";
-
-// The real game program, started headless in a folder of its own with its output collected.
-class Program
-{
-public:
-    Program(const std::string& folder, const std::string& lockFolder,
-            const std::vector<std::string>& extraEnvironment)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0)
-        {
-            ::dup2(fds[1], STDOUT_FILENO);
-            ::dup2(fds[1], STDERR_FILENO);
-            ::close(fds[0]);
-            ::close(fds[1]);
-            if (::chdir(folder.c_str()) != 0)
-                ::_exit(126);
-            ::setenv("ZEZOV_VIDEO", "headless", 1);
-            ::setenv("ZEZOV_PAD", "none", 1);
-            ::setenv("ZEZOV_AUDIO", "null", 1);
-            ::setenv("ZEZOV_LOCK_DIR", lockFolder.c_str(), 1);
-            ::unsetenv("ZEZOV_WINDOW_SCRIPT_FILE");
-            for (const std::string& entry : extraEnvironment)
-                ::putenv(const_cast<char*>(entry.c_str()));
-            ::execl(kProgram.c_str(), kProgram.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        m_out = fds[0];
-    }
-    ~Program()
-    {
-        if (m_pid > 0 && !m_waited)
-        {
-            ::kill(m_pid, SIGKILL);
-            wait();
-        }
-        if (m_out >= 0)
-            ::close(m_out);
-    }
-
-    bool started() const { return m_pid > 0 && m_out >= 0; }
-
-    // Reads output until `text` appears or `seconds` pass; true when it appeared.
-    bool waitFor(const std::string& text, int seconds)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (m_output.find(text) == std::string::npos)
-        {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0 || !readSome(static_cast<int>(left.count())))
-                return m_output.find(text) != std::string::npos;
-        }
-        return true;
-    }
-
-    // Reads the rest of the output and returns the exit code (-1 when killed by a signal).
-    int wait()
-    {
-        while (readSome(-1))
-        {
-        }
-        int status = 0;
-        while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR)
-        {
-        }
-        m_waited = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    void signal(int number) { ::kill(m_pid, number); }
-    const std::string& output() const { return m_output; }
-
-private:
-    bool readSome(int timeoutMs)
-    {
-        pollfd entry = {m_out, POLLIN, 0};
-        if (::poll(&entry, 1, timeoutMs) <= 0)
-            return false;
-        char buffer[4096];
-        const ssize_t count = ::read(m_out, buffer, sizeof buffer);
-        if (count <= 0)
-            return false;
-        m_output.append(buffer, static_cast<size_t>(count));
-        return true;
-    }
-
-    pid_t m_pid = -1;
-    int m_out = -1;
-    bool m_waited = false;
-    std::string m_output;
-};
-
-// True when the lines appear in `text` in this order.
-::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& lines)
-{
-    size_t at = 0;
-    for (const std::string& line : lines)
-    {
-        const size_t found = text.find(line, at);
-        if (found == std::string::npos)
-            return ::testing::AssertionFailure()
-                   << "\"" << line << "\" missing or out of order in:\n"
-                   << text;
-        at = found + line.size();
-    }
-    return ::testing::AssertionSuccess();
-}
+using Program = GameProgram;
 
 class ProgramTest : public ::testing::Test
 {
@@ -196,57 +78,11 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedAndTheFirstQuitsOnSigtermWhileInactive)
     EXPECT_EQ(third.wait(), 0) << third.output();
 }
 
-// A frame the headless presenter wrote: 24-bit BMP rows, bottom row first.
-struct CapturedFrame
-{
-    uint32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels; // 0xRRGGBB, top row first
-
-    bool read(const std::string& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
-        if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
-            return false;
-        const auto word = [&](size_t at) {
-            uint32_t value = 0;
-            std::memcpy(&value, bytes.data() + at, 4);
-            return value;
-        };
-        width = word(18);
-        height = word(22);
-        const size_t rowBytes = (width * 3 + 3) & ~3u;
-        if (bytes.size() < 54 + rowBytes * height)
-            return false;
-        pixels.resize(static_cast<size_t>(width) * height);
-        for (uint32_t y = 0; y < height; ++y)
-            for (uint32_t x = 0; x < width; ++x)
-            {
-                const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + 54 +
-                                (height - 1 - y) * rowBytes + x * 3;
-                pixels[y * width + x] = uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-            }
-        return true;
-    }
-    uint32_t at(uint32_t x, uint32_t y) const { return pixels[y * width + x]; }
-    // Pixels of `colour` in the rectangle [x0, x1) x [y0, y1).
-    int count(uint32_t colour, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const
-    {
-        int found = 0;
-        for (uint32_t y = y0; y < y1; ++y)
-            for (uint32_t x = x0; x < x1; ++x)
-                found += at(x, y) == colour ? 1 : 0;
-        return found;
-    }
-};
-
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBackdropBlue = 0x000080;
 
 // An opaque 32-bit TGA, top row first, each pixel from `colour(x, y)` as 0xRRGGBB.
-template <typename Colour>
-std::string opaqueTga(uint16_t width, uint16_t height, Colour colour)
+template <typename Colour> std::string opaqueTga(uint16_t width, uint16_t height, Colour colour)
 {
     tools::TgaFile file;
     file.width = width;
@@ -281,27 +117,30 @@ TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndClo
     // blocks, so that typed text shows as white cells on blue.
     folder.write("Shaders/console/console.tga",
                  opaqueTga(8, 8, [](int, int) { return kBackdropBlue; }));
-    folder.write("Shaders/console/font.tga", opaqueTga(128, 128, [](int x, int y) {
-                     const int code = (y / 8) * 16 + x / 8;
-                     return code > 32 && code < 127 ? kWhite : 0u;
-                 }));
+    folder.write("Shaders/console/font.tga", opaqueTga(128, 128,
+                                                       [](int x, int y)
+                                                       {
+                                                           const int code = (y / 8) * 16 + x / 8;
+                                                           return code > 32 && code < 127 ? kWhite
+                                                                                          : 0u;
+                                                       }));
     folder.write("Game.ini", "Width 640\nHeight 480\nBindKey Console grave\n");
     folder.write("configure/consolecommands.txt", "sb rcore shadow 1\n");
     TempDirectory captures;
 
     constexpr int kGrave = 223, kReturn = 13;
-    const std::string script =
-        typeKeys(25, {kGrave}) + typeKeys(40, {'R', 'C', 'O', 'R', 'E'}) +
-        typeKeys(55, {kReturn, 'S', 'B', kReturn}) + typeKeys(70, {kGrave}) + "95 close";
+    const std::string script = typeKeys(25, {kGrave}) + typeKeys(40, {'R', 'C', 'O', 'R', 'E'}) +
+                               typeKeys(55, {kReturn, 'S', 'B', kReturn}) + typeKeys(70, {kGrave}) +
+                               "95 close";
     Program program(folder.path(), lockFolder.path(),
                     {"ZEZOV_WINDOW_SCRIPT=" + script, "ZEZOV_VIRTUAL_CLOCK=1",
                      "ZEZOV_CAPTURE_FRAMES=20 52 68 90", "ZEZOV_CAPTURE_DIR=" + captures.path()});
     ASSERT_TRUE(program.started());
     ASSERT_EQ(program.wait(), 0) << program.output();
     // The user command "sb" stands for "rcore shadow 1".
-    EXPECT_TRUE(inOrder(program.output(), {"BcConsole: running \"rcore \"",
-                                           "BcConsole: running \"rcore shadow 1 \"",
-                                           "the main loop ended after 96 frames"}));
+    EXPECT_TRUE(inOrder(program.output(),
+                        {"BcConsole: running \"rcore \"", "BcConsole: running \"rcore shadow 1 \"",
+                         "the main loop ended after 96 frames"}));
     EXPECT_EQ(program.output().find("Could not load console"), std::string::npos);
 
     CapturedFrame frames[4];
