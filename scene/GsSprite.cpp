@@ -6,6 +6,7 @@
 #include "render/RcView.h"
 #include "scene/GsBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 
 GsSprite::GsSprite() = default;
@@ -81,7 +82,68 @@ void GsSprite::draw(const BcVector3& position, float rotation, int32_t keepTrans
         corner.y = corner.y / 480.0f + position.y;
         corner.z += position.z;
     }
+    if (m_screenMode && rotation == 0.0f)
+    {
+        BcVector2 texCoords[4] = {m_texCoords[0], m_texCoords[1], m_texCoords[2], m_texCoords[3]};
+        if (confine(corners, texCoords))
+            addQuad(corners, texCoords);
+        return;
+    }
     addQuad(corners);
+}
+
+void GsSprite::setScreenRect(float x, float y, float width, float height)
+{
+    m_screenMode = true;
+    m_screenRect[0] = x;
+    m_screenRect[1] = y;
+    m_screenRect[2] = std::max(width, 0.0f);
+    m_screenRect[3] = std::max(height, 0.0f);
+}
+
+namespace
+{
+
+BcVector2 lerp(const BcVector2& a, const BcVector2& b, float t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+// Where `value` lies between `from` and `to`, 0 to 1 (0 for an empty span).
+float fraction(float value, float from, float to)
+{
+    return to == from ? 0.0f : (value - from) / (to - from);
+}
+
+} // namespace
+
+bool GsSprite::confine(BcVector3 corners[4], BcVector2 texCoords[4]) const
+{
+    // The rectangle in clip space (y up).
+    const float left = m_screenRect[0] / 320.0f - 1.0f;
+    const float right = (m_screenRect[0] + m_screenRect[2]) / 320.0f - 1.0f;
+    const float top = 1.0f - m_screenRect[1] / 240.0f;
+    const float bottom = 1.0f - (m_screenRect[1] + m_screenRect[3]) / 240.0f;
+    // Corners 0 and 2 share one x, 1 and 3 the other; 0 and 1 one y, 2 and 3 the other. A
+    // mirrored sprite has them the other way round.
+    const float x[2] = {corners[0].x, corners[1].x};
+    const float y[2] = {corners[0].y, corners[2].y};
+    if (std::max(x[0], x[1]) < left || std::min(x[0], x[1]) > right ||
+        std::max(y[0], y[1]) < bottom || std::min(y[0], y[1]) > top)
+        return false;
+    const BcVector2 original[4] = {texCoords[0], texCoords[1], texCoords[2], texCoords[3]};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float cx = std::clamp(corners[i].x, left, right);
+        const float cy = std::clamp(corners[i].y, bottom, top);
+        const float across = fraction(cx, x[0], x[1]);
+        const float down = fraction(cy, y[0], y[1]);
+        texCoords[i] = lerp(lerp(original[0], original[1], across),
+                            lerp(original[2], original[3], across), down);
+        corners[i].x = cx;
+        corners[i].y = cy;
+    }
+    return true;
 }
 
 void GsSprite::drawCorners(const BcVector3& c0, const BcVector3& c1, const BcVector3& c2,
@@ -95,6 +157,11 @@ void GsSprite::drawCorners(const BcVector3& c0, const BcVector3& c1, const BcVec
 
 void GsSprite::addQuad(const BcVector3 corners[4]) const
 {
+    addQuad(corners, m_texCoords);
+}
+
+void GsSprite::addQuad(const BcVector3 corners[4], const BcVector2 texCoords[4]) const
+{
     const uint32_t colour = packedColour();
     RcVertex vertices[4] = {};
     for (int i = 0; i < 4; ++i)
@@ -102,8 +169,8 @@ void GsSprite::addQuad(const BcVector3 corners[4]) const
         vertices[i].position = corners[i];
         vertices[i].normal = {0.0f, 0.0f, -1.0f};
         vertices[i].colour = colour;
-        vertices[i].texCoord0 = m_texCoords[i];
-        vertices[i].texCoord1 = m_texCoords[i];
+        vertices[i].texCoord0 = texCoords[i];
+        vertices[i].texCoord1 = texCoords[i];
     }
     RcFreeformBatcher::instance()->addQuadArray(vertices);
 }

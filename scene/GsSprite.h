@@ -42,6 +42,12 @@ public:
     // Width and height in virtual-screen units, overwritten in place by callers.
     BcVector2& size() { return m_size; }
     const BcVector2& size() const { return m_size; }
+    // Screen mode: every later draw is confined to the rectangle (virtual-screen units, top
+    // left corner and size, y down); what lies outside is cut off, its texture with it.
+    // Rotated draws are not confined.
+    void setScreenRect(float x, float y, float width, float height);
+    void clearScreenRect() { m_screenMode = false; }
+    bool screenMode() const { return m_screenMode; }
     // Corner `index`'s (0 to 3) texture coordinate.
     BcVector2& texCoord(int index) { return m_texCoords[index]; }
     const BcVector2& texCoord(int index) const { return m_texCoords[index]; }
@@ -68,10 +74,16 @@ public:
 
 private:
     void addQuad(const BcVector3 corners[4]) const;
+    void addQuad(const BcVector3 corners[4], const BcVector2 texCoords[4]) const;
+    // Cuts an axis-aligned quad (clip space) to the screen rectangle; false when nothing of
+    // it is left.
+    bool confine(BcVector3 corners[4], BcVector2 texCoords[4]) const;
 
     GsBitmap* m_bitmap = nullptr;
     RcShader* m_shader = nullptr;
     RcColour m_colour{1.0f, 1.0f, 1.0f, 1.0f};
     BcVector2 m_size{1.0f, 1.0f};
     BcVector2 m_texCoords[4] = {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 0.0f}};
+    bool m_screenMode = false;
+    float m_screenRect[4] = {}; // x, y, width, height
 };

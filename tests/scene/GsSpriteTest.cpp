@@ -241,4 +241,69 @@ TEST_F(SpriteTest, SpritesOfOneShaderShareABatchAndAnOwnShaderWinsOverTheBitmap)
     EXPECT_EQ(mismatches(shown, 32, 0, kWidth - 1, kHeight - 1, kGreen), 0);
 }
 
+TEST_F(SpriteTest, InScreenModeOnlyTheRectangleIsDrawnAndTheTextureIsCutWithTheQuad)
+{
+    GsSprite sprite;
+    sprite.setBitmap(request("textures/red.tga"));
+    sprite.size() = {640.0f, 480.0f};
+    sprite.setScreenRect(160.0f, 120.0f, 320.0f, 240.0f); // pixels 16..47 x 12..35
+    const sys::HeadlessPresenter& shown = frame(
+        [&] {
+            sprite.draw({0.0f, 0.0f, 0.0f}, 0.0f, 0, 1, 0);
+        });
+    EXPECT_EQ(mismatches(shown, 16, 12, 47, 35, kRed), 0);
+    EXPECT_EQ(mismatches(shown, 0, 0, 15, kHeight - 1, kBlack), 0);
+    EXPECT_EQ(mismatches(shown, 48, 0, kWidth - 1, kHeight - 1, kBlack), 0);
+    EXPECT_EQ(mismatches(shown, 0, 0, kWidth - 1, 11, kBlack), 0);
+    EXPECT_EQ(mismatches(shown, 0, 36, kWidth - 1, kHeight - 1, kBlack), 0);
+
+    // A 200 x 100 sprite centred on virtual (100, 100) in the rectangle from (50, 80), 300 x 50:
+    // a quarter of it falls out on the left, 30 units at the top, 20 at the bottom; a mirrored
+    // one keeps its mirroring.
+    struct Case
+    {
+        float width;
+        float x0, x3;             // corners 0 and 3, virtual units
+        float texX0, texX3;       // their texture x
+    };
+    const Case cases[] = {
+        {200.0f, 50.0f, 200.0f, 0.25f, 1.0f},
+        {-200.0f, 200.0f, 50.0f, 0.0f, 0.75f},
+    };
+    sprite.setScreenRect(50.0f, 80.0f, 300.0f, 50.0f);
+    for (const Case& c : cases)
+    {
+        sprite.size() = {c.width, 100.0f};
+        frame(
+            [&]
+            {
+                sprite.draw({100.0f / 320.0f - 1.0f, 1.0f - 100.0f / 240.0f, 0.0f}, 0.0f, 0, 1, 0);
+                const std::vector<CapturedQuad> quads = capturedQuads();
+                ASSERT_EQ(quads.size(), 1u);
+                const CapturedQuad& q = quads[0];
+                EXPECT_NEAR(q.x[0], c.x0, 1e-3f) << c.width;
+                EXPECT_NEAR(q.x[3], c.x3, 1e-3f) << c.width;
+                EXPECT_NEAR(q.y[0], 80.0f, 1e-3f) << c.width;
+                EXPECT_NEAR(q.y[3], 130.0f, 1e-3f) << c.width;
+                EXPECT_NEAR(q.texCoord[0].x, c.texX0, 1e-5f) << c.width;
+                EXPECT_NEAR(q.texCoord[3].x, c.texX3, 1e-5f) << c.width;
+                // The texture's t runs from 1 at the top to 0 at the bottom.
+                EXPECT_NEAR(q.texCoord[0].y, 0.7f, 1e-5f) << c.width;
+                EXPECT_NEAR(q.texCoord[3].y, 0.2f, 1e-5f) << c.width;
+            });
+    }
+
+    // Wholly outside: nothing; out of screen mode: the whole quad again.
+    sprite.size() = {20.0f, 20.0f};
+    frame(
+        [&]
+        {
+            sprite.draw({0.9f, -0.9f, 0.0f}, 0.0f, 0, 1, 0);
+            EXPECT_TRUE(capturedQuads().empty());
+            sprite.clearScreenRect();
+            sprite.draw({0.9f, -0.9f, 0.0f}, 0.0f, 0, 1, 0);
+            EXPECT_EQ(capturedQuads().size(), 1u);
+        });
+}
+
 } // namespace
