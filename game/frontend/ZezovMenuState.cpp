@@ -1,5 +1,6 @@
 #include "game/frontend/ZezovMenuState.h"
 
+#include "game/frontend/FrontEndState.h"
 #include "game/frontend/ZezovTopState.h"
 #include "platform/OsActionMap.h"
 #include "scene/GsFlashMenu.h"
@@ -143,6 +144,14 @@ void ZezovMenuState::drawDescription()
         font->printText(kDescriptionX, y + kExtraLineStep, kDescriptionWidth, kDescriptionHeight,
                         kTextDepth, extraLine.c_str());
     font->setPrintState(previous);
+}
+
+FrontEndState* ZezovMenuState::frontEnd() const
+{
+    BcState* owner = parent();
+    if (!owner || !owner->isKindOf(FrontEndState::staticClassId()))
+        return nullptr;
+    return static_cast<FrontEndState*>(owner);
 }
 
 void ZezovMenuState::onFirstRunningUpdate()

@@ -245,7 +245,8 @@ protected:
         top->load();
     }
 
-    // The movies a frame draws: every flash menu and panel of the top state, and `extra`.
+    // The movies a frame draws when no level draws them: every flash menu and panel of the
+    // top state.
     void drawMovies()
     {
         for (const auto& menu : top->flashMenus)
@@ -254,8 +255,6 @@ protected:
         for (const auto& panel : top->panels)
             if (panel)
                 panel->draw();
-        for (GsFlashMovie* movie : extraMovies)
-            movie->draw();
     }
 
     // Holds the keys for this frame (and releases the others), through the keyboard and
@@ -280,7 +279,8 @@ protected:
         frame(
             [&]
             {
-                drawMovies();
+                if (drawMoviesFirst)
+                    drawMovies();
                 // The movies' quads go out first, so that only the root's are read back.
                 RcFreeformBatcher::instance()->flush();
                 const std::size_t before = capturedQuads().size();
@@ -331,6 +331,7 @@ protected:
     OsApplication application;
     std::unique_ptr<LoadedTopState> top;
     BcState* root = nullptr;
-    std::vector<GsFlashMovie*> extraMovies;
+    // Off when the root renders a level, which draws every movie itself.
+    bool drawMoviesFirst = true;
     std::vector<CapturedQuad> quads;
 };
