@@ -1,5 +1,7 @@
 #include "game/frontend/FrontEndState.h"
 
+#include "game/frontend/LanguageSelectMenuState.h"
+#include "game/frontend/MainMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
 #include "scene/GsFlashMenu.h"
@@ -277,6 +279,25 @@ TEST_F(FrontEndStateTest, TheFirstFrontEndOpensTheLanguageMenuALaterOneTheMainMe
         EXPECT_STREQ(front->logoClip->name().c_str(), "MenuLogoLeft");
         EXPECT_STREQ(m_top->level->name().c_str(), "FrontEnd");
         leave(front);
+    }
+}
+
+TEST_F(FrontEndStateTest, TheGamesFirstMenuIsTheLanguageMenuOnceAndTheMainMenuAfter)
+{
+    for (const int32_t chosen : {0, 1})
+    {
+        SCOPED_TRACE(chosen);
+        newTop();
+        m_top->languageChosen = chosen;
+        auto* front = new FrontEndState();
+        m_top->changeState(front, 0);
+        frames(3);
+        ASSERT_EQ(m_top->currentChild(), front);
+        BcState* menu = front->currentChild();
+        EXPECT_EQ(bcCast<MainMenuState>(menu) != nullptr, chosen == 1);
+        EXPECT_EQ(bcCast<LanguageSelectMenuState>(menu) != nullptr, chosen == 0);
+        EXPECT_EQ(m_top->languageChosen, 1);
+        EXPECT_EQ(front->historyCount, 0);
     }
 }
 
