@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -49,8 +50,9 @@ TEST_F(ProgramTest, RunsHeadlessUntilTheScriptClosesTheWindow)
         EXPECT_TRUE(inOrder(program.output(), kSequence));
         output = program.output();
     }
-    // The close at frame 6 ends the loop in the same frame every time.
-    EXPECT_TRUE(inOrder(outputs[0], {"the main loop ended after 7 frames"}));
+    // The close at frame 6 ends the loop in the same frame every time, once the front end
+    // has played its three closing frames.
+    EXPECT_TRUE(inOrder(outputs[0], {"the main loop ended after 10 frames"}));
     EXPECT_EQ(outputs[0], outputs[1]);
 }
 
@@ -140,7 +142,7 @@ TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndClo
     // The user command "sb" stands for "rcore shadow 1".
     EXPECT_TRUE(inOrder(program.output(),
                         {"BcConsole: running \"rcore \"", "BcConsole: running \"rcore shadow 1 \"",
-                         "the main loop ended after 96 frames"}));
+                         "the main loop ended after 99 frames"}));
     EXPECT_EQ(program.output().find("Could not load console"), std::string::npos);
 
     CapturedFrame frames[4];
@@ -152,9 +154,17 @@ TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndClo
     const CapturedFrame& overlaid = frames[2];
     const CapturedFrame& closedAfter = frames[3];
 
+    // The language menu's flag, a blank sprite here where no flag pictures exist, stands in
+    // its 180 x 180 rectangle at (70, 138); white outside it is the console's text.
+    const auto whiteOutsideFlag = [](const CapturedFrame& frame, uint32_t x0, uint32_t y0)
+    {
+        return frame.count(kWhite, x0, y0, 640, 480) -
+               frame.count(kWhite, std::max(x0, 70u), std::max(y0, 138u), 250, 318);
+    };
+
     // Start-up's full-screen console has closed: nothing of it is left.
     EXPECT_EQ(closedBefore.count(kBackdropBlue, 0, 0, 640, 480), 0);
-    EXPECT_EQ(closedBefore.count(kWhite, 0, 0, 640, 480), 0);
+    EXPECT_EQ(whiteOutsideFlag(closedBefore, 0, 0), 0);
 
     // Dropped down, the panel covers the upper half; its lowest text row shows "> rcore":
     // the prompt's cell, a blank, then five characters, 8 units each, 16 high.
@@ -163,7 +173,7 @@ TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndClo
     EXPECT_EQ(typed.count(kWhite, 8, 216, 16, 232), 8 * 16);
     EXPECT_EQ(typed.count(kWhite, 16, 216, 24, 232), 0);
     EXPECT_EQ(typed.count(kWhite, 24, 216, 64, 232), 40 * 16);
-    EXPECT_EQ(typed.count(kWhite, 64, 0, 640, 480), 0);
+    EXPECT_EQ(whiteOutsideFlag(typed, 64, 0), 0);
 
     // "sb" ran "rcore shadow 1": the shadow-buffer overlay covers the panel's middle, the
     // panel's edges stay blue; the entered line is gone from the input row, only the prompt
@@ -175,7 +185,7 @@ TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndClo
 
     // Closed again by its key: no panel and no text.
     EXPECT_EQ(closedAfter.count(kBackdropBlue, 0, 0, 640, 480), 0);
-    EXPECT_EQ(closedAfter.count(kWhite, 0, 0, 640, 480), 0);
+    EXPECT_EQ(whiteOutsideFlag(closedAfter, 0, 0), 0);
 }
 
 std::string fileBytes(const std::string& path)
@@ -216,7 +226,7 @@ TEST_F(ProgramTest, ACaptureEntryWritesThePresentedFrameAndRunsRepeatExactly)
     EXPECT_EQ(frame.width, 640u);
     EXPECT_GT(frame.count(kBackdropBlue, 0, 0, 640, 480), 0);
     // The timer, and with it the random seed, read the same at the same frame every run.
-    EXPECT_TRUE(inOrder(outputs[0], {"ZezovTopState: random seed", "ended after 32 frames"}));
+    EXPECT_TRUE(inOrder(outputs[0], {"ZezovTopState: random seed", "ended after 35 frames"}));
     EXPECT_EQ(outputs[0], outputs[1]);
     EXPECT_EQ(shots[0], shots[1]);
 }
@@ -239,7 +249,7 @@ TEST_F(ProgramTest, LongRunOfThousandsOfFramesRepeatsFrameForFrame)
         outputs[run] = program.output();
         lastFrames[run] = fileBytes(captures.path() + "/last.bmp");
     }
-    EXPECT_TRUE(inOrder(outputs[0], {"the main loop ended after 3001 frames"}));
+    EXPECT_TRUE(inOrder(outputs[0], {"the main loop ended after 3004 frames"}));
     EXPECT_FALSE(lastFrames[0].empty());
     EXPECT_EQ(outputs[0], outputs[1]);
     EXPECT_EQ(lastFrames[0], lastFrames[1]);
