@@ -193,6 +193,11 @@ int32_t OsMemorycardPs2::memCardSync(int32_t /*command*/)
     return 1;
 }
 
+int32_t OsMemorycardPs2::memCardFormat(int32_t /*port*/, int32_t /*slot*/)
+{
+    return 1;
+}
+
 void OsMemorycardPs2::memCardBuildIconSys(void* /*buffer*/, const char* /*title*/,
                                           const char* /*first*/, const char* /*second*/,
                                           const char* /*third*/)

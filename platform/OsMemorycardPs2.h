@@ -54,6 +54,8 @@ public:
                             void* buffer, int32_t count);
     // Nothing is ever pending here: 1.
     int32_t memCardSync(int32_t command);
+    // The "card" is a folder that is always ready: 1, and the saves stay where they are.
+    int32_t memCardFormat(int32_t port, int32_t slot);
     // No icon data on this platform.
     void memCardBuildIconSys(void* buffer, const char* title, const char* first, const char* second,
                              const char* third);

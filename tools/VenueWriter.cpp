@@ -10,6 +10,7 @@
 #include "tools/ShaderScriptWriter.h"
 #include "tools/TgaWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -24,8 +25,7 @@ namespace
 constexpr uint32_t kFloorBrush = 1;
 constexpr uint32_t kWallBrush = 2;
 constexpr uint32_t kFloorHull = 3;
-// Collision tiles of the lit floor: small enough that a light draws only near itself.
-constexpr float kFloorTile = 4.0f;
+constexpr uint32_t kFirstExtraBrush = 4;
 
 uint8_t colourByte(float value)
 {
@@ -79,16 +79,18 @@ RenderBrush quad(const std::string& shader, const std::array<std::array<float, 3
     return brush;
 }
 
-// The floor's collision: square tiles facing up, two triangles each.
-std::string floorCollision(float half)
+// The floor's collision: square tiles facing up, two triangles each. Small tiles keep a
+// light's drawing near itself.
+std::string floorCollision(float half, float tile)
 {
     std::vector<CollisionTriangle> triangles;
-    const int count = static_cast<int>(std::lround(2.0f * half / kFloorTile));
+    const int count = std::max(1, static_cast<int>(std::lround(2.0f * half / tile)));
+    const float side = 2.0f * half / static_cast<float>(count);
     for (int i = 0; i < count; ++i)
         for (int j = 0; j < count; ++j)
         {
-            const float x0 = -half + kFloorTile * static_cast<float>(i), x1 = x0 + kFloorTile;
-            const float z0 = -half + kFloorTile * static_cast<float>(j), z1 = z0 + kFloorTile;
+            const float x0 = -half + side * static_cast<float>(i), x1 = x0 + side;
+            const float z0 = -half + side * static_cast<float>(j), z1 = z0 + side;
             const BcVector3 a(x0, 0.0f, z0), b(x1, 0.0f, z0), c(x1, 0.0f, z1), d(x0, 0.0f, z1);
             triangles.push_back({{a, d, c}, ""});
             triangles.push_back({{a, c, b}, ""});
@@ -365,6 +367,8 @@ AnimFile VenueWriter::raisedAnimation() const
 
 std::string VenueWriter::dispatchScript() const
 {
+    if (!m_options.dispatch.empty())
+        return m_options.dispatch;
     const std::string wait = "Wait " + std::to_string(m_options.switchSeconds);
     return writeDispatchScript({{"messagebatch",
                                  "",
@@ -387,7 +391,10 @@ std::string VenueWriter::levelBytes() const
 
     level.addBrush(zone, VenueNames::kFloor, kFloorBrush);
     level.addBrush(zone, VenueNames::kWall, kWallBrush);
-    level.addCollisionHull(zone, VenueNames::kFloor, kFloorHull, {0.0f, 0.0f, 0.0f}, "LitFloor");
+    level.addCollisionHull(zone, VenueNames::kFloor, kFloorHull, {0.0f, 0.0f, 0.0f},
+                           o.floorCollisionType);
+    for (std::size_t i = 0; i < o.extraBrushes.size(); ++i)
+        level.addBrush(zone, o.extraBrushes[i].name, kFirstExtraBrush + static_cast<uint32_t>(i));
 
     for (const VenueCameraPoint& point : o.cameras)
     {
@@ -405,15 +412,18 @@ std::string VenueWriter::levelBytes() const
                        .u32("noKeepTargetSize", 1));
     }
 
-    LevelRecord figure = level.object("AnimatingModel", VenueNames::kModel, o.modelPosition);
-    figure.text("model", modelScriptPath());
-    for (int k = 2; k < 8; ++k)
-        figure.text("animation" + std::to_string(k), "none");
-    // Mode 1 loops the rest pose, 0 holds the raised one.
-    figure.text("animation0", "Anims/figure_rest.anim").u32("animationMode0", 1);
-    figure.text("animation1", "Anims/figure_raised.anim").u32("animationMode1", 0);
-    // Animated, drawn, in every view.
-    addChecked(level, zone, figure.u32("animate", 1).u32("render", 1).u32("viewFilter", 1));
+    if (o.figure)
+    {
+        LevelRecord figure = level.object("AnimatingModel", VenueNames::kModel, o.modelPosition);
+        figure.text("model", modelScriptPath());
+        for (int k = 2; k < 8; ++k)
+            figure.text("animation" + std::to_string(k), "none");
+        // Mode 1 loops the rest pose, 0 holds the raised one.
+        figure.text("animation0", "Anims/figure_rest.anim").u32("animationMode0", 1);
+        figure.text("animation1", "Anims/figure_raised.anim").u32("animationMode1", 0);
+        // Animated, drawn, in every view.
+        addChecked(level, zone, figure.u32("animate", 1).u32("render", 1).u32("viewFilter", 1));
+    }
 
     LevelRecord lamp = level.object("DynamicOmniLight", VenueNames::kLight, o.lightPosition);
     lamp.u32("kind", 0).text("shader", kLightShader);
@@ -436,6 +446,10 @@ std::string VenueWriter::levelBytes() const
 
     if (o.everyType)
         addEveryOtherType(level, zone, o);
+    if (o.extraRecords)
+        o.extraRecords(level, zone);
+    if (!level.errors().empty())
+        throw std::logic_error("venue record refused: " + level.errors().front());
 
     return level.bytes();
 }
@@ -447,31 +461,35 @@ std::string VenueWriter::geometryBytes() const
     geometry.beginZone()
         .renderBrush(kFloorBrush, shapes[0])
         .renderBrush(kWallBrush, shapes[1])
-        .collisionBrush(kFloorHull, floorCollision(m_options.floorHalf));
+        .collisionBrush(kFloorHull, floorCollision(m_options.floorHalf, m_options.floorTile));
+    for (std::size_t i = 0; i < m_options.extraBrushes.size(); ++i)
+        geometry.renderBrush(kFirstExtraBrush + static_cast<uint32_t>(i), m_options.extraBrushes[i].shape);
     return geometry.bytes();
 }
 
-std::vector<std::string> VenueWriter::write(const std::string& folder) const
+std::vector<std::pair<std::string, std::string>> VenueWriter::files() const
 {
     const VenueOptions& o = m_options;
-    const std::filesystem::path root(folder);
     const std::string levelFolder = "level/" + o.name + "/";
-    std::vector<std::string> written;
-    const auto put = [&](const std::string& relative, const std::string& bytes)
-    { writeFile(root, relative, bytes, written); };
+    std::vector<std::pair<std::string, std::string>> files;
+    const auto put = [&](const std::string& relative, std::string bytes)
+    { files.emplace_back(relative, std::move(bytes)); };
 
-    put("configure/brushrendertypes.cfg", writeBrushTypes({{"Default", {"Export"}}}));
-    put("configure/brushcollisiontypes.cfg",
-        writeBrushTypes({{"LitFloor", {"DynamicLight", "ImpactMark", "CollideWith_ZoneTrace"}},
-                         {"Solid", {"CollideWith_ZoneTrace"}}}));
+    if (o.brushTypeFiles)
+    {
+        put("configure/brushrendertypes.cfg", writeBrushTypes({{"Default", {"Export"}}}));
+        put("configure/brushcollisiontypes.cfg",
+            writeBrushTypes({{"LitFloor", {"DynamicLight", "ImpactMark", "CollideWith_ZoneTrace"}},
+                             {"Solid", {"CollideWith_ZoneTrace"}}}));
+    }
 
     put(levelFolder + o.name + ".level", levelBytes());
     put(levelFolder + o.name + ".geometry", geometryBytes());
     // The brushes' sections draw the white plaster times their prelit vertex colours.
-    put(levelFolder + o.name + ".shader",
-        writeShaderScript({{"plaster",
-                            {"cull none"},
-                            {{{"map " + levelFolder + "plaster.tga", "prelit"}}}}}));
+    std::vector<ShaderText> shaders = {
+        {"plaster", {"cull none"}, {{{"map " + levelFolder + "plaster.tga", "prelit"}}}}};
+    shaders.insert(shaders.end(), o.extraShaders.begin(), o.extraShaders.end());
+    put(levelFolder + o.name + ".shader", writeShaderScript(shaders));
     put(levelFolder + "plaster.tga", solidTga(255, 255, 255));
 
     // The lamp's texture, added onto the floor: white in the middle six of sixteen texels,
@@ -488,22 +506,36 @@ std::vector<std::string> VenueWriter::write(const std::string& folder) const
                             {"sort 20", "cull none", "zbias"},
                             {{{"map lights/glow.tga", "blendfunc add"}}}}}));
 
-    put("Models/figure.model", writeBonedModel(model()));
-    put("Models/figure.shader",
-        writeShaderScript({{"figure", {"cull none"}, {{{"map models/figure.tga"}}}}}));
-    put("Models/figure.tga", solidTga(o.skin[0], o.skin[1], o.skin[2]));
-    BonedModelScript script;
-    script.models = {"Models/figure.model"};
-    script.shader = "Models/figure.shader";
-    put(modelScriptPath() + ".bonedmodel", writeBonedModelScript(script));
-    put("Anims/figure_rest.anim", writeAnim(restAnimation()));
-    put("Anims/figure_raised.anim", writeAnim(raisedAnimation()));
+    if (o.figure)
+    {
+        put("Models/figure.model", writeBonedModel(model()));
+        put("Models/figure.shader",
+            writeShaderScript({{"figure", {"cull none"}, {{{"map models/figure.tga"}}}}}));
+        put("Models/figure.tga", solidTga(o.skin[0], o.skin[1], o.skin[2]));
+        BonedModelScript script;
+        script.models = {"Models/figure.model"};
+        script.shader = "Models/figure.shader";
+        put(modelScriptPath() + ".bonedmodel", writeBonedModelScript(script));
+        put("Anims/figure_rest.anim", writeAnim(restAnimation()));
+        put("Anims/figure_raised.anim", writeAnim(raisedAnimation()));
+    }
 
     put(dispatchPath(o), dispatchScript());
     if (o.everyType)
         put(kSparksScript,
             writeParticleScript({{"particle", "dot", {"lifetime const 100"}},
                                  {"emitter", "sparks", {"emitrate const 10", "particle 1 dot"}}}));
+    for (const auto& [relative, bytes] : o.extraFiles)
+        put(relative, bytes);
+    return files;
+}
+
+std::vector<std::string> VenueWriter::write(const std::string& folder) const
+{
+    const std::filesystem::path root(folder);
+    std::vector<std::string> written;
+    for (const auto& [relative, bytes] : files())
+        writeFile(root, relative, bytes, written);
     return written;
 }
 

@@ -3,9 +3,13 @@
 #include "tools/AnimWriter.h"
 #include "tools/BonedModelWriter.h"
 #include "tools/GeometryWriter.h"
+#include "tools/ShaderScriptWriter.h"
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tools
@@ -20,6 +24,16 @@ struct VenueCameraPoint
     // Degrees as the editor writes them; the static camera's view is this many radians
     // times 60 degrees, so 57.29578 gives a 60 degree view.
     float fieldOfView = 57.29578f;
+};
+
+class LevelWriter;
+
+// A further render brush of a fuller venue. Its sections name shaders of the level's
+// ".shader" file: "plaster" or one of VenueOptions::extraShaders.
+struct VenueBrush
+{
+    std::string name;
+    RenderBrush shape;
 };
 
 // What a venue holds. Lengths are world units; y is up. The default venue, seen from its
@@ -57,6 +71,26 @@ struct VenueOptions
     // Also place one object of each of the other level object types, so that every type of
     // the editor is present (content for measuring the level's update).
     bool everyType = false;
+
+    // Further parts of a fuller venue (a game's stage); none by default.
+    // Render brushes, given the ids 4, 5, ... in this order, each with its "Brush" record.
+    std::vector<VenueBrush> extraBrushes;
+    // Further shaders of the level's ".shader" file.
+    std::vector<ShaderText> extraShaders;
+    // Further files (relative path, bytes): the textures the shaders map, scripts.
+    std::vector<std::pair<std::string, std::string>> extraFiles;
+    // Adds further records to the venue's one zone (the zone's index is passed).
+    std::function<void(LevelWriter&, std::size_t)> extraRecords;
+    // The dispatch script's text; empty gives the lamp-and-arm script described above.
+    std::string dispatch;
+    // Whether the arm model stands in the venue (with its model and animation files).
+    bool figure = true;
+    // Whether the venue writes its own "configure/" brush type files; a data set that has
+    // its own leaves them out and names one of its collision types here.
+    bool brushTypeFiles = true;
+    std::string floorCollisionType = "LitFloor";
+    // The side of the floor's square collision tiles: a bigger floor takes bigger tiles.
+    float floorTile = 4.0f;
 };
 
 // Names of the venue's objects, for scripts and callers.
@@ -91,6 +125,9 @@ public:
     std::string levelBytes() const;
     std::string geometryBytes() const;
     std::string dispatchScript() const;
+
+    // Every file of the venue: its path relative to the data folder and its bytes.
+    std::vector<std::pair<std::string, std::string>> files() const;
 
     // Writes every file of the venue below `folder` (folders made as needed). Returns the
     // paths written, relative to `folder`; throws std::runtime_error when a file cannot be

@@ -1,9 +1,16 @@
 #pragma once
 
 #include "base/BcState.h"
+#include "base/BcVector3.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 
+class GsBitmap;
+class GsFlashMovie;
+class GsSprite;
+class PartyBoardDisplay;
 class PartyPlayer;
 
 // The party-game mode: the state that owns the players of a party game and keeps the turn
@@ -42,14 +49,60 @@ public:
 
     // Ends the current player's visit and passes the turn on to the next player still in:
     // 1 when one was found, 0 when every player is out (the turn then stays where the
-    // search stopped).
-    int32_t nextPlayer();
+    // search stopped). Unless `quiet`, the new player's HUD item starts when it is idle.
+    int32_t nextPlayer(int32_t quiet = 0);
     // Counts the players still in, keeps the count and returns it.
     int32_t countPlayersIn();
     // The lowest index of a player still in, -1 when none.
     int32_t firstPlayerIn() const;
     // That player itself, or null.
     PartyPlayer* firstPlayerInPlayer() const;
+
+    // ---- HUD services: the 42 HUD movies, the popup queue, the winner and the quit flag.
+    // An item the mode does not make is null, and every service ignores it.
+    static constexpr int32_t kHudItemCount = 42;
+    static constexpr int32_t kPopupQueueSize = 17;
+    static constexpr int32_t kHudPlayer = 0; // + player index
+    static constexpr int32_t kHudSide = 4;   // + cricket side (0: players 1 and 3)
+    static constexpr int32_t kHudWinner = 6;
+    static constexpr int32_t kHudLifeGained = 7;
+    static constexpr int32_t kHudLifeLost = 8;
+    static constexpr int32_t kHudKillerEliminated = 9;
+    static constexpr int32_t kHudEliminated = 10;
+    static constexpr int32_t kHudInningsOver = 11;
+    static constexpr int32_t kHudToBat = 12;
+    static constexpr int32_t kHudToBowl = 13;
+    static constexpr int32_t kHudStarts = 14;
+    static constexpr int32_t kHudLogo = 15;
+    static constexpr int32_t kHudBonusDart = 16;
+    static constexpr int32_t kHudNewKiller = 18;    // + player index
+    static constexpr int32_t kHudLifeIconBase = 21; // + 3 x player index + lives (1..3)
+    static constexpr int32_t kHudUsedDart = 34;     // + player index
+    static constexpr int32_t kHudIndicator = 38;    // + row
+
+    // Takes `movie` as HUD item `item`, deleting the one held before; a null movie leaves the
+    // item absent. An item outside 0..41 is dropped (logged).
+    void setHudItem(int32_t item, std::unique_ptr<GsFlashMovie> movie);
+    // The item's movie, or null (absent or outside 0..41).
+    GsFlashMovie* hudItem(int32_t item) const;
+    // Starts the item from its beginning; with `onlyIfIdle` only when it is not playing.
+    void showHud(int32_t item, int32_t onlyIfIdle);
+    // The item's playing flag; 0 for an absent item.
+    int32_t isHudPlaying(int32_t item) const;
+    // Adds the item to the first free place of the popup queue; dropped when it is full.
+    void queuePopup(int32_t item);
+    // 1 while a queued item plays and is not holding on its stop frame; once none does, the
+    // queue is emptied and the answer is 0.
+    int32_t popupsPlaying();
+    void clearPopups();
+    int32_t queuedPopup(int32_t slot) const;
+    // Keeps the winner (a player index; in the cricket modes the side, 0 or 1) and starts
+    // its item and the winner item.
+    void declareWinner(int32_t index);
+    int32_t winner() const { return m_winner; }
+    // The player quit from the pause: the party game ends without asking for another game.
+    void setQuit() { m_quit = 1; }
+    int32_t quit() const { return m_quit; }
 
 protected:
     void onFirstUpdate() override;
@@ -63,4 +116,92 @@ private:
     int32_t m_mode = kNoMode;
     int32_t m_playerCount = kMaxPlayers;
     int32_t m_playersIn = kMaxPlayers;
+    int32_t m_winner = -1;
+    int32_t m_quit = 0;
+    std::array<std::unique_ptr<GsFlashMovie>, kHudItemCount> m_hud;
+    std::array<int32_t, kPopupQueueSize> m_popupQueue;
+
+    // ---- The flat board: where a crosshair point lands, and the target highlight drawn
+    // over the board while a player aims.
+    //
+    // Board space is centred on the bull with y up; a unit of y is half the screen height and
+    // x is stored squeezed by 0.75, so that the board stays round on a 4:3 screen. It is the
+    // clip space the sprites and movies are drawn in.
+public:
+    // The bands of the board, each "below" its radius (measured after undoing the squeeze):
+    // bull, outer bull, inner single, treble, outer single, double; beyond is a miss.
+    static constexpr int32_t kRingRadiusCount = 6;
+    // The five highlight pictures, in the order they are requested.
+    enum Highlight : int32_t
+    {
+        kHighlightSingle = 0,
+        kHighlightDouble,
+        kHighlightTreble,
+        kHighlightOuterBull,
+        kHighlightInnerBull,
+        kHighlightCount,
+    };
+    static const char* const kHighlightNames[kHighlightCount];
+    // The highlight sprite's size: the board picture's, so one picture covers the whole board.
+    static constexpr float kHighlightSize = 512.0f;
+    static constexpr float kBullHighlightSize = 32.0f;
+
+    // The bed under a board point: number 1..20, 25 or 50 (-1 for a miss), multiplier (1..3;
+    // -1 miss), its bed flag (0 miss) and its ring bit (1 single, 2 double, 4 treble, 8 outer
+    // bull, 16 bull; 0 miss). Keeps the point's distance from the centre as lastDistance.
+    void lookupBoard(const BcVector3& point, int32_t& number, int32_t& multiplier, uint32_t& flags,
+                     uint32_t& ring);
+    // The distance of the last looked-up point from the centre, the squeeze undone.
+    float lastDistance() const { return m_lastDistance; }
+    float ringRadius(int32_t band) const;
+    // The angle (radians, clockwise) that turns the top segment onto segment `number`: its
+    // place clockwise from the 20, times pi/10; 0 for anything but 1..20.
+    static float segmentAngle(int32_t number);
+
+    // Requests the five highlight pictures for the next loading pass.
+    void requestHighlights();
+    // The loaded picture, or null (nothing is then drawn with it).
+    GsBitmap* highlightBitmap(int32_t which) const;
+    // Lights a target over the board: for each of single, double and treble whose bit (1, 2,
+    // 4) is in `rings`, that ring's picture (the 20's piece of the ring on a board-sized
+    // picture) turned onto every number 1..20 whose flag is in `flags`. The bulls are not
+    // drawn here.
+    void drawTargetHighlight(uint32_t flags, uint32_t rings);
+    // The inner and then the outer bull picture at the centre.
+    void drawBullHighlights();
+
+    // The side panel, made with the party game for the mode of the party settings.
+    PartyBoardDisplay* boardDisplay() const { return m_boardDisplay.get(); }
+
+private:
+    // The part of a highlight picture that a segment's piece of its ring can cover, in
+    // pixels from the bull (y up) before the turn onto the segment: only that part is drawn,
+    // so that a lit target costs a few thousand pixels instead of the whole board.
+    struct HighlightCrop
+    {
+        float halfWidth = 0.0f;
+        float bottom = 0.0f;
+        float top = 0.0f;
+        float middle = 0.0f;
+    };
+    HighlightCrop highlightCrop(int32_t which) const;
+    static void cropSprite(GsSprite& sprite, const HighlightCrop& crop);
+
+    // Delete the sprite and the panel where their classes are known.
+    struct SpriteDeleter
+    {
+        void operator()(GsSprite* sprite) const;
+    };
+    struct BoardDisplayDeleter
+    {
+        void operator()(PartyBoardDisplay* display) const;
+    };
+    // The panel for the party settings' mode, told its party game.
+    PartyBoardDisplay* makeBoardDisplay();
+
+    float m_lastDistance = 0.0f;
+    float m_ringRadii[kRingRadiusCount] = {0.02f, 0.07f, 0.38f, 0.43f, 0.64f, 0.69f};
+    GsBitmap* m_highlights[kHighlightCount] = {};
+    std::unique_ptr<GsSprite, SpriteDeleter> m_highlightSprite;
+    std::unique_ptr<PartyBoardDisplay, BoardDisplayDeleter> m_boardDisplay{makeBoardDisplay()};
 };

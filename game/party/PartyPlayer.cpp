@@ -2,12 +2,12 @@
 
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
-#include "base/BcRandom.h"
 #include "game/frontend/PartySettings.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/party/PartyGameState.h"
-#include "platform/OsActionMap.h"
+#include "scene/GsFlashMovie.h"
+#include "scene/GsSprite.h"
 
 namespace
 {
@@ -38,21 +38,8 @@ PartyPlayer::PartyPlayer(PartyGameState* partyGame, int32_t playerNumber)
     resetForMode();
 }
 
+// The movies and the sprite go with the player; the bitmaps belong to their resource level.
 PartyPlayer::~PartyPlayer() = default;
-
-void PartyPlayer::loadThrow()
-{
-    OsActionMap* actions = OsActionMap::instance();
-    m_throwAction = actions->intern("Action");
-    m_stickXAction = actions->intern("AnalogLeftX");
-    m_stickYAction = actions->intern("AnalogLeftY");
-    m_throwAction = actions->intern("PartyThrow");
-    m_driftPos.set(0.0f, 0.0f, 0.0f);
-    const float driftX = randomRange(-0.02f, 0.02f);
-    const float driftY = randomRange(-0.02f, 0.02f);
-    m_driftVelocity.set(driftX, driftY, 0.0f);
-    m_mode = m_partyGame ? m_partyGame->mode() : kStandard701;
-}
 
 void PartyPlayer::resetForMode()
 {
@@ -81,6 +68,7 @@ void PartyPlayer::resetForMode()
     else if (m_mode == kKnockout)
         m_lives = 3;
     clearDartSlots();
+    resetDartMovies();
 }
 
 void PartyPlayer::resetVisit()
@@ -88,6 +76,7 @@ void PartyPlayer::resetVisit()
     m_shanghaiMask = 7;
     m_zezovThrown = 0;
     clearDartSlots();
+    resetDartMovies();
 }
 
 void PartyPlayer::clearDartSlots()
@@ -112,6 +101,9 @@ void PartyPlayer::startTurn()
     m_sweepRadiusPhase = 0.0f;
     m_aimPhase = 0;
     m_aiming = 1;
+    if (m_controlMode == 0)
+        if (GsFlashMovie* movie = nextDartMovie())
+            movie->resetPlayback();
 }
 
 void PartyPlayer::beginVisitWait()

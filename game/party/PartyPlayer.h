@@ -6,7 +6,11 @@
 #include "base/BcVector3.h"
 
 #include <cstdint>
+#include <memory>
 
+class GsBitmap;
+class GsFlashMovie;
+class GsSprite;
 class PartyGameState;
 
 // One player of a party game and the rules of the fifteen party modes.
@@ -144,6 +148,43 @@ public:
     void setVictimNumber(int32_t slot, int32_t number);
     int32_t victimNumber(int32_t slot) const;
 
+    // ---- The crosshair throw: aim, throw, landing and the crosshair drawing.
+    //
+    // Positions are in board space (the bull at the origin, y up, half the screen height a
+    // unit, x squeezed by 0.75). Each dart slot has a "dart" movie that plays at the
+    // crosshair when the dart is thrown; the dart lands when its movie reaches "end".
+    static constexpr const char* kDartMovieFormat = "dart_throw_p%d";
+    static constexpr const char* kCrosshairName = "Shaders/Crosshair/PartyCrosshair.shader";
+    static constexpr const char* kCrosshairShadowName =
+        "Shaders/Crosshair/PartyCrosshairShadow.shader";
+    static constexpr const char* kSoundBank = "PartyGames.audio";
+    static constexpr const char* kLandingLabel = "end";
+    static constexpr float kCrosshairSize = 48.0f;
+    // The free aim's crosshair stays within this distance of the bull on each axis.
+    static constexpr float kDriftLimit = 1.1f;
+
+    // One frame of aiming in the player's control scheme, called every frame while aiming:
+    // 1 on the frame the dart is thrown (aiming is then cleared), else 0. The crosshair is
+    // placed and looked up on every frame but the throw's, so the dart scores where it stood
+    // on the frame before.
+    int32_t aimAndThrow();
+    // Starts the flight of the dart in the next slot: its movie plays from the start and
+    // holds at "end".
+    void playThrowSound();
+    // 1 on the frame the dart in flight lands (its slot takes the last dart), else 0. A
+    // movie that holds, has stopped, or has no "end" to wait for has landed.
+    int32_t playHitSound();
+    // The shadow, then the crosshair, 48 x 48 at their places.
+    virtual void drawCrosshair();
+
+    float sweepAngle() const { return m_sweepAngle; }
+    float sweepRadiusPhase() const { return m_sweepRadiusPhase; }
+    const BcVector3& shadowPos() const { return m_shadowPos; }
+    // Slot 0..2's dart movie; null outside.
+    GsFlashMovie* dartMovie(int32_t slot) const;
+    GsBitmap* crosshairBitmap() const { return m_crosshairBitmap; }
+    GsBitmap* crosshairShadowBitmap() const { return m_crosshairShadowBitmap; }
+
     // Aim state read by the crosshair throw.
     float aimSpeed() const { return m_aimSpeed; }
     int32_t controlMode() const { return m_controlMode; }
@@ -154,9 +195,24 @@ public:
     const BcPooledString& throwAction() const { return m_throwAction; }
 
 private:
-    // Action handles, the free-aim drift start and the mode.
+    // The dart movies, action handles, crosshair sprite and bitmaps, the free-aim drift
+    // start and the mode.
     void loadThrow();
     void clearDartSlots();
+    // Every dart movie back to its start, stopped.
+    void resetDartMovies();
+    // The movie of the slot the next dart lands in, or null once the visit's slots are full.
+    GsFlashMovie* nextDartMovie() const;
+    // The two-press aim of schemes 0 and 1: a press moves on a phase; the second throws.
+    // Returns 1 on the throw.
+    int32_t twoPressAim(float step, bool pressed);
+    void placeSweep();
+    void placeSwing();
+    void drift(float seconds);
+    // Shadow, movie and board lookup follow the crosshair.
+    void placeCrosshair(GsFlashMovie* movie);
+    // Whether the dart of `movie` has landed; reports a movie with no "end" once.
+    bool dartLanded(const GsFlashMovie& movie);
 
     int32_t standardHit(int32_t number, int32_t multiplier);
     int32_t clockHit(uint32_t flags, uint32_t ring);
@@ -221,4 +277,10 @@ private:
     int32_t m_dartOnTarget[kVisitDarts] = {};
     int32_t m_bonusDart = 0;
     int32_t m_victimNumbers[kVictimSlots] = {-1, -1, -1};
+    std::unique_ptr<GsFlashMovie> m_dartMovies[kVisitDarts];
+    GsBitmap* m_crosshairBitmap = nullptr;
+    GsBitmap* m_crosshairShadowBitmap = nullptr;
+    std::unique_ptr<GsSprite> m_crosshairSprite;
+    // 1 once a dart movie without "end" was reported.
+    int32_t m_reportedNoLanding = 0;
 };

@@ -261,6 +261,7 @@ int32_t PartyPlayer::cricketUsHit(int32_t number, int32_t multiplier, uint32_t f
     {
         m_zezovThrown = kVisitDarts - 1;
         m_bonusDart = 1;
+        resetDartMovies();
     }
     return m_progress;
 }

@@ -247,6 +247,10 @@ TEST_F(SaveFileTest, CardQueriesAnswerAsAFormattedCard)
     EXPECT_EQ(info.freeSpace, 0x4000);
     EXPECT_EQ(info.formatted, 1);
     EXPECT_EQ(card->memCardSync(0), 1);
+    // Formatting answers success and keeps the saves already there.
+    ASSERT_EQ(save("Kept", "data"), 1);
+    EXPECT_EQ(card->memCardFormat(0, 0), 1);
+    EXPECT_EQ(readDisk("Kept.save"), "data");
     const char one[] = "one";
     const char two[] = "something else";
     EXPECT_EQ(card->memCardChecksum(0, 0, one, 3), 0xFFFFFFFFu);

@@ -20,7 +20,6 @@ using Art = ContentMovieArt;
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGold = 0xFFFFC040u;
-constexpr uint32_t kDim = 0xFFB08030u;
 
 ContentQuad quad(int texture, float left, float top, float right, float bottom,
                  uint32_t colour = kWhite)

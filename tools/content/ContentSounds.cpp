@@ -1,6 +1,6 @@
 #include "tools/content/ContentSounds.h"
 
-#include "tools/AudioScriptWriter.h"
+#include "tools/content/ContentBank.h"
 #include "tools/content/ContentOutput.h"
 #include "tools/content/ContentRoster.h"
 #include "tools/content/ContentSpeech.h"
@@ -16,44 +16,7 @@ namespace content
 namespace
 {
 
-// A bank being filled: each sound plays one WAV of the bank's folder.
-class Bank
-{
-public:
-    Bank(ContentOutput& out, std::string name, std::string mixGroup)
-        : m_out(out), m_name(std::move(name)), m_mixGroup(std::move(mixGroup))
-    {
-    }
-
-    // Adds a sound playing `wav`; `looping` repeats it until stopped.
-    void add(const std::string& sound, const std::string& wav, bool looping = false)
-    {
-        const std::string sample = "Resources/Sounds/" + m_name + "/" + sound + ".wav";
-        m_out.write(sample, wav);
-        tools::AudioLayerText layer;
-        layer.sample = sample;
-        layer.mixGroup = m_mixGroup;
-        if (looping)
-            layer.loop = "forever";
-        tools::AudioSoundText text;
-        text.name = sound;
-        text.spatial = "2d";
-        text.layers.push_back(layer);
-        m_sounds.push_back(text);
-    }
-
-    void finish()
-    {
-        m_out.write("Scripts/AudioScripts/" + m_name + ".audio",
-                    tools::writeAudioScript(m_sounds, "// " + m_name + " sounds\n"));
-    }
-
-private:
-    ContentOutput& m_out;
-    std::string m_name;
-    std::string m_mixGroup;
-    std::vector<tools::AudioSoundText> m_sounds;
-};
+using Bank = ContentBank;
 
 void writeOther(ContentOutput& out, ContentSynth& synth)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcLog.h"
+#include "base/BcResourceManager.h"
 #include "base/BcState.h"
 #include "game/frontend/PartySettings.h"
 #include "game/frontend/StringTableManager.h"
@@ -93,6 +94,8 @@ protected:
     ~PartyFixture() override
     {
         BcState::destroy(m_game);
+        // The players' bitmap requests go unanswered with them.
+        BcResourceManager::destroyInstance();
         setLogSuppressed(m_wasSuppressed);
         StringTableManager::destroyInstance();
         PartySettings::destroyInstance();
@@ -103,6 +106,7 @@ protected:
     PartyGameState& makeGame(int32_t mode, int32_t players)
     {
         BcState::destroy(m_game);
+        BcResourceManager::destroyInstance();
         PartySettings::instance()->setPartyMode(mode);
         PartySettings::instance()->setPlayerCount(players);
         m_game = new PartyGameState();

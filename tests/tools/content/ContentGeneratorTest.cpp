@@ -79,27 +79,6 @@ TEST(ContentGenerator, AnUnwritableFolderFailsTheGeneration)
     EXPECT_FALSE(out.ok());
 }
 
-// Distance on the face from (dx, dy) to the nearest boundary between two beds, from the
-// board's own radii.
-double distanceToBedEdge(double dx, double dy)
-{
-    const double rings[] = {0.7, 1.6, 9.9, 10.9, 16.3, 17.3};
-    const double r = std::hypot(dx, dy);
-    double nearest = 1e9;
-    for (double ring : rings)
-        nearest = std::min(nearest, std::fabs(r - ring));
-    if (r > 1.6 && r < 17.3)
-        for (int i = 0; i < 20; ++i)
-        {
-            // The line between segments i and i + 1, at angle theta from up towards -x.
-            const double theta = i * std::numbers::pi / 10.0 + std::numbers::pi / 20.0;
-            const double alongX = -std::sin(theta), alongY = std::cos(theta);
-            if (dx * alongX + dy * alongY > 0.0) // the ray, not the whole line
-                nearest = std::min(nearest, std::fabs(dx * alongY - dy * alongX));
-        }
-    return nearest;
-}
-
 TEST(ContentBoardTexture, EveryTexelClearOfAnEdgeHasTheColourOfItsBed)
 {
     const Dartboard board;

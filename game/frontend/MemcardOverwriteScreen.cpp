@@ -1,0 +1,40 @@
+#include "game/frontend/MemcardOverwriteScreen.h"
+
+#include "platform/OsMemorycardPs2.h"
+
+MemcardOverwriteScreen::MemcardOverwriteScreen(MemcardSettings& settings)
+    : MemcardScreen(kId, settings)
+{
+}
+
+void MemcardOverwriteScreen::reset()
+{
+    m_step = 0;
+    showChoices();
+}
+
+void MemcardOverwriteScreen::setupTexts()
+{
+    setTexts(42, 43, 20);
+}
+
+int32_t MemcardOverwriteScreen::update(const OsMemorycardInfo& status, int32_t busy)
+{
+    setupTexts();
+    if (hasNoCard(status))
+        return 3;
+    if (isWaiting(status, busy))
+        return id();
+    choiceInput();
+    if (selectPressed())
+    {
+        if (m_settings.selection == MemcardSettings::kRight)
+        {
+            m_settings.selection = MemcardSettings::kHidden;
+            return 12;
+        }
+        if (m_settings.selection == MemcardSettings::kLeft)
+            return kEnd;
+    }
+    return cancelPressed() ? kEnd : id();
+}

@@ -1,0 +1,41 @@
+#include "game/frontend/MemcardSaveCheckScreen.h"
+
+#include "game/frontend/MemcardFileLayer.h"
+#include "platform/OsMemorycardPs2.h"
+
+MemcardSaveCheckScreen::MemcardSaveCheckScreen(MemcardSettings& settings)
+    : MemcardScreen(kId, settings)
+{
+}
+
+void MemcardSaveCheckScreen::reset()
+{
+    setupTexts();
+    m_step = 0;
+}
+
+void MemcardSaveCheckScreen::setupTexts()
+{
+    setTexts(10, 11);
+}
+
+int32_t MemcardSaveCheckScreen::update(const OsMemorycardInfo& status, int32_t busy)
+{
+    if (isWaiting(status, busy))
+        return id();
+    if (status.formatted == 0)
+        return 17;
+    switch (m_step)
+    {
+    case 0:
+        m_step = m_settings.files->getFileSize(kProductCode, m_counter) ? 1 : kQueryFailed;
+        return id();
+    case 1:
+        return 2;
+    case kQueryFailed:
+        m_step = 0;
+        return 15;
+    default:
+        return id();
+    }
+}

@@ -1,0 +1,100 @@
+#include "game/match/Commentator.h"
+#include "sound/SndSFXManager.h"
+#include "sound/SndSampleSet.h"
+#include "sound/SndSound.h"
+#include "tests/sound/SoundTestSupport.h"
+#include "tests/tools/content/ContentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace
+{
+
+class ContentCommentaryReadBack : public BankTest
+{
+};
+
+// Every sequence the commentator says in a match.
+const char* const kSequences[] = {"generic_very_positive",
+                                  "generic_positive",
+                                  "generic_negative",
+                                  "generic_very_negative",
+                                  "accuracy_bad",
+                                  "accuracy_good",
+                                  "lost_their_chance",
+                                  "uncharacteristic",
+                                  "drifter",
+                                  "won_set",
+                                  "won_leg",
+                                  "easy",
+                                  "consistantly_good",
+                                  "confident",
+                                  "average_good",
+                                  "average_up",
+                                  "average_bad",
+                                  "average_down",
+                                  "random_banter",
+                                  "crowd_excited",
+                                  "crowd_cheer",
+                                  "crowd_idle",
+                                  "crowd_tense",
+                                  "crowd_disappointed",
+                                  "intro_comment",
+                                  "outro",
+                                  "lost"};
+
+// The script names every sequence; every sound a phrase can build, for each player letter
+// and each venue, is in the bank, and every sample of the bank loads.
+TEST_F(ContentCommentaryReadBack, EverySoundTheScriptCanBuildIsInTheBank)
+{
+    ScopedWorkingDirectory cwd(GeneratedContent::instance().path());
+    std::filesystem::remove("error.log");
+    SndSFXManager::instance()->requestAudioScript("Commentary.audio");
+    BcResourceManager::instance()->loadRequested();
+    SndAudioScript* bank = SndSFXManager::findBank("commentary.audio");
+    ASSERT_NE(bank, nullptr);
+
+    Commentator commentator(nullptr);
+    commentator.readScript(BcString("Scripts/AudioScripts/Commentator.script"));
+    EXPECT_EQ(commentator.sequenceCount(), static_cast<int32_t>(std::size(kSequences)));
+    std::set<std::string> used;
+    for (const char* name : kSequences)
+    {
+        SCOPED_TRACE(name);
+        const Commentator::Sequence* sequence = commentator.findSequence(BcString(name));
+        ASSERT_NE(sequence, nullptr);
+        EXPECT_GE(sequence->phrases.count(), 2);
+        for (const Commentator::Phrase* phrase : sequence->phrases)
+        {
+            EXPECT_GE(phrase->cues.count(), 1);
+            for (const Commentator::Cue& cue : phrase->cues)
+                for (int32_t venue = 0; venue < 3; ++venue)
+                {
+                    commentator.venue = venue;
+                    for (int32_t letter = 0; letter <= 11; ++letter)
+                    {
+                        const BcString sound = commentator.soundName(cue, letter);
+                        used.insert(sound.c_str());
+                        EXPECT_TRUE(bank->findSound(sound, nullptr)) << sound.c_str();
+                    }
+                }
+        }
+    }
+    // Nothing in the bank that no phrase plays; every sample is a loaded wave.
+    EXPECT_EQ(bank->soundCount(), static_cast<int32_t>(used.size()));
+    SndSFXManager::instance()->prepareAllSounds("Commentary.audio");
+    for (int32_t i = 0; i < bank->soundCount(); ++i)
+    {
+        const SndSound* sound = bank->soundAt(i);
+        ASSERT_EQ(sound->layerCount(), 1) << sound->name().c_str();
+        const SndSampleEntry& sample = sound->layer(0)->entries().at(0);
+        EXPECT_TRUE(sample.sample && sample.sample->isLoaded()) << sound->name().c_str();
+    }
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+#include "tools/content/ContentVenues.h"
+#include "base/BcDisplaySystem.h"
+#include "base/BcFrameClock.h"
+#include "base/BcMatrix4.h"
+#include "base/BcResourceManager.h"
+#include "base/BcTimer.h"
+#include "game/match/Dartboard.h"
+#include "models/GsAnimLibrary.h"
+#include "models/GsParticleGroupManager.h"
+#include "objects/Brush.h"
+#include "objects/CoronaDefinition.h"
+#include "objects/DynamicOmniLight.h"
+#include "objects/GsBrushManager.h"
+#include "objects/GsCameraManager.h"
+#include "objects/GsCameraPoint.h"
+#include "objects/MessageDispatcher.h"
+#include "objects/ParticleEmitter.h"
+#include "objects/StaticCamera.h"
+#include "scene/GsBrushCollisionTypes.h"
+#include "scene/GsBrushRenderTypes.h"
+#include "scene/GsScreenWobbleManager.h"
+#include "scene/GsVisManager.h"
+#include "scene/GsVisWorld.h"
+#include "sys/os/HighResolutionClock.h"
+#include "tests/render/FrameTestSupport.h"
+#include "tests/tools/content/ContentTestSupport.h"
+#include "tools/content/ContentBoard.h"
+#include "world/GsCollisionBroadPhase.h"
+#include "world/GsLevel.h"
+#include "world/GsMessageRegistry.h"
+#include "world/GsMessageTargetRegistry.h"
+#include "world/GsObjectRegistry.h"
+#include "world/GsProximitySet.h"
+#include "world/GsValueSamplerManager.h"
+#include "world/GsWorldObjectManager.h"
+#include "world/GsZoneTrackingManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace
+{
+
+using content::ContentBoard;
+using content::ContentVenues;
+
+// The generated venues loaded with the game's level reader and drawn on the headless
+// 64 x 48 device through the static camera, on a virtual clock.
+class ContentVenuesReadBack : public FrameTest
+{
+protected:
+    static constexpr double kFrameSeconds = 0.1;
+
+    ContentVenuesReadBack() : m_cwd(GeneratedContent::instance().path())
+    {
+        std::filesystem::remove("error.log");
+        sys::HighResolutionClock::setVirtual(true);
+        BcTimer::destroyInstance();
+        BcFrameClock::destroyInstance();
+        BcFrameClock::instance();
+        resetWorld();
+        GsCameraManager::lastCameraMatrix() = BcMatrix4::identity();
+    }
+    ~ContentVenuesReadBack() override
+    {
+        if (level)
+            level->unload();
+        level.reset();
+        BcDisplaySystem::instance()->setCamera(nullptr);
+        resetWorld();
+        BcFrameClock::destroyInstance();
+        BcTimer::destroyInstance();
+        sys::HighResolutionClock::setVirtual(false);
+        std::filesystem::remove("error.log");
+    }
+
+    static void resetWorld()
+    {
+        GsCameraManager::destroyInstance();
+        StaticCamera::destroyInstance();
+        GsScreenWobbleManager::destroyInstance();
+        GsBrushManager::destroyInstance();
+        GsVisManager::destroyInstance();
+        GsVisWorld::destroyInstance();
+        GsCollisionBroadPhase::destroyInstance();
+        GsProximitySet::destroyInstance();
+        GsBrushRenderTypes::destroyInstance();
+        GsBrushCollisionTypes::destroyInstance();
+        BcResourceManager::destroyInstance();
+        GsParticleGroupManager::destroyInstance();
+        GsAnimLibrary::destroyInstance();
+        CoronaDefinitionTable::destroyInstance();
+        GsMessageRegistry::destroyInstance();
+        GsMessageTargetRegistry::destroyInstance();
+        GsWorldObjectManager::destroyInstance();
+        GsZoneTrackingManager::destroyInstance();
+        GsValueSamplerManager::destroyInstance();
+        GsObjectRegistry::destroyInstance();
+    }
+
+    void loadVenue(const char* name)
+    {
+        if (!level)
+            level = std::make_unique<GsLevel>();
+        level->setName(BcString(name));
+        level->load();
+        GsCameraManager::instance()->selectController(1);
+    }
+
+    const sys::HeadlessPresenter& drawFrame()
+    {
+        sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
+            kFrameSeconds * static_cast<double>(sys::HighResolutionClock::frequency()) + 0.5));
+        BcFrameClock::instance()->step();
+        level->update();
+        GsCameraManager::instance()->update();
+        return frame([&] { level->render(); });
+    }
+
+    static GsNamedObject* object(const char* name)
+    {
+        return GsObjectRegistry::instance()->findObject(
+            GsObjectRegistry::instance()->objectName(name));
+    }
+
+    static int32_t onFlag(const char* name)
+    {
+        GsNamedObject* found = object(name);
+        if (!found || !found->isKindOf(GsMessageTarget::staticClassId()))
+            return -1;
+        const BcVariant value = static_cast<GsMessageTarget*>(found)->getProperty(
+            GsObjectRegistry::instance()->propertyName("on"), BcString(""));
+        return static_cast<int32_t>(value.number());
+    }
+
+    // Where a world point lands on the frame, seen from the camera point as the static
+    // camera shows it: a vertical view of its field of view x 60 degrees at 4:3.
+    static BcVector2 project(const GsCameraPoint& point, const BcVector3& world)
+    {
+        BcMatrix4 axes = BcMatrix4::identity();
+        axes.setEulerRotation(point.rotation);
+        const BcVector3 d = world - point.position;
+        const float x = d.dot({axes[0].x, axes[0].y, axes[0].z});
+        const float y = d.dot({axes[1].x, axes[1].y, axes[1].z});
+        const float z = d.dot({axes[2].x, axes[2].y, axes[2].z});
+        const float halfHeight = std::tan(point.fieldOfView * 60.0f * 0.5f * 3.14159265f / 180.0f);
+        return {(x / z / (halfHeight * 4.0f / 3.0f) + 1.0f) * 0.5f * kWidth,
+                (1.0f - y / z / halfHeight) * 0.5f * kHeight};
+    }
+
+    ScopedWorkingDirectory m_cwd;
+    std::unique_ptr<GsLevel> level;
+};
+
+TEST_F(ContentVenuesReadBack, EveryVenueLoadsWithItsCameraPointsBoardLightsAndHaze)
+{
+    for (const char* name : ContentVenues::kNames)
+    {
+        SCOPED_TRACE(name);
+        loadVenue(name);
+        EXPECT_EQ(level->zoneCount(), 1);
+        // Each camera point stands where it was placed and looks at its target.
+        ASSERT_EQ(StaticCamera::instance()->points().size(), ContentVenues::cameraAims().size());
+        for (const ContentVenues::CameraAim& aim : ContentVenues::cameraAims())
+        {
+            const GsCameraPoint* point = StaticCamera::instance()->findPoint(
+                GsObjectRegistry::instance()->objectName(aim.name));
+            ASSERT_NE(point, nullptr) << aim.name;
+            EXPECT_NEAR(point->position.x, aim.eye[0], 1e-3f) << aim.name;
+            EXPECT_NEAR(point->position.z, aim.eye[2], 1e-3f) << aim.name;
+            BcMatrix4 axes = BcMatrix4::identity();
+            axes.setEulerRotation(point->rotation);
+            BcVector3 toTarget(aim.target[0] - aim.eye[0], aim.target[1] - aim.eye[1],
+                               aim.target[2] - aim.eye[2]);
+            toTarget = toTarget.normalised();
+            EXPECT_GT(toTarget.dot({axes[2].x, axes[2].y, axes[2].z}), 0.9999f) << aim.name;
+            EXPECT_NEAR(point->fieldOfView, aim.fieldOfView * 0.017453292f, 1e-4f) << aim.name;
+        }
+        for (const char* brush : {"floor", "wall", "backwall", "oche", "cabinet", "dartboard"})
+            EXPECT_TRUE(object(brush) && object(brush)->isKindOf(Brush::staticClassId())) << brush;
+        EXPECT_TRUE(object("director") &&
+                    object("director")->isKindOf(MessageDispatcher::staticClassId()));
+        EXPECT_TRUE(object("haze") && object("haze")->isKindOf(ParticleEmitter::staticClassId()));
+        EXPECT_TRUE(object("spot_board") &&
+                    object("spot_board")->isKindOf(DynamicOmniLight::staticClassId()));
+        // The dispatch script brings the board's spot and the haze up within a second.
+        EXPECT_EQ(onFlag("spot_board"), 0);
+        EXPECT_EQ(onFlag("haze"), 0);
+        for (int frame = 0; frame < 15; ++frame)
+            drawFrame();
+        EXPECT_EQ(onFlag("spot_board"), 1);
+        EXPECT_EQ(onFlag("haze"), 1);
+        level->unload();
+    }
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
+// From the human's board camera the bull is at the middle of the frame, and every pixel that
+// shows the board face clear of a bed edge has the colour of the bed the board's scoring
+// gives the point it shows.
+TEST_F(ContentVenuesReadBack, TheHumansBoardCameraShowsTheBoardFaceOnByRule)
+{
+    loadVenue(ContentVenues::kNames[0]);
+    const BcPooledString name = GsObjectRegistry::instance()->objectName("BoardCamHuman@z1");
+    StaticCamera::instance()->clearActivePoint();
+    StaticCamera::instance()->setPointActive(name, 1, 0);
+    const GsCameraPoint* point = StaticCamera::instance()->findPoint(name);
+    ASSERT_NE(point, nullptr);
+    drawFrame();
+    const sys::HeadlessPresenter& shown = drawFrame();
+    ASSERT_EQ(StaticCamera::instance()->currentPoint(), point);
+    const Dartboard board;
+    const BcVector3 face = board.faceCentre();
+    const BcVector2 middle = project(*point, face);
+    EXPECT_NEAR(middle.x, kWidth / 2.0f, 0.01f);
+    EXPECT_NEAR(middle.y, kHeight / 2.0f, 0.01f);
+
+    BcMatrix4 axes = BcMatrix4::identity();
+    axes.setEulerRotation(point->rotation);
+    const float halfHeight = std::tan(point->fieldOfView * 60.0f * 0.5f * 3.14159265f / 180.0f);
+    int checked = 0, wrong = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+        {
+            // The face point the pixel's centre looks at.
+            const float cx =
+                ((static_cast<float>(x) + 0.5f) / kWidth * 2.0f - 1.0f) * halfHeight * 4.0f / 3.0f;
+            const float cy = (1.0f - (static_cast<float>(y) + 0.5f) / kHeight * 2.0f) * halfHeight;
+            const BcVector3 ray = BcVector3(axes[0].x, axes[0].y, axes[0].z) * cx +
+                                  BcVector3(axes[1].x, axes[1].y, axes[1].z) * cy +
+                                  BcVector3(axes[2].x, axes[2].y, axes[2].z);
+            const BcVector3 hit = point->position + ray * ((face.z - point->position.z) / ray.z);
+            const double dx = hit.x - face.x, dy = hit.y - face.y;
+            // Clear of the edges by a pixel and a half (a pixel is about a centimetre here),
+            // and on the drawn face.
+            if (distanceToBedEdge(dx, dy) < 1.6 || std::fabs(dx) > 21.0 || std::fabs(dy) > 21.0)
+                continue;
+            int32_t number = 0, multiplier = 0;
+            board.scoreAt(hit.x, hit.y, hit.z, number, multiplier);
+            ++checked;
+            const uint32_t pixel = shown.pixel(x, y);
+            if (!near(pixel, ContentBoard::bedColour(number, multiplier), 6) && ++wrong < 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << " shows " << std::hex << pixel
+                              << std::dec << " for " << number << "x" << multiplier;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(checked, 400);
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
+TEST(ContentVenues, LookAtTurnsTheCameraTowardsItsTarget)
+{
+    const struct
+    {
+        std::array<float, 3> eye, target;
+    } cases[] = {{{0, 0, 0}, {0, 0, 10}},
+                 {{0, 167.6f, 101.5f}, {0, 167.6f, 1.5f}},
+                 {{5, 5, 5}, {-20, 40, 9}},
+                 {{-350, 350, 580}, {0, 120, 100}},
+                 {{0, 0, 0}, {0, -10, 0.001f}}};
+    for (const auto& c : cases)
+    {
+        const std::array<float, 3> angles = ContentVenues::lookAt(c.eye, c.target);
+        BcMatrix4 axes = BcMatrix4::identity();
+        axes.setEulerRotation({angles[0], angles[1], angles[2]});
+        const BcVector3 to =
+            BcVector3(c.target[0] - c.eye[0], c.target[1] - c.eye[1], c.target[2] - c.eye[2])
+                .normalised();
+        EXPECT_NEAR(to.dot({axes[2].x, axes[2].y, axes[2].z}), 1.0f, 1e-4f);
+        // No roll: the camera's sideways axis stays level.
+        EXPECT_NEAR(axes[0].y, 0.0f, 1e-5f);
+    }
+}
+
+} // namespace

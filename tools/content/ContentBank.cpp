@@ -1,0 +1,37 @@
+#include "tools/content/ContentBank.h"
+
+#include "tools/content/ContentOutput.h"
+
+#include <utility>
+
+namespace content
+{
+
+ContentBank::ContentBank(ContentOutput& out, std::string name, std::string mixGroup)
+    : m_out(out), m_name(std::move(name)), m_mixGroup(std::move(mixGroup))
+{
+}
+
+void ContentBank::add(const std::string& sound, const std::string& wav, bool looping)
+{
+    const std::string sample = "Resources/Sounds/" + m_name + "/" + sound + ".wav";
+    m_out.write(sample, wav);
+    tools::AudioLayerText layer;
+    layer.sample = sample;
+    layer.mixGroup = m_mixGroup;
+    if (looping)
+        layer.loop = "forever";
+    tools::AudioSoundText text;
+    text.name = sound;
+    text.spatial = "2d";
+    text.layers.push_back(layer);
+    m_sounds.push_back(text);
+}
+
+void ContentBank::finish()
+{
+    m_out.write("Scripts/AudioScripts/" + m_name + ".audio",
+                tools::writeAudioScript(m_sounds, "// " + m_name + " sounds\n"));
+}
+
+} // namespace content

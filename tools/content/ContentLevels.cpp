@@ -1,0 +1,74 @@
+#include "tools/content/ContentLevels.h"
+
+#include "tools/VenueWriter.h"
+#include "tools/content/ContentOutput.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace content
+{
+
+namespace
+{
+
+// The venue writer writes its files itself, into a scratch folder; they join the generation
+// from there, all but its own brush-type lists: the data set's lists in "configure/" stay.
+bool writeLevel(ContentOutput& out, const tools::VenueOptions& options)
+{
+    std::string scratch =
+        (std::filesystem::temp_directory_path() / "zezov-content-XXXXXX").string();
+    if (!mkdtemp(scratch.data()))
+        return false;
+    bool ok = true;
+    try
+    {
+        for (const std::string& path : tools::VenueWriter(options).write(scratch))
+        {
+            if (path.rfind("configure/", 0) == 0)
+                continue;
+            std::ifstream in(scratch + "/" + path, std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+            ok = in.is_open() && out.write(path, bytes) && ok;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        std::fprintf(stderr, "zezov_content: level %s: %s\n", options.name.c_str(), error.what());
+        ok = false;
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    return ok;
+}
+
+} // namespace
+
+bool ContentLevels::write(ContentOutput& out)
+{
+    tools::VenueOptions frontEnd;
+    frontEnd.name = "FrontEnd";
+    frontEnd.ambient = {0.2f, 0.25f, 0.45f};
+    frontEnd.floorHalf = 400.0f;
+    frontEnd.wallHeight = 300.0f;
+    frontEnd.modelPosition = {-250.0f, 0.0f, 300.0f};
+    frontEnd.lightPosition = {0.0f, 200.0f, 0.0f};
+    frontEnd.lightRadius = 200.0f;
+    frontEnd.switchSeconds = 3600.0f;
+    // The menus' view of the stage first, then the player editor's: the figure stands at the
+    // origin, seen from the front at chest height.
+    frontEnd.cameras = {{"FrontEndMain@z1", {0.0f, 150.0f, -350.0f}, {0.15f, 0.0f, 0.0f}},
+                        {"PlayerEditMain@z1", {0.0f, 110.0f, -230.0f}, {0.05f, 0.0f, 0.0f}}};
+    tools::VenueOptions party;
+    party.name = "Party";
+    party.ambient = {0.1f, 0.1f, 0.15f};
+    party.switchSeconds = 3600.0f;
+    party.cameras = {{"PartyMain@z1", {0.0f, 10.0f, -30.0f}, {0.0f, 0.0f, 0.0f}}};
+    return writeLevel(out, frontEnd) && writeLevel(out, party);
+}
+
+} // namespace content

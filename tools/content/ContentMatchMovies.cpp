@@ -1,0 +1,158 @@
+#include "tools/content/ContentMatchMovies.h"
+
+#include "tools/content/ContentImage.h"
+#include "tools/content/ContentOutput.h"
+
+namespace content
+{
+
+namespace
+{
+
+// A rectangle of the 640 x 480 screen.
+struct Rect
+{
+    float left, top, right, bottom;
+};
+
+float clipX(float x)
+{
+    return x / 320.0f - 1.0f;
+}
+float clipY(float y)
+{
+    return 1.0f - y / 240.0f;
+}
+
+// One frame showing texture 1 over `r` moved down by `drop` pixels, at `alpha`.
+tools::FlashFrameText panelFrame(uint32_t time, const Rect& r, float drop, float alpha)
+{
+    tools::FlashFrameText frame;
+    frame.timeMs = time;
+    frame.commands = {tools::flashSetTexture(1),
+                      tools::flashRectangle(clipX(r.left), clipY(r.top + drop), clipX(r.right),
+                                            clipY(r.bottom + drop)),
+                      tools::flashColourMult(1.0f, 1.0f, 1.0f, alpha)};
+    return frame;
+}
+
+std::vector<tools::ShaderText> textureShader(const std::string& shader, const std::string& texture)
+{
+    return {{shader, {"sort 20", "cull none"}, {{{"map " + texture, "blendfunc blend"}}}}};
+}
+
+// A panel that rises into place over 200 ms (label `openLabel` once it is there), holds
+// until `loopLabel` and, when the match stops looping it, sinks away and ends.
+tools::FlashMovieText panel(const std::string& shader, const std::string& texture, const Rect& r,
+                            const std::string& openLabel, const std::string& loopLabel)
+{
+    tools::FlashMovieText movie;
+    movie.textures = textureShader(shader, texture);
+    movie.frames = {panelFrame(0, r, 40.0f, 0.0f),    panelFrame(100, r, 15.0f, 0.6f),
+                    panelFrame(200, r, 0.0f, 1.0f),   panelFrame(1200, r, 0.0f, 1.0f),
+                    panelFrame(1300, r, 15.0f, 0.6f), panelFrame(1400, r, 40.0f, 0.0f)};
+    tools::FlashFrameText end;
+    end.timeMs = 1450;
+    end.commands = {tools::flashEnd()};
+    movie.frames.push_back(end);
+    movie.labels = {{openLabel, 200}, {loopLabel, 1200}};
+    return movie;
+}
+
+// The turn arrow beside the score panel's rows: the section of each label moves it to the
+// other player's row; "end" closes the last section so that the arrow holds there.
+tools::FlashMovieText arrow()
+{
+    const float rows[2] = {411.0f, 435.0f};
+    const auto at = [&](uint32_t time, float y) {
+        return panelFrame(time, {314.0f, y + 3.0f, 330.0f, y + 19.0f}, 0.0f, 1.0f);
+    };
+    tools::FlashMovieText movie;
+    movie.textures = textureShader("hud_arrow", "Textures/HUD/arrow.tga");
+    movie.frames = {at(0, rows[0]), at(200, rows[1]), at(400, rows[1]), at(600, rows[0]),
+                    at(800, rows[0])};
+    movie.labels = {{"arrow_1_to_arrow_2", 0}, {"arrow_2_to_arrow_1", 400}, {"end", 800}};
+    return movie;
+}
+
+// The result screen's backdrop behind the statistics table: it fades in, then "stop" and
+// "stop_loop" hold it while the table shows.
+tools::FlashMovieText resultBackdrop()
+{
+    const Rect r{115.0f, 40.0f, 525.0f, 432.0f};
+    tools::FlashMovieText movie;
+    movie.textures = textureShader("hud_stats", "Textures/HUD/stats_backdrop.tga");
+    movie.frames = {panelFrame(0, r, 0.0f, 0.0f), panelFrame(250, r, 0.0f, 0.5f),
+                    panelFrame(500, r, 0.0f, 0.9f), panelFrame(1500, r, 0.0f, 0.9f)};
+    tools::FlashFrameText end;
+    end.timeMs = 1600;
+    end.commands = {tools::flashEnd()};
+    movie.frames.push_back(end);
+    movie.labels = {{"stop", 500}, {"stop_loop", 1500}};
+    return movie;
+}
+
+// A panel texture: a vertical blend with a light rim, mostly opaque.
+std::string panelTexture(uint32_t top, uint32_t bottom, uint32_t rim)
+{
+    ContentImage image(32, 32);
+    image.fillGradient(top, bottom);
+    for (int i = 0; i < 32; ++i)
+    {
+        image.set(i, 0, rim);
+        image.set(i, 31, rim);
+        image.set(0, i, rim);
+        image.set(31, i, rim);
+    }
+    return image.tga();
+}
+
+// A pale arrow pointing right (a bar and its head), on a clear ground.
+std::string arrowTexture()
+{
+    ContentImage image(16, 16, 0x00FFFFFFu);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const int half = y < 8 ? y : 15 - y; // 0 at the top and bottom rows, 7 in the middle
+            if ((x < 8 && y >= 4 && y < 12) || x <= half * 2 + 1)
+                image.set(x, y, 0xFFFFF0A0u);
+        }
+    return image.tga();
+}
+
+} // namespace
+
+std::vector<ContentMatchMovies::Movie> ContentMatchMovies::movies()
+{
+    // The score panel spans the heading row (y 387) and the two players' rows (411, 435).
+    const Rect score{325.0f, 381.0f, 605.0f, 462.0f};
+    return {
+        {"setlegs_red_2",
+         panel("hud_score_2", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
+        {"setlegs_red_3",
+         panel("hud_score_3", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
+        {"checkout", panel("hud_checkout", "Textures/HUD/panel_dark.tga",
+                           {175.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
+        {"stats_slide_3", panel("hud_statistics", "Textures/HUD/panel_dark.tga",
+                                {100.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
+        {"arrow", arrow()},
+        {"stats", resultBackdrop()},
+    };
+}
+
+void ContentMatchMovies::write(ContentOutput& out)
+{
+    out.write("Textures/HUD/panel_red.tga", panelTexture(0xE0601018u, 0xE0300810u, 0xFFE0C060u));
+    out.write("Textures/HUD/panel_dark.tga", panelTexture(0xE0202838u, 0xE0101420u, 0xFFC0C0D0u));
+    out.write("Textures/HUD/stats_backdrop.tga",
+              panelTexture(0xD0102040u, 0xD0081020u, 0xFFE0C060u));
+    out.write("Textures/HUD/arrow.tga", arrowTexture());
+    for (const Movie& movie : movies())
+    {
+        out.write(tools::flashCachePath(movie.name), tools::writeFlashCache(movie.text));
+        out.write(tools::flashDefaultShaderPath(movie.name), tools::writeFlashShader(movie.text));
+    }
+}
+
+} // namespace content

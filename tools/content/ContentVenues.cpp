@@ -1,0 +1,353 @@
+#include "tools/content/ContentVenues.h"
+
+#include "tools/DispatchScriptWriter.h"
+#include "tools/LevelWriter.h"
+#include "tools/ParticleScriptWriter.h"
+#include "tools/content/ContentBoard.h"
+#include "tools/content/ContentImage.h"
+#include "tools/content/ContentOutput.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace content
+{
+
+namespace
+{
+
+using Point = std::array<float, 3>;
+
+// The board face's centre and the board's hanging height, as the match's board has them.
+constexpr Point kFace = {0.0f, 167.6f, 1.5f};
+constexpr float kBoardHalf = static_cast<float>(ContentBoard::kHalfWidth);
+// The stage's back wall stands just behind the board; the hall is a square round it.
+constexpr float kBackWallZ = -3.0f;
+constexpr float kHallHalf = 600.0f;
+constexpr float kHallHeight = 500.0f;
+constexpr float kStageHalfWidth = 300.0f;
+constexpr float kStageDepth = 330.0f;
+constexpr const char* kHazeScript = "fx/stage_haze.ps";
+constexpr const char* kHazeTexture = "Particles/haze.tga";
+constexpr const char* kLightShader = "Lights\\Glow";
+
+// The colours that tell the venues apart (0xAARRGGBB for vertex colours).
+struct VenueLook
+{
+    std::array<float, 3> ambient;
+    uint32_t backdropTop, backdropBottom, carpet, sideWall, oche, cabinet;
+    std::array<float, 3> stageLight;
+};
+
+const VenueLook kLooks[] = {
+    // The television studio: deep blue with a white carpet edge.
+    {{0.16f, 0.18f, 0.30f},
+     0xFF0A1030u,
+     0xFF28408Cu,
+     0xFF1C2450u,
+     0xFF141A30u,
+     0xFFE8E8F0u,
+     0xFF101010u,
+     {1.0f, 0.95f, 0.85f}},
+    // The working men's club: maroon and brass.
+    {{0.30f, 0.16f, 0.14f},
+     0xFF300A0Cu,
+     0xFF7A2028u,
+     0xFF4A1A1Cu,
+     0xFF3A2418u,
+     0xFFD8B040u,
+     0xFF1A0E08u,
+     {1.0f, 0.85f, 0.6f}},
+    // The arena: green and violet under cold light.
+    {{0.14f, 0.26f, 0.20f},
+     0xFF12081Eu,
+     0xFF3A1C6Au,
+     0xFF143A28u,
+     0xFF10201Au,
+     0xFF60E090u,
+     0xFF0C0C14u,
+     {0.8f, 0.9f, 1.0f}},
+};
+
+tools::RenderBrushVertex vertex(const Point& p, const Point& normal, uint32_t colour, float u,
+                                float v)
+{
+    tools::RenderBrushVertex out;
+    out.position = p;
+    out.normal = normal;
+    out.colour = colour;
+    out.u = u;
+    out.v = v;
+    return out;
+}
+
+// Appends a quad (corners in order round it, `top` colours for the first two corners and
+// `bottom` for the others) to the brush's one section.
+void addQuad(tools::RenderBrush& brush, const std::array<Point, 4>& corners, const Point& normal,
+             uint32_t top, uint32_t bottom)
+{
+    const auto first = static_cast<uint16_t>(brush.vertices.size());
+    const float uv[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    for (int i = 0; i < 4; ++i)
+        brush.vertices.push_back(vertex(corners[static_cast<std::size_t>(i)], normal,
+                                        i < 2 ? top : bottom, uv[i][0], uv[i][1]));
+    brush.triangles.push_back(
+        {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
+    brush.triangles.push_back(
+        {first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
+    brush.sections.at(0).lastVertex = static_cast<uint16_t>(brush.vertices.size() - 1);
+    brush.sections.at(0).lastElement = static_cast<uint16_t>(brush.triangles.size() - 1);
+}
+
+tools::RenderBrush emptyBrush(const std::string& shader)
+{
+    tools::RenderBrush brush;
+    brush.sections.push_back({shader, 0, 0, 0, 0});
+    return brush;
+}
+
+// A box between two corners, its five visible sides (no bottom) in one colour.
+tools::RenderBrush box(const Point& low, const Point& high, uint32_t colour)
+{
+    tools::RenderBrush brush = emptyBrush("plaster");
+    const float x0 = low[0], y0 = low[1], z0 = low[2], x1 = high[0], y1 = high[1], z1 = high[2];
+    addQuad(brush, {{{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}}, {0, 1, 0}, colour,
+            colour);
+    addQuad(brush, {{{x0, y1, z1}, {x1, y1, z1}, {x1, y0, z1}, {x0, y0, z1}}}, {0, 0, 1}, colour,
+            colour);
+    addQuad(brush, {{{x1, y1, z0}, {x0, y1, z0}, {x0, y0, z0}, {x1, y0, z0}}}, {0, 0, -1}, colour,
+            colour);
+    addQuad(brush, {{{x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}, {x0, y0, z0}}}, {-1, 0, 0}, colour,
+            colour);
+    addQuad(brush, {{{x1, y1, z1}, {x1, y1, z0}, {x1, y0, z0}, {x1, y0, z1}}}, {1, 0, 0}, colour,
+            colour);
+    return brush;
+}
+
+// The board's face: a square of the board texture's width round the face centre, facing the
+// thrower. The texture's left edge is the world's +x side (the thrower's left) and its top row
+// the top: textures go to the device bottom row first, so v = 1 is the picture's top. White
+// vertices leave the texture's colours as they are.
+tools::RenderBrush boardFace()
+{
+    tools::RenderBrush brush = emptyBrush("board");
+    const float x = kFace[0], y = kFace[1], z = kFace[2];
+    addQuad(brush,
+            {{{x + kBoardHalf, y - kBoardHalf, z},
+              {x - kBoardHalf, y - kBoardHalf, z},
+              {x - kBoardHalf, y + kBoardHalf, z},
+              {x + kBoardHalf, y + kBoardHalf, z}}},
+            {0, 0, 1}, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    return brush;
+}
+
+std::vector<tools::VenueBrush> stageBrushes(const VenueLook& look)
+{
+    std::vector<tools::VenueBrush> brushes;
+    // The back wall of the stage behind the board, darker towards the top.
+    tools::RenderBrush back = emptyBrush("plaster");
+    const float w = kStageHalfWidth;
+    addQuad(back,
+            {{{w, kHallHeight, kBackWallZ},
+              {-w, kHallHeight, kBackWallZ},
+              {-w, 0.0f, kBackWallZ},
+              {w, 0.0f, kBackWallZ}}},
+            {0, 0, 1}, look.backdropTop, look.backdropBottom);
+    brushes.push_back({"backwall", back});
+    // The hall's side walls, from the back wall to the hall's rear.
+    tools::RenderBrush sides = emptyBrush("plaster");
+    for (const float side : {-1.0f, 1.0f})
+    {
+        const float x = side * w;
+        addQuad(sides,
+                {{{x, kHallHeight, kBackWallZ},
+                  {x, kHallHeight, kHallHalf},
+                  {x, 0.0f, kHallHalf},
+                  {x, 0.0f, kBackWallZ}}},
+                {-side, 0, 0}, look.backdropTop, look.sideWall);
+    }
+    brushes.push_back({"sidewalls", sides});
+    // The stage's carpet, a little above the hall floor, from the wall to past the oche.
+    tools::RenderBrush carpet = emptyBrush("plaster");
+    addQuad(carpet,
+            {{{-w + 20.0f, 0.5f, kBackWallZ},
+              {w - 20.0f, 0.5f, kBackWallZ},
+              {w - 20.0f, 0.5f, kStageDepth},
+              {-w + 20.0f, 0.5f, kStageDepth}}},
+            {0, 1, 0}, look.carpet, look.carpet);
+    brushes.push_back({"carpet", carpet});
+    // The oche: a raised strip whose front edge is the throwing line.
+    const float oche = kFace[2] + ContentVenues::kOcheDistance;
+    brushes.push_back({"oche", box({-60.0f, 0.0f, oche}, {60.0f, 3.8f, oche + 5.0f}, look.oche)});
+    // The cabinet the board hangs in, and the board's face on it.
+    brushes.push_back(
+        {"cabinet",
+         box({-kBoardHalf - 12.0f, kFace[1] - kBoardHalf - 12.0f, kBackWallZ},
+             {kBoardHalf + 12.0f, kFace[1] + kBoardHalf + 12.0f, kFace[2] - 1.0f}, look.cabinet)});
+    brushes.push_back({"dartboard", boardFace()});
+    // Two scoreboards either side of the board.
+    for (const float side : {-1.0f, 1.0f})
+        brushes.push_back({side < 0.0f ? "scoreboard_right" : "scoreboard_left",
+                           box({side * 150.0f - 45.0f, 140.0f, kBackWallZ},
+                               {side * 150.0f + 45.0f, 220.0f, kBackWallZ + 4.0f}, 0xFF101418u)});
+    return brushes;
+}
+
+// A stage light: a pool of light on the floor below it, switched by the dispatch script.
+tools::LevelRecord stageLight(tools::LevelWriter& level, const std::string& name, const Point& at,
+                              float radius, const std::array<float, 3>& colour, bool on)
+{
+    tools::LevelRecord lamp = level.object("DynamicOmniLight", name, at);
+    lamp.u32("kind", 0).text("shader", kLightShader);
+    for (const char* part : {"lightColour", "diffuseColour", "ambientColour"})
+    {
+        const std::string prefix(part);
+        lamp.f32(prefix + "R", colour[0]).f32(prefix + "G", colour[1]).f32(prefix + "B", colour[2]);
+    }
+    lamp.f32("lightScale", 1.0f).f32("diffuseScale", 0.0f).f32("ambientScale", 0.0f);
+    lamp.f32("fullRadius", radius).u32("mode", 0);
+    lamp.f32("growTime", 0.5f).f32("shrinkTime", 0.5f).f32("fadeInTime", 0.5f);
+    lamp.f32("fadeOutTime", 0.5f).text("brightness", "1").u32("on", on ? 1 : 0);
+    return lamp;
+}
+
+// The haze drifting up from the front of the stage: soft grey puffs that rise and fade.
+std::string hazeScript()
+{
+    tools::ParticleBlockText sprite{"sprite", "HazePuff", {std::string("map ") + kHazeTexture}};
+    const auto append = [](std::vector<std::string>& to, const std::vector<std::string>& lines)
+    { to.insert(to.end(), lines.begin(), lines.end()); };
+    append(sprite.lines,
+           tools::particleValueLines("scale", {"sawtooth 30 30 0 1", "true", "", ""}));
+    append(sprite.lines,
+           tools::particleValueLines("alpha", {"invsawtooth 0 0.35 0 1", "true", "", ""}));
+    tools::ParticleBlockText puff{
+        "particle", "Puff", {"lifetime const 4", "size 1", "damping 0.2", "attachment HazePuff"}};
+    tools::ParticleBlockText emitter{"emitter",
+                                     "StageHaze",
+                                     {"domain ellipse", "xextent const 200", "yextent const 5",
+                                      "zextent const 40", "emitrate const 3",
+                                      "emitvelocity const 12", "coneangle const 20",
+                                      "maxparticles 24", "particle 1 Puff"}};
+    return tools::writeParticleScript({sprite, puff, emitter},
+                                      "// haze at the front of the stage\n");
+}
+
+// A soft round puff: white, its alpha falling from the middle to the edge.
+std::string hazeTexture()
+{
+    constexpr int kSize = 32;
+    ContentImage image(kSize, kSize, 0x00FFFFFFu);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+            const float fade = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+            image.set(x, y,
+                      (static_cast<uint32_t>(std::lround(fade * fade * 255.0f)) << 24) | 0xFFFFFFu);
+        }
+    return image.tga();
+}
+
+std::string dispatchScript()
+{
+    // The board's spot comes up half a second into the level, the haze a second in.
+    return tools::writeDispatchScript(
+        {{"messagebatch",
+          "",
+          {},
+          {{"spot_board", {"Wait 0.5", "switch 1"}}, {"haze", {"Wait 1", "switch 1"}}},
+          {}}},
+        "// brings the stage up when the venue opens\n");
+}
+
+} // namespace
+
+const std::vector<ContentVenues::CameraAim>& ContentVenues::cameraAims()
+{
+    const float fx = kFace[0], fy = kFace[1], fz = kFace[2];
+    const float oche = fz + kOcheDistance;
+    static const std::vector<CameraAim> aims = {
+        {"BoardCamHuman@z1", {fx, fy, fz + 100.0f}, kFace, 28.0f},
+        {"BoardCamCPU@z1", {fx, fy, fz + 140.0f}, kFace, 28.0f},
+        {"BoardCamCPUHigh@z1", {fx, fy + 60.0f, fz + 120.0f}, kFace, 30.0f},
+        {"PlayerCam@z1", {-40.0f, 165.0f, 90.0f}, {0.0f, 140.0f, oche + 10.0f}, 45.0f},
+        {"StageCam@z1", {260.0f, 230.0f, 420.0f}, {0.0f, 120.0f, 120.0f}, 45.0f},
+        {"BoardCamDouble@z1", {fx, fy, fz + 80.0f}, kFace, 32.0f},
+        {"CollectCam@z1", {120.0f, 170.0f, 120.0f}, {0.0f, 150.0f, 20.0f}, 40.0f},
+        {"CollectCam2@z1", {-120.0f, 150.0f, 100.0f}, {0.0f, 150.0f, 20.0f}, 40.0f},
+        {"CollectCam3@z1", {0.0f, 260.0f, 150.0f}, {0.0f, 150.0f, 30.0f}, 40.0f},
+        {"ReplayCam1@z1", {25.0f, 160.0f, 60.0f}, kFace, 35.0f},
+        {"ReplayCam2@z1", {-30.0f, 190.0f, 70.0f}, kFace, 35.0f},
+        {"ReplayCam3@z1", {0.0f, 120.0f, 50.0f}, kFace, 35.0f},
+        {"GameOverCam@z1", {0.0f, 200.0f, 480.0f}, {0.0f, 130.0f, 200.0f}, 50.0f},
+        {"OutsideCam@z1", {-350.0f, 350.0f, 580.0f}, {0.0f, 120.0f, 100.0f}, 55.0f},
+        {"NULLCam@z1", {0.0f, 180.0f, 560.0f}, {0.0f, 150.0f, 0.0f}, 50.0f},
+    };
+    return aims;
+}
+
+std::array<float, 3> ContentVenues::lookAt(const std::array<float, 3>& eye,
+                                           const std::array<float, 3>& target)
+{
+    // The camera's third axis for angles (x, y, 0) is (-cos x sin y, sin x, cos x cos y).
+    const float dx = target[0] - eye[0], dy = target[1] - eye[1], dz = target[2] - eye[2];
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length <= 0.0f)
+        return {0.0f, 0.0f, 0.0f};
+    return {std::asin(dy / length), std::atan2(-dx, dz), 0.0f};
+}
+
+tools::VenueOptions ContentVenues::options(int index)
+{
+    const VenueLook& look = kLooks[index];
+    tools::VenueOptions o;
+    o.name = kNames[index];
+    o.ambient = look.ambient;
+    o.floorHalf = kHallHalf;
+    o.floorTile = 100.0f;
+    o.wallHeight = kHallHeight;
+    o.figure = false;
+    o.brushTypeFiles = false;
+    o.floorCollisionType = "Floor";
+    // The venue's own lamp lights the thrower at the oche.
+    o.lightPosition = {0.0f, 260.0f, kFace[2] + kOcheDistance + 10.0f};
+    o.lightRadius = 90.0f;
+    o.lightColour = look.stageLight;
+    o.cameras.clear();
+    for (const CameraAim& aim : cameraAims())
+        o.cameras.push_back({aim.name, aim.eye, lookAt(aim.eye, aim.target), aim.fieldOfView});
+    o.extraBrushes = stageBrushes(look);
+    o.extraShaders = {
+        {"board", {"cull none"}, {{{std::string("map ") + ContentBoard::kTexturePath, "prelit"}}}}};
+    o.extraFiles = {{kHazeScript, hazeScript()}, {kHazeTexture, hazeTexture()}};
+    o.dispatch = dispatchScript();
+    const std::array<float, 3> colour = look.stageLight;
+    o.extraRecords = [colour](tools::LevelWriter& level, std::size_t zone)
+    {
+        const float oche = kFace[2] + kOcheDistance;
+        level.addRecord(
+            zone, stageLight(level, "spot_board", {0.0f, 260.0f, 60.0f}, 110.0f, colour, false));
+        level.addRecord(zone, stageLight(level, "spot_stage_left", {180.0f, 260.0f, oche - 80.0f},
+                                         80.0f, colour, true));
+        level.addRecord(zone, stageLight(level, "spot_stage_right", {-180.0f, 260.0f, oche - 80.0f},
+                                         80.0f, colour, true));
+        level.addRecord(zone, level.object("ParticleEmitter", "haze", {0.0f, 2.0f, kStageDepth})
+                                  .text("particleScript", kHazeScript)
+                                  .text("emitter", "StageHaze")
+                                  .text("alpha", "1")
+                                  .text("emitRate", "1")
+                                  .u32("on", 0));
+    };
+    return o;
+}
+
+void ContentVenues::write(ContentOutput& out)
+{
+    for (int i = 0; i < 3; ++i)
+        for (const auto& [path, bytes] : tools::VenueWriter(options(i)).files())
+            out.write(path, bytes);
+}
+
+} // namespace content
