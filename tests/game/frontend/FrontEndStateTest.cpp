@@ -201,16 +201,23 @@ protected:
         m_script.clear();
     }
 
+    // True while `front` is still the child, leaving. A front end made after it may take its
+    // address, so the pointer is read only while it is the current child.
+    bool leaving(FrontEndState* front) const
+    {
+        return m_top->currentChild() == front && front->isLeaveRequested();
+    }
+
     // Asks the front end to leave and runs frames, drawing its background, until it is gone.
     void leave(FrontEndState* front)
     {
         front->requestLeave();
-        for (int i = 0; i < 8 && m_top->currentChild() == front; ++i)
+        for (int i = 0; i < 8 && leaving(front); ++i)
         {
-            front->backgroundClip->update(); // what its draw does: an empty movie stops
+            m_top->panels[0]->update(); // its background: what a draw does, an empty movie stops
             m_top->update();
         }
-        ASSERT_NE(m_top->currentChild(), front);
+        ASSERT_FALSE(leaving(front));
     }
 
     // A front end whose menus are stand-ins: the ids in `available` are built, each doing
@@ -372,7 +379,7 @@ TEST_F(FrontEndStateTest, CancelGoesBackAndQuitEndsTheGameOnceTheFrontEndHasLeft
     for (int i = 0; i < 6 && !left; ++i)
     {
         if (m_top->currentChild())
-            front->backgroundClip->update();
+            m_top->panels[0]->update();
         left = m_top->update();
     }
     EXPECT_EQ(left, 1);

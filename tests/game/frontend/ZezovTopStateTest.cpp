@@ -112,16 +112,23 @@ protected:
             menu->GsFlashMovie::update();
     }
 
+    // True while `front` is still the child, leaving. A front end made after it may take its
+    // address, so the pointer is read only while it is the current child.
+    bool leaving(FrontEndState* front) const
+    {
+        return m_top->currentChild() == front && front->isLeaveRequested();
+    }
+
     // Asks the front end to leave and runs frames, advancing the movies, until it is gone.
     void leave(FrontEndState* front)
     {
         front->requestLeave();
-        for (int i = 0; i < 12 && m_top->currentChild() == front; ++i)
+        for (int i = 0; i < 12 && leaving(front); ++i)
         {
             advanceMovies();
             m_top->update();
         }
-        ASSERT_NE(m_top->currentChild(), front);
+        ASSERT_FALSE(leaving(front));
     }
 
     int optionCount() const
