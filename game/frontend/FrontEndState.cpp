@@ -2,6 +2,8 @@
 
 #include "base/BcLog.h"
 #include "base/BcResourceManager.h"
+#include "game/frontend/LanguageSelectMenuState.h"
+#include "game/frontend/MainMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MusicPlayer.h"
@@ -75,9 +77,17 @@ FrontEndState::~FrontEndState()
     m_levelPushed = 0;
 }
 
-BcState* FrontEndState::makeGameMenu(int32_t /*menuId*/)
+BcState* FrontEndState::makeGameMenu(int32_t menuId)
 {
-    return nullptr;
+    switch (menuId)
+    {
+    case kMainMenu:
+        return new MainMenuState();
+    case kLanguageMenu:
+        return new LanguageSelectMenuState();
+    default:
+        return nullptr;
+    }
 }
 
 int FrontEndState::flashMenuIndex(int32_t menuId)

@@ -65,6 +65,9 @@ bool StringTable::load()
     }
     const bool loaded = loadFromMemory(data, static_cast<std::size_t>(size), path.c_str());
     delete[] data;
+    // Which file a table came from shows which language the game reads.
+    if (loaded)
+        logMessage("String table \"%s\": %u items", path.c_str(), static_cast<unsigned>(count()));
     return loaded;
 }
 

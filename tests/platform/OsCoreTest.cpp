@@ -445,7 +445,8 @@ TEST_F(MainLoopTest, TheExitActionEndsTheProgramOnceTheConsoleHasClosed)
     };
     core->mainLoop();
     EXPECT_EQ(exitPressedAt, 3);
-    EXPECT_EQ(core->frameCount(), 4);
+    // The front end leaves after its three closing frames.
+    EXPECT_EQ(core->frameCount(), 7);
     EXPECT_EQ(ZezovTopState::game(), nullptr); // the game left and was deleted first
     EXPECT_EQ(BcConsole::instance()->displayMode(), BcConsole::kClosing);
 }

@@ -1,42 +1,22 @@
-#include "tests/support/ChildProgram.h"
+#include "tests/support/GameProgram.h"
 #include "tests/support/TempDirectory.h"
 #include "tools/TgaWriter.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <chrono>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace
 {
 
-// True when the lines appear in `text` in this order.
-::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& lines)
-{
-    size_t at = 0;
-    for (const std::string& line : lines)
-    {
-        const size_t found = text.find(line, at);
-        if (found == std::string::npos)
-            return ::testing::AssertionFailure()
-                   << "\"" << line << "\" missing or out of order in:\n"
-                   << text;
-        at = found + line.size();
-    }
-    return ::testing::AssertionSuccess();
-}
+using Program = GameProgram;
 
 class ProgramTest : public ::testing::Test
 {
@@ -63,26 +43,27 @@ TEST_F(ProgramTest, RunsHeadlessUntilTheScriptClosesTheWindow)
     std::string outputs[2];
     for (std::string& output : outputs)
     {
-        ChildProgram program(folder.path(), lockFolder.path(),
-                             {"ZEZOV_WINDOW_SCRIPT=6 close", "ZEZOV_VIRTUAL_CLOCK=1"});
+        Program program(folder.path(), lockFolder.path(),
+                        {"ZEZOV_WINDOW_SCRIPT=6 close", "ZEZOV_VIRTUAL_CLOCK=1"});
         ASSERT_TRUE(program.started());
         EXPECT_EQ(program.wait(), 0) << program.output();
         EXPECT_TRUE(inOrder(program.output(), kSequence));
         output = program.output();
     }
-    // The close at frame 6 ends the loop in the same frame every time.
-    EXPECT_TRUE(inOrder(outputs[0], {"the main loop ended after 7 frames"}));
+    // The close at frame 6 ends the loop in the same frame every time, once the front end
+    // has played its three closing frames.
+    EXPECT_TRUE(inOrder(outputs[0], {"the main loop ended after 10 frames"}));
     EXPECT_EQ(outputs[0], outputs[1]);
 }
 
 TEST_F(ProgramTest, ASecondCopyIsRefusedAndTheFirstQuitsOnSigtermWhileInactive)
 {
     // The first copy loses the activation at frame 3 and then sleeps in its message pump.
-    ChildProgram first(folder.path(), lockFolder.path(), {"ZEZOV_WINDOW_SCRIPT=3 deactivate"});
+    Program first(folder.path(), lockFolder.path(), {"ZEZOV_WINDOW_SCRIPT=3 deactivate"});
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(first.waitFor("Initialising OsCore...", 60)) << first.output();
 
-    ChildProgram second(folder.path(), lockFolder.path(), {"ZEZOV_WINDOW_SCRIPT=1 close"});
+    Program second(folder.path(), lockFolder.path(), {"ZEZOV_WINDOW_SCRIPT=1 close"});
     ASSERT_TRUE(second.started());
     EXPECT_EQ(second.wait(), 1);
     EXPECT_NE(second.output().find("already running"), std::string::npos) << second.output();
@@ -95,55 +76,9 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedAndTheFirstQuitsOnSigtermWhileInactive)
     EXPECT_TRUE(inOrder(first.output(), {"quit signal received"}));
 
     // With the first copy gone the lock is free again.
-    ChildProgram third(folder.path(), lockFolder.path(), {"ZEZOV_WINDOW_SCRIPT=2 close"});
+    Program third(folder.path(), lockFolder.path(), {"ZEZOV_WINDOW_SCRIPT=2 close"});
     EXPECT_EQ(third.wait(), 0) << third.output();
 }
-
-// A frame the headless presenter wrote: 24-bit BMP rows, bottom row first.
-struct CapturedFrame
-{
-    uint32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels; // 0xRRGGBB, top row first
-
-    bool read(const std::string& path)
-    {
-        std::ifstream file(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
-        if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
-            return false;
-        const auto word = [&](size_t at)
-        {
-            uint32_t value = 0;
-            std::memcpy(&value, bytes.data() + at, 4);
-            return value;
-        };
-        width = word(18);
-        height = word(22);
-        const size_t rowBytes = (width * 3 + 3) & ~3u;
-        if (bytes.size() < 54 + rowBytes * height)
-            return false;
-        pixels.resize(static_cast<size_t>(width) * height);
-        for (uint32_t y = 0; y < height; ++y)
-            for (uint32_t x = 0; x < width; ++x)
-            {
-                const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + 54 +
-                                (height - 1 - y) * rowBytes + x * 3;
-                pixels[y * width + x] = uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
-            }
-        return true;
-    }
-    uint32_t at(uint32_t x, uint32_t y) const { return pixels[y * width + x]; }
-    // Pixels of `colour` in the rectangle [x0, x1) x [y0, y1).
-    int count(uint32_t colour, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const
-    {
-        int found = 0;
-        for (uint32_t y = y0; y < y1; ++y)
-            for (uint32_t x = x0; x < x1; ++x)
-                found += at(x, y) == colour ? 1 : 0;
-        return found;
-    }
-};
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBackdropBlue = 0x000080;
@@ -199,16 +134,15 @@ TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndClo
     const std::string script = typeKeys(25, {kGrave}) + typeKeys(40, {'R', 'C', 'O', 'R', 'E'}) +
                                typeKeys(55, {kReturn, 'S', 'B', kReturn}) + typeKeys(70, {kGrave}) +
                                "95 close";
-    ChildProgram program(folder.path(), lockFolder.path(),
-                         {"ZEZOV_WINDOW_SCRIPT=" + script, "ZEZOV_VIRTUAL_CLOCK=1",
-                          "ZEZOV_CAPTURE_FRAMES=20 52 68 90",
-                          "ZEZOV_CAPTURE_DIR=" + captures.path()});
+    Program program(folder.path(), lockFolder.path(),
+                    {"ZEZOV_WINDOW_SCRIPT=" + script, "ZEZOV_VIRTUAL_CLOCK=1",
+                     "ZEZOV_CAPTURE_FRAMES=20 52 68 90", "ZEZOV_CAPTURE_DIR=" + captures.path()});
     ASSERT_TRUE(program.started());
     ASSERT_EQ(program.wait(), 0) << program.output();
     // The user command "sb" stands for "rcore shadow 1".
     EXPECT_TRUE(inOrder(program.output(),
                         {"BcConsole: running \"rcore \"", "BcConsole: running \"rcore shadow 1 \"",
-                         "the main loop ended after 96 frames"}));
+                         "the main loop ended after 99 frames"}));
     EXPECT_EQ(program.output().find("Could not load console"), std::string::npos);
 
     CapturedFrame frames[4];
@@ -220,9 +154,17 @@ TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndClo
     const CapturedFrame& overlaid = frames[2];
     const CapturedFrame& closedAfter = frames[3];
 
+    // The language menu's flag, a blank sprite here where no flag pictures exist, stands in
+    // its 180 x 180 rectangle at (70, 138); white outside it is the console's text.
+    const auto whiteOutsideFlag = [](const CapturedFrame& frame, uint32_t x0, uint32_t y0)
+    {
+        return frame.count(kWhite, x0, y0, 640, 480) -
+               frame.count(kWhite, std::max(x0, 70u), std::max(y0, 138u), 250, 318);
+    };
+
     // Start-up's full-screen console has closed: nothing of it is left.
     EXPECT_EQ(closedBefore.count(kBackdropBlue, 0, 0, 640, 480), 0);
-    EXPECT_EQ(closedBefore.count(kWhite, 0, 0, 640, 480), 0);
+    EXPECT_EQ(whiteOutsideFlag(closedBefore, 0, 0), 0);
 
     // Dropped down, the panel covers the upper half; its lowest text row shows "> rcore":
     // the prompt's cell, a blank, then five characters, 8 units each, 16 high.
@@ -231,7 +173,7 @@ TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndClo
     EXPECT_EQ(typed.count(kWhite, 8, 216, 16, 232), 8 * 16);
     EXPECT_EQ(typed.count(kWhite, 16, 216, 24, 232), 0);
     EXPECT_EQ(typed.count(kWhite, 24, 216, 64, 232), 40 * 16);
-    EXPECT_EQ(typed.count(kWhite, 64, 0, 640, 480), 0);
+    EXPECT_EQ(whiteOutsideFlag(typed, 64, 0), 0);
 
     // "sb" ran "rcore shadow 1": the shadow-buffer overlay covers the panel's middle, the
     // panel's edges stay blue; the entered line is gone from the input row, only the prompt
@@ -243,7 +185,7 @@ TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndClo
 
     // Closed again by its key: no panel and no text.
     EXPECT_EQ(closedAfter.count(kBackdropBlue, 0, 0, 640, 480), 0);
-    EXPECT_EQ(closedAfter.count(kWhite, 0, 0, 640, 480), 0);
+    EXPECT_EQ(whiteOutsideFlag(closedAfter, 0, 0), 0);
 }
 
 std::string fileBytes(const std::string& path)
@@ -269,7 +211,7 @@ TEST_F(ProgramTest, ACaptureEntryWritesThePresentedFrameAndRunsRepeatExactly)
     std::string shots[2];
     for (int run = 0; run < 2; ++run)
     {
-        ChildProgram program(folder.path(), lockFolder.path(), environment);
+        Program program(folder.path(), lockFolder.path(), environment);
         ASSERT_TRUE(program.started());
         ASSERT_EQ(program.wait(), 0) << program.output();
         outputs[run] = program.output();
@@ -284,7 +226,7 @@ TEST_F(ProgramTest, ACaptureEntryWritesThePresentedFrameAndRunsRepeatExactly)
     EXPECT_EQ(frame.width, 640u);
     EXPECT_GT(frame.count(kBackdropBlue, 0, 0, 640, 480), 0);
     // The timer, and with it the random seed, read the same at the same frame every run.
-    EXPECT_TRUE(inOrder(outputs[0], {"ZezovTopState: random seed", "ended after 32 frames"}));
+    EXPECT_TRUE(inOrder(outputs[0], {"ZezovTopState: random seed", "ended after 35 frames"}));
     EXPECT_EQ(outputs[0], outputs[1]);
     EXPECT_EQ(shots[0], shots[1]);
 }
@@ -298,7 +240,7 @@ TEST_F(ProgramTest, LongRunOfThousandsOfFramesRepeatsFrameForFrame)
     std::string lastFrames[2];
     for (int run = 0; run < 2; ++run)
     {
-        ChildProgram program(
+        Program program(
             folder.path(), lockFolder.path(),
             {"ZEZOV_WINDOW_SCRIPT=3000 capture " + captures.path() + "/last.bmp; 3000 close",
              "ZEZOV_VIRTUAL_CLOCK=1"});
@@ -307,7 +249,7 @@ TEST_F(ProgramTest, LongRunOfThousandsOfFramesRepeatsFrameForFrame)
         outputs[run] = program.output();
         lastFrames[run] = fileBytes(captures.path() + "/last.bmp");
     }
-    EXPECT_TRUE(inOrder(outputs[0], {"the main loop ended after 3001 frames"}));
+    EXPECT_TRUE(inOrder(outputs[0], {"the main loop ended after 3004 frames"}));
     EXPECT_FALSE(lastFrames[0].empty());
     EXPECT_EQ(outputs[0], outputs[1]);
     EXPECT_EQ(lastFrames[0], lastFrames[1]);
@@ -316,8 +258,7 @@ TEST_F(ProgramTest, LongRunOfThousandsOfFramesRepeatsFrameForFrame)
 #ifdef ZEZOV_HAVE_SDL
 TEST_F(ProgramTest, RunsInAnSdlWindowOnTheDummyDriverUntilSigint)
 {
-    ChildProgram program(folder.path(), lockFolder.path(),
-                         {"ZEZOV_VIDEO=sdl", "SDL_VIDEODRIVER=dummy"});
+    Program program(folder.path(), lockFolder.path(), {"ZEZOV_VIDEO=sdl", "SDL_VIDEODRIVER=dummy"});
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.waitFor("   .Renderer OK", 60)) << program.output();
     ::usleep(200 * 1000);

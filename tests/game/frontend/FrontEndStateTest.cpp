@@ -1,5 +1,7 @@
 #include "game/frontend/FrontEndState.h"
 
+#include "game/frontend/LanguageSelectMenuState.h"
+#include "game/frontend/MainMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
 #include "scene/GsFlashMenu.h"
@@ -199,16 +201,23 @@ protected:
         m_script.clear();
     }
 
+    // True while `front` is still the child, leaving. A front end made after it may take its
+    // address, so the pointer is read only while it is the current child.
+    bool leaving(FrontEndState* front) const
+    {
+        return m_top->currentChild() == front && front->isLeaveRequested();
+    }
+
     // Asks the front end to leave and runs frames, drawing its background, until it is gone.
     void leave(FrontEndState* front)
     {
         front->requestLeave();
-        for (int i = 0; i < 8 && m_top->currentChild() == front; ++i)
+        for (int i = 0; i < 8 && leaving(front); ++i)
         {
-            front->backgroundClip->update(); // what its draw does: an empty movie stops
+            m_top->panels[0]->update(); // its background: what a draw does, an empty movie stops
             m_top->update();
         }
-        ASSERT_NE(m_top->currentChild(), front);
+        ASSERT_FALSE(leaving(front));
     }
 
     // A front end whose menus are stand-ins: the ids in `available` are built, each doing
@@ -277,6 +286,25 @@ TEST_F(FrontEndStateTest, TheFirstFrontEndOpensTheLanguageMenuALaterOneTheMainMe
         EXPECT_STREQ(front->logoClip->name().c_str(), "MenuLogoLeft");
         EXPECT_STREQ(m_top->level->name().c_str(), "FrontEnd");
         leave(front);
+    }
+}
+
+TEST_F(FrontEndStateTest, TheGamesFirstMenuIsTheLanguageMenuOnceAndTheMainMenuAfter)
+{
+    for (const int32_t chosen : {0, 1})
+    {
+        SCOPED_TRACE(chosen);
+        newTop();
+        m_top->languageChosen = chosen;
+        auto* front = new FrontEndState();
+        m_top->changeState(front, 0);
+        frames(3);
+        ASSERT_EQ(m_top->currentChild(), front);
+        BcState* menu = front->currentChild();
+        EXPECT_EQ(bcCast<MainMenuState>(menu) != nullptr, chosen == 1);
+        EXPECT_EQ(bcCast<LanguageSelectMenuState>(menu) != nullptr, chosen == 0);
+        EXPECT_EQ(m_top->languageChosen, 1);
+        EXPECT_EQ(front->historyCount, 0);
     }
 }
 
@@ -351,7 +379,7 @@ TEST_F(FrontEndStateTest, CancelGoesBackAndQuitEndsTheGameOnceTheFrontEndHasLeft
     for (int i = 0; i < 6 && !left; ++i)
     {
         if (m_top->currentChild())
-            front->backgroundClip->update();
+            m_top->panels[0]->update();
         left = m_top->update();
     }
     EXPECT_EQ(left, 1);

@@ -103,16 +103,32 @@ protected:
         ASSERT_EQ(m_top->update(), 0);
     }
 
-    // Asks the front end to leave and runs frames, drawing its background, until it is gone.
+    // What drawing does to the shared movies first: each advances (an empty movie stops).
+    void advanceMovies()
+    {
+        for (const auto& panel : m_top->panels)
+            panel->update();
+        for (const auto& menu : m_top->flashMenus)
+            menu->GsFlashMovie::update();
+    }
+
+    // True while `front` is still the child, leaving. A front end made after it may take its
+    // address, so the pointer is read only while it is the current child.
+    bool leaving(FrontEndState* front) const
+    {
+        return m_top->currentChild() == front && front->isLeaveRequested();
+    }
+
+    // Asks the front end to leave and runs frames, advancing the movies, until it is gone.
     void leave(FrontEndState* front)
     {
         front->requestLeave();
-        for (int i = 0; i < 8 && m_top->currentChild() == front; ++i)
+        for (int i = 0; i < 12 && leaving(front); ++i)
         {
-            front->backgroundClip->update();
+            advanceMovies();
             m_top->update();
         }
-        ASSERT_NE(m_top->currentChild(), front);
+        ASSERT_FALSE(leaving(front));
     }
 
     int optionCount() const
@@ -241,7 +257,9 @@ TEST_F(TopStateTest, PauseAndBoxPanelsRunOnTheWallClock)
 
 TEST_F(TopStateTest, AFinishedChildRestartsTheFrontEndAndAQuitWinsOverARestart)
 {
-    start();
+    m_top = std::make_unique<ZezovTopState>();
+    m_top->languageChosen = 1; // front ends open on the main menu
+    ASSERT_EQ(m_top->update(), 0);
     // The first run started the front end.
     EXPECT_EQ(m_top->restartFrontEnd, 0);
     auto* front = bcCast<FrontEndState>(m_top->currentChild());
@@ -267,10 +285,9 @@ TEST_F(TopStateTest, AFinishedChildRestartsTheFrontEndAndAQuitWinsOverARestart)
     m_top->quitRequested = 1;
     second->requestLeave();
     int32_t left = 0;
-    for (int i = 0; i < 8 && !left; ++i)
+    for (int i = 0; i < 12 && !left; ++i)
     {
-        if (m_top->currentChild() == second)
-            second->backgroundClip->update();
+        advanceMovies();
         left = m_top->update();
     }
     EXPECT_EQ(left, 1);

@@ -1,4 +1,4 @@
-#include "tests/support/ChildProgram.h"
+#include "tests/support/GameProgram.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -48,12 +48,6 @@ int runTool(const std::string& program, const std::string& argument, std::string
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The lines of the program's output that carry `marker`.
 std::vector<std::string> linesWith(const std::string& output, const std::string& marker)
 {
@@ -65,74 +59,20 @@ std::vector<std::string> linesWith(const std::string& output, const std::string&
     return lines;
 }
 
-// A 24- or 32-bit BMP as the headless window writes it: pixels as 0xRRGGBB, top row first.
-struct Picture
+// Distinct colours of a captured frame inside [left, right) x [top, bottom), counted up to 65.
+size_t distinctColours(const CapturedFrame& frame, int left, int top, int right, int bottom)
 {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-
-    uint32_t at(int x, int y) const
-    {
-        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-    }
-    // Distinct colours inside a rectangle.
-    size_t colours(int left, int top, int right, int bottom) const
-    {
-        std::vector<uint32_t> seen;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-            {
-                const uint32_t c = at(x, y);
-                if (std::find(seen.begin(), seen.end(), c) == seen.end())
-                    seen.push_back(c);
-                if (seen.size() > 64)
-                    return seen.size();
-            }
-        return seen.size();
-    }
-};
-
-bool readBmp(const std::string& bytes, Picture& out)
-{
-    const auto u32 = [&](size_t at)
-    {
-        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
-               static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8 |
-               static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 2])) << 16 |
-               static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 3])) << 24;
-    };
-    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M')
-        return false;
-    const uint32_t offset = u32(10);
-    const int32_t width = static_cast<int32_t>(u32(18));
-    const int32_t height = static_cast<int32_t>(u32(22));
-    const int bits = static_cast<uint8_t>(bytes[28]) | static_cast<uint8_t>(bytes[29]) << 8;
-    if (width <= 0 || height == 0 || (bits != 24 && bits != 32))
-        return false;
-    const int rows = height < 0 ? -height : height;
-    const size_t step = static_cast<size_t>(bits / 8);
-    const size_t stride = (static_cast<size_t>(width) * step + 3) & ~size_t(3);
-    if (bytes.size() < offset + stride * static_cast<size_t>(rows))
-        return false;
-    out.width = width;
-    out.height = rows;
-    out.pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(rows), 0);
-    for (int y = 0; y < rows; ++y)
-    {
-        const int source = height < 0 ? y : rows - 1 - y;
-        const size_t row = offset + stride * static_cast<size_t>(source);
-        for (int x = 0; x < width; ++x)
+    std::vector<uint32_t> seen;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
         {
-            const size_t p = row + step * static_cast<size_t>(x);
-            out.pixels[static_cast<size_t>(y) * static_cast<size_t>(width) +
-                       static_cast<size_t>(x)] =
-                static_cast<uint32_t>(static_cast<uint8_t>(bytes[p + 2]) << 16 |
-                                      static_cast<uint8_t>(bytes[p + 1]) << 8 |
-                                      static_cast<uint8_t>(bytes[p]));
+            const uint32_t c = frame.at(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+            if (std::find(seen.begin(), seen.end(), c) == seen.end())
+                seen.push_back(c);
+            if (seen.size() > 64)
+                return seen.size();
         }
-    }
-    return true;
+    return seen.size();
 }
 
 // The sample content in a folder of its own and the window script of a player: a mouse stroke every
@@ -182,7 +122,7 @@ TEST_F(QuickMatchProgramTest, LongRunPlaysAWholeMatchAndRepeatsIt)
     for (int run = 0; run < 2; ++run)
     {
         // The second run also keeps the last frame it presented.
-        ChildProgram program(
+        GameProgram program(
             m_folder.path(), m_lock.path(),
             environment(run == 1 ? "ZEZOV_CAPTURE_FRAMES=" + std::to_string(lastFrame) : ""));
         ASSERT_TRUE(program.started());
@@ -217,13 +157,12 @@ TEST_F(QuickMatchProgramTest, LongRunPlaysAWholeMatchAndRepeatsIt)
               linesWith(outputs[1], "outputDebugString"));
 
     // The statistics table is printed in the last frame: its value columns hold text.
-    Picture picture;
-    ASSERT_TRUE(readBmp(
-        fileBytes(m_captures.path() + "/frame" + std::to_string(lastFrame) + ".bmp"), picture));
-    const int sx = picture.width, sy = picture.height;
+    CapturedFrame picture;
+    ASSERT_TRUE(picture.read(m_captures.path() + "/frame" + std::to_string(lastFrame) + ".bmp"));
+    const int sx = static_cast<int>(picture.width), sy = static_cast<int>(picture.height);
     const auto box = [&](float x, float y, float w, float h)
     {
-        return picture.colours(static_cast<int>(x * sx / 640.0f), static_cast<int>(y * sy / 480.0f),
+        return distinctColours(picture, static_cast<int>(x * sx / 640.0f), static_cast<int>(y * sy / 480.0f),
                                static_cast<int>((x + w) * sx / 640.0f),
                                static_cast<int>((y + h) * sy / 480.0f));
     };
@@ -243,7 +182,7 @@ TEST_F(QuickMatchProgramTest, LongRunCutInTheFirstHumanVisitShowsTheSplitViewWit
     constexpr int kCut = 298;
     // The script's close ends the run there.
     std::ofstream(m_script, std::ios::app) << kCut + 1 << " close\n";
-    ChildProgram program(m_folder.path(), m_lock.path(),
+    GameProgram program(m_folder.path(), m_lock.path(),
                          environment("ZEZOV_CAPTURE_FRAMES=" + std::to_string(kCut)));
     ASSERT_TRUE(program.started());
     ASSERT_EQ(program.wait(), 0) << program.output();
@@ -251,17 +190,16 @@ TEST_F(QuickMatchProgramTest, LongRunCutInTheFirstHumanVisitShowsTheSplitViewWit
     EXPECT_TRUE(linesWith(program.output(), "Dart: player 2").empty()) << program.output();
     EXPECT_TRUE(linesWith(program.output(), "Result: ").empty());
 
-    Picture picture;
-    ASSERT_TRUE(
-        readBmp(fileBytes(m_captures.path() + "/frame" + std::to_string(kCut) + ".bmp"), picture));
-    const int half = picture.width / 2;
+    CapturedFrame picture;
+    ASSERT_TRUE(picture.read(m_captures.path() + "/frame" + std::to_string(kCut) + ".bmp"));
+    const int half = static_cast<int>(picture.width) / 2;
     // Both halves of the aiming view hold a picture of their own (the board on the left,
     // the player on the right, above the HUD's score panel).
-    const int sx = picture.width, sy = picture.height;
-    EXPECT_GT(picture.colours(0, 0, half, sy), 16u) << "the board's half";
-    EXPECT_GT(picture.colours(half, 0, sx, sy * 370 / 480), 16u) << "the player's half";
+    const int sx = static_cast<int>(picture.width), sy = static_cast<int>(picture.height);
+    EXPECT_GT(distinctColours(picture, 0, 0, half, sy), 16u) << "the board's half";
+    EXPECT_GT(distinctColours(picture, half, 0, sx, sy * 370 / 480), 16u) << "the player's half";
     // The score panel's rows.
-    EXPECT_GT(picture.colours(sx * 330 / 640, sy * 400 / 480, sx * 600 / 640, sy * 455 / 480), 4u);
+    EXPECT_GT(distinctColours(picture, sx * 330 / 640, sy * 400 / 480, sx * 600 / 640, sy * 455 / 480), 4u);
 }
 
 } // namespace
