@@ -58,6 +58,9 @@ bool ContentLevels::write(ContentOutput& out)
     frontEnd.modelPosition = {-250.0f, 0.0f, 300.0f};
     frontEnd.lightPosition = {0.0f, 200.0f, 0.0f};
     frontEnd.lightRadius = 200.0f;
+    // The lamp lights the floor triangle by triangle through the per-frame vertex buffer that
+    // the 2-D panels share: coarse tiles keep the lit patch to a few dozen triangles.
+    frontEnd.floorTile = 100.0f;
     frontEnd.switchSeconds = 3600.0f;
     // The menus' view of the stage first, then the player editor's: the figure stands at the
     // origin, seen from the front at chest height.

@@ -139,12 +139,10 @@ TEST(ContentFrontEnd, LongRunChoosesALanguageOpensTheMainMenuAndQuits)
     EXPECT_LT(std::stoi(out.substr(ended + 26)), kLastFrame);
 }
 
-// What the same run shows: the flag inside its rectangle and the main menu's panels. Skipped
-// until the front-end stage's view stops covering the 2-D panels drawn before it (its walls
-// fill the frame in the backdrop colour); the checks stand ready for that fix.
+// What the menus show over the front-end stage: the flag inside its rectangle and the main
+// menu's panels.
 TEST(ContentFrontEnd, LongRunShowsTheFlagInItsRectangleAndTheMenuPanels)
 {
-    GTEST_SKIP() << "waits for the front-end stage's view to draw under the 2-D panels";
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
     const std::string languageKeys =
         keyPress(kFirstUp, kUp) + keyPress(kSecondUp, kUp) + keyPress(kSelectLanguage, kReturn);
