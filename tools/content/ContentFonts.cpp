@@ -36,6 +36,8 @@ constexpr int kFirstCode = 32;
 constexpr int kLastCode = 255;
 constexpr int kSheetWidth = 512;
 constexpr uint32_t kInk = 0x00FFFFFFu; // white; coverage goes into alpha
+// The "hud" sort order of the data's shader settings: above every panel.
+constexpr int kTextSortOrder = 40;
 
 struct FaceDeleter
 {
@@ -132,8 +134,10 @@ bool writeFont(ContentOutput& out, FT_Face face, const FontSpec& spec)
         glyph.code = cell.code;
         glyph.s0 = static_cast<float>(cell.x) / width;
         glyph.s1 = static_cast<float>(cell.x + cell.advance) / width;
-        glyph.t0 = 1.0f - static_cast<float>(cell.y) / height; // measured up from the bottom
-        glyph.t1 = 1.0f - static_cast<float>(cell.y + lineHeight) / height;
+        // Measured down from the top: the font draws with -t, which wraps onto the rows
+        // counted up from the bottom that the texture keeps.
+        glyph.t0 = static_cast<float>(cell.y) / height;
+        glyph.t1 = static_cast<float>(cell.y + lineHeight) / height;
         glyph.spacing[0] = cell.advance;
         glyph.width = cell.advance;
         glyph.height = lineHeight;
@@ -142,7 +146,9 @@ bool writeFont(ContentOutput& out, FT_Face face, const FontSpec& spec)
             font.spaceWidth = cell.advance;
         font.glyphs.push_back(glyph);
     }
-    sheet.writeWithShader(out, font.bitmap, base + ".shader", true);
+    // Text goes over the menu and HUD panels (sort 16 and 20): the font draws at the "hud"
+    // order the data's shader settings declare.
+    sheet.writeWithShader(out, font.bitmap, base + ".shader", true, kTextSortOrder);
     return out.write(base + ".font", tools::writeFontScript(font));
 }
 

@@ -54,7 +54,8 @@ std::string ContentImage::tga() const
 }
 
 void ContentImage::writeWithShader(ContentOutput& out, const std::string& texturePath,
-                                   const std::string& shaderPath, bool blend) const
+                                   const std::string& shaderPath, bool blend,
+                                   int sortOrder) const
 {
     out.write(texturePath, tga());
     tools::ShaderLayerText layer;
@@ -63,7 +64,10 @@ void ContentImage::writeWithShader(ContentOutput& out, const std::string& textur
         layer.words.push_back("blendfunc blend");
     std::string name = shaderPath.substr(shaderPath.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
-    out.write(shaderPath, tools::writeShaderScript({{name, {}, {layer}}}));
+    std::vector<std::string> words;
+    if (sortOrder >= 0)
+        words.push_back("sort " + std::to_string(sortOrder));
+    out.write(shaderPath, tools::writeShaderScript({{name, words, {layer}}}));
 }
 
 uint32_t mixColour(uint32_t a, uint32_t b, float t)

@@ -27,9 +27,9 @@ public:
     std::string tga() const;
 
     // Writes the TGA at `texturePath` and a ".shader" at `shaderPath` whose one shader maps it
-    // (alpha-blended when `blend`).
+    // (alpha-blended when `blend`; drawn at sort order `sortOrder` when one is given).
     void writeWithShader(ContentOutput& out, const std::string& texturePath,
-                         const std::string& shaderPath, bool blend) const;
+                         const std::string& shaderPath, bool blend, int sortOrder = -1) const;
 
 private:
     std::size_t index(int x, int y) const

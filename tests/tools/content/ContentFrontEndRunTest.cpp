@@ -169,6 +169,29 @@ TEST(ContentFrontEnd, LongRunShowsTheFlagInItsRectangleAndTheMenuPanels)
     for (const auto& [x, y] : std::vector<std::pair<uint32_t, uint32_t>>{
              {5, 15}, {320, 465}, {5, 240}, {634, 240}, {620, 380}})
         EXPECT_NE(open.at(x, y), backdrop) << x << "," << y;
+
+    // Text over the panels: the title row and the six option rows hold white glyph pixels,
+    // the gaps between the option rows none.
+    const auto white = [&](uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
+    {
+        int count = 0;
+        for (uint32_t y = y0; y < y1; ++y)
+            for (uint32_t x = x0; x < x1; ++x)
+            {
+                const uint32_t c = open.at(x, y);
+                count += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
+            }
+        return count;
+    };
+    EXPECT_GT(white(45, 45, 420, 75), 100) << "title row";
+    for (uint32_t row = 0; row < 6; ++row)
+    {
+        EXPECT_GT(white(370, 88 + 50 * row, 620, 114 + 50 * row), 100) << "option row " << row;
+        if (row < 5)
+        {
+            EXPECT_EQ(white(370, 116 + 50 * row, 620, 136 + 50 * row), 0) << "below row " << row;
+        }
+    }
 }
 
 } // namespace
