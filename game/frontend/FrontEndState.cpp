@@ -5,6 +5,7 @@
 #include "game/frontend/LanguageSelectMenuState.h"
 #include "game/frontend/MainMenuState.h"
 #include "game/frontend/StringTableManager.h"
+#include "game/frontend/VenueSelectMenuState.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MusicPlayer.h"
 #include "objects/GsCameraManager.h"
@@ -85,6 +86,8 @@ BcState* FrontEndState::makeGameMenu(int32_t menuId)
         return new MainMenuState();
     case kLanguageMenu:
         return new LanguageSelectMenuState();
+    case kVenueSelectMenu:
+        return new VenueSelectMenuState();
     default:
         return nullptr;
     }
