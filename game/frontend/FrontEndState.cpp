@@ -4,6 +4,7 @@
 #include "base/BcResourceManager.h"
 #include "game/frontend/LanguageSelectMenuState.h"
 #include "game/frontend/MainMenuState.h"
+#include "game/frontend/NameEntryMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MusicPlayer.h"
@@ -85,6 +86,8 @@ BcState* FrontEndState::makeGameMenu(int32_t menuId)
         return new MainMenuState();
     case kLanguageMenu:
         return new LanguageSelectMenuState();
+    case kNameEntryMenu:
+        return new NameEntryMenuState();
     default:
         return nullptr;
     }
