@@ -2,9 +2,11 @@
 
 #include "base/BcLog.h"
 #include "base/BcResourceManager.h"
+#include "game/frontend/EditorModel.h"
 #include "game/frontend/LanguageSelectMenuState.h"
 #include "game/frontend/MainMenuState.h"
 #include "game/frontend/NameEntryMenuState.h"
+#include "game/frontend/PlayerMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MusicPlayer.h"
@@ -66,6 +68,16 @@ FrontEndState::FrontEndState(MenuFactory makeMenu) : m_makeMenu(std::move(makeMe
 
 FrontEndState::~FrontEndState()
 {
+    // The figures let go of the model and animation of the resource level popped below, and
+    // of the front end's reference, before any level unload (which releases every object it
+    // has). A figure the level still lists stays, empty, until the level lets it go.
+    for (EditorModel*& model : editorModels)
+        if (model)
+        {
+            model->unloadModel();
+            model->release();
+            model = nullptr;
+        }
     if (unloadLevelOnExit == 1)
         if (GsLevel* level = topLevel())
             level->unload();
@@ -86,6 +98,8 @@ BcState* FrontEndState::makeGameMenu(int32_t menuId)
         return new MainMenuState();
     case kLanguageMenu:
         return new LanguageSelectMenuState();
+    case kPlayerEditMenu:
+        return new PlayerMenuState();
     case kNameEntryMenu:
         return new NameEntryMenuState();
     default:
@@ -197,6 +211,12 @@ void FrontEndState::onFirstUpdate()
         const char* venue = top ? top->venueNames[i].c_str() : "";
         newBitmapRequest()->setTarget(&venueBitmaps[i],
                                       BcString().format("Shaders/Locations/%s.shader", venue));
+    }
+    for (EditorModel*& model : editorModels)
+    {
+        model = new EditorModel();
+        model->addRef();
+        model->load();
     }
     MusicPlayer::instance()->loadTracks();
     BcResourceManager::instance()->loadRequested();

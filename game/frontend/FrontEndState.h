@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+class EditorModel;
 class GsBitmap;
 class GsFlashMenu;
 class GsFlashMovie;
@@ -88,6 +89,11 @@ public:
     // The flash menu of id 0-17 (null for id 7 and outside the table).
     GsFlashMenu* flashMenuFor(int32_t menuId) const;
 
+    static constexpr int kEditorModelCount = 2;
+
+    // The player editor's figures; the front end holds one reference on each and lets go of
+    // their model before its resource level goes.
+    std::array<EditorModel*, kEditorModelCount> editorModels{};
     // The top state's "MenuBG" panel.
     GsFlashMovie* backgroundClip = nullptr;
     // "MenuLogoLeft", owned.
@@ -110,7 +116,7 @@ public:
 
 protected:
     // The load: "Menu" table, background, flash menus, the "FrontEnd" level, the owned
-    // movies, the venue pictures, the music tracks and the menu sounds.
+    // movies, the venue pictures, the editor's figures, the music tracks and the menu sounds.
     void onFirstUpdate() override;
     // Takes the loading screen down.
     int32_t enter() override;
