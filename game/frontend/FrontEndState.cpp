@@ -2,12 +2,14 @@
 
 #include "base/BcLog.h"
 #include "base/BcResourceManager.h"
+#include "game/frontend/CreditsState.h"
 #include "game/frontend/EditorModel.h"
 #include "game/frontend/LanguageSelectMenuState.h"
 #include "game/frontend/MainMenuState.h"
 #include "game/frontend/NameEntryMenuState.h"
 #include "game/frontend/PlayerMenuState.h"
 #include "game/frontend/StringTableManager.h"
+#include "game/frontend/TrophyState.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MusicPlayer.h"
 #include "objects/GsCameraManager.h"
@@ -98,6 +100,10 @@ BcState* FrontEndState::makeGameMenu(int32_t menuId)
         return new MainMenuState();
     case kLanguageMenu:
         return new LanguageSelectMenuState();
+    case kTrophyMenu:
+        return new TrophyState();
+    case kCreditsMenu:
+        return new CreditsState();
     case kPlayerEditMenu:
         return new PlayerMenuState();
     case kNameEntryMenu:
