@@ -71,14 +71,14 @@ FrontEndState::FrontEndState(MenuFactory makeMenu) : m_makeMenu(std::move(makeMe
 FrontEndState::~FrontEndState()
 {
     // The figures let go of the model and animation of the resource level popped below, and
-    // of the front end's reference, before any level unload (which releases every object it
-    // has). A figure the level still lists stays, empty, until the level lets it go.
+    // of the front end's reference. A figure the level still lists stays, empty, until the
+    // level lets it go.
     for (EditorModel*& model : editorModels)
-        if (model)
+        if (EditorModel* figure = std::exchange(model, nullptr))
         {
-            model->unloadModel();
-            model->release();
-            model = nullptr;
+            figure->removeObserver(this);
+            figure->unloadModel();
+            figure->release();
         }
     if (unloadLevelOnExit == 1)
         if (GsLevel* level = topLevel())
@@ -222,6 +222,7 @@ void FrontEndState::onFirstUpdate()
     {
         model = new EditorModel();
         model->addRef();
+        model->addObserver(this);
         model->load();
     }
     MusicPlayer::instance()->loadTracks();
@@ -297,6 +298,13 @@ void FrontEndState::renderLeaving()
 {
     if (GsLevel* level = topLevel())
         level->render();
+}
+
+void FrontEndState::notifierDestroyed(GsDestroyNotifier* notifier)
+{
+    for (EditorModel*& model : editorModels)
+        if (model && static_cast<GsDestroyNotifier*>(model) == notifier)
+            model = nullptr;
 }
 
 // ---- Menu switching
