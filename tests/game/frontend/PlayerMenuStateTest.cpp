@@ -216,6 +216,22 @@ TEST_F(PlayerMenuTest, TheMusicOptionPreviewsTheChosenTrackUntilTheHighlightLeav
     EXPECT_EQ(PlayerMenuState::previewPlaying(), 0);
 }
 
+TEST_F(PlayerMenuTest, LeavingDuringAPreviewLetsTheNextEditorPreviewAgain)
+{
+    open();
+    highlight(PlayerMenuState::kMusicOption);
+    tick();
+    tick(kKeyCancel);
+    leave();
+    // The editor left on the theme.
+    EXPECT_EQ(tracks, (std::vector<int32_t>{1, 0}));
+    EXPECT_EQ(PlayerMenuState::previewPlaying(), 0);
+    open();
+    highlight(PlayerMenuState::kMusicOption);
+    tick();
+    EXPECT_EQ(tracks, (std::vector<int32_t>{1, 0, 1}));
+}
+
 TEST_F(PlayerMenuTest, TheControlOptionFlipsTheProfilesOptionAndItsLabel)
 {
     open();
