@@ -33,8 +33,14 @@ protected:
     {
         std::vector<std::string> lines;
         for (int i = 0; i < CreditsState::kLineCount; ++i)
-            lines.push_back(wraps(i) ? "C" + std::to_string(i) + std::string(30, ' ') + std::string(30, 'x')
-                                     : "C" + std::to_string(i));
+        {
+            // Built by appending: GCC's optimised build misreads a chain of concatenations.
+            std::string line = "C";
+            line.append(std::to_string(i));
+            if (wraps(i))
+                line.append(30, ' ').append(30, 'x');
+            lines.push_back(line);
+        }
         write("Strings/Credits_eng.str", tools::writeStr(tools::strTableOf(lines)));
         loadTop();
         drawMoviesFirst = false;

@@ -149,7 +149,7 @@ TEST_F(EditorModelTest, AFigureWithoutItsModelOrIdleIsNotShownAndIsReportedOnce)
         BcResourceManager::instance()->pushLevel();
         for (const char* path : {"Scripts/BonedModels/Human_1_1_1.bonedmodel",
                                  EditorModel::kIdleAnimationPath})
-            std::remove((directory.path() + "/" + path).c_str());
+            std::remove(std::string(directory.path()).append("/").append(path).c_str());
         writeFigure(c.withModel, c.withIdle);
         loadModel();
         testing::internal::CaptureStdout();

@@ -227,7 +227,7 @@ TEST_F(NameEntryTest, KeysSitInRowsAndTheHighlightFollowsWithTheKeysClip)
         EXPECT_FLOAT_EQ(highlight->position.x, now.position.x);
         EXPECT_FLOAT_EQ(highlight->position.y, now.position.y);
         EXPECT_EQ(highlight->playFromTime, highlight->findLabel(c.clip)->time);
-        EXPECT_EQ(highlight->loopTime, highlight->findLabel((std::string(c.clip) + "_loop").c_str())->time);
+        EXPECT_EQ(highlight->loopTime, highlight->findLabel(std::string(c.clip).append("_loop").c_str())->time);
         EXPECT_EQ(highlight->playing, 1);
         step(0);
     }

@@ -34,13 +34,15 @@ protected:
         writeMovie("TROPHY_inout", panel);
         const auto bitmap = [&](const std::string& name)
         {
-            write("Shaders/Trophy/" + name + ".shader",
+            std::string path = "Shaders/Trophy/";
+            path.append(name).append(".shader");
+            write(path,
                   tools::writeShaderScript({{name, {"sort 20"}, {{{"map textures/white.tga"}, false}}}}));
         };
         for (int i = 1; i <= 10; ++i)
         {
-            bitmap("Trophy" + std::to_string(i));
-            bitmap("LockedTrophy" + std::to_string(i));
+            bitmap(std::string("Trophy").append(std::to_string(i)));
+            bitmap(std::string("LockedTrophy").append(std::to_string(i)));
         }
         bitmap("Unlocked");
         write("Strings/ZezovGame_eng.str", table("Z1-", 20));
