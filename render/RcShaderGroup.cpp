@@ -30,6 +30,18 @@ void RcShaderGroup::removeEntry(uint32_t index)
     shader->release();
 }
 
+bool RcShaderGroup::replaceEntry(uint32_t index, RcShader* shader)
+{
+    if (index >= m_shaders.size() || !shader)
+        return false;
+    // The new one is held first: it may be the entry it replaces.
+    shader->addRef();
+    RcShader* old = m_shaders[index];
+    m_shaders[index] = shader;
+    old->release();
+    return true;
+}
+
 RcShader* RcShaderGroup::findShader(const BcString& name, uint32_t* index) const
 {
     for (uint32_t i = 0; i < m_shaders.size(); ++i)

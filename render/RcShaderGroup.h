@@ -25,6 +25,9 @@ public:
     void add(RcShader* shader);
     // Takes the entry at `index` out and releases its reference; nothing out of range.
     void removeEntry(uint32_t index);
+    // Puts `shader` (one reference taken) in place of the entry at `index`, whose reference
+    // is released; false, changing nothing, out of range or for a null shader.
+    bool replaceEntry(uint32_t index, RcShader* shader);
     // The first shader of that name, letter case ignored; its position goes to *index when
     // given. Null when none matches.
     RcShader* findShader(const BcString& name, uint32_t* index = nullptr) const;

@@ -3,11 +3,16 @@
 #include "base/BcLog.h"
 #include "base/BcResourceManager.h"
 #include "game/frontend/CareerMenuState.h"
+#include "game/frontend/CreditsState.h"
+#include "game/frontend/EditorModel.h"
 #include "game/frontend/LanguageSelectMenuState.h"
 #include "game/frontend/MainMenuState.h"
+#include "game/frontend/NameEntryMenuState.h"
 #include "game/frontend/NewOrLoadMenuState.h"
+#include "game/frontend/PlayerMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/TournamentMenuState.h"
+#include "game/frontend/TrophyState.h"
 #include "game/frontend/VenueSelectMenuState.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MusicPlayer.h"
@@ -69,6 +74,16 @@ FrontEndState::FrontEndState(MenuFactory makeMenu) : m_makeMenu(std::move(makeMe
 
 FrontEndState::~FrontEndState()
 {
+    // The figures let go of the model and animation of the resource level popped below, and
+    // of the front end's reference. A figure the level still lists stays, empty, until the
+    // level lets it go.
+    for (EditorModel*& model : editorModels)
+        if (EditorModel* figure = std::exchange(model, nullptr))
+        {
+            figure->removeObserver(this);
+            figure->unloadModel();
+            figure->release();
+        }
     if (unloadLevelOnExit == 1)
         if (GsLevel* level = topLevel())
             level->unload();
@@ -97,6 +112,14 @@ BcState* FrontEndState::makeGameMenu(int32_t menuId)
         return new CareerMenuState();
     case kVenueSelectMenu:
         return new VenueSelectMenuState();
+    case kTrophyMenu:
+        return new TrophyState();
+    case kCreditsMenu:
+        return new CreditsState();
+    case kPlayerEditMenu:
+        return new PlayerMenuState();
+    case kNameEntryMenu:
+        return new NameEntryMenuState();
     default:
         return nullptr;
     }
@@ -207,6 +230,13 @@ void FrontEndState::onFirstUpdate()
         newBitmapRequest()->setTarget(&venueBitmaps[i],
                                       BcString().format("Shaders/Locations/%s.shader", venue));
     }
+    for (EditorModel*& model : editorModels)
+    {
+        model = new EditorModel();
+        model->addRef();
+        model->addObserver(this);
+        model->load();
+    }
     MusicPlayer::instance()->loadTracks();
     BcResourceManager::instance()->loadRequested();
     if (top)
@@ -280,6 +310,13 @@ void FrontEndState::renderLeaving()
 {
     if (GsLevel* level = topLevel())
         level->render();
+}
+
+void FrontEndState::notifierDestroyed(GsDestroyNotifier* notifier)
+{
+    for (EditorModel*& model : editorModels)
+        if (model && static_cast<GsDestroyNotifier*>(model) == notifier)
+            model = nullptr;
 }
 
 // ---- Menu switching

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "base/BcState.h"
+#include "world/GsDestroyNotifier.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 
+class EditorModel;
 class GsBitmap;
 class GsFlashMenu;
 class GsFlashMovie;
@@ -17,7 +19,7 @@ class ZezovTopState;
 // its current child. A finished menu names the next menu id here (or goes back through the
 // history of ids) and the front end builds the menu of that id; ids 19 to 22 hand over to a
 // game mode through the top state and id 23 quits. Main thread only.
-class FrontEndState : public BcState
+class FrontEndState : public BcState, public GsDestroyObserver
 {
     BC_DECLARE_CLASS(FrontEndState, BcState)
 
@@ -88,6 +90,12 @@ public:
     // The flash menu of id 0-17 (null for id 7 and outside the table).
     GsFlashMenu* flashMenuFor(int32_t menuId) const;
 
+    static constexpr int kEditorModelCount = 2;
+
+    // The player editor's figures; the front end holds one reference on each, forgets one
+    // that a level unload destroys, and lets go of their model before its resource level
+    // goes.
+    std::array<EditorModel*, kEditorModelCount> editorModels{};
     // The top state's "MenuBG" panel.
     GsFlashMovie* backgroundClip = nullptr;
     // "MenuLogoLeft", owned.
@@ -110,7 +118,7 @@ public:
 
 protected:
     // The load: "Menu" table, background, flash menus, the "FrontEnd" level, the owned
-    // movies, the venue pictures, the music tracks and the menu sounds.
+    // movies, the venue pictures, the editor's figures, the music tracks and the menu sounds.
     void onFirstUpdate() override;
     // Takes the loading screen down.
     int32_t enter() override;
@@ -127,6 +135,8 @@ protected:
     void renderLeaving() override;
     // Acts on the id the finished menu named.
     void onChildFinished(BcState* child, int32_t slotKind) override;
+    // An editor figure is going (a level unload releases every object).
+    void notifierDestroyed(GsDestroyNotifier* notifier) override;
 
 private:
     // The main menu with an empty history: where every id without a menu ends.

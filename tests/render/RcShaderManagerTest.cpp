@@ -193,6 +193,31 @@ TEST_F(ShaderManagerTest, RemovingAnEntryReleasesItsReference)
     EXPECT_EQ(manager->shaders().count(), 1);
 }
 
+TEST_F(ShaderManagerTest, ReplacingAnEntryHoldsTheNewShaderAndReleasesTheOld)
+{
+    write("s/two.shader", "p\n{\n}\nq\n{\n}\n");
+    write("s/other.shader", "r\n{\n}\n");
+    RcResourcePointer group;
+    RcResourcePointer other;
+    manager->find("s/two.shader", group);
+    manager->find("s/other.shader", other);
+    RcShader* r = other->shaderAt(0);
+    ASSERT_TRUE(group->replaceEntry(0, r));
+    EXPECT_EQ(group->shaderAt(0), r);
+    EXPECT_EQ(group->shaderAt(1)->name(), "q");
+    // "p" had only the group's reference.
+    EXPECT_EQ(manager->shaders().count(), 2);
+    // Out of range or null: nothing changes.
+    EXPECT_FALSE(group->replaceEntry(2, r));
+    EXPECT_FALSE(group->replaceEntry(1, nullptr));
+    ASSERT_EQ(group->shaderCount(), 2u);
+    // The same shader again keeps it alive; r outlives its own group while this one holds it.
+    ASSERT_TRUE(group->replaceEntry(0, r));
+    other.assign(nullptr);
+    EXPECT_EQ(group->shaderAt(0)->name(), "r");
+    EXPECT_EQ(manager->shaders().count(), 2);
+}
+
 TEST_F(ShaderManagerTest, UpdateStoresTheTimesAndLogContentsListsGroups)
 {
     write("s/clock.shader", "game\n{\n}\nreal\n{\npause false\n}\n");
