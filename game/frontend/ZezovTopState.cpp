@@ -8,11 +8,13 @@
 #include "game/frontend/FrontEndState.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
+#include "game/match/CareerState.h"
 #include "game/match/ComputerThrower.h"
 #include "game/match/HumanThrower.h"
 #include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
 #include "game/match/QuickMatch.h"
+#include "game/match/TournamentState.h"
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
 #include "platform/OsTopState.h"
@@ -398,12 +400,12 @@ void ZezovTopState::startFrontEnd()
 
 void ZezovTopState::startCareer()
 {
-    logMessage("ZezovTopState: the career mode is not available yet");
+    changeState(new CareerState(), 0);
 }
 
 void ZezovTopState::startTournament()
 {
-    logMessage("ZezovTopState: the tournament mode is not available yet");
+    changeState(new TournamentState(), 0);
 }
 
 void ZezovTopState::startQuickGame()

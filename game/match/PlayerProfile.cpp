@@ -117,3 +117,19 @@ bool PlayerProfile::isPlayerShaderName(const char* name)
             return false;
     return true;
 }
+
+void PlayerProfile::clearStatistics()
+{
+    m_visits100To139 = 0;
+    m_visits140To179 = 0;
+    m_visits180 = 0;
+    m_averagePerDart = 0.0f;
+    m_averagePerVisit = 0.0f;
+    m_highestCheckout = 0;
+    m_breaks = 0;
+    m_matchScore = 0;
+    m_dartsThrown = 0.0f;
+    m_completeVisits = 0.0f;
+    m_completeVisitTotal = 0.0f;
+    m_totalDartPoints = 0.0f;
+}

@@ -33,6 +33,10 @@ public:
     uint32_t addMatchStatistics(uint32_t s1, uint32_t s2, uint32_t s3, int32_t darts,
                                 int32_t legWon, int32_t brokeThrow, int32_t countsForMatch);
 
+    // Zeroes the twelve statistics words, from the visits of 100..139 to the total dart
+    // points (the match score among them); a mode does it before each of its matches.
+    void clearStatistics();
+
     // Writes the saved fields into the block; a text too long for its field is cut so that
     // its NUL still fits. Bytes after a NUL are left as they were.
     void writeSaveFields(std::span<uint8_t, kSaveFieldsSize> block) const;
@@ -44,6 +48,9 @@ public:
     // True for the skin shader names a player model may carry.
     static bool isPlayerShaderName(const char* name);
 
+    // 1 for the side a person plays in the tournament and career modes, 0 for the computer.
+    int32_t humanWord() const { return m_humanWord; }
+    void setHumanWord(int32_t value) { m_humanWord = value; }
     const BcString& name() const { return m_name; }
     const BcString& secondName() const { return m_secondName; }
     const BcString& thirdName() const { return m_thirdName; }
@@ -82,6 +89,7 @@ public:
     float totalDartPoints() const { return m_totalDartPoints; }
 
 private:
+    int32_t m_humanWord = 0;
     BcString m_name;
     BcString m_secondName;
     BcString m_thirdName;

@@ -4,6 +4,8 @@
 #include "game/frontend/MainMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/CareerState.h"
+#include "game/match/TournamentState.h"
 #include "scene/GsFlashMenu.h"
 #include "scene/GsFlashMovie.h"
 #include "sound/SndDevice.h"
@@ -328,7 +330,6 @@ TEST_F(FrontEndStateTest, EachIdBuildsItsMenuOrFallsBackToTheMainMenu)
         {"below 0", -1, {0}, 0, 0, true},
         {"a mode not built yet", 21, {0}, 0, 0, true},
         {"the party mode", 22, {0}, 0, 0, true},
-        {"the career", 19, {0}, 0, 0, true},
     };
     for (const Case& c : cases)
     {
@@ -352,6 +353,34 @@ TEST_F(FrontEndStateTest, EachIdBuildsItsMenuOrFallsBackToTheMainMenu)
         EXPECT_EQ(m_top->loadingScreen, 0);
         EXPECT_EQ(front->unloadLevelOnExit, 0);
         EXPECT_EQ(m_top->pendingChild(), nullptr);
+    }
+}
+
+TEST_F(FrontEndStateTest, TheCareerAndTournamentIdsHandTheTopStateToTheirModes)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t next;
+        BcClassId mode;
+        int32_t unloadsLevel;
+    };
+    const Case cases[] = {
+        {"the career", 19, CareerState::staticClassId(), 0},
+        {"the tournament", 20, TournamentState::staticClassId(), 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        newTop();
+        m_top->languageChosen = 1;
+        m_script = {[&c](FrontEndState& f) { f.setNextMenu(c.next); }};
+        FrontEndState* front = startFrontEnd({0});
+        frames(6);
+        ASSERT_NE(m_top->pendingChild(), nullptr);
+        EXPECT_TRUE(m_top->pendingChild()->isKindOf(c.mode));
+        EXPECT_EQ(m_top->loadingScreen, 1);
+        EXPECT_EQ(front->unloadLevelOnExit, c.unloadsLevel);
     }
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "game/frontend/ZezovMenuState.h"
+#include "scene/GsFontPrintState.h"
+#include "scene/GsSprite.h"
+
+#include <cstdint>
+
+class GsFlashMovie;
+class StringTable;
+class Tournament;
+
+// The tournament's result screen: won or lost in the title, the deciding round's title and
+// both players' statistics of the last match. The results movie plays only for a won
+// tournament. One option; select finishes. Main thread only.
+class TournamentWinLoseState : public ZezovMenuState
+{
+    BC_DECLARE_CLASS(TournamentWinLoseState, ZezovMenuState)
+
+public:
+    // "ZezovGame" items of the title, the option and its description.
+    static constexpr uint32_t kWonBeforeItem = 0;
+    static constexpr uint32_t kWonAfterItem = 1;
+    static constexpr uint32_t kLostBeforeItem = 2;
+    static constexpr uint32_t kLostAfterItem = 3;
+    static constexpr uint32_t kOptionItem = 4;
+    static constexpr uint32_t kOptionDescriptionItem = 5;
+    // "Menu" items of the statistics: match score, 100+, per dart, 140+, per visit, 180.
+    static constexpr uint32_t kScoreItem = 173;
+    static constexpr float kFirstPlayerY = 152.0f;
+    static constexpr float kPlayerStep = 120.0f;
+
+    // `record` (not owned) must outlive the screen.
+    explicit TournamentWinLoseState(Tournament* record);
+    ~TournamentWinLoseState() override;
+
+    // The top state's "TOURNAMENT_RESULTS_main".
+    GsFlashMovie* infoMovie = nullptr;
+    Tournament* record;
+    GsSprite sprite; // not drawn
+    StringTable* texts = nullptr; // "Menu"
+
+protected:
+    void onFirstUpdate() override;
+    int32_t enter() override;
+    void setupTexts() override;
+    int32_t run() override;
+    void onLeaveStart() override;
+    int32_t leaveStep() override;
+    void render() override;
+
+private:
+    void drawResults();
+
+    GsFontPrintState m_resultPrintState;
+};
