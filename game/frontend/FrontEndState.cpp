@@ -4,6 +4,8 @@
 #include "base/BcResourceManager.h"
 #include "game/frontend/LanguageSelectMenuState.h"
 #include "game/frontend/MainMenuState.h"
+#include "game/frontend/PartyConfigMenu.h"
+#include "game/frontend/PartyMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MusicPlayer.h"
@@ -85,6 +87,10 @@ BcState* FrontEndState::makeGameMenu(int32_t menuId)
         return new MainMenuState();
     case kLanguageMenu:
         return new LanguageSelectMenuState();
+    case kPartyMenu:
+        return new PartyMenuState();
+    case kPartyConfigMenu:
+        return new PartyConfigMenu();
     default:
         return nullptr;
     }

@@ -250,4 +250,17 @@ TEST_F(PartyMenuTest, CancelGoesBackWithoutChoosing)
     EXPECT_EQ(PartySettings::instance()->partyMode(), 9);
 }
 
+TEST(PartyMenuFactory, TheFrontEndMakesThePartyMenusOfIdsThreeAndFour)
+{
+    for (const auto& [id, name] : std::vector<std::pair<int32_t, const char*>>{
+             {FrontEndState::kPartyMenu, "PartyMenuState"},
+             {FrontEndState::kPartyConfigMenu, "PartyConfigMenu"}})
+    {
+        BcState* menu = FrontEndState::makeGameMenu(id);
+        ASSERT_NE(menu, nullptr) << id;
+        EXPECT_STREQ(menu->name().c_str(), name);
+        BcState::destroy(menu);
+    }
+}
+
 } // namespace
