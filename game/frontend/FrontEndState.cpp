@@ -9,6 +9,8 @@
 #include "game/frontend/MainMenuState.h"
 #include "game/frontend/NameEntryMenuState.h"
 #include "game/frontend/NewOrLoadMenuState.h"
+#include "game/frontend/PartyConfigMenu.h"
+#include "game/frontend/PartyMenuState.h"
 #include "game/frontend/PlayerMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/TournamentMenuState.h"
@@ -120,6 +122,10 @@ BcState* FrontEndState::makeGameMenu(int32_t menuId)
         return new PlayerMenuState();
     case kNameEntryMenu:
         return new NameEntryMenuState();
+    case kPartyMenu:
+        return new PartyMenuState();
+    case kPartyConfigMenu:
+        return new PartyConfigMenu();
     default:
         return nullptr;
     }
