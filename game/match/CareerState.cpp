@@ -2,6 +2,7 @@
 
 #include "base/BcLog.h"
 #include "base/BcRandom.h"
+#include "game/frontend/TrophyState.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/CareerDisplayState.h"
 #include "game/match/MatchFactory.h"
@@ -11,17 +12,6 @@
 #include "objects/GsCameraManager.h"
 #include "scene/GsFlashMovie.h"
 #include "world/GsLevel.h"
-
-namespace
-{
-
-// The trophy cabinet opened from the ranking table; null while the game has none.
-BcState* makeTrophyScreen()
-{
-    return nullptr;
-}
-
-} // namespace
 
 CareerState::CareerState()
 {
@@ -99,10 +89,7 @@ int32_t CareerState::run()
         return 0;
     case kTrophiesDue:
         stage = kTableDue;
-        if (BcState* trophies = makeTrophyScreen())
-            changeState(trophies, 0);
-        else
-            logMessage("CareerState: there is no trophy cabinet yet; back to the table");
+        changeState(new TrophyState(), 0);
         return 0;
     case kQuit:
     default:
