@@ -37,6 +37,13 @@ protected:
             writeMovie(name, labelledMovie({}, levels));
         writeMovie("CONTROL_OPTS_main", labelledMovie({"stop"}, {}));
         writeMovie("menu_CONFIRM_BOX_1", labelledMovie({"box", "option_yes"}, {}));
+        // A mix the tests can read.
+        SndDevice::destroyInstance();
+        auto output = std::make_unique<sys::CaptureAudioOutput>(kRate);
+        capture = output.get();
+        sys::AudioDevice* audio = nullptr;
+        sys::AudioDevice::createWithOutput(std::move(output), &audio);
+        SndDevice::instance()->openOn(audio);
         // The quick-game, sound-option and player-select actions on the menu keys.
         OsActionMap* actions = OsActionMap::instance();
         for (const char* prefix : {"QuickGame", "PlayerSelect"})
@@ -115,4 +122,6 @@ protected:
     }
 
     FrontEndState* frontEnd = nullptr;
+    // The sound device's output (owned by the device).
+    sys::CaptureAudioOutput* capture = nullptr;
 };

@@ -6,7 +6,9 @@
 #include "game/match/HumanThrower.h"
 #include "tests/game/frontend/FrontEndMenuTestSupport.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -20,6 +22,25 @@ using Volumes = std::array<float, SoundOptionsMenuState::kSliderCount>;
 class OptionsMenuTest : public FrontEndMenuTest
 {
 protected:
+    // The loudest left-channel sample of the next `frames` of the mix.
+    int peak(uint32_t frames)
+    {
+        sys::CaptureAudioOutput* out = capture;
+        const size_t before = out->samples().size();
+        out->advance(frames);
+        int loudest = 0;
+        for (size_t i = before; i < out->samples().size(); i += 2)
+            loudest = std::max(loudest, std::abs(static_cast<int>(out->samples()[i])));
+        return loudest;
+    }
+    // How loud the options menu's toggle sound ("sfx") comes out of the mix.
+    int togglePeak()
+    {
+        silence();
+        peak(kRate / 10);
+        tick(kKeyDown);
+        return peak(kRate / 10);
+    }
     void setVolumes(const Volumes& volumes)
     {
         for (int i = 0; i < SoundOptionsMenuState::kSliderCount; ++i)
@@ -196,6 +217,48 @@ TEST_F(OptionsMenuTest, CancelPutsBackTheExactVolumesAndYesWritesTheLevels)
         EXPECT_EQ(frontEnd->historyCount, 1);
         EXPECT_EQ(frontEnd->history[0], 0);
         // To the main menu for the next case.
+        frontEnd->previousMenu();
+        frontEnd->currentChild()->requestLeave();
+    }
+}
+
+TEST_F(OptionsMenuTest, ALevelConfirmedIsTheGainTheMixAppliesToItsCategory)
+{
+    // The toggle sound ("sfx"), heard in the options menu at full volume and at each level's
+    // volume set directly.
+    const std::vector<int32_t> levels{4, 7};
+    ASSERT_NE(openThrough<OptionsMenuState>({8}), nullptr);
+    setVolumes({0.5f, 0.6f, 0.5f, 0.5f, 1.0f});
+    const int full = togglePeak();
+    ASSERT_GT(full, 100);
+    std::vector<int> expected;
+    for (int32_t level : levels)
+    {
+        SndDevice::instance()->setCategoryVolume("sfx", static_cast<float>(level) * 0.1f);
+        expected.push_back(togglePeak());
+        EXPECT_LT(expected.back(), full);
+    }
+    frontEnd->previousMenu();
+    frontEnd->currentChild()->requestLeave();
+
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        SCOPED_TRACE(levels[i]);
+        setVolumes({0.5f, 0.6f, 0.5f, 0.5f, 1.0f});
+        SoundOptionsMenuState* sound = openSound();
+        ASSERT_NE(sound, nullptr);
+        press({kKeyDown, kKeyDown, kKeyDown, kKeyDown});
+        while (sound->levels[4] > levels[i])
+            tick(kKeyLeft);
+        tick(kKeySelect);
+        answer(sound, true);
+        ASSERT_TRUE(tickUntil(
+            [&]
+            {
+                OptionsMenuState* options = current<OptionsMenuState>();
+                return options && options->flashMenu->inputState() == GsFlashMenu::kAcceptingInput;
+            }));
+        EXPECT_NEAR(togglePeak(), expected[i], 2);
         frontEnd->previousMenu();
         frontEnd->currentChild()->requestLeave();
     }
