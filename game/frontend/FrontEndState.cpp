@@ -2,8 +2,14 @@
 
 #include "base/BcLog.h"
 #include "base/BcResourceManager.h"
+#include "game/frontend/ControlOptionsMenuState.h"
 #include "game/frontend/LanguageSelectMenuState.h"
 #include "game/frontend/MainMenuState.h"
+#include "game/frontend/OptionsMenuState.h"
+#include "game/frontend/PlayerNumMenuState.h"
+#include "game/frontend/PlayerSelectMenuState.h"
+#include "game/frontend/QuickGameMenuState.h"
+#include "game/frontend/SoundOptionsMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MusicPlayer.h"
@@ -85,6 +91,18 @@ BcState* FrontEndState::makeGameMenu(int32_t menuId)
         return new MainMenuState();
     case kLanguageMenu:
         return new LanguageSelectMenuState();
+    case kQuickGameMenu:
+        return new QuickGameMenuState();
+    case kOptionsMenu:
+        return new OptionsMenuState();
+    case kSoundOptionsMenu:
+        return new SoundOptionsMenuState(1);
+    case kControlOptionsMenu:
+        return new ControlOptionsMenuState(1);
+    case kPlayerSelectMenu:
+        return new PlayerSelectMenuState();
+    case kPlayerNumberMenu:
+        return new PlayerNumMenuState();
     default:
         return nullptr;
     }

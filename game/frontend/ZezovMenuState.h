@@ -95,12 +95,15 @@ protected:
     // The title, the labels and the description, while the flash menu takes input.
     void render() override;
 
+    // Makes the menu's print state (the top state's, shadow kind 1, alignment `flags`, in
+    // `colour`) current on `font`; returns the state it replaced, which the caller puts back
+    // with font.setPrintState once done.
+    GsFontPrintState* beginPrint(GsFont& font, const RcColour& colour,
+                                 int32_t flags = GsFontPrintState::kLeft | GsFontPrintState::kTop);
+
 private:
     // Prints the labels of one list in one colour.
     void drawLabels(GsFont& font, const std::vector<BcString>& labels, const RcColour& colour);
-    // Makes m_printState current on the menu font with `colour`; returns the state it
-    // replaced, to be put back with endPrint.
-    GsFontPrintState* beginPrint(GsFont& font, const RcColour& colour);
 
     GsFontPrintState m_printState;
 };

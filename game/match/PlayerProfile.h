@@ -33,6 +33,9 @@ public:
     uint32_t addMatchStatistics(uint32_t s1, uint32_t s2, uint32_t s3, int32_t darts,
                                 int32_t legWon, int32_t brokeThrow, int32_t countsForMatch);
 
+    // Zeroes the statistics (the visit counters to the total dart points); who plays, the
+    // look and the option words stay.
+    void clearStatistics();
     // Writes the saved fields into the block; a text too long for its field is cut so that
     // its NUL still fits. Bytes after a NUL are left as they were.
     void writeSaveFields(std::span<uint8_t, kSaveFieldsSize> block) const;
