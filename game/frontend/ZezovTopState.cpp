@@ -12,6 +12,7 @@
 #include "game/match/HumanThrower.h"
 #include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
+#include "game/match/QuickGameState.h"
 #include "game/match/QuickMatch.h"
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
@@ -408,7 +409,7 @@ void ZezovTopState::startTournament()
 
 void ZezovTopState::startQuickGame()
 {
-    logMessage("ZezovTopState: the quick game is not available yet");
+    changeState(new QuickGameState(), 0);
 }
 
 void ZezovTopState::startPartyGame()
