@@ -2,15 +2,19 @@
 
 #include "base/BcLog.h"
 #include "base/BcResourceManager.h"
+#include "game/frontend/CareerMenuState.h"
 #include "game/frontend/ControlOptionsMenuState.h"
 #include "game/frontend/LanguageSelectMenuState.h"
 #include "game/frontend/MainMenuState.h"
+#include "game/frontend/NewOrLoadMenuState.h"
 #include "game/frontend/OptionsMenuState.h"
 #include "game/frontend/PlayerNumMenuState.h"
 #include "game/frontend/PlayerSelectMenuState.h"
 #include "game/frontend/QuickGameMenuState.h"
 #include "game/frontend/SoundOptionsMenuState.h"
 #include "game/frontend/StringTableManager.h"
+#include "game/frontend/TournamentMenuState.h"
+#include "game/frontend/VenueSelectMenuState.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MusicPlayer.h"
 #include "objects/GsCameraManager.h"
@@ -103,6 +107,14 @@ BcState* FrontEndState::makeGameMenu(int32_t menuId)
         return new PlayerSelectMenuState();
     case kPlayerNumberMenu:
         return new PlayerNumMenuState();
+    case kTournamentMenu:
+        return new TournamentMenuState();
+    case kNewOrLoadMenu:
+        return new NewOrLoadMenuState();
+    case kCareerMenu:
+        return new CareerMenuState();
+    case kVenueSelectMenu:
+        return new VenueSelectMenuState();
     default:
         return nullptr;
     }

@@ -3,21 +3,11 @@
 #include "game/frontend/ConfirmState.h"
 #include "game/frontend/FrontEndState.h"
 #include "tests/game/frontend/MenuTestSupport.h"
+#include "tests/game/frontend/ModeMenuTestSupport.h"
 
 #include <string>
 #include <utility>
 #include <vector>
-
-// A menu of an id the test does not look at: runs until the test moves on.
-class StandInMenu : public BcState
-{
-public:
-    explicit StandInMenu(int32_t id) : menuId(id) {}
-    int32_t menuId;
-
-protected:
-    int32_t run() override { return 0; }
-};
 
 // The game's own menus under a front end whose main menu is a stand-in (the language was
 // chosen before), with the indicator and information movies the option, quick-game and
