@@ -47,7 +47,7 @@ void GsFlashMenu::restart()
         loopTime = m_options[0].loopTime;
     }
     startPlaying();
-    m_inputState = kOpening;
+    setInputState(kOpening);
 }
 
 void GsFlashMenu::nextOption()
@@ -74,7 +74,16 @@ void GsFlashMenu::close()
         setFrame(m_options.back().loopTime);
     labelMode = 0;
     playFromReached = 0;
-    m_inputState = kClosing;
+    setInputState(kClosing);
+}
+
+void GsFlashMenu::setInputState(int32_t state)
+{
+    if (state == m_inputState)
+        return;
+    m_inputState = state;
+    // One line per change, so that a run's log shows each menu opening and closing.
+    logMessage("GsFlashMenu \"%s\": input state %d\n", name().c_str(), static_cast<int>(state));
 }
 
 bool GsFlashMenu::pressed(const BcPooledString& action)
@@ -113,13 +122,13 @@ uint32_t GsFlashMenu::update()
     case kOpening:
         // Without options there is no loop to arrive at.
         if (playFromReached || held || m_options.empty())
-            m_inputState = kAcceptingInput;
+            setInputState(kAcceptingInput);
         return kUpdated;
     case kAcceptingInput:
         return handleInput();
     case kClosing:
         if (!playing)
-            m_inputState = kClosed;
+            setInputState(kClosed);
         return kUpdated;
     default:
         return kUpdated;

@@ -63,6 +63,8 @@ public:
 
 private:
     void highlight(uint32_t option);
+    // Changes the input state and logs the change.
+    void setInputState(int32_t state);
     static bool pressed(const BcPooledString& action);
 
     int32_t m_inputState = kClosed;

@@ -47,6 +47,12 @@ std::vector<std::pair<std::string, std::string>> writeCharacter(const Character&
     }
     if (!character.handBone.empty())
         script.tagBones = {{"dart", character.handBone}};
+    if (!character.animConfigText.empty())
+    {
+        script.animConfig = "Scripts/BonedModels/" + character.name + ".animcfg";
+        files.emplace_back(script.animConfig, character.animConfigText);
+    }
+    script.audio = character.audioBank;
     files.emplace_back("Scripts/BonedModels/" + character.name + ".bonedmodel",
                        writeBonedModelScript(script));
     const std::string folder = "Resources/Animations/Players/" + character.name + "/";

@@ -27,6 +27,10 @@ struct Character
     std::string handBone;
     std::string shaderText;
     std::vector<CharacterAnimations> animations;
+    // An optional anim-configuration file's text (its semaphore events) and the audio bank
+    // its sound events play from (the bank's resource name).
+    std::string animConfigText;
+    std::string audioBank;
 };
 
 // What keeps the character from making valid files (empty when it is valid): an empty
@@ -36,7 +40,8 @@ std::string characterProblem(const Character& character);
 
 // The character's files as (path below the game folder, bytes): the model
 // "Models/Players/<name>.model", its shader "Models/Players/<name>.shader" when given, the
-// script "Scripts/BonedModels/<name>.bonedmodel" that tags the hand bone as "dart", and
+// script "Scripts/BonedModels/<name>.bonedmodel" that tags the hand bone as "dart" (and names
+// the anim configuration "Scripts/BonedModels/<name>.animcfg" and the audio bank when given), and
 // "Resources/Animations/Players/<name>/<stem>_<i>.anim" for each animation. Empty when
 // characterProblem finds a problem.
 std::vector<std::pair<std::string, std::string>> writeCharacter(const Character& character);

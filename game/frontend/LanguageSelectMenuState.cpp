@@ -263,5 +263,5 @@ void LanguageSelectMenuState::onLeaveStart()
 
 int32_t LanguageSelectMenuState::leaveStep()
 {
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
+    return flashMenuClosed();
 }

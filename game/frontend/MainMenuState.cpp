@@ -122,7 +122,7 @@ void MainMenuState::onLeaveStart()
 
 int32_t MainMenuState::leaveStep()
 {
-    if (flashMenu && flashMenu->playing)
+    if (!flashMenuClosed())
         return 0;
     FrontEndState* frontEndState = frontEnd();
     if (GsFlashMovie* logo = frontEndState ? frontEndState->logoClip : nullptr)

@@ -174,6 +174,16 @@ void ZezovMenuState::onLeaveStart()
         flashMenu->close();
 }
 
+int32_t ZezovMenuState::flashMenuClosed()
+{
+    if (!flashMenu)
+        return 1;
+    // No one else updates a menu that is leaving: its input state would stay "closing".
+    if (flashMenu->inputState() == GsFlashMenu::kClosing)
+        flashMenu->update();
+    return flashMenu->playing ? 0 : 1;
+}
+
 void ZezovMenuState::render()
 {
     // Nothing is printed while the panel opens or closes.

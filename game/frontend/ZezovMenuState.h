@@ -92,6 +92,11 @@ protected:
     void onFirstRunningUpdate() override;
     // Closes the flash menu.
     void onLeaveStart() override;
+    // Waits for the flash menu's closing: 1 once it has played out.
+    int32_t leaveStep() override { return flashMenuClosed(); }
+    // Steps a closing flash menu on, so that it reports itself closed once its closing has
+    // played out; 1 then (or without a flash menu), else 0. Every menu's leaveStep waits on it.
+    int32_t flashMenuClosed();
     // The title, the labels and the description, while the flash menu takes input.
     void render() override;
 

@@ -1,5 +1,6 @@
 #include "tools/content/ContentCharacters.h"
 
+#include "tools/AnimConfigWriter.h"
 #include "tools/BonedModelScriptWriter.h"
 #include "tools/CharacterWriter.h"
 #include "tools/SemaWriter.h"
@@ -425,6 +426,7 @@ void writeFigure(ContentOutput& out, const std::string& name, const std::string&
     character.model = ContentCharacters::figure(prefix);
     character.handBone = ContentCharacters::kDartBoneName;
     character.shaderText = partShaders(prefix, textures);
+    bool hasWalks = false;
     for (const auto& [kind, count] : kinds)
     {
         tools::CharacterAnimations set;
@@ -435,6 +437,7 @@ void writeFigure(ContentOutput& out, const std::string& name, const std::string&
             const std::vector<float> steps = animationParts(kind, n).footsteps;
             if (!steps.empty())
             {
+                hasWalks = true;
                 // Semaphore 1 marks each footfall, for the footstep sounds.
                 tools::SemaFile sema;
                 sema.tracks.push_back({1, steps});
@@ -444,6 +447,15 @@ void writeFigure(ContentOutput& out, const std::string& name, const std::string&
             }
         }
         character.animations.push_back(set);
+    }
+    if (hasWalks)
+    {
+        // Semaphore 1 (a footfall) plays a footstep from the bank the front end keeps loaded.
+        character.animConfigText =
+            tools::AnimConfigWriter()
+                .semaphore(1, {"sound", ContentCharacters::kFootstepBone, "footstep_1", "footstep_2"})
+                .text();
+        character.audioBank = ContentCharacters::kFootstepBank;
     }
     const std::string problem = tools::characterProblem(character);
     if (!problem.empty())

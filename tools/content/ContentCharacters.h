@@ -39,6 +39,9 @@ public:
         kBoneCount
     };
     static constexpr const char* kDartBoneName = "r_dart";
+    // Where the footsteps of the walks sound from, and the bank that holds them.
+    static constexpr const char* kFootstepBone = "r_knee";
+    static constexpr const char* kFootstepBank = "Scripts/AudioScripts/Other.audio";
 
     // Where the figure's "spine_base" stands: throwing at the oche, waiting beside it, at
     // the board collecting, and off stage before the walk-on.

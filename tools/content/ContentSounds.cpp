@@ -25,6 +25,9 @@ void writeOther(ContentOutput& out, ContentSynth& synth)
     bank.add("menu_select", ContentSynth::wav(synth.arpeggio({880.0, 1320.0}, 0.08)));
     bank.add("menu_cancel", ContentSynth::wav(synth.arpeggio({660.0, 440.0}, 0.08)));
     bank.add("heartbeat", ContentSynth::wav(synth.thud(55.0, 0.35)));
+    // Played by the figures' walks at each footfall, one of the two at random.
+    bank.add("footstep_1", ContentSynth::wav(synth.thud(90.0, 0.12)));
+    bank.add("footstep_2", ContentSynth::wav(synth.thud(75.0, 0.12)));
     bank.finish();
 }
 

@@ -38,7 +38,6 @@ protected:
         lastFlags = flashMenu->update();
         return finishOnSelect && (lastFlags & GsFlashMenu::kSelect) ? 1 : 0;
     }
-    int32_t leaveStep() override { return flashMenu->playing ? 0 : 1; }
 
 private:
     GsFlashMenu* m_menu;
@@ -208,6 +207,8 @@ TEST_F(MenuBaseTest, NothingIsPrintedWhileThePanelOpensOrCloses)
     }
     EXPECT_GT(closingFrames, 1);
     EXPECT_EQ(menu->flashMenu->playing, 0);
+    // The menu left once its panel had closed, and the panel says so.
+    EXPECT_EQ(menu->flashMenu->inputState(), GsFlashMenu::kClosed);
 }
 
 TEST_F(MenuBaseTest, PrintingPutsTheFontsPreviousPrintStateBack)

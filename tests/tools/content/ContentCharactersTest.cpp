@@ -14,6 +14,12 @@
 #include "render/RcShaderGroup.h"
 #include "render/RcShaderManager.h"
 #include "render/RcSkinnedModel.h"
+#include "sound/SndAudioScript.h"
+#include "sound/SndDevice.h"
+#include "sound/SndSFXManager.h"
+#include "sys/audio/AudioDevice.h"
+#include "sys/audio/CaptureAudioOutput.h"
+#include "sys/os/HighResolutionClock.h"
 #include "tests/render/FrameTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tools/content/ContentRoster.h"
@@ -21,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,10 +50,26 @@ protected:
         BcResourceManager::destroyInstance();
         BcResourceManager::instance()->pushLevel();
         GsProximitySet::destroyInstance();
+        // As in the game, the bank of the footsteps is loaded before any figure; the sound
+        // device mixes into a capture the tests read.
+        sys::HighResolutionClock::setVirtual(true);
+        SndDevice::destroyInstance();
+        sys::AudioDevice* audio = nullptr;
+        if (sys::AudioDevice::createWithOutput(std::make_unique<sys::CaptureAudioOutput>(8000),
+                                               &audio) == 0)
+        {
+            m_capture = audio->captureOutput();
+            SndDevice::instance()->openOn(audio);
+        }
+        SndSFXManager::instance()->requestAudioScript(BcString("Other.audio"));
+        BcResourceManager::instance()->loadRequested();
     }
     ~ContentCharactersReadBack() override
     {
         m_instances.clear();
+        SndSFXManager::destroyInstance();
+        SndDevice::destroyInstance();
+        sys::HighResolutionClock::setVirtual(false);
         BcResourceManager::destroyInstance();
         GsAnimLibrary::destroyInstance();
         GsParticleGroupManager::destroyInstance();
@@ -88,6 +112,7 @@ protected:
     }
 
     ScopedWorkingDirectory m_cwd;
+    sys::CaptureAudioOutput* m_capture = nullptr;
     std::vector<std::unique_ptr<GsBonedMeshInstance>> m_instances;
 };
 
@@ -161,6 +186,62 @@ TEST_F(ContentCharactersReadBack, EveryFigureLoadsWithItsSkeletonDartBoneAnimati
     EXPECT_EQ(editor->skinnedModelCount(), 1u);
     ASSERT_NE(idle, nullptr);
     EXPECT_EQ(idle->animCount(), 1u);
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
+// A walk's footfall (semaphore 1) plays one of the two footsteps of "Other.audio" from the
+// figure's knee: the event names a bone the skeleton has and sounds the bank has, and the
+// sound reaches the mix.
+TEST_F(ContentCharactersReadBack, AFootfallOfEveryFigurePlaysAFootstep)
+{
+    ASSERT_NE(m_capture, nullptr);
+    sys::CaptureAudioOutput* capture = m_capture;
+    SndAudioScript* bank = SndSFXManager::findBank(BcString("Other.audio"));
+    ASSERT_NE(bank, nullptr);
+    SndSFXManager::instance()->prepareAllSounds(BcString("Other.audio"));
+
+    std::vector<GsBonedMesh*> meshes(std::size(content::kRoster), nullptr);
+    for (std::size_t i = 0; i < meshes.size(); ++i)
+        requestMesh(meshes[i], std::string("Scripts/BonedModels/") + content::kRoster[i].key +
+                                   ".bonedmodel");
+    BcResourceManager::instance()->loadRequested();
+    const auto loudest = [&]
+    {
+        const std::vector<int16_t>& samples = capture->samples();
+        int peak = 0;
+        for (int16_t s : samples)
+            peak = std::max(peak, std::abs(static_cast<int>(s)));
+        return peak;
+    };
+    for (std::size_t i = 0; i < meshes.size(); ++i)
+    {
+        SCOPED_TRACE(content::kRoster[i].key);
+        ASSERT_NE(meshes[i], nullptr);
+        EXPECT_EQ(meshes[i]->audioBank(), bank);
+        std::vector<const GsSemaphoreInfo*> infos;
+        meshes[i]->semaphoreInfosFor(1, infos);
+        ASSERT_EQ(infos.size(), 1u);
+        const std::vector<BcPooledString>& words = infos[0]->words;
+        ASSERT_EQ(words.size(), 4u);
+        EXPECT_STREQ(words[0].c_str(), "sound");
+        EXPECT_EQ(meshes[i]->templateSkeleton().findBone(words[1].string()),
+                  static_cast<int32_t>(ContentCharacters::kRightKnee));
+        for (std::size_t w = 2; w < words.size(); ++w)
+            EXPECT_TRUE(bank->findSound(words[w].string(), nullptr)) << words[w].c_str();
+
+        // Silent until the footfall (once the last figure's step has died away); then the
+        // footstep sounds.
+        m_instances.emplace_back(meshes[i]->createInstance(RcResourcePointer()));
+        capture->advance(2000);
+        capture->clear();
+        capture->advance(400);
+        EXPECT_EQ(loudest(), 0);
+        m_instances.back()->setSemaphoreMask(1);
+        m_instances.back()->runSemaphoreEvents();
+        capture->clear();
+        capture->advance(800);
+        EXPECT_GT(loudest(), 1000);
+    }
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }
 

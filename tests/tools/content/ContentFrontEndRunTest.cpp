@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,6 +39,8 @@ constexpr int kCancel = 280;
 constexpr int kRightKey = 330;
 constexpr int kSelectQuit = 360;
 constexpr int kLastFrame = 760; // the run quits well before
+// Frames kept while the main menu opens.
+constexpr int kOpeningStep = 6;
 
 // Colours of the sample flags: German red and gold, Italian green and red, French blue.
 constexpr uint32_t kGermanRed = 0xDD0000;
@@ -51,6 +59,129 @@ std::string keyPress(int frame, int key)
 {
     return std::to_string(frame) + " keydown " + std::to_string(key) + "; " +
            std::to_string(frame + 1) + " keyup " + std::to_string(key) + "; ";
+}
+
+// A 16-bit PCM WAV file as mono samples (channels averaged); empty when it is not one.
+struct Pcm
+{
+    uint32_t rate = 0;
+    std::vector<float> samples;
+};
+
+Pcm readPcm16(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto word = [&](size_t at, size_t size)
+    {
+        uint32_t value = 0;
+        for (size_t i = 0; i < size; ++i)
+            value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+        return value;
+    };
+    Pcm pcm;
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return pcm;
+    uint32_t channels = 0, bits = 0;
+    for (size_t at = 12; at + 8 <= bytes.size();)
+    {
+        const uint32_t size = word(at + 4, 4);
+        const size_t body = at + 8;
+        if (size > bytes.size() - body)
+            return Pcm();
+        if (bytes.compare(at, 4, "fmt ") == 0 && size >= 16)
+        {
+            channels = word(body + 2, 2);
+            pcm.rate = word(body + 4, 4);
+            bits = word(body + 14, 2);
+        }
+        else if (bytes.compare(at, 4, "data") == 0 && channels > 0 && bits == 16)
+        {
+            const size_t frames = size / (2 * channels);
+            pcm.samples.resize(frames);
+            for (size_t f = 0; f < frames; ++f)
+            {
+                float sum = 0.0f;
+                for (uint32_t c = 0; c < channels; ++c)
+                    sum += static_cast<int16_t>(word(body + (f * channels + c) * 2, 2));
+                pcm.samples[f] = sum / static_cast<float>(channels);
+            }
+            return pcm;
+        }
+        at = body + size + (size & 1);
+    }
+    return Pcm();
+}
+
+// `sound` brought to `rate` by linear interpolation.
+std::vector<float> resampled(const Pcm& sound, uint32_t rate)
+{
+    std::vector<float> out;
+    if (sound.samples.empty() || sound.rate == 0)
+        return out;
+    const double step = static_cast<double>(sound.rate) / rate;
+    for (double at = 0.0; at < static_cast<double>(sound.samples.size() - 1); at += step)
+    {
+        const size_t i = static_cast<size_t>(at);
+        const float f = static_cast<float>(at - static_cast<double>(i));
+        out.push_back(sound.samples[i] * (1.0f - f) + sound.samples[i + 1] * f);
+    }
+    return out;
+}
+
+// How well `sound` matches the mix at its best offset in [from, to): the normalised
+// correlation (1 for the sound alone at any level) and the offset that gives it.
+struct Match
+{
+    double score = 0.0;
+    size_t offset = 0;
+};
+
+Match bestMatch(const std::vector<float>& mix, const std::vector<float>& sound, size_t from, size_t to)
+{
+    Match best;
+    double soundEnergy = 0.0;
+    for (float s : sound)
+        soundEnergy += static_cast<double>(s) * s;
+    if (soundEnergy <= 0.0 || mix.size() < sound.size())
+        return best;
+    to = std::min(to, mix.size() - sound.size());
+    for (size_t offset = from; offset < to; ++offset)
+    {
+        double dot = 0.0, energy = 0.0;
+        for (size_t i = 0; i < sound.size(); ++i)
+        {
+            const double m = mix[offset + i];
+            dot += m * sound[i];
+            energy += m * m;
+        }
+        if (energy <= 0.0)
+            continue;
+        const double score = dot / std::sqrt(soundEnergy * energy);
+        if (score > best.score)
+            best = {score, offset};
+    }
+    return best;
+}
+
+// The white (glyph) pixels of a frame in a rectangle.
+int whiteIn(const CapturedFrame& frame, const Rect& r)
+{
+    int count = 0;
+    for (uint32_t y = r.y0; y < r.y1; ++y)
+        for (uint32_t x = r.x0; x < r.x1; ++x)
+        {
+            const uint32_t c = frame.at(x, y);
+            count += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
+        }
+    return count;
+}
+
+// Where the main menu prints its title and its six option labels.
+constexpr Rect kTitleRow = {45, 45, 420, 75};
+Rect optionRow(uint32_t row)
+{
+    return {370, 88 + 50 * row, 620, 114 + 50 * row};
 }
 
 int countOutside(const CapturedFrame& frame, uint32_t colour, const Rect& r)
@@ -73,7 +204,7 @@ public:
     }
 
     // Runs the game in German on the virtual clock with `script`; frames `captures` are
-    // written.
+    // written, and what the mixer mixed goes to mix().
     int run(const std::string& script, const std::vector<int>& captures)
     {
         std::string frames;
@@ -84,7 +215,8 @@ public:
                              "ZEZOV_CAPTURE_FRAMES=" + frames,
                              "ZEZOV_CAPTURE_DIR=" + m_captures.path(),
                              "ZEZOV_DOCUMENTS_DIR=" + m_documents.path(), "LC_ALL", "LC_MESSAGES",
-                             "LANG=de_CH.UTF-8"});
+                             "LANG=de_CH.UTF-8", "ZEZOV_AUDIO=capture",
+                             "ZEZOV_AUDIO_CAPTURE_FILE=" + m_captures.path() + "/mix.wav"});
         if (!program.started())
             return -1;
         const int code = program.wait();
@@ -100,6 +232,7 @@ public:
         return frame;
     }
     const std::string& output() const { return m_output; }
+    Pcm mix() const { return readPcm16(m_captures.path() + "/mix.wav"); }
 
 private:
     TempDirectory m_data;
@@ -137,6 +270,49 @@ TEST(ContentFrontEnd, LongRunChoosesALanguageOpensTheMainMenuAndQuits)
     const size_t ended = out.find("the main loop ended after ");
     ASSERT_NE(ended, std::string::npos);
     EXPECT_LT(std::stoi(out.substr(ended + 26)), kLastFrame);
+
+    // Each key's sound reaches the mix, starting within a few frames of its key: found by
+    // its shape over the front-end music, and told apart from the other menu sounds.
+    const Pcm mix = quitting.mix();
+    ASSERT_GT(mix.rate, 0u);
+    const size_t perFrame = mix.rate / 60;
+    ASSERT_GT(mix.samples.size(), static_cast<size_t>(kCancel + 20) * perFrame);
+    const char* const names[] = {"menu_toggle", "menu_select", "menu_cancel"};
+    std::vector<std::vector<float>> sounds;
+    for (const char* name : names)
+    {
+        sounds.push_back(resampled(
+            readPcm16(GeneratedContent::instance().path() + "/Resources/Sounds/Other/" + name + ".wav"),
+            mix.rate));
+        ASSERT_FALSE(sounds.back().empty()) << name;
+    }
+    // The yes/no box has no sounds: right and select in it are heard from no menu.
+    const struct
+    {
+        int frame;
+        size_t sound; // index in names
+    } keys[] = {{kFirstUp, 0}, {kSecondUp, 0}, {kSelectLanguage, 1}, {kCancel, 2}};
+    for (const auto& key : keys)
+    {
+        SCOPED_TRACE(key.frame);
+        const size_t at = static_cast<size_t>(key.frame) * perFrame;
+        Match matches[3];
+        for (size_t k = 0; k < 3; ++k)
+            matches[k] = bestMatch(mix.samples, sounds[k], at - 2 * perFrame, at + 6 * perFrame);
+        const Match& heard = matches[key.sound];
+        EXPECT_GT(heard.score, 0.8) << names[key.sound];
+        EXPECT_GE(heard.offset + perFrame, at) << "before its key";
+        EXPECT_LE(heard.offset, at + 3 * perFrame) << "late";
+        for (size_t k = 0; k < 3; ++k)
+            if (k != key.sound)
+            {
+                EXPECT_LT(matches[k].score, 0.5) << names[k];
+            }
+        // It starts with its key: nothing like it in the frames before.
+        EXPECT_LT(bestMatch(mix.samples, sounds[key.sound], at - 20 * perFrame, at - 4 * perFrame)
+                      .score,
+                  0.5);
+    }
 }
 
 // What the menus show over the front-end stage: the flag inside its rectangle and the main
@@ -147,7 +323,9 @@ TEST(ContentFrontEnd, LongRunShowsTheFlagInItsRectangleAndTheMenuPanels)
     const std::string languageKeys =
         keyPress(kFirstUp, kUp) + keyPress(kSecondUp, kUp) + keyPress(kSelectLanguage, kReturn);
     FrontEndRun quitting;
-    const std::vector<int> shots = {kLanguageOpen, kSliding, kMainOpen};
+    std::vector<int> shots = {kLanguageOpen, kSliding, kMainOpen};
+    for (int frame = kSelectLanguage + 2; frame < kMainOpen; frame += kOpeningStep)
+        shots.push_back(frame);
     ASSERT_EQ(quitting.run(languageKeys + std::to_string(kMainOpen + 1) + " close", shots), 0)
         << quitting.output();
 
@@ -172,26 +350,90 @@ TEST(ContentFrontEnd, LongRunShowsTheFlagInItsRectangleAndTheMenuPanels)
 
     // Text over the panels: the title row and the six option rows hold white glyph pixels,
     // the gaps between the option rows none.
-    const auto white = [&](uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
-    {
-        int count = 0;
-        for (uint32_t y = y0; y < y1; ++y)
-            for (uint32_t x = x0; x < x1; ++x)
-            {
-                const uint32_t c = open.at(x, y);
-                count += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
-            }
-        return count;
-    };
-    EXPECT_GT(white(45, 45, 420, 75), 100) << "title row";
+    EXPECT_GT(whiteIn(open, kTitleRow), 100) << "title row";
     for (uint32_t row = 0; row < 6; ++row)
     {
-        EXPECT_GT(white(370, 88 + 50 * row, 620, 114 + 50 * row), 100) << "option row " << row;
+        EXPECT_GT(whiteIn(open, optionRow(row)), 100) << "option row " << row;
         if (row < 5)
         {
-            EXPECT_EQ(white(370, 116 + 50 * row, 620, 136 + 50 * row), 0) << "below row " << row;
+            EXPECT_EQ(whiteIn(open, {370, 116 + 50 * row, 620, 136 + 50 * row}), 0)
+                << "below row " << row;
         }
     }
+
+    // While the panel opens it is drawn without text; from the frame it takes input on, the
+    // title and every option row are printed at once, and stay.
+    const std::string& out = quitting.output();
+    EXPECT_TRUE(inOrder(out, {"GsFlashMenu \"language_select\": input state 1",
+                              "GsFlashMenu \"language_select\": input state 3",
+                              "GsFlashMenu \"Menu_6\": input state 0",
+                              "GsFlashMenu \"Menu_6\": input state 1"}))
+        << out;
+    int openingWithPanel = 0, withText = 0;
+    for (int frame = kSelectLanguage + 2; frame < kMainOpen; frame += kOpeningStep)
+    {
+        SCOPED_TRACE(frame);
+        const CapturedFrame shot = quitting.frame(frame);
+        int rowsWithText = whiteIn(shot, kTitleRow) > 100;
+        for (uint32_t row = 0; row < 6; ++row)
+            rowsWithText += whiteIn(shot, optionRow(row)) > 100;
+        if (withText > 0 || rowsWithText > 0)
+        {
+            // Once printed, all seven rows, in every later frame.
+            EXPECT_EQ(rowsWithText, 7);
+            ++withText;
+            continue;
+        }
+        EXPECT_EQ(whiteIn(shot, kTitleRow), 0);
+        for (uint32_t row = 0; row < 6; ++row)
+            EXPECT_EQ(whiteIn(shot, optionRow(row)), 0) << "option row " << row;
+        openingWithPanel += shot.at(620, 380) != shot.at(340, 300);
+    }
+    EXPECT_GT(openingWithPanel, 0) << "no frame showed the panel opening";
+    EXPECT_GT(withText, 0) << "the panel never took input before frame " << kMainOpen;
+}
+
+// The start of a run: the language menu takes input by frame 30 on the virtual clock, its
+// flag at rest filling the rectangle the menu confines it to.
+TEST(ContentFrontEnd, TheLanguageMenuTakesInputByFrame30WithItsFlagInPlace)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    constexpr int kBy = 30;
+    FrontEndRun starting;
+    ASSERT_EQ(starting.run(std::to_string(kBy + 1) + " close", {kBy}), 0) << starting.output();
+    EXPECT_TRUE(inOrder(starting.output(), {"GsFlashMenu \"language_select\": input state 1",
+                                            "OsCore: the main loop ended after"}))
+        << starting.output();
+
+    // The German flag at rest: its red stripe centred in the rectangle, its gold stripe
+    // below it, nothing of it outside.
+    const CapturedFrame shot = starting.frame(kBy);
+    const auto gold = [](uint32_t c)
+    { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 150 && (c & 0xFF) < 60; };
+    double redX = 0, redY = 0, goldY = 0;
+    int reds = 0, golds = 0;
+    for (uint32_t y = kFlag.y0; y < kFlag.y1; ++y)
+        for (uint32_t x = kFlag.x0; x < kFlag.x1; ++x)
+        {
+            if (shot.at(x, y) == kGermanRed)
+            {
+                redX += x;
+                redY += y;
+                ++reds;
+            }
+            // Inside the flag's frame: the panel's border is of a gold of its own.
+            if (x >= kFlag.x0 + 8 && x < kFlag.x1 - 8 && gold(shot.at(x, y)))
+            {
+                goldY += y;
+                ++golds;
+            }
+        }
+    ASSERT_GT(reds, 500);
+    ASSERT_GT(golds, 500);
+    EXPECT_NEAR(redX / reds, (kFlag.x0 + kFlag.x1) / 2.0, 6.0);
+    EXPECT_GT(redY / reds, kFlag.y0 + (kFlag.y1 - kFlag.y0) / 3.0);
+    EXPECT_GT(goldY / golds, redY / reds + 20.0);
+    EXPECT_EQ(countOutside(shot, kGermanRed, kFlag) + countOutside(shot, kGermanGold, kFlag), 0);
 }
 
 } // namespace

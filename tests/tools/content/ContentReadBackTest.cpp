@@ -131,7 +131,7 @@ TEST_F(ContentSoundsReadBack, EveryBankLoadsAndEverySampleIsAWave)
         const char* bank;
         std::vector<const char*> sounds;
     } banks[] = {
-        {"Other.audio", {"menu_toggle", "menu_select", "menu_cancel", "heartbeat"}},
+        {"Other.audio", {"menu_toggle", "menu_select", "menu_cancel", "heartbeat", "footstep_1", "footstep_2"}},
         {"Zezov.audio", {"dart_1", "dart_3", "wire_1", "wire_2"}},
         {"Crowd.audio", {"crowd_1", "crowd_2", "goodshot011", "goodshot013", "poorshot002", "miss001"}},
         {"PartyGames.audio", {"party_start", "party_over", "party_elim_knockout", "party_dart_hit"}},
