@@ -1,6 +1,7 @@
 #include "game/match/GamePauseState.h"
 
 #include "base/BcFrameClock.h"
+#include "game/frontend/SoundOptionsMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/GamePlayState.h"
@@ -14,7 +15,7 @@
 
 GamePauseState::MenuFactory& GamePauseState::soundOptionsFactory()
 {
-    static MenuFactory factory = nullptr;
+    static MenuFactory factory = []() -> BcState* { return new SoundOptionsMenuState(0); };
     return factory;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/BcPooledString.h"
 #include "base/BcState.h"
+#include "game/frontend/OptionsMenuHost.h"
 
 #include <cstdint>
 
@@ -16,7 +17,7 @@ class ZezovGameState;
 // this state's child. The menus hand their choice back through setChoice; the state then opens
 // the next menu, resumes or ends the match as a forfeit. Leaving puts the view, the HUD and
 // the clock back. A child of the play state. Main thread only.
-class GamePauseState : public BcState
+class GamePauseState : public BcState, public OptionsMenuHost
 {
     BC_DECLARE_CLASS(GamePauseState, BcState)
 
@@ -33,15 +34,18 @@ public:
     static constexpr int32_t kPauseView = 3;
     static constexpr const char* kPauseCamera = "OutsideCam@z1";
 
-    // Makes the sound options screen opened from the pause; null opens nothing (the pause
-    // menu returns). Set by the program to its sound options.
+    // Makes the sound options screen opened from the pause (the game's own at first); null
+    // opens nothing (the pause menu returns).
     using MenuFactory = BcState* (*)();
     static MenuFactory& soundOptionsFactory();
 
     GamePauseState();
 
     // Called by the child menus before they finish.
-    void setChoice(int32_t value) { choice = value; }
+    void setChoice(int32_t value) override { choice = value; }
+    // What the sound options opened from here drive and print with.
+    GsFlashMenu* soundOptionsPanel() const override { return soundPanel; }
+    StringTable* optionsTexts() const override { return texts; }
 
     // The top state's "Menu_3" panel, which the pause menu drives.
     GsFlashMenu* menuPanel = nullptr;
