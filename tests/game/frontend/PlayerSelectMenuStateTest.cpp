@@ -173,12 +173,13 @@ TEST_F(PlayerSelectTest, ThePlayerTwoChoiceSetsTheComputersAccuracyByRosterIndex
             move(kKeyUp, 11 - index);
         EXPECT_EQ(name(*top->profiles[1]), roster(index));
         tick(kKeySelect);
-        ASSERT_TRUE(tickUntil([&] { return menu() == nullptr && standIn() != nullptr; }));
+        // The venue select follows.
+        ASSERT_TRUE(tickUntil([&] { return menu() == nullptr && frontEnd->currentChild(); }));
         EXPECT_EQ(frontEnd->currentMenu, 16);
         EXPECT_FLOAT_EQ(top->currentMatch.current().opponentAccuracy, accuracy);
         // Back to the main menu for the next case.
         frontEnd->setNextMenu(0);
-        standIn()->requestLeave();
+        frontEnd->currentChild()->requestLeave();
     }
 }
 
@@ -228,11 +229,11 @@ TEST_F(PlayerSelectTest, ThePadIsHeldBackOnlyWhileASecondHumanChooses)
         EXPECT_EQ(menu()->selected, 2);
         // Leaving gives the pad back.
         tick(kKeySelect);
-        ASSERT_TRUE(tickUntil([&] { return standIn() != nullptr; }));
+        ASSERT_TRUE(tickUntil([&] { return menu() == nullptr && frontEnd->currentChild(); }));
         EXPECT_EQ(OsInputManager::instance()->isDeviceEnabled(2), 1);
         EXPECT_EQ(OsInputManager::instance()->isDeviceEnabled(6), 0);
         frontEnd->setNextMenu(0);
-        standIn()->requestLeave();
+        frontEnd->currentChild()->requestLeave();
     }
 }
 
