@@ -154,6 +154,7 @@ void NewOrLoadMenuState::onChildFinished(BcState* child, int32_t /*slotKind*/)
         return;
     // Without this, "new" would push the mode's start and the way back from the player
     // editor would start the mode.
+    logMessage("NewOrLoadMenuState: nothing was loaded; the menu carries on");
     if (FrontEndState* frontEndState = frontEnd())
         frontEndState->setCurrentMenu(FrontEndState::kNewOrLoadMenu);
 }
