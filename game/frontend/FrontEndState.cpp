@@ -3,15 +3,21 @@
 #include "base/BcLog.h"
 #include "base/BcResourceManager.h"
 #include "game/frontend/CareerMenuState.h"
+#include "game/frontend/ControlOptionsMenuState.h"
 #include "game/frontend/CreditsState.h"
 #include "game/frontend/EditorModel.h"
 #include "game/frontend/LanguageSelectMenuState.h"
 #include "game/frontend/MainMenuState.h"
 #include "game/frontend/NameEntryMenuState.h"
 #include "game/frontend/NewOrLoadMenuState.h"
+#include "game/frontend/OptionsMenuState.h"
 #include "game/frontend/PartyConfigMenu.h"
 #include "game/frontend/PartyMenuState.h"
 #include "game/frontend/PlayerMenuState.h"
+#include "game/frontend/PlayerNumMenuState.h"
+#include "game/frontend/PlayerSelectMenuState.h"
+#include "game/frontend/QuickGameMenuState.h"
+#include "game/frontend/SoundOptionsMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/TournamentMenuState.h"
 #include "game/frontend/TrophyState.h"
@@ -106,6 +112,18 @@ BcState* FrontEndState::makeGameMenu(int32_t menuId)
         return new MainMenuState();
     case kLanguageMenu:
         return new LanguageSelectMenuState();
+    case kQuickGameMenu:
+        return new QuickGameMenuState();
+    case kOptionsMenu:
+        return new OptionsMenuState();
+    case kSoundOptionsMenu:
+        return new SoundOptionsMenuState(1);
+    case kControlOptionsMenu:
+        return new ControlOptionsMenuState(1);
+    case kPlayerSelectMenu:
+        return new PlayerSelectMenuState();
+    case kPlayerNumberMenu:
+        return new PlayerNumMenuState();
     case kTournamentMenu:
         return new TournamentMenuState();
     case kNewOrLoadMenu:

@@ -80,11 +80,11 @@ int32_t ZezovMenuState::playMenuSounds()
     return 0;
 }
 
-GsFontPrintState* ZezovMenuState::beginPrint(GsFont& font, const RcColour& colour)
+GsFontPrintState* ZezovMenuState::beginPrint(GsFont& font, const RcColour& colour, int32_t flags)
 {
     if (ZezovTopState* top = ZezovTopState::game())
         m_printState = top->menuPrintState;
-    m_printState.flags = GsFontPrintState::kLeft | GsFontPrintState::kTop;
+    m_printState.flags = flags;
     m_printState.setShadow(1);
     m_printState.clipEnabled = 0;
     m_printState.setColour(colour);

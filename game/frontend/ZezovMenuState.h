@@ -100,9 +100,11 @@ protected:
     // The title, the labels and the description, while the flash menu takes input.
     void render() override;
 
-    // Makes m_printState current on the menu font with `colour`; returns the state it
-    // replaced, which the caller makes current again once it has printed.
-    GsFontPrintState* beginPrint(GsFont& font, const RcColour& colour);
+    // Makes the menu's print state (the top state's, shadow kind 1, alignment `flags`, in
+    // `colour`) current on `font`; returns the state it replaced, which the caller puts back
+    // with font.setPrintState once done.
+    GsFontPrintState* beginPrint(GsFont& font, const RcColour& colour,
+                                 int32_t flags = GsFontPrintState::kLeft | GsFontPrintState::kTop);
 
 private:
     // Prints the labels of one list in one colour.

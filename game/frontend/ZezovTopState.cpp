@@ -13,6 +13,7 @@
 #include "game/match/HumanThrower.h"
 #include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
+#include "game/match/QuickGameState.h"
 #include "game/match/QuickMatch.h"
 #include "game/match/TournamentState.h"
 #include "platform/OsCore.h"
@@ -410,7 +411,7 @@ void ZezovTopState::startTournament()
 
 void ZezovTopState::startQuickGame()
 {
-    logMessage("ZezovTopState: the quick game is not available yet");
+    changeState(new QuickGameState(), 0);
 }
 
 void ZezovTopState::startPartyGame()

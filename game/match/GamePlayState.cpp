@@ -8,10 +8,12 @@
 #include "game/match/Commentator.h"
 #include "game/match/Dart.h"
 #include "game/match/GameFrameTimer.h"
+#include "game/match/GamePauseState.h"
 #include "game/match/HumanThrower.h"
 #include "game/match/MatchCameraSet.h"
 #include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
+#include "game/match/ReplayState.h"
 #include "game/match/ZezovGameState.h"
 #include "game/match/ZezovPlayer.h"
 #include "platform/OsActionMap.h"
@@ -98,7 +100,9 @@ int32_t GamePlayState::run()
     match->paused = 0;
     if (!resumeGuard && OsActionMap::instance()->value(pauseAction) > 0.0f)
     {
-        // The pause menu opens here once it exists; until then "Pause" opens nothing.
+        // The play waits while the pause is its child.
+        changeState(new GamePauseState(), 0);
+        return 0;
     }
     resumeGuard = 0;
     if (match->commentator)
@@ -326,8 +330,8 @@ void GamePlayState::replay(ZezovPlayer& p)
     if (!replayShown)
     {
         p.refreshCameraProjection();
-        // The replay of the visit opens here once it exists; until then the collection
-        // follows at the next frame.
+        // The play waits while the replay is its child.
+        changeState(new ReplayState(match), 0);
         replayShown = 1;
         if (ZezovPlayer* other = match->players[1 - match->currentPlayer])
             other->startReturnAnimation();

@@ -81,6 +81,22 @@ uint32_t PlayerProfile::addMatchStatistics(uint32_t s1, uint32_t s2, uint32_t s3
     return total;
 }
 
+void PlayerProfile::clearStatistics()
+{
+    m_visits100To139 = 0;
+    m_visits140To179 = 0;
+    m_visits180 = 0;
+    m_averagePerDart = 0.0f;
+    m_averagePerVisit = 0.0f;
+    m_highestCheckout = 0;
+    m_breaks = 0;
+    m_matchScore = 0;
+    m_dartsThrown = 0.0f;
+    m_completeVisits = 0.0f;
+    m_completeVisitTotal = 0.0f;
+    m_totalDartPoints = 0.0f;
+}
+
 void PlayerProfile::writeSaveFields(std::span<uint8_t, kSaveFieldsSize> block) const
 {
     writeText(block.data(), kShaderNameBytes, m_shaderName);
@@ -118,18 +134,3 @@ bool PlayerProfile::isPlayerShaderName(const char* name)
     return true;
 }
 
-void PlayerProfile::clearStatistics()
-{
-    m_visits100To139 = 0;
-    m_visits140To179 = 0;
-    m_visits180 = 0;
-    m_averagePerDart = 0.0f;
-    m_averagePerVisit = 0.0f;
-    m_highestCheckout = 0;
-    m_breaks = 0;
-    m_matchScore = 0;
-    m_dartsThrown = 0.0f;
-    m_completeVisits = 0.0f;
-    m_completeVisitTotal = 0.0f;
-    m_totalDartPoints = 0.0f;
-}

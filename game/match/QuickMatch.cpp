@@ -1,6 +1,7 @@
 #include "game/match/QuickMatch.h"
 
 #include "base/BcLog.h"
+#include "game/frontend/PlayerSelectMenuState.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/PlayerProfile.h"
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace
@@ -29,29 +31,6 @@ void fillRosterColumns(ZezovTopState& top)
         for (uint32_t i = 0; i < ZezovTopState::kRosterSize; ++i)
             column.emplace_back(top.playersTable->get(kColumnFirstItems[c] + i));
     }
-}
-
-const BcString& rosterText(const ZezovTopState& top, size_t list, int32_t index)
-{
-    static const BcString empty;
-    const std::vector<BcString>& texts = top.playerRoster[list];
-    return index >= 0 && static_cast<size_t>(index) < texts.size()
-               ? texts[static_cast<size_t>(index)]
-               : empty;
-}
-
-// Roster entry `index` into a profile, as the player select copies it.
-void copyRosterEntry(const ZezovTopState& top, int32_t index, PlayerProfile& profile)
-{
-    const BcString& name = rosterText(top, 0, index);
-    profile.setName(name);
-    profile.setModelName(name);
-    profile.setSecondName(rosterText(top, 1, index));
-    profile.setThirdName(rosterText(top, 2, index));
-    profile.setExtraString(0, rosterText(top, 3, index));
-    profile.setExtraString(1, rosterText(top, 4, index));
-    profile.setExtraString(2, rosterText(top, 5, index));
-    profile.setOptionWord2(0);
 }
 
 } // namespace
@@ -147,8 +126,12 @@ void QuickMatch::prepare(ZezovTopState& top, const Settings& s)
     top.gameType = ZezovTopState::kQuickGame;
     top.humanPlayers = 1;
     fillRosterColumns(top);
-    copyRosterEntry(top, kHumanRosterIndex, *top.profiles[0]);
-    copyRosterEntry(top, s.opponent, *top.profiles[1]);
+    for (const auto& [index, profile] : {std::pair{kHumanRosterIndex, top.profiles[0].get()},
+                                         std::pair{s.opponent, top.profiles[1].get()}})
+    {
+        PlayerSelectMenuState::copyRosterEntry(top, index, *profile);
+        profile->setOptionWord2(0);
+    }
 }
 
 void QuickMatch::request(const char* text)

@@ -6,6 +6,8 @@
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -76,6 +78,11 @@ constexpr std::size_t kOrderAt = 8;
 } // namespace
 
 Tournament::Tournament() : m_menu(StringTableManager::instance()->findOrLoad("Menu")) {}
+
+void Tournament::setRoundCount(int32_t count)
+{
+    m_roundCount = std::clamp(count, 0, kMaxRounds);
+}
 
 void Tournament::setRound(int32_t i, const BcString& name, int32_t opponent, float accuracy,
                           int32_t doubleIn, int32_t legsToWinSet, int32_t setsToWin,

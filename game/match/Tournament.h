@@ -46,6 +46,11 @@ public:
     static const char* checkSaveRecord(std::span<const uint8_t> in);
 
     const BcString& name() const { return m_name; }
+    void setName(const BcString& text) { m_name = text; }
+    // The number of rounds in use, held to 0..10 (a quick game plays round 0 alone).
+    void setRoundCount(int32_t count);
+    // The computer opponent's accuracy in the current round (the player select sets it).
+    void setCurrentAccuracy(float accuracy) { m_rounds[m_currentRound].opponentAccuracy = accuracy; }
     // The record's second text: the venue level of a quick game.
     const BcString& secondName() const { return m_secondName; }
     void setSecondName(const BcString& text) { m_secondName = text; }

@@ -17,10 +17,18 @@
 #include "game/match/PlayerProfile.h"
 #include "game/match/ZezovPlayer.h"
 #include "objects/GsCameraManager.h"
+#include "scene/GsBitmapRequest.h"
 #include "scene/GsFlashMovie.h"
 #include "sound/SndDevice.h"
 #include "sound/SndSFXManager.h"
 #include "world/GsLevel.h"
+
+namespace
+{
+
+constexpr const char* kReplayShader = "Shaders/HUD/Replay.shader";
+
+} // namespace
 
 ZezovGameState::ZezovGameState()
 {
@@ -95,7 +103,7 @@ void ZezovGameState::onFirstUpdate()
     players[1]->loadModel();
     hud.load();
     hud.setProfiles(&first, &second);
-    // The replay's overlay is requested here once the replay exists.
+    newBitmapRequest()->setTarget(&replayShader, kReplayShader);
     statsMovie = new GsFlashMovie(BcString("stats"));
     Announcer::preload();
     commentator->loadScript();

@@ -9,6 +9,7 @@
 class Announcer;
 class Commentator;
 class Dartboard;
+class GsBitmap;
 class GsFlashMovie;
 class MatchCameraSet;
 class PlayerProfile;
@@ -49,6 +50,8 @@ public:
     PlayerProfile* profiles[2] = {nullptr, nullptr};
     // 1 while the play state is paused.
     int32_t paused = 0;
+    // The replay's blinking mark; belongs to the match's resource level (null until loaded).
+    GsBitmap* replayShader = nullptr;
     // The result screen's statistics movie; owned.
     GsFlashMovie* statsMovie = nullptr;
     // 1 when the opponent is the computer, 2 when both sides are human (the top state's

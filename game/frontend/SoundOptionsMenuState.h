@@ -1,0 +1,78 @@
+#pragma once
+
+#include "base/BcPooledString.h"
+#include "game/frontend/ZezovMenuState.h"
+
+#include <array>
+#include <cstdint>
+
+class GsFlashMovie;
+class OptionsMenuHost;
+class StringTable;
+
+// Five volume sliders, one per mixing category of the sound device ("music",
+// "commentator", "announcer", "crowd", "sfx"), each shown by an indicator movie at levels 0 to
+// 10. Left and right change the highlighted slider's level, and the category's volume follows
+// at once so that the change is heard while the menu is open. Select asks a yes/no question:
+// yes keeps the levels (volume = level x 0.1), no leaves the menu open as it is. Cancel puts
+// back the exact volumes the screen opened with.
+//
+// Opened from the front end (menu id 11) it returns to the options menu; opened from the
+// match's pause (its parent then is an OptionsMenuHost) it drives the host's sound panel and
+// hands back with setChoice(0).
+class SoundOptionsMenuState : public ZezovMenuState
+{
+    BC_DECLARE_CLASS(SoundOptionsMenuState, ZezovMenuState)
+
+public:
+    static constexpr int kSliderCount = 5;
+    static constexpr int32_t kMaxLevel = 10;
+    // The panels of the top state that show slider 0 to 4.
+    static constexpr int kFirstIndicatorPanel = 7;
+    static constexpr float kIndicatorX = 0.2875f;
+    static constexpr float kIndicatorStep = -0.21f;
+    static constexpr uint32_t kTitleItem = 38;
+    static constexpr uint32_t kQuestionItem = 179;
+
+    // The mixing category of slider 0 to 4 (an empty text outside).
+    static const char* category(int slider);
+    // The level a volume opens at: trunc(volume x 10 + 0.1), held to 0..10 (0.55 gives 5).
+    static int32_t levelOf(float volume);
+    // The indicator label of a level: "ind_0" .. "ind_10".
+    static BcString levelLabel(int32_t level);
+
+    // `fromFrontEnd` 1: opened by the front end; 0: opened by the pause.
+    explicit SoundOptionsMenuState(int32_t fromFrontEnd);
+    ~SoundOptionsMenuState() override;
+
+    std::array<int32_t, kSliderCount> levels{};
+    // The top state's five "SOUND_OPTS_indicators" movies.
+    std::array<GsFlashMovie*, kSliderCount> indicators{};
+    BcPooledString upAction;
+    BcPooledString downAction;
+    BcPooledString leftAction;
+    BcPooledString rightAction;
+    int32_t fromFrontEnd;
+    // The volumes when the screen opened; cancel puts them back.
+    std::array<float, kSliderCount> saved{};
+    // Written by the question: 1 once it was answered yes.
+    int32_t confirmAnswer = 0;
+
+protected:
+    void onFirstUpdate() override;
+    int32_t enter() override { return 1; }
+    void setupTexts() override;
+    int32_t run() override;
+    void onLeaveStart() override;
+    int32_t leaveStep() override;
+
+private:
+    // The pause that opened the screen, or null.
+    OptionsMenuHost* host() const;
+    // The "Menu" table of whoever opened the screen.
+    StringTable* texts() const;
+    // Restarts indicator `slider` and lets it play up to the label of its level.
+    void showLevel(int slider);
+    // Hands back to the options menu or the pause.
+    void finish(bool kept);
+};

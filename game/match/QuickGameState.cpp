@@ -1,0 +1,89 @@
+#include "game/match/QuickGameState.h"
+
+#include "base/BcLog.h"
+#include "game/frontend/ZezovTopState.h"
+#include "game/match/QuickGameDisplayState.h"
+#include "game/match/ZezovGameState.h"
+#include "objects/GsCameraManager.h"
+#include "world/GsLevel.h"
+
+QuickGameState::QuickGameState()
+{
+    setName("QuickGameState");
+}
+
+void QuickGameState::onFirstUpdate()
+{
+    entered = 0;
+}
+
+int32_t QuickGameState::enter()
+{
+    if (!entered)
+    {
+        entered = 1;
+        return 0;
+    }
+    ZezovTopState* top = ZezovTopState::game();
+    if (top && top->level && top->quickGameRecord)
+    {
+        // The venue loads even when it is the level loaded already.
+        const BcString& venue = top->quickGameRecord->secondName();
+        logMessage("QuickGameState: loading the venue \"%s\"", venue.c_str());
+        // The match views the venue through the static camera.
+        GsCameraManager::instance()->defaultControllerIndex = 1;
+        top->level->setName(venue);
+        top->level->load();
+    }
+    return 1;
+}
+
+int32_t QuickGameState::run()
+{
+    if (GsLevel* level = GsLevel::current())
+        level->update();
+    if (startDisplay)
+    {
+        startDisplay = 0;
+        changeState(new QuickGameDisplayState(), 0);
+    }
+    else if (startMatch)
+    {
+        startMatch = 0;
+        changeState(new ZezovGameState(), 0);
+    }
+    return finished;
+}
+
+void QuickGameState::render()
+{
+    GsCameraManager::instance()->update();
+}
+
+void QuickGameState::onChildFinished(BcState* child, int32_t /*slotKind*/)
+{
+    if (!child)
+        return;
+    const BcString& name = child->name();
+    if (name.equalsNoCase(BcString("QuickGameDisplayState")))
+        startMatch = 1;
+    else if (name.equalsNoCase(BcString("ZezovGameState")))
+        finished = 1;
+}
+
+void QuickGameState::onLeaveStart()
+{
+    leaveCountdown = kLeaveFrames;
+    ZezovTopState* top = ZezovTopState::game();
+    if (!top)
+        return;
+    top->loadingScreen = 1;
+    if (top->level)
+        top->level->unload();
+}
+
+int32_t QuickGameState::leaveStep()
+{
+    // The thirteenth call finishes.
+    return leaveCountdown-- == 0 ? 1 : 0;
+}
