@@ -2,9 +2,13 @@
 
 #include "base/BcLog.h"
 #include "base/BcResourceManager.h"
+#include "game/frontend/CareerMenuState.h"
 #include "game/frontend/LanguageSelectMenuState.h"
 #include "game/frontend/MainMenuState.h"
+#include "game/frontend/NewOrLoadMenuState.h"
 #include "game/frontend/StringTableManager.h"
+#include "game/frontend/TournamentMenuState.h"
+#include "game/frontend/VenueSelectMenuState.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MusicPlayer.h"
 #include "objects/GsCameraManager.h"
@@ -85,6 +89,14 @@ BcState* FrontEndState::makeGameMenu(int32_t menuId)
         return new MainMenuState();
     case kLanguageMenu:
         return new LanguageSelectMenuState();
+    case kTournamentMenu:
+        return new TournamentMenuState();
+    case kNewOrLoadMenu:
+        return new NewOrLoadMenuState();
+    case kCareerMenu:
+        return new CareerMenuState();
+    case kVenueSelectMenu:
+        return new VenueSelectMenuState();
     default:
         return nullptr;
     }

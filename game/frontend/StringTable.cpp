@@ -47,6 +47,10 @@ bool StringTable::load()
     unload();
     const char* suffix =
         StringTableManager::tableFileSuffix(StringTableManager::instance()->language());
+    // Before the game sets a language no file is meant: the table stays empty until the
+    // language is set, which loads it.
+    if (!*suffix)
+        return false;
     BcString path = cStringConcat("Strings/", m_name).concatCString(suffix);
     BcFile file;
     if (!file.open(path, BcFile::modeRead))

@@ -95,12 +95,13 @@ protected:
     // The title, the labels and the description, while the flash menu takes input.
     void render() override;
 
+    // Makes m_printState current on the menu font with `colour`; returns the state it
+    // replaced, which the caller makes current again once it has printed.
+    GsFontPrintState* beginPrint(GsFont& font, const RcColour& colour);
+
 private:
     // Prints the labels of one list in one colour.
     void drawLabels(GsFont& font, const std::vector<BcString>& labels, const RcColour& colour);
-    // Makes m_printState current on the menu font with `colour`; returns the state it
-    // replaced, to be put back with endPrint.
-    GsFontPrintState* beginPrint(GsFont& font, const RcColour& colour);
 
     GsFontPrintState m_printState;
 };

@@ -462,9 +462,10 @@ void Dart::update()
         return;
     m_stepped = true;
     m_steppedFrame = frame;
-    if (items.empty() && !m_reportedNoModel)
+    if (items.empty() && flightState == kFlying && !m_reportedNoModel)
     {
-        // Without a model the dart is not seen, but it still flies and lands.
+        // Without a model the dart is not seen, but it still flies and lands. A dart waiting
+        // for the hand has no render item yet: that is not worth a word.
         m_reportedNoModel = true;
         logError("Dart: \"%s\" has no model to draw; it flies unseen\n", nameId().c_str());
     }

@@ -106,8 +106,14 @@ TEST_F(StringTableTest, ALanguageSwitchReloadsEveryTableInPlace)
         writeTable(std::string("Players") + suffixes[i],
                    tools::writeStr(tools::strTableOf({suffixes[i]})));
     }
+    // A table asked for before the game sets a language stays empty without a word, and
+    // loads with the language.
+    StringTable* early = manager().findOrLoad("Menu");
+    EXPECT_EQ(early->count(), 0u);
+    EXPECT_EQ(errorLog().find("Strings/Menu"), std::string::npos);
     manager().setLanguage(1);
     StringTable* menu = manager().findOrLoad("Menu");
+    EXPECT_EQ(menu, early);
     StringTable* players = manager().findOrLoad("Players");
     const BcString copied(menu->get(0));
     for (int language : {2, 3, 4, 5, 6, 1})

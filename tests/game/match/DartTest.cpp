@@ -156,6 +156,10 @@ TEST_F(DartTest, ASplitViewDrawingTwiceAFrameDoesNotSpeedTheFlight)
 TEST_F(DartTest, ADartWithoutAModelStillLandsAndSaysSoOnce)
 {
     Dart* d = dart();
+    // Waiting for the hand, a dart has nothing to draw yet and says nothing.
+    stepClock(20.0);
+    d->update();
+    EXPECT_EQ(errorLog().find("has no model to draw"), std::string::npos);
     d->launch(m_match->board->aimPoint(5, 1, 0), 0);
     for (int frames = 0; d->flightState != Dart::kLanded && frames < 1000; ++frames)
     {

@@ -1,0 +1,213 @@
+#include "game/frontend/VenueSelectMenuState.h"
+
+#include "base/BcFrameClock.h"
+#include "base/BcLog.h"
+#include "game/frontend/FrontEndState.h"
+#include "game/frontend/StringTable.h"
+#include "game/frontend/StringTableManager.h"
+#include "game/frontend/ZezovTopState.h"
+#include "platform/OsActionMap.h"
+#include "scene/GsFlashMenu.h"
+#include "scene/GsFont.h"
+
+namespace
+{
+
+constexpr uint32_t kDescriptionItems[2] = {109, 102};
+constexpr uint32_t kExtraLineItem = 183;
+constexpr uint32_t kFirstLineItem = 12;
+constexpr int32_t kLineCount = 3;
+// The outgoing picture's travel: up to the next venue, down to the previous one.
+constexpr float kNextTravel = 0.79f;
+constexpr float kPreviousTravel = 0.78f;
+
+const StringTable* menuTable(FrontEndState* frontEnd)
+{
+    if (frontEnd && frontEnd->menuTable)
+        return frontEnd->menuTable;
+    return StringTableManager::instance()->findOrLoad("Menu");
+}
+
+bool validVenue(int32_t venue)
+{
+    return venue >= 0 && venue < VenueSelectMenuState::kVenueCount;
+}
+
+} // namespace
+
+VenueSelectMenuState::VenueSelectMenuState()
+{
+    setName("VenueSelectMenuState");
+}
+
+VenueSelectMenuState::~VenueSelectMenuState() = default;
+
+int32_t VenueSelectMenuState::previousVenue(int32_t venue)
+{
+    return venue < 1 ? kVenueCount - 1 : venue - 1;
+}
+
+int32_t VenueSelectMenuState::nextVenue(int32_t venue)
+{
+    return venue > kVenueCount - 2 ? 0 : venue + 1;
+}
+
+uint32_t VenueSelectMenuState::lineItem(int32_t venue, int32_t line)
+{
+    return kFirstLineItem + static_cast<uint32_t>(kLineCount * venue + line);
+}
+
+void VenueSelectMenuState::setMatchVenue(int32_t index)
+{
+    ZezovTopState* top = ZezovTopState::game();
+    if (!top || !validVenue(index))
+        return;
+    top->currentMatch.setSecondName(top->venueNames[static_cast<std::size_t>(index)]);
+    logMessage("VenueSelectMenuState: venue %d, \"%s\"", static_cast<int>(index),
+               top->currentMatch.secondName().c_str());
+}
+
+GsBitmap* VenueSelectMenuState::picture(int32_t index) const
+{
+    FrontEndState* frontEndState = frontEnd();
+    if (!frontEndState || !validVenue(index))
+        return nullptr;
+    return frontEndState->venueBitmaps[static_cast<std::size_t>(index)];
+}
+
+void VenueSelectMenuState::onFirstUpdate()
+{
+    if (FrontEndState* frontEndState = frontEnd())
+        flashMenu = frontEndState->flashMenuFor(FrontEndState::kVenueSelectMenu);
+    else if (ZezovTopState* top = ZezovTopState::game())
+        flashMenu = top->flashMenus[ZezovTopState::kVenueSelectMenu].get();
+    OsActionMap* actions = OsActionMap::instance();
+    upAction = actions->intern("PlayerSelectUp");
+    downAction = actions->intern("PlayerSelectDown");
+
+    setMatchVenue(venue);
+    venueSprite.setBitmap(picture(venue));
+    venueSprite.size() = {kPictureWidth, kPictureHeight};
+    venueSprite.setScreenRect(kPictureX, kPictureY, kPictureWidth, kPictureHeight);
+    slideNextEnd = restPosition[1] + kNextTravel;
+    slidePreviousEnd = restPosition[1] - kPreviousTravel;
+    slideDuration = kSlideDuration;
+    slidingToNext = 0;
+    slidingToPrevious = 0;
+}
+
+void VenueSelectMenuState::setupTexts()
+{
+    const StringTable* table = menuTable(frontEnd());
+    title = table->get(kTitleItem);
+    descriptions.assign(1, BcString().format("%s\n%s", table->get(kDescriptionItems[0]),
+                                             table->get(kDescriptionItems[1])));
+    extraLine = table->get(kExtraLineItem);
+    showExtraLine = 1;
+}
+
+int32_t VenueSelectMenuState::run()
+{
+    playMenuSounds();
+    OsActionMap* actions = OsActionMap::instance();
+    if (actions->value(upAction) > 0.0f && !sliding())
+    {
+        targetVenue = previousVenue(venue);
+        slidingToPrevious = 1;
+        slideElapsed = 0.0f;
+        setMatchVenue(targetVenue);
+    }
+    else if (actions->value(downAction) > 0.0f && !sliding())
+    {
+        targetVenue = nextVenue(venue);
+        slidingToNext = 1;
+        slideElapsed = 0.0f;
+        setMatchVenue(targetVenue);
+    }
+
+    const uint32_t flags = flashMenu ? flashMenu->update() : GsFlashMenu::kUpdated;
+    FrontEndState* frontEndState = frontEnd();
+    if (flags & GsFlashMenu::kSelect)
+    {
+        if (frontEndState)
+            frontEndState->setNextMenu(FrontEndState::kStartQuickGame);
+        return 1;
+    }
+    if (flags & GsFlashMenu::kCancel)
+    {
+        if (frontEndState)
+            frontEndState->previousMenu();
+        return 1;
+    }
+    return 0;
+}
+
+void VenueSelectMenuState::drawPicture(int32_t index, float y)
+{
+    GsBitmap* bitmap = picture(index);
+    if (!bitmap)
+        return;
+    venueSprite.setBitmap(bitmap);
+    venueSprite.draw({restPosition[0], y, restPosition[2]}, 0.0f, 0, 1, 0);
+}
+
+void VenueSelectMenuState::renderPictures()
+{
+    const float restY = restPosition[1];
+    if (sliding())
+    {
+        slideElapsed += BcFrameClock::instance()->deltaMs();
+        const bool toNext = slidingToNext != 0;
+        const float end = toNext ? slideNextEnd : slidePreviousEnd;
+        const float y = menuTimeRamp(slideElapsed, 0.0f, slideDuration, restY, end);
+        if (toNext ? y < end : y > end)
+        {
+            // The incoming picture follows the outgoing one at the slide's distance.
+            drawPicture(targetVenue, toNext ? y - kSlideDistance : y + kSlideDistance);
+            drawPicture(venue, y);
+            return;
+        }
+        venue = targetVenue;
+        slidingToNext = 0;
+        slidingToPrevious = 0;
+    }
+    drawPicture(venue, restY);
+}
+
+void VenueSelectMenuState::drawVenueLines()
+{
+    ZezovTopState* top = ZezovTopState::game();
+    GsFont* font = top ? top->menuFont : nullptr;
+    if (!font || !validVenue(venue))
+        return;
+    const StringTable* table = menuTable(frontEnd());
+    GsFontPrintState* previous = beginPrint(*font, RcColour{1.0f, 1.0f, 1.0f, 1.0f});
+    for (int32_t line = 0; line < kLineCount; ++line)
+        font->printText(kLinesX, kLinesY + kLineStep * static_cast<float>(line), 0.0f, 0.0f,
+                        kTextDepth, table->get(lineItem(venue, line)));
+    font->setPrintState(previous);
+}
+
+void VenueSelectMenuState::render()
+{
+    // Like the texts, the picture and its lines show only while the panel takes input.
+    if (!flashMenu || flashMenu->inputState() != GsFlashMenu::kAcceptingInput)
+        return;
+    renderPictures();
+    drawVenueLines();
+    ZezovMenuState::render();
+}
+
+void VenueSelectMenuState::onLeaveStart()
+{
+    ZezovMenuState::onLeaveStart();
+    if (!flashMenu)
+        return;
+    if (const GsFlashLabel* close = flashMenu->findLabel("close"))
+        flashMenu->setFrame(close->time);
+}
+
+int32_t VenueSelectMenuState::leaveStep()
+{
+    return !flashMenu || !flashMenu->playing ? 1 : 0;
+}
