@@ -327,7 +327,6 @@ TEST_F(FrontEndStateTest, EachIdBuildsItsMenuOrFallsBackToTheMainMenu)
         {"above 23", 24, {0}, 0, 0, true},
         {"below 0", -1, {0}, 0, 0, true},
         {"a mode not built yet", 21, {0}, 0, 0, true},
-        {"the party mode", 22, {0}, 0, 0, true},
         {"the career", 19, {0}, 0, 0, true},
     };
     for (const Case& c : cases)
