@@ -6,6 +6,7 @@
 #include "base/BcResourceManager.h"
 #include "base/BcTimer.h"
 #include "game/frontend/FrontEndState.h"
+#include "game/frontend/PartySettings.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/match/CareerState.h"
@@ -16,6 +17,7 @@
 #include "game/match/QuickGameState.h"
 #include "game/match/QuickMatch.h"
 #include "game/match/TournamentState.h"
+#include "game/party/PartyGameState.h"
 #include "platform/OsCore.h"
 #include "platform/OsInputManager.h"
 #include "platform/OsTopState.h"
@@ -416,5 +418,11 @@ void ZezovTopState::startQuickGame()
 
 void ZezovTopState::startPartyGame()
 {
-    logMessage("ZezovTopState: the party games are not available yet");
+    auto* party = new PartyGameState();
+    changeState(party, 0);
+    // The set-up chosen in the party menus (the menus write two players for black and white
+    // and four for the cricket modes).
+    const PartySettings* settings = PartySettings::instance();
+    party->setMode(settings->partyMode());
+    party->setPlayerCount(settings->playerCount());
 }

@@ -80,8 +80,8 @@ public:
 
     // Clears restartFrontEnd and makes a new front end the current child.
     void startFrontEnd();
-    // Make a mode state the current child once the modes exist; for now each logs that the
-    // mode is not available and changes nothing.
+    // Make the mode's state the current child: the career, the tournament, the quick game
+    // and the party game chosen in the party menus.
     void startCareer();
     void startTournament();
     void startQuickGame();

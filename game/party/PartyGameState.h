@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcState.h"
+#include "base/BcString.h"
 #include "base/BcVector3.h"
 
 #include <array>
@@ -13,8 +14,13 @@ class GsSprite;
 class PartyBoardDisplay;
 class PartyPlayer;
 
-// The party-game mode: the state that owns the players of a party game and keeps the turn
-// order among them.
+// The party-game mode: the state the top state starts for a party game. Its first update
+// loads the mode's level, pictures, players, side panel, HUD movies, sounds and music; then
+// it runs the games as a chain of children (intro, play, game over, "play again?") until the
+// player says no or quits from the pause. It owns the players, the side panel and the HUD
+// and serves the play state with the turn order, the popups, the board lookup and the winner.
+// Drawing: the background (four mirrored quadrants in the x01 modes), the 512 x 512 board and
+// the side panel. Main thread only.
 class PartyGameState : public BcState
 {
     BC_DECLARE_CLASS(PartyGameState, BcState)
@@ -104,12 +110,48 @@ public:
     void setQuit() { m_quit = 1; }
     int32_t quit() const { return m_quit; }
 
+    // ---- Loading and drawing.
+    // The folder of a mode's pictures ("Resources/PartyGames/Common/" ...); empty outside 0..14.
+    static BcString assetFolder(int32_t mode);
+    // The mode's "Background.shader" and "Board.shader".
+    static BcString backgroundPath(int32_t mode);
+    static BcString boardPath(int32_t mode);
+    // 1 for the x01 modes, whose background is one picture drawn as four mirrored quadrants.
+    static int32_t usesFourQuadrants(int32_t mode);
+    // The movie name of HUD item `item` in `mode` for `language` (1..6), empty when the mode
+    // does not make it. Localised names take the language's file suffix.
+    static BcString hudMovieName(int32_t mode, int32_t item, int32_t playerCount, int32_t language);
+    // Makes the mode's HUD items (player items, 14, 34-37, the indicators, the logo, then the
+    // mode's own) in the current language.
+    void createHud();
+    // Places the used-dart items, the indicators and killer's life icons.
+    void layoutHud();
+
+    GsBitmap* backgroundBitmap() const { return m_backgroundBitmap; }
+    GsBitmap* boardBitmap() const { return m_boardBitmap; }
+    // The background sprite; the game-over state borrows it for its spinning highlight.
+    GsSprite* backgroundSprite() const { return m_backgroundSprite.get(); }
+    int32_t fourQuadrantBackground() const { return m_fourQuadrantBackground; }
+
+    // ---- The chain of children.
+    int32_t playAgainAnswer() const { return m_playAgain; }
+    int32_t asked() const { return m_asked; }
+    int32_t finished() const { return m_finished; }
+    int32_t closingFrames() const { return m_closingFrames; }
+
 protected:
     void onFirstUpdate() override;
+    int32_t enter() override;
     int32_t run() override;
+    void onLeaveStart() override;
+    int32_t leaveStep() override;
+    void render() override;
+    void onChildFinished(BcState* child, int32_t slotKind) override;
 
 private:
     void deletePlayers();
+    // The background once (640 x 480) or as four mirrored quadrants, then the board.
+    void drawBackgroundAndBoard();
 
     PartyPlayer* m_players[kMaxPlayers] = {};
     int32_t m_currentPlayer = 0;
@@ -120,6 +162,21 @@ private:
     int32_t m_quit = 0;
     std::array<std::unique_ptr<GsFlashMovie>, kHudItemCount> m_hud;
     std::array<int32_t, kPopupQueueSize> m_popupQueue;
+
+    // Which child the next run starts (intro, play, game over), in this order.
+    int32_t m_startIntro = 1;
+    int32_t m_startPlay = 1;
+    int32_t m_startOver = 1;
+    int32_t m_overFinished = 0; // the game-over state has finished: ask the question
+    int32_t m_playAgain = 0;    // the question's answer (1 yes)
+    int32_t m_asked = 0;
+    int32_t m_finished = 0;
+    int32_t m_fourQuadrantBackground = 0;
+    int32_t m_closingFrames = 0;
+    bool m_loaded = false;      // the first update ran its load
+    bool m_levelPushed = false; // a resource level to pop
+    GsBitmap* m_backgroundBitmap = nullptr;
+    GsBitmap* m_boardBitmap = nullptr;
 
     // ---- The flat board: where a crosshair point lands, and the target highlight drawn
     // over the board while a player aims.
@@ -203,5 +260,6 @@ private:
     float m_ringRadii[kRingRadiusCount] = {0.02f, 0.07f, 0.38f, 0.43f, 0.64f, 0.69f};
     GsBitmap* m_highlights[kHighlightCount] = {};
     std::unique_ptr<GsSprite, SpriteDeleter> m_highlightSprite;
+    std::unique_ptr<GsSprite, SpriteDeleter> m_backgroundSprite;
     std::unique_ptr<PartyBoardDisplay, BoardDisplayDeleter> m_boardDisplay{makeBoardDisplay()};
 };

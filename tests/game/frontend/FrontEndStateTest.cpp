@@ -328,7 +328,6 @@ TEST_F(FrontEndStateTest, EachIdBuildsItsMenuOrFallsBackToTheMainMenu)
         {"id 18", 18, {0}, 0, 0, true},
         {"above 23", 24, {0}, 0, 0, true},
         {"below 0", -1, {0}, 0, 0, true},
-        {"the party mode", 22, {0}, 0, 0, true},
     };
     for (const Case& c : cases)
     {

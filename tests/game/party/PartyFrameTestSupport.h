@@ -9,6 +9,7 @@
 #include "game/party/PartyPlayer.h"
 #include "platform/OsActionMap.h"
 #include "platform/OsInputManager.h"
+#include "tests/game/party/PartyChainStandIn.h"
 #include "tests/render/FrameTestSupport.h"
 #include "tools/StrWriter.h"
 
@@ -67,6 +68,7 @@ protected:
         m_game = new PartyGameState();
         m_game->setMode(mode);
         m_game->setPlayerCount(players);
+        holdChain(*m_game);
         m_game->update();
         return *m_game;
     }

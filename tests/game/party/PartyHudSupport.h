@@ -15,6 +15,7 @@
 #include "scene/GsFlashMovie.h"
 #include "scene/GsVisManager.h"
 #include "sys/os/HighResolutionClock.h"
+#include "tests/game/party/PartyChainStandIn.h"
 #include "tests/render/ShaderTestSupport.h"
 #include "tools/FlashWriter.h"
 #include "tools/StrWriter.h"
@@ -103,6 +104,7 @@ protected:
         m_game = new PartyGameState();
         m_game->setMode(mode);
         m_game->setPlayerCount(players);
+        holdChain(*m_game);
         m_game->update();
         return *m_game;
     }

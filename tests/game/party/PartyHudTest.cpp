@@ -161,15 +161,4 @@ TEST_F(PartyHudTest, TheTurnAndTheWinnerShowTheirItems)
     EXPECT_EQ(game.hudItem(0)->elapsedMs, elapsed) << "not restarted by the turn";
 }
 
-TEST_F(PartyHudTest, QuittingEndsThePartyGame)
-{
-    PartyGameState& game = makeGame(PartyPlayer::kFives, 2);
-    EXPECT_EQ(game.quit(), 0);
-    EXPECT_EQ(game.update(), 0);
-    game.setQuit();
-    EXPECT_EQ(game.quit(), 1);
-    EXPECT_EQ(game.update(), 1);
-    EXPECT_TRUE(game.isFinished());
-}
-
 } // namespace

@@ -1,100 +1,192 @@
 #include "game/party/PartyPauseState.h"
-#include "tests/game/party/PartyHudSupport.h"
+#include "game/party/PartyInstructionsMenuState.h"
+#include "game/party/PartyPauseMenuState.h"
+#include "tests/game/party/PartyChainTestSupport.h"
 
 namespace
 {
 
-// Stands in for the play state: the pause's parent under the party game.
-class HolderState : public BcState
-{
-public:
-    HolderState() { setName("HolderState"); }
+using party_test::kKeyPause;
+using party_test::kKeyRulesDown;
+using party_test::kKeyRulesUp;
 
-protected:
-    int32_t run() override { return 0; }
-};
-
-class PartyPauseStateTest : public party_test::PartyHudFixture
+class PartyPauseStateTest : public party_test::PartyChainTest
 {
 protected:
-    PartyPauseStateTest()
+    // A fives game for two in the free aim (its crosshair drifts), paused with its menu
+    // open.
+    void startPaused()
     {
-        OsActionMap* actions = OsActionMap::instance();
-        // A plain binding: the action stays pressed while the key is held.
-        actions->bindKey(actions->intern("Pause"), "p", OsActionMap::kPlain, 1.0f);
+        PartySettings::instance()->setControlScheme(2);
+        makeParty(PartyPlayer::kFives, 2);
+        ASSERT_TRUE(passIntro());
+        for (int i = 0; i < 3; ++i)
+            step();
+        m_player = game().player(game().currentPlayer());
+        ASSERT_NE(m_player, nullptr);
+        step(kKeyPause);
+        ASSERT_TRUE(stepUntil([&] { return menuAcceptingInput(); }));
     }
 
-    // One frame of 10 ms with the pause key down or up.
-    void frameWithPause(bool down)
+    PartyPauseState* pause()
     {
-        OsActionMap* actions = OsActionMap::instance();
-        actions->beginInput();
-        const OsActionMap::Binding binding = actions->bindings().front();
-        actions->handleEvent(
-            BcInputEvent(0.0f, binding.device, binding.code, down ? 1.0f : 0.0f, 0));
-        actions->endInput();
-        stepClock(10.0);
-        m_game->update();
-        drawHud();
+        return dynamic_cast<PartyPauseState*>(playState() ? playState()->currentChild() : nullptr);
+    }
+    BcState* pauseChild() { return pause() ? pause()->currentChild() : nullptr; }
+    ZezovMenuState* menu() { return dynamic_cast<ZezovMenuState*>(pauseChild()); }
+    bool menuAcceptingInput()
+    {
+        return menu() && menu()->flashMenu &&
+               menu()->flashMenu->inputState() == GsFlashMenu::kAcceptingInput;
+    }
+    // Selects option `option` of the pause menu (0 resume, 1 rules, 2 quit).
+    void choose(uint32_t option)
+    {
+        ASSERT_TRUE(stepUntil(
+            [&]
+            { return dynamic_cast<PartyPauseMenuState*>(pauseChild()) && menuAcceptingInput(); }));
+        for (uint32_t i = 0; i < option; ++i)
+            step(kKeyDown);
+        step(kKeySelect);
     }
 
-    bool paused() const { return m_holder->currentChild() != nullptr; }
-
-    HolderState* m_holder = nullptr;
+    PartyPlayer* m_player = nullptr;
 };
 
-TEST_F(PartyPauseStateTest, GameTimeStandsStillUntilTheNextPressOfPause)
+TEST_F(PartyPauseStateTest, GameTimeStandsStillWhileThePauseMenusAndBackgroundPlay)
 {
-    PartyGameState& game = makeGame(PartyPlayer::kFives, 2);
-    giveHud({0});
-    m_holder = new HolderState();
-    game.changeState(m_holder, 0);
-    game.showHud(0, 0);
-    frameWithPause(false);
-
-    // Opened while "Pause" is held, as by the press that asked for it. Game time stops in
-    // its first update.
-    auto* pause = new PartyPauseState();
-    m_holder->changeState(pause, 0);
-    EXPECT_EQ(pause->name(), BcString("PartyPauseState"));
-    frameWithPause(true);
-    const uint32_t before = game.hudItem(0)->elapsedMs;
-    EXPECT_GT(before, 0u);
-    for (int32_t i = 0; i < 5; ++i)
-        frameWithPause(true);
-    ASSERT_TRUE(paused()) << "the press that opened the pause does not close it";
-    EXPECT_EQ(pause->partyGame(), &game);
+    startPaused();
+    PartyPlayState& play = *playState();
+    GsFlashMovie& background = *pause()->background();
+    GsFlashMovie& panel = *pause()->menuPanel();
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 0.0f);
-    EXPECT_EQ(BcFrameClock::instance()->deltaMs(), 0.0f);
+    EXPECT_EQ(background.playing, 1);
+    EXPECT_EQ(pause()->menuPanel(), top->flashMenus[ZezovTopState::kMenu3].get());
+    EXPECT_EQ(pause()->rulesPanel(), top->flashMenus[ZezovTopState::kMenu1].get());
+    EXPECT_EQ(std::string(menu()->title.c_str()), "L1-162");
 
-    for (int32_t i = 0; i < 50; ++i)
-        frameWithPause(false);
-    ASSERT_TRUE(paused());
-    EXPECT_EQ(game.hudItem(0)->elapsedMs, before) << "the HUD waits with game time";
+    const BcVector3 drift = m_player->driftPos();
+    const int32_t phase = play.phase();
+    const uint32_t backgroundAt = background.elapsedMs;
+    for (int i = 0; i < 8; ++i)
+        step();
+    EXPECT_EQ(m_player->driftPos().x, drift.x) << "the crosshair's drift stands still";
+    EXPECT_EQ(m_player->driftPos().y, drift.y);
+    EXPECT_EQ(play.phase(), phase);
+    EXPECT_NE(background.elapsedMs, backgroundAt) << "the pause background plays on";
 
-    // The next press ends it once the key is let go, so that it opens no second pause.
-    frameWithPause(true);
-    frameWithPause(true);
-    EXPECT_TRUE(paused());
-    frameWithPause(false);
-    EXPECT_FALSE(paused());
+    // The rules page, and back to the menu, which resumes.
+    choose(1);
+    ASSERT_TRUE(stepUntil([&] { return dynamic_cast<PartyInstructionsMenuState*>(pauseChild()); }));
+    EXPECT_EQ(BcFrameClock::instance()->timeScale(), 0.0f);
+    ASSERT_TRUE(stepUntil([&] { return menuAcceptingInput(); }));
+    step(kKeySelect);
+    choose(0);
+    ASSERT_TRUE(stepUntil([&] { return pause() == nullptr; }));
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
-    frameWithPause(false);
-    EXPECT_GT(game.hudItem(0)->elapsedMs, before);
+    EXPECT_EQ(pause(), nullptr);
+    EXPECT_EQ(background.playing, 0);
+    EXPECT_EQ(panel.clockMode, 0) << "the menu runs on game time again";
+    EXPECT_EQ(game().quit(), 0);
+}
+
+TEST_F(PartyPauseStateTest, TheRulesScrollStopsAtBothEnds)
+{
+    startPaused();
+    choose(1);
+    ASSERT_TRUE(stepUntil(
+        [&] {
+            return dynamic_cast<PartyInstructionsMenuState*>(pauseChild()) && menuAcceptingInput();
+        }));
+    auto& rules = *dynamic_cast<PartyInstructionsMenuState*>(pauseChild());
+    EXPECT_EQ(std::string(rules.rulesText().c_str()).rfind("rules 9 ", 0), 0u)
+        << "the mode's own rules: " << rules.rulesText().c_str();
+    EXPECT_EQ(std::string(rules.title.c_str()), "L1-41");
+    ASSERT_EQ(rules.descriptions.size(), 1u);
+    EXPECT_EQ(std::string(rules.descriptions[0].c_str()), "L1-94\nL1-95");
+
+    step(kKeyRulesUp);
+    EXPECT_EQ(rules.scroll(), 0.0f) << "nothing above the top";
+    step(kKeyRulesDown);
+    EXPECT_EQ(rules.scroll(), -16.0f);
+    float last = rules.scroll();
+    int frames = 0;
+    while (frames < 400)
+    {
+        step(kKeyRulesDown);
+        ++frames;
+        if (rules.scroll() == last)
+            break;
+        last = rules.scroll();
+    }
+    const float bottom = rules.scroll();
+    EXPECT_LT(bottom, -100.0f) << "the long text scrolls a long way";
+    EXPECT_GT(bottom, -2000.0f);
+    for (int i = 0; i < 5; ++i)
+        step(kKeyRulesDown);
+    EXPECT_EQ(rules.scroll(), bottom) << "and stops at its end";
+    step(kKeyRulesUp);
+    EXPECT_EQ(rules.scroll(), bottom + 16.0f);
+}
+
+TEST_F(PartyPauseStateTest, QuitAsksFirstAndNoLeavesTheMenuWithNothingChosen)
+{
+    startPaused();
+    choose(2);
+    ASSERT_TRUE(stepUntil(
+        [&]
+        {
+            const auto* box =
+                dynamic_cast<const ConfirmState*>(menu() ? menu()->currentChild() : nullptr);
+            return box && box->stage() == BcState::kRunning;
+        }));
+    const auto* box = dynamic_cast<const ConfirmState*>(menu()->currentChild());
+    EXPECT_EQ(std::string(box->question.c_str()), "L1-179");
+
+    // No (the left-hand choice): back in the same menu, nothing chosen.
+    auto* pauseMenu = dynamic_cast<PartyPauseMenuState*>(pauseChild());
+    step(kKeySelect);
+    ASSERT_TRUE(stepUntil([&] { return menu() && menu()->currentChild() == nullptr; }));
+    for (int i = 0; i < 5; ++i)
+        step();
+    EXPECT_EQ(pauseChild(), pauseMenu);
+    EXPECT_EQ(pauseMenu->quitAnswer, 0);
+    EXPECT_EQ(pause()->quitChosen(), 0);
+    EXPECT_EQ(pause()->resumeChosen(), 0);
+    EXPECT_EQ(BcFrameClock::instance()->timeScale(), 0.0f);
+
+    // Yes: the party game ends, with no game over and no question. The menu still
+    // highlights the quit.
+    ASSERT_TRUE(stepUntil([&] { return menuAcceptingInput(); }));
+    step(kKeySelect);
+    ASSERT_TRUE(stepUntil(
+        [&]
+        {
+            const auto* again =
+                dynamic_cast<const ConfirmState*>(menu() ? menu()->currentChild() : nullptr);
+            return again && again->stage() == BcState::kRunning;
+        }));
+    step(kKeyRight);
+    step(kKeySelect);
+    std::vector<std::string> children;
+    for (int i = 0; i < 60 && !game().isFinished(); ++i)
+    {
+        step();
+        children.push_back(gameChild());
+    }
+    EXPECT_TRUE(game().isFinished());
+    EXPECT_EQ(game().quit(), 1);
+    EXPECT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
+    for (const std::string& child : children)
+        EXPECT_TRUE(child.empty() || child == "PartyPlayState") << child;
 }
 
 TEST_F(PartyPauseStateTest, APauseTornDownWithItsGameLetsGameTimeRunAgain)
 {
-    PartyGameState& game = makeGame(PartyPlayer::kFives, 2);
-    m_holder = new HolderState();
-    game.changeState(m_holder, 0);
-    frameWithPause(false);
-    m_holder->changeState(new PartyPauseState(), 0);
-    frameWithPause(false);
-    ASSERT_TRUE(paused());
-    EXPECT_EQ(BcFrameClock::instance()->timeScale(), 0.0f);
-    BcState::destroy(m_game);
-    m_game = nullptr;
+    startPaused();
+    ASSERT_EQ(BcFrameClock::instance()->timeScale(), 0.0f);
+    BcState::destroy(root);
+    root = nullptr;
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
 }
 

@@ -40,6 +40,11 @@ protected:
         // The crosshair and its shadow in blue, told apart from the highlights.
         write("textures/blue.tga", solidTga(4, 4, 0, 0, 255, 255));
         writePicture(PartyPlayer::kCrosshairName, "blue.tga");
+        // The party game's background and board: shader files without a shader, so that
+        // they draw nothing and only the play state's drawing shows.
+        for (const char* folder : {"Common/", "Clock/", "Killer/", "Shanghai/"})
+            for (const char* picture : {"Background.shader", "Board.shader"})
+                write(std::string("Resources/PartyGames/") + folder + picture, "\n");
         writePicture(PartyPlayer::kCrosshairShadowName, "blue.tga");
     }
 
@@ -100,9 +105,11 @@ TEST_F(PartyPlayRenderTest, TheHighlightFollowsThePhaseAndTheMode)
             for (int x = 0; x < kScreenWidth; ++x)
                 crosshair += at(shown, x, y) == kCrosshairColour;
         EXPECT_GE(crosshair, 48 * 48) << "the current player's crosshair is drawn last";
+        // Over the board only: the side panel draws in the corners.
         for (int y = 0; y < kScreenHeight; ++y)
             for (int x = 0; x < kScreenWidth; ++x)
-                changed += at(shown, x, y) != at(rest, x, y) && at(shown, x, y) != kCrosshairColour;
+                changed += (x - 320) * (x - 320) + (y - 240) * (y - 240) < 160 * 160 &&
+                           at(shown, x, y) != at(rest, x, y) && at(shown, x, y) != kCrosshairColour;
         EXPECT_EQ(changed > 0, c.bulls || c.singleOfOne);
         BcState::destroy(m_game);
         m_game = nullptr;

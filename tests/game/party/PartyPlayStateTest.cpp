@@ -208,12 +208,14 @@ protected:
         EXPECT_EQ(BcFrameClock::instance()->deltaMs(), 0.0f);
         for (const auto& [movie, elapsed] : times)
             EXPECT_EQ(movie->elapsedMs, elapsed) << movie->name().c_str() << " moved while paused";
-        tickRaw(false, true);
-        ASSERT_NE(m_play, nullptr);
-        EXPECT_EQ(play->phase(), pausedPhase);
+        // Resume as the pause menu does it: the choice named, the menu closed.
+        auto* pause = dynamic_cast<PartyPauseState*>(play->currentChild());
+        ASSERT_NE(pause, nullptr);
+        pause->setMenuChoice(PartyPauseState::kResume);
+        pause->changeState(nullptr, 0);
         tickRaw(false, false);
         ASSERT_NE(m_play, nullptr);
-        EXPECT_EQ(play->currentChild(), nullptr) << "the next Pause resumes the game";
+        EXPECT_EQ(play->currentChild(), nullptr) << "resuming ends the pause";
         EXPECT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
     }
 
@@ -640,7 +642,17 @@ TEST_F(PartyPlayStateTest, QuittingEndsThePlayAndThePartyGame)
     EXPECT_EQ(m_game->quit(), 1);
     tickRaw(false, false);
     EXPECT_EQ(m_play, nullptr) << "the play state ends";
-    EXPECT_TRUE(m_game->isFinished()) << "and with it the party game, without a question";
+    // And with it the party game, without a game over or a question, after its 13 leaving
+    // frames.
+    int32_t frames = 1;
+    while (!m_game->isFinished() && frames < 40)
+    {
+        EXPECT_EQ(m_game->currentChild(), nullptr);
+        tickRaw(false, false);
+        ++frames;
+    }
+    EXPECT_TRUE(m_game->isFinished());
+    EXPECT_EQ(frames, 13);
     EXPECT_EQ(m_game->winner(), -1);
 }
 

@@ -7,6 +7,7 @@
 #include "game/frontend/StringTableManager.h"
 #include "game/party/PartyGameState.h"
 #include "game/party/PartyPlayer.h"
+#include "tests/game/party/PartyChainStandIn.h"
 #include "tests/support/TempDirectory.h"
 #include "tools/StrWriter.h"
 
@@ -112,6 +113,7 @@ protected:
         m_game = new PartyGameState();
         m_game->setMode(mode);
         m_game->setPlayerCount(players);
+        holdChain(*m_game);
         m_game->update();
         return *m_game;
     }

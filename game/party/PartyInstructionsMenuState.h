@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/BcPooledString.h"
+#include "base/BcString.h"
+#include "game/frontend/ZezovMenuState.h"
+#include "scene/GsFontPrintState.h"
+
+#include <cstdint>
+
+class PartyPauseState;
+class StringTable;
+
+// The rules page of the pause: the current mode's rules from the "PartyGame" table, upper
+// case, in a clipped box that "PartyGameUp" and "PartyGameDown" scroll 16 units a frame while
+// held, stopping at the top and once the text's end is reached. Select or cancel goes back to
+// the pause menu.
+class PartyInstructionsMenuState : public ZezovMenuState
+{
+    BC_DECLARE_CLASS(PartyInstructionsMenuState, ZezovMenuState)
+
+public:
+    static constexpr float kScrollStep = 16.0f;
+    // The rules box and its clip, in virtual-screen units.
+    static constexpr float kTextX = 20.0f;
+    static constexpr float kTextY = 96.0f;
+    static constexpr float kTextWidth = 340.0f;
+    static constexpr float kTextHeight = 268.0f;
+    static constexpr float kClipX = 16.0f;
+    static constexpr float kClipY = 96.0f;
+    static constexpr float kClipWidth = 400.0f;
+    static constexpr float kClipHeight = 268.0f;
+
+    PartyInstructionsMenuState();
+
+    // The "PartyGame" text of a mode's rules: 2, 1, 0 for modes 0, 1, 2 (701, 501, 301), the
+    // mode's own number for the others.
+    static uint32_t rulesItem(int32_t mode);
+
+    float scroll() const { return m_scroll; }
+    const BcString& rulesText() const { return m_rulesText; }
+
+protected:
+    void onFirstUpdate() override;
+    int32_t run() override;
+    void render() override;
+    void setupTexts() override;
+
+private:
+    PartyPauseState* pauseState() const;
+    // The height of the rules text in its box; 0 without the menu font.
+    float rulesHeight();
+    void clampScroll();
+
+    BcPooledString m_upAction;
+    BcPooledString m_downAction;
+    BcString m_rulesText;
+    float m_scroll = 0.0f;
+    const StringTable* m_partyTable = nullptr;
+    const StringTable* m_menuTable = nullptr;
+    GsFontPrintState m_printState;
+};
