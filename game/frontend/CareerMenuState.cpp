@@ -43,8 +43,3 @@ int32_t CareerMenuState::run()
     }
     return 0;
 }
-
-int32_t CareerMenuState::leaveStep()
-{
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
-}

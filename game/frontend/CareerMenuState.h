@@ -22,5 +22,4 @@ protected:
     void onFirstUpdate() override;
     int32_t enter() override { return 1; }
     int32_t run() override;
-    int32_t leaveStep() override;
 };

@@ -178,11 +178,6 @@ void ControlOptionsMenuState::onLeaveStart()
     }
 }
 
-int32_t ControlOptionsMenuState::leaveStep()
-{
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
-}
-
 void ControlOptionsMenuState::render()
 {
     ZezovTopState* top = ZezovTopState::game();

@@ -52,7 +52,6 @@ protected:
     void setupTexts() override;
     int32_t run() override;
     void onLeaveStart() override;
-    int32_t leaveStep() override;
     // The diagram, then the menu texts.
     void render() override;
 

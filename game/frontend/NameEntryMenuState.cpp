@@ -355,8 +355,3 @@ void NameEntryMenuState::onLeaveStart()
     }
     ZezovMenuState::onLeaveStart();
 }
-
-int32_t NameEntryMenuState::leaveStep()
-{
-    return flashMenu && flashMenu->playing ? 0 : 1;
-}

@@ -90,8 +90,6 @@ protected:
     void render() override;
     // Stops the highlight and closes the panel.
     void onLeaveStart() override;
-    // Done once the panel has closed.
-    int32_t leaveStep() override;
 
 private:
     PlayerProfile* profile() const;

@@ -158,8 +158,3 @@ void NewOrLoadMenuState::onChildFinished(BcState* child, int32_t /*slotKind*/)
     if (FrontEndState* frontEndState = frontEnd())
         frontEndState->setCurrentMenu(FrontEndState::kNewOrLoadMenu);
 }
-
-int32_t NewOrLoadMenuState::leaveStep()
-{
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
-}

@@ -31,7 +31,6 @@ protected:
     void onFirstUpdate() override;
     int32_t enter() override { return 1; }
     int32_t run() override;
-    int32_t leaveStep() override;
     void setupTexts() override;
     // A load that ended without a record: the current id goes back to this menu.
     void onChildFinished(BcState* child, int32_t slotKind) override;

@@ -95,7 +95,7 @@ void OptionsMenuState::onLeaveStart()
 int32_t OptionsMenuState::leaveStep()
 {
     GsFlashMovie* clip = logo();
-    if ((flashMenu && flashMenu->playing) || (clip && clip->playing))
+    if (!flashMenuClosed() || (clip && clip->playing))
         return 0;
     if (clip)
         clip->resetPlayback();

@@ -232,8 +232,3 @@ void PartyConfigMenu::onLeaveStart()
             movie->stopTime = 0;
         }
 }
-
-int32_t PartyConfigMenu::leaveStep()
-{
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
-}

@@ -88,7 +88,6 @@ protected:
     // The logo, the player and control labels, then the menu base's texts.
     void render() override;
     void onLeaveStart() override;
-    int32_t leaveStep() override;
     void setupTexts() override;
 
 private:

@@ -223,8 +223,3 @@ void PartyMenuState::onLeaveStart()
     if (flashMenu)
         jumpTo(*flashMenu, "close");
 }
-
-int32_t PartyMenuState::leaveStep()
-{
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
-}

@@ -83,7 +83,6 @@ protected:
     // The slide and the logo, the mode's description, then the menu base's texts.
     void render() override;
     void onLeaveStart() override;
-    int32_t leaveStep() override;
     void setupTexts() override;
 
 private:

@@ -213,7 +213,7 @@ int32_t PlayerMenuState::run()
 
 int32_t PlayerMenuState::leaveStep()
 {
-    if (flashMenu && flashMenu->playing)
+    if (!flashMenuClosed())
         return 0;
     for (EditorModel* model : models)
         if (model)

@@ -77,8 +77,3 @@ int32_t PlayerNumMenuState::run()
     }
     return 0;
 }
-
-int32_t PlayerNumMenuState::leaveStep()
-{
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
-}

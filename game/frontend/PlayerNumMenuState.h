@@ -23,5 +23,4 @@ protected:
     int32_t enter() override { return 1; }
     void setupTexts() override;
     int32_t run() override;
-    int32_t leaveStep() override;
 };

@@ -171,7 +171,7 @@ int32_t PlayerSelectMenuState::run()
         stage = kWaitClosed;
         return 0;
     case kWaitClosed:
-        if (!flashMenu || !flashMenu->playing)
+        if (flashMenuClosed())
             stage = kReopen;
         return 0;
     case kReopen:
@@ -267,11 +267,6 @@ void PlayerSelectMenuState::onLeaveStart()
     if (flashMenu)
         jumpTo(*flashMenu, "close");
     enableDevices(1, 0);
-}
-
-int32_t PlayerSelectMenuState::leaveStep()
-{
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
 }
 
 void PlayerSelectMenuState::drawPortrait(int32_t index, float y)

@@ -80,7 +80,6 @@ protected:
     void setupTexts() override;
     int32_t run() override;
     void onLeaveStart() override;
-    int32_t leaveStep() override;
     // The portrait, the biography and the control option, then the menu texts; only while
     // choosing.
     void render() override;

@@ -224,11 +224,6 @@ void QuickGameMenuState::onLeaveStart()
             indicator->held = 0;
 }
 
-int32_t QuickGameMenuState::leaveStep()
-{
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
-}
-
 void QuickGameMenuState::render()
 {
     ZezovTopState* top = ZezovTopState::game();

@@ -65,7 +65,6 @@ protected:
     void setupTexts() override;
     int32_t run() override;
     void onLeaveStart() override;
-    int32_t leaveStep() override;
     // The score and double labels and the numbers 1 to 9 over the indicators, then the menu
     // texts.
     void render() override;

@@ -231,5 +231,5 @@ int32_t SoundOptionsMenuState::leaveStep()
     for (GsFlashMovie* indicator : indicators)
         if (indicator && indicator->playing)
             return 0;
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
+    return flashMenuClosed();
 }

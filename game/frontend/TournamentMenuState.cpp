@@ -81,8 +81,3 @@ int32_t TournamentMenuState::run()
     }
     return 0;
 }
-
-int32_t TournamentMenuState::leaveStep()
-{
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
-}

@@ -22,6 +22,5 @@ protected:
     void onFirstUpdate() override;
     int32_t enter() override { return 1; }
     int32_t run() override;
-    int32_t leaveStep() override;
     void setupTexts() override;
 };

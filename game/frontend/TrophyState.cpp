@@ -242,8 +242,9 @@ void TrophyState::onLeaveStart()
 
 int32_t TrophyState::leaveStep()
 {
-    for (const GsFlashMovie* movie : {static_cast<const GsFlashMovie*>(flashMenu),
-                                      static_cast<const GsFlashMovie*>(screenMovie),
+    if (!flashMenuClosed())
+        return 0;
+    for (const GsFlashMovie* movie : {static_cast<const GsFlashMovie*>(screenMovie),
                                       static_cast<const GsFlashMovie*>(lightRig),
                                       static_cast<const GsFlashMovie*>(trophyPanel)})
         if (movie && movie->playing)

@@ -206,8 +206,3 @@ void VenueSelectMenuState::onLeaveStart()
     if (const GsFlashLabel* close = flashMenu->findLabel("close"))
         flashMenu->setFrame(close->time);
 }
-
-int32_t VenueSelectMenuState::leaveStep()
-{
-    return !flashMenu || !flashMenu->playing ? 1 : 0;
-}

@@ -63,7 +63,6 @@ protected:
     int32_t enter() override { return 1; }
     int32_t run() override;
     void onLeaveStart() override;
-    int32_t leaveStep() override;
     void render() override;
     void setupTexts() override;
 

@@ -418,11 +418,12 @@ void ZezovTopState::startQuickGame()
 
 void ZezovTopState::startPartyGame()
 {
-    auto* party = new PartyGameState();
-    changeState(party, 0);
     // The set-up chosen in the party menus (the menus write two players for black and white
-    // and four for the cricket modes).
+    // and four for the cricket modes). Set before the hand-over: a state the top state cannot
+    // take is deleted at once.
+    auto* party = new PartyGameState();
     const PartySettings* settings = PartySettings::instance();
     party->setMode(settings->partyMode());
     party->setPlayerCount(settings->playerCount());
+    changeState(party, 0);
 }

@@ -25,10 +25,11 @@ int32_t QuickGameState::enter()
         return 0;
     }
     ZezovTopState* top = ZezovTopState::game();
-    if (top && top->level && top->quickGameRecord)
+    if (top && top->level)
     {
-        // The venue loads even when it is the level loaded already.
-        const BcString& venue = top->quickGameRecord->secondName();
+        // The venue loads even when it is the level loaded already. The menus made the quick
+        // game's record the current match and the venue menu named the venue in it.
+        const BcString& venue = top->currentMatch.secondName();
         logMessage("QuickGameState: loading the venue \"%s\"", venue.c_str());
         // The match views the venue through the static camera.
         GsCameraManager::instance()->defaultControllerIndex = 1;

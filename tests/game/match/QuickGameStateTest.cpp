@@ -29,8 +29,10 @@ class QuickGameStateTest : public MatchSceneTest
 protected:
     QuickGameStateTest()
     {
-        m_top->quickGameRecord->setSecondName("Environment2");
+        // The venue menu names the venue in the current match, a copy of the quick game's
+        // record.
         m_top->currentMatch = *m_top->quickGameRecord;
+        m_top->currentMatch.setSecondName("Environment2");
     }
     ~QuickGameStateTest() override { BcState::destroy(m_quick); }
 

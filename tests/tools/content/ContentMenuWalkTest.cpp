@@ -130,8 +130,6 @@ bool bullAt(const CapturedFrame& frame, int cx, int cy, double scale)
 // build only.
 TEST(ContentMenuWalk, LongRunWalksFromTheLanguageMenuToTheEndOfAQuickGame)
 {
-    GTEST_SKIP() << "waits for the quick-game menus and the quick-game state: number of "
-                    "players, quick-game settings, player select and the quick-game start";
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
     TempDirectory data, lock, captures, documents;
     fs::copy(GeneratedContent::instance().path(), data.path(), fs::copy_options::recursive);
@@ -207,20 +205,23 @@ TEST(ContentMenuWalk, LongRunWalksFromTheLanguageMenuToTheEndOfAQuickGame)
                              "missing audio bank: ", "missing camera point: "})
         EXPECT_TRUE(linesWith(out, kind).empty()) << linesWith(out, kind).front();
 
-    // The human's board camera looks at the face centre: some frame of the match shows the
-    // bull in its middle (about ten pixels a centimetre at the camera's distance).
+    // The human's board camera, the left half of the split view, shows the board face with
+    // the bull at its centre (about ten pixels a centimetre at the camera's distance). The
+    // camera follows the aim, so the bull is looked for over the whole half.
     int bullFrames = 0;
-    for (int frame = kFirstShot; frame <= kLastShot; frame += kShotStep)
+    for (int frame = kFirstShot; frame <= kLastShot && bullFrames == 0; frame += kShotStep)
     {
         CapturedFrame picture;
         if (!picture.read(captures.path() + "/frame" + std::to_string(frame) + ".bmp"))
             continue;
         const double scale = picture.height / 48.0;
-        const int cx = static_cast<int>(picture.width / 2), cy = static_cast<int>(picture.height / 2);
+        const int margin = static_cast<int>(5.0 * scale);
+        const int right = static_cast<int>(picture.width / 2) - margin;
+        const int bottom = static_cast<int>(picture.height) - margin;
         bool found = false;
-        for (int dy = -3; dy <= 3 && !found; ++dy)
-            for (int dx = -3; dx <= 3 && !found; ++dx)
-                found = bullAt(picture, cx + dx, cy + dy, scale);
+        for (int y = margin; y < bottom && !found; y += 2)
+            for (int x = margin; x < right && !found; x += 2)
+                found = bullAt(picture, x, y, scale);
         bullFrames += found;
     }
     EXPECT_GT(bullFrames, 0);
