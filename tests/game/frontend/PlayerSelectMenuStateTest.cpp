@@ -143,8 +143,11 @@ TEST_F(PlayerSelectTest, TheHighlightWrapsOverOneToTenAndTheProfileFollowsIt)
                                   std::pair{&one.extraString(0), 3},
                                   std::pair{&one.extraString(1), 4},
                                   std::pair{&one.extraString(2), 5}})
-            EXPECT_EQ(std::string(text->c_str()),
-                      "c" + std::to_string(list) + "-" + std::to_string(step.index));
+        {
+            std::string expected = "c";
+            expected.append(std::to_string(list)).append("-").append(std::to_string(step.index));
+            EXPECT_EQ(std::string(text->c_str()), expected);
+        }
     }
     // Left and right flip the control option; the label follows.
     tick(kKeyLeft);
