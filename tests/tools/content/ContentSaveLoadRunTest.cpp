@@ -77,7 +77,10 @@ public:
                           tools::writeSaveRecord(record));
     }
 
-    int run(const std::string& script, const std::vector<int>& captures)
+    // Runs the game to its end, or, given `until`, until it logs that text (0; -1 when it
+    // does not within five minutes).
+    int run(const std::string& script, const std::vector<int>& captures,
+            const std::string& until = std::string())
     {
         std::string frames;
         for (int frame : captures)
@@ -90,6 +93,12 @@ public:
                              "LANG=en_US.UTF-8"});
         if (!program.started())
             return -1;
+        if (!until.empty())
+        {
+            const bool seen = program.waitFor(until, 300);
+            m_output = program.output();
+            return seen ? 0 : -1;
+        }
         const int code = program.wait();
         m_output = program.output();
         return code;
@@ -125,15 +134,16 @@ TEST(ContentSaveLoad, LongRunLoadsASavedTournamentAndAsksForItsStart)
     record.event.currentRound = 2;
     game.writeSave(record);
 
-    ASSERT_EQ(
-        game.run(loadKeys() + std::to_string(kLastFrame) + " close", {kNewOrLoadOpen, kBoxShown}),
-        0)
+    // The tournament starts on its venue.
+    ASSERT_EQ(game.run(loadKeys() + std::to_string(kLastFrame) + " close",
+                       {kNewOrLoadOpen, kBoxShown}, "TournamentState: loading the venue"),
+              0)
         << game.output();
     const std::string& out = game.output();
     EXPECT_TRUE(inOrder(out, {"Enter state. ID=1", "Enter state. ID=6", "Enter state. ID=7",
                               "NewOrLoadMenuState: the loaded tournament is the current match "
                               "(type 3, round 2)",
-                              "ZezovTopState: the tournament mode is not available yet"}));
+                              "TournamentState: loading the venue"}));
     EXPECT_EQ(out.find("nothing was loaded"), std::string::npos) << out;
 
     // The box's text inside its rectangle; the menu alone puts none there.
@@ -158,7 +168,7 @@ TEST(ContentSaveLoad, LongRunWithoutASaveShowsTheNoRecordScreenAndKeepsTheMenu)
                               "NewOrLoadMenuState: nothing was loaded; the menu carries on"}));
     EXPECT_EQ(out.find("Enter state. ID=7"), std::string::npos) << out;
     EXPECT_EQ(out.find("the loaded tournament"), std::string::npos) << out;
-    EXPECT_EQ(out.find("tournament mode"), std::string::npos) << out;
+    EXPECT_EQ(out.find("TournamentState"), std::string::npos) << out;
 
     const CapturedFrame menu = game.frame(kNewOrLoadOpen);
     const CapturedFrame box = game.frame(kBoxShown);
