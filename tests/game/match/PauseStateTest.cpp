@@ -251,10 +251,12 @@ TEST_F(PauseTest, SoundOptionsOpenFromThePauseMenuAndReturnToIt)
         FakeSoundOptions::made = 0;
         newMatch();
         openPause();
-        PauseMenuState* first = menu();
         tick(kKeyDown);
         tick(kKeySelect);
-        ASSERT_TRUE(tickUntil([&] { return menuTakesInput() && menu() != first; }));
+        // The menu closes and a new one opens: told apart by their input states, since the new
+        // menu may take the freed one's address.
+        ASSERT_TRUE(tickUntil([&] { return !menuTakesInput(); }));
+        ASSERT_TRUE(tickUntil([&] { return menuTakesInput(); }));
         EXPECT_EQ(FakeSoundOptions::made, row.made);
         EXPECT_FLOAT_EQ(timeScale(), 0.0f) << "still paused";
         EXPECT_EQ(play()->paused, 1);
