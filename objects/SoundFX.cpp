@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 SoundFX::SoundFX(const BcString& name, int32_t loopCount, float rampTime, int32_t on,
                  float initialVolume, int32_t minimumDistance, int32_t maximumDistance,
@@ -15,8 +16,11 @@ SoundFX::SoundFX(const BcString& name, int32_t loopCount, float rampTime, int32_
 {
     m_frame.position = position;
     // The audio scripts' range rule: 44.8 times the minimum unless a smaller maximum is given.
+    // A level's minimum can be any word: a range past what the distance holds stops there.
     const uint64_t derived = static_cast<uint64_t>(static_cast<uint32_t>(minimumDistance)) * 128u;
-    uint32_t maximum = static_cast<uint32_t>(static_cast<double>(derived) * 0.35);
+    const double scaled = static_cast<double>(derived) * 0.35;
+    constexpr uint32_t kLargest = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
+    uint32_t maximum = scaled >= kLargest ? kLargest : static_cast<uint32_t>(scaled);
     if (maximumDistance != 0 && static_cast<uint32_t>(maximumDistance) < maximum)
         maximum = static_cast<uint32_t>(maximumDistance);
     m_maximumDistance = static_cast<int32_t>(maximum);

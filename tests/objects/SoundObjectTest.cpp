@@ -208,7 +208,11 @@ TEST_F(SoundObjectTest, EffectRangeAndBoxFollowTheMinimumAndMaximumDistances)
         int32_t maximum;
         int32_t expected;
     };
-    const Case cases[] = {{10, 0, 448}, {10, 100, 100}, {10, 1000, 448}, {1, 0, 44}, {0, 5, 0}};
+    // A minimum far past any level's (or negative, read from a damaged file) gives the largest
+    // range, not an out-of-range conversion.
+    const Case cases[] = {{10, 0, 448},          {10, 100, 100}, {10, 1000, 448},
+                          {1, 0, 44},            {0, 5, 0},      {2147483647, 0, 2147483647},
+                          {-1, 0, 2147483647},   {-1, 7, 7}};
     for (const Case& c : cases)
     {
         SoundFX effect("", 0, 0.0f, 1, 1.0f, c.minimum, c.maximum, {0.0f, 0.0f, 0.0f},
