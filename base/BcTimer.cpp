@@ -2,9 +2,11 @@
 
 #include "sys/os/HighResolutionClock.h"
 
+// The main thread is not pinned to a processor: the clock reads the same on every processor,
+// and pinning would put the main thread of every running game (and of tests run side by side)
+// on the first processor while the others idle.
 BcTimer::BcTimer()
 {
-    sys::HighResolutionClock::pinCurrentThreadToFirstProcessor();
     m_frequency = sys::HighResolutionClock::frequency();
     m_startCount = sys::HighResolutionClock::now();
     m_lastCount = m_startCount;

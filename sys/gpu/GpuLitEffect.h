@@ -25,6 +25,11 @@ protected:
     // prepareDraw took.
     void finishPrepared(const uint8_t* vertex, const VertexLayout& layout, __m128 p, __m128 n,
                         GpuVertexOut* out) const;
+    // finishPrepared on four vertices `stride` bytes apart at once, bit for bit the same: the
+    // normalising, lighting and fog run with a lane per vertex, so that one square root, one
+    // division and one chain of light sums serve four vertices.
+    void finishFour(const uint8_t* first, uint32_t stride, const VertexLayout& layout,
+                    const __m128 p[4], const __m128 n[4], GpuVertexOut* out) const;
 
     const float* m_skinning;
     GpuSkinPalette m_palette; // m_skinning as prepareDraw found it
@@ -48,8 +53,19 @@ private:
         __m128 lightDiffuse[4];
         __m128 ambient, diffuse, emissive;
         __m128 textureU, textureV, textureOffset;
+        __m128 toScreen[4]; // the rows of g_m4LocalToScreen
         float alpha;
     } m_prepared = {};
+    // The same values, each spread over the four lanes, for finishFour: per light its vector's
+    // coordinates and its colour's red, green and blue; the ambient, diffuse and emissive red,
+    // green and blue; the fog plane and its scale.
+    struct Spread
+    {
+        __m128 lightX[4], lightY[4], lightZ[4];
+        __m128 lightDiffuse[4][3];
+        __m128 ambient[3], diffuse[3], emissive[3];
+        __m128 fog[4], oneOverFogDistance;
+    } m_spread = {};
     uint32_t m_paletteBones;
 };
 

@@ -19,6 +19,8 @@ public:
     // Copies `boneCount` bones (at most kMaxBones) of `rows`; slots past them add nothing.
     void prepare(const float* rows, uint32_t boneCount);
     uint32_t boneCount() const { return m_boneCount; }
+    // A slot's four columns (the weights of x, y and z and the translation), as point sums them.
+    const __m128* columns(uint32_t bone) const { return m_columns[bone]; }
 
     // p x bone (translation included), lanes x, y, z and 0.
     __m128 point(uint32_t bone, const float p[3]) const

@@ -17,6 +17,9 @@ public:
     // The same as run on each vertex, bit for bit, through the palette prepareDraw took.
     void runMany(const uint8_t* first, uint32_t stride, uint32_t count, const VertexLayout& layout,
                  GpuVertexOut* out) const override;
+
+private:
+    bool m_wide; // the processor has AVX2: point and normal are blended side by side
 };
 
 } // namespace sys

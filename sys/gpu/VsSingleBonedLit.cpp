@@ -21,13 +21,30 @@ void VsSingleBonedLit::run(const uint8_t* vertex, const VertexLayout& layout,
 void VsSingleBonedLit::runMany(const uint8_t* first, uint32_t stride, uint32_t count,
                                const VertexLayout& layout, GpuVertexOut* out) const
 {
-    for (uint32_t i = 0; i < count; ++i)
+    const auto skin = [&](uint32_t i, __m128* skinnedP, __m128* skinnedN)
     {
         const uint8_t* vertex = first + static_cast<size_t>(i) * stride;
         float p[3], n[3];
         VertexReader::position(vertex, layout, p);
         VertexReader::normal(vertex, layout, n);
-        finishPrepared(vertex, layout, m_palette.point(0, p), m_palette.vector(0, n), &out[i]);
+        *skinnedP = m_palette.point(0, p);
+        *skinnedN = m_palette.vector(0, n);
+    };
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        __m128 skinnedP[4], skinnedN[4];
+        for (uint32_t k = 0; k < 4; ++k)
+            skin(i + k, &skinnedP[k], &skinnedN[k]);
+        finishFour(first + static_cast<size_t>(i) * stride, stride, layout, skinnedP, skinnedN,
+                   &out[i]);
+    }
+    for (; i < count; ++i)
+    {
+        __m128 skinnedP, skinnedN;
+        skin(i, &skinnedP, &skinnedN);
+        finishPrepared(first + static_cast<size_t>(i) * stride, layout, skinnedP, skinnedN,
+                       &out[i]);
     }
 }
 

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <thread>
+
 namespace
 {
 
@@ -127,6 +130,27 @@ TEST_F(BcFrameClockTest, StopwatchLapsAndAccumulates)
     pass(1500.0);
     EXPECT_DOUBLE_EQ(timer->milliseconds() - before, 1500.0);
     EXPECT_EQ(timer->frequency(), sys::HighResolutionClock::frequency());
+}
+
+// The timer leaves the thread that makes it free to run on any processor it could before.
+TEST(BcTimer, LeavesTheThreadOnEveryProcessorItHad)
+{
+    int before = 0, after = 0;
+    std::thread maker(
+        [&]
+        {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            sched_getaffinity(0, sizeof set, &set);
+            before = CPU_COUNT(&set);
+            BcTimer timer;
+            CPU_ZERO(&set);
+            sched_getaffinity(0, sizeof set, &set);
+            after = CPU_COUNT(&set);
+        });
+    maker.join();
+    EXPECT_GE(before, 1);
+    EXPECT_EQ(after, before);
 }
 
 } // namespace

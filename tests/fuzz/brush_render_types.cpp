@@ -27,13 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     GsBrushRenderTypes::destroyInstance();
     const GsBrushRenderTypes* types = GsBrushRenderTypes::instance();
-    // Every name read is found again, and its flags name a type.
+    // Every name read is found again.
     for (const GsBrushTypeTable::Entry& entry : types->types().entries())
         if (types->flagValue(entry.name) == GsBrushTypeTable::kUnknown)
             std::abort();
+    // Flags read back give the name of the first entry with those flags (which a file may
+    // itself call "Invalid Flags").
     for (const GsBrushTypeTable::Entry& entry : types->types().entries())
-        if (types->typeName(entry.flags) == BcString(GsBrushRenderTypes::kInvalidFlags) &&
-            entry.name != BcString(GsBrushRenderTypes::kInvalidFlags))
+    {
+        const GsBrushTypeTable::Entry* first = types->types().entryWithFlags(entry.flags);
+        if (!first || types->typeName(entry.flags) != first->name)
             std::abort();
+    }
     return 0;
 }
