@@ -19,26 +19,30 @@ namespace content
 namespace
 {
 
+// The "hud" sort order of the data's shader settings: above every panel.
+constexpr int kTextSortOrder = 40;
+// The box font prints inside the question and save boxes, which sort above the menus'
+// texts (50): it sorts above them.
+constexpr int kBoxTextSortOrder = 60;
+
 struct FontSpec
 {
     const char* stem; // the font's file name without ".font", under "scripts/fonts/"
     int pixels;       // the line's em size in virtual-screen pixels
+    int sortOrder;
 };
 
 constexpr FontSpec kFonts[] = {
-    {"ariel_12_bold_pc", 16},
-    {"ariel_12_bold_save_pc", 16},
-    {"ariel_10_bold", 13},
-    {"player_title_font", 24},
+    {"ariel_12_bold_pc", 16, kTextSortOrder},
+    {"ariel_12_bold_save_pc", 16, kBoxTextSortOrder},
+    {"ariel_10_bold", 13, kTextSortOrder},
+    {"player_title_font", 24, kTextSortOrder},
 };
 
 constexpr int kFirstCode = 32;
 constexpr int kLastCode = 255;
 constexpr int kSheetWidth = 512;
 constexpr uint32_t kInk = 0x00FFFFFFu; // white; coverage goes into alpha
-// The "hud" sort order of the data's shader settings: above every panel.
-constexpr int kTextSortOrder = 40;
-
 struct FaceDeleter
 {
     void operator()(FT_Face face) const { FT_Done_Face(face); }
@@ -146,9 +150,9 @@ bool writeFont(ContentOutput& out, FT_Face face, const FontSpec& spec)
             font.spaceWidth = cell.advance;
         font.glyphs.push_back(glyph);
     }
-    // Text goes over the menu and HUD panels (sort 16 and 20): the font draws at the "hud"
-    // order the data's shader settings declare.
-    sheet.writeWithShader(out, font.bitmap, base + ".shader", true, kTextSortOrder);
+    // Text goes over the menu and HUD panels (sort 16 and 20): the fonts draw at the "hud"
+    // order the data's shader settings declare, the box font above the boxes.
+    sheet.writeWithShader(out, font.bitmap, base + ".shader", true, spec.sortOrder);
     return out.write(base + ".font", tools::writeFontScript(font));
 }
 

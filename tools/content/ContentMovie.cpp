@@ -47,8 +47,17 @@ int ContentMovie::texture(const std::string& texturePath)
     tools::ShaderLayerText layer;
     layer.words = {map, "blendfunc blend"};
     m_text.textures.push_back(
-        {"texture" + std::to_string(m_text.textures.size() + 1), {}, {layer}});
+        {"texture" + std::to_string(m_text.textures.size() + 1), m_shaderWords, {layer}});
     return static_cast<int>(m_text.textures.size());
+}
+
+void ContentMovie::setSortOrder(int order)
+{
+    std::string word = "sort ";
+    word.append(std::to_string(order));
+    m_shaderWords = {word};
+    for (tools::ShaderText& shader : m_text.textures)
+        shader.words = m_shaderWords;
 }
 
 void ContentMovie::label(const std::string& name, uint32_t timeMs)

@@ -37,6 +37,9 @@ public:
     const std::string& name() const { return m_name; }
     // Adds a texture shown alpha-blended; returns its number.
     int texture(const std::string& texturePath);
+    // Gives every shader of the movie, those added later too, this sort order (the default
+    // one when never set), so that it draws above or below other movies and texts.
+    void setSortOrder(int order);
     void label(const std::string& name, uint32_t timeMs);
     // A frame drawing `quads` from `timeMs` on. Frames must come in time order.
     void frame(uint32_t timeMs, const std::vector<ContentQuad>& quads);
@@ -55,6 +58,7 @@ public:
 private:
     std::string m_name;
     tools::FlashMovieText m_text;
+    std::vector<std::string> m_shaderWords;
 };
 
 } // namespace content

@@ -16,6 +16,8 @@ using Art = ContentMovieArt;
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGold = 0xFFFFC040u;
+// Above the "hud" order of the menus' texts (40), below the box font's (60).
+constexpr int kBoxSortOrder = 50;
 
 ContentQuad quad(int texture, float left, float top, float right, float bottom,
                  uint32_t colour = kWhite)
@@ -143,10 +145,12 @@ std::vector<ContentMovie> indicators()
 
 // The question and save boxes: "box" (the box opens), "option_yes" (left choice lit),
 // "option_no" (right choice lit), then two closings, "box_close" and "close", each ending in
-// End.
+// End. A box opens over a menu that goes on drawing: it sorts above the menus' panels and
+// texts, under the box font's text.
 ContentMovie questionBox(const std::string& name, float yesX, float noX)
 {
     ContentMovie movie(name);
+    movie.setSortOrder(kBoxSortOrder);
     const int panel = movie.texture(Art::kPanel);
     const int frame = movie.texture(Art::kFrame);
     const Quads box = {quad(panel, 40, 110, 600, 400)};

@@ -17,6 +17,8 @@ namespace
 constexpr int kOrder[21] = {20, 1, 18, 4, 13, 6,  10, 15, 2, 17, 3,
                             19, 7, 16, 8, 11, 14, 9,  12, 5, 20};
 constexpr double kRadii[6] = {0.02, 0.07, 0.38, 0.43, 0.64, 0.69};
+// The "blend" sort order of the data's shader settings.
+constexpr int kVenuePictureSortOrder = 20;
 
 constexpr const char* kFolders[10] = {"Common", "Clock",  "BlackWhite", "Cricket",  "Fives",
                                       "21",     "Killer", "Knockout",   "OddManIn", "Shanghai"};
@@ -272,7 +274,13 @@ void writeVenues(ContentOutput& out, ContentLettering& lettering)
                                       : (static_cast<int>(r) % 6 < 3 ? 0xFF1A1A1Au : 0xFFEADCB4u));
             }
         lettering.drawCentred(image, venue.name, 14, 64, 122, 120, 0xFFFFFFFFu);
-        writePicture(out, image, std::string("Shaders/Locations/") + venue.level + ".shader");
+        // The venue menu shows the picture inside its panel, over the front end's room: it
+        // sorts above both (16), below the menu's texts (40).
+        std::string texture = "Textures/Locations/";
+        texture.append(venue.level).append(".tga");
+        std::string shader = "Shaders/Locations/";
+        shader.append(venue.level).append(".shader");
+        image.writeWithShader(out, texture, shader, true, kVenuePictureSortOrder);
     }
 }
 
