@@ -53,8 +53,8 @@ public:
     GsSprite flagSprite;
     int32_t slidingUp = 0;
     int32_t slidingDown = 0;
-    MenuSlide slide{-0.5f, -0.05f, 0.0f, kSlideDistance, kSlideDistance, kSlideDistance,
-                    kSlideDuration};
+    MenuSlide slide = MenuSlide(-0.5f, -0.05f, 0.0f, kSlideDistance, kSlideDistance, kSlideDistance,
+                                kSlideDuration);
     BcPooledString upAction;
     BcPooledString downAction;
     int32_t finished = 0;

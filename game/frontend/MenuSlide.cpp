@@ -3,8 +3,8 @@
 #include "game/frontend/ZezovMenuState.h"
 #include "scene/GsSprite.h"
 
-MenuSlide::MenuSlide(float restX, float restY, float restZ, float nextTravel,
-                     float previousTravel, float distance, float durationMs)
+MenuSlide::MenuSlide(float restX, float restY, float restZ, float nextTravel, float previousTravel,
+                     float distance, float durationMs)
     : m_rest{restX, restY, restZ}, m_nextEnd(restY + nextTravel),
       m_previousEnd(restY - previousTravel), m_distance(distance), m_durationMs(durationMs)
 {

@@ -71,8 +71,8 @@ public:
     GsSprite spareSprite;
     int32_t slidingDown = 0;
     int32_t slidingUp = 0;
-    MenuSlide slide{0.56f, -0.05f, 0.0f, kSlideDistance, kSlideDistance, kSlideDistance,
-                    kSlideLength};
+    MenuSlide slide = MenuSlide(0.56f, -0.05f, 0.0f, kSlideDistance, kSlideDistance, kSlideDistance,
+                                kSlideLength);
 
 protected:
     void onFirstUpdate() override;

@@ -64,8 +64,8 @@ public:
     GsSprite portraitSprite;
     int32_t slidingToNext = 0;
     int32_t slidingToPrevious = 0;
-    MenuSlide slide{0.63f, -0.18f, 0.0f, kSlideDistance, kSlideDistance, kSlideDistance,
-                    kSlideDuration};
+    MenuSlide slide = MenuSlide(0.63f, -0.18f, 0.0f, kSlideDistance, kSlideDistance, kSlideDistance,
+                                kSlideDuration);
     int32_t stage = kChoosing;
 
     bool sliding() const { return slidingToNext || slidingToPrevious; }

@@ -54,8 +54,8 @@ public:
     GsSprite venueSprite;
     int32_t slidingToNext = 0;
     int32_t slidingToPrevious = 0;
-    MenuSlide slide{0.58f, -0.05f, 0.0f, kNextTravel, kPreviousTravel, kSlideDistance,
-                    kSlideDuration};
+    MenuSlide slide = MenuSlide(0.58f, -0.05f, 0.0f, kNextTravel, kPreviousTravel, kSlideDistance,
+                                kSlideDuration);
     BcPooledString upAction;
     BcPooledString downAction;
 
