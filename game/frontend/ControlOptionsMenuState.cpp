@@ -1,10 +1,7 @@
 #include "game/frontend/ControlOptionsMenuState.h"
 
-#include "base/BcLog.h"
 #include "game/frontend/FrontEndState.h"
-#include "game/frontend/OptionsMenuHost.h"
 #include "game/frontend/StringTable.h"
-#include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/GameFrameTimer.h"
 #include "game/match/HumanThrower.h"
@@ -46,29 +43,12 @@ ControlOptionsMenuState::DiagramLabel ControlOptionsMenuState::diagramLabel(int 
 }
 
 ControlOptionsMenuState::ControlOptionsMenuState(int32_t openedFromFrontEnd)
-    : fromFrontEnd(openedFromFrontEnd)
+    : OptionsPageMenuState(openedFromFrontEnd)
 {
     setName("ControlOptionsMenuState");
 }
 
 ControlOptionsMenuState::~ControlOptionsMenuState() = default;
-
-OptionsMenuHost* ControlOptionsMenuState::host() const
-{
-    return dynamic_cast<OptionsMenuHost*>(parent());
-}
-
-StringTable* ControlOptionsMenuState::texts() const
-{
-    if (fromFrontEnd)
-    {
-        if (FrontEndState* frontEndState = frontEnd(); frontEndState && frontEndState->menuTable)
-            return frontEndState->menuTable;
-    }
-    else if (OptionsMenuHost* pause = host(); pause && pause->optionsTexts())
-        return pause->optionsTexts();
-    return StringTableManager::instance()->findOrLoad("Menu");
-}
 
 void ControlOptionsMenuState::onFirstUpdate()
 {
@@ -104,28 +84,6 @@ void ControlOptionsMenuState::setupTexts()
     descriptions.emplace_back(table->get(kFeedbackDescriptionItem));
     extraLine = table->get(kExtraLineItem);
     showExtraLine = 1;
-}
-
-void ControlOptionsMenuState::finish(bool kept)
-{
-    if (fromFrontEnd)
-    {
-        FrontEndState* frontEndState = frontEnd();
-        if (!frontEndState)
-            return;
-        if (kept)
-        {
-            frontEndState->setNextMenu(FrontEndState::kOptionsMenu);
-            frontEndState->dropMenuHistory();
-        }
-        else
-            frontEndState->previousMenu();
-        return;
-    }
-    if (OptionsMenuHost* pause = host())
-        pause->setChoice(0);
-    else
-        logError("ControlOptionsMenuState: opened from a match without a pause to return to");
 }
 
 int32_t ControlOptionsMenuState::run()

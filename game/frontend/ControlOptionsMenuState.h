@@ -1,12 +1,10 @@
 #pragma once
 
-#include "game/frontend/ZezovMenuState.h"
+#include "game/frontend/OptionsPageMenuState.h"
 
 #include <cstdint>
 
 class GsFlashMovie;
-class OptionsMenuHost;
-class StringTable;
 
 // The control options (front-end menu id 12): four control layouts, each shown by a labelled
 // diagram of the pad, and the controller-feedback switch. Choosing a layout stores it in the
@@ -14,9 +12,9 @@ class StringTable;
 // feedback item switches the feedback on and off (with a test pulse when it comes on) and
 // stays. Cancel returns without a change of layout. Opened from the pause (its parent then is
 // an OptionsMenuHost) it hands back with setChoice(0).
-class ControlOptionsMenuState : public ZezovMenuState
+class ControlOptionsMenuState : public OptionsPageMenuState
 {
-    BC_DECLARE_CLASS(ControlOptionsMenuState, ZezovMenuState)
+    BC_DECLARE_CLASS(ControlOptionsMenuState, OptionsPageMenuState)
 
 public:
     static constexpr int32_t kLayoutCount = 4;
@@ -44,7 +42,6 @@ public:
 
     GsFlashMovie* infoMovie = nullptr;
     int32_t feedbackOn = 0;
-    int32_t fromFrontEnd;
 
 protected:
     void onFirstUpdate() override;
@@ -54,10 +51,4 @@ protected:
     void onLeaveStart() override;
     // The diagram, then the menu texts.
     void render() override;
-
-private:
-    OptionsMenuHost* host() const;
-    StringTable* texts() const;
-    // Back to the options menu (`kept`: after a choice) or to the pause.
-    void finish(bool kept);
 };

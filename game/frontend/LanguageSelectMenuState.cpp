@@ -145,11 +145,7 @@ void LanguageSelectMenuState::onFirstUpdate()
     flagSprite.setBitmap(flagBitmaps[static_cast<std::size_t>(currentLanguage)]);
     flagSprite.size() = {kFlagSize, kFlagSize};
     flagSprite.setScreenRect(kFlagX, kFlagY, kFlagSize, kFlagSize);
-    slideUpEnd = flagRestPosition[1] + kSlideDistance;
-    slideDownEnd = flagRestPosition[1] - kSlideDistance;
-    slideDuration = kSlideDuration;
-    slidingUp = 0;
-    slidingDown = 0;
+    MenuSlide::stop(slidePictures());
 }
 
 void LanguageSelectMenuState::setupTexts()
@@ -172,17 +168,9 @@ int32_t LanguageSelectMenuState::run()
 
     OsActionMap* actions = OsActionMap::instance();
     if (actions->value(upAction) > 0.0f && !sliding())
-    {
-        targetLanguage = previousLanguage(currentLanguage);
-        slidingDown = 1;
-        slideElapsed = 0.0f;
-    }
+        slide.start(slidePictures(), false, previousLanguage(currentLanguage));
     else if (actions->value(downAction) > 0.0f && !sliding())
-    {
-        targetLanguage = nextLanguage(currentLanguage);
-        slidingUp = 1;
-        slideElapsed = 0.0f;
-    }
+        slide.start(slidePictures(), true, nextLanguage(currentLanguage));
 
     const uint32_t flags = flashMenu ? flashMenu->update() : GsFlashMenu::kUpdated;
     if (flags & GsFlashMenu::kSelect)
@@ -196,40 +184,23 @@ int32_t LanguageSelectMenuState::run()
     return 0;
 }
 
+MenuSlide::Pictures LanguageSelectMenuState::slidePictures()
+{
+    return {currentLanguage, targetLanguage, slidingUp, slidingDown};
+}
+
 void LanguageSelectMenuState::drawFlag(int32_t language, float y)
 {
     if (!validLanguage(language))
         return;
     flagSprite.setBitmap(flagBitmaps[static_cast<std::size_t>(language)]);
-    flagSprite.draw({flagRestPosition[0], y, flagRestPosition[2]}, 0.0f, 0, 1, 0);
-}
-
-void LanguageSelectMenuState::renderFlags()
-{
-    const float restY = flagRestPosition[1];
-    if (slidingUp || slidingDown)
-    {
-        slideElapsed += BcFrameClock::instance()->deltaMs();
-        const float end = slidingUp ? slideUpEnd : slideDownEnd;
-        const float y = menuTimeRamp(slideElapsed, 0.0f, slideDuration, restY, end);
-        const bool moving = slidingUp ? y < end : y > end;
-        if (moving)
-        {
-            // The incoming flag follows the outgoing one at the slide's distance.
-            drawFlag(targetLanguage, slidingUp ? y - kSlideDistance : y + kSlideDistance);
-            drawFlag(currentLanguage, y);
-            return;
-        }
-        currentLanguage = targetLanguage;
-        slidingUp = 0;
-        slidingDown = 0;
-    }
-    drawFlag(currentLanguage, restY);
+    slide.drawAt(flagSprite, y);
 }
 
 void LanguageSelectMenuState::render()
 {
-    renderFlags();
+    slide.render(slidePictures(), BcFrameClock::instance()->deltaMs(),
+                 [this](int32_t language, float y) { drawFlag(language, y); });
     ZezovMenuState::render();
 }
 

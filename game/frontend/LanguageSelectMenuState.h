@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcPooledString.h"
+#include "game/frontend/MenuSlide.h"
 #include "game/frontend/ZezovMenuState.h"
 #include "scene/GsSprite.h"
 
@@ -50,13 +51,10 @@ public:
     // Index = language 1..6; index 0 holds none. They belong to this menu's resource level.
     std::array<GsBitmap*, kLanguageCount + 1> flagBitmaps{};
     GsSprite flagSprite;
-    float flagRestPosition[3] = {-0.5f, -0.05f, 0.0f};
-    float slideUpEnd = 0.7f;
-    float slideDownEnd = -0.8f;
     int32_t slidingUp = 0;
     int32_t slidingDown = 0;
-    float slideElapsed = 0.0f; // ms
-    float slideDuration = kSlideDuration;
+    MenuSlide slide = MenuSlide(-0.5f, -0.05f, 0.0f, kSlideDistance, kSlideDistance, kSlideDistance,
+                                kSlideDuration);
     BcPooledString upAction;
     BcPooledString downAction;
     int32_t finished = 0;
@@ -74,8 +72,7 @@ private:
     GsFlashMovie* languageMap() const;
     // Draws the flag of `language` at the flag's x and height y (clip space).
     void drawFlag(int32_t language, float y);
-    // Steps a running slide by the frame time and draws both flags, or the one at rest.
-    void renderFlags();
+    MenuSlide::Pictures slidePictures();
 
     bool m_levelPushed = false;
 };

@@ -113,15 +113,11 @@ void PartyMenuState::onFirstUpdate()
     logoSprite.size() = {kLogoWidth, kLogoHeight};
     spareSprite.size() = {kLogoWidth, kLogoHeight};
     // The window the logos slide in: the logo's place at rest.
-    const float centreX = (restPos[0] + 1.0f) * 320.0f;
-    const float centreY = (1.0f - restPos[1]) * 240.0f;
+    const float centreX = (slide.restX() + 1.0f) * 320.0f;
+    const float centreY = (1.0f - slide.restY()) * 240.0f;
     logoSprite.setScreenRect(centreX - kLogoWidth * 0.5f, centreY - kLogoHeight * 0.5f, kLogoWidth,
                              kLogoHeight);
-    slideDownTo = restPos[1] + kSlideDistance;
-    slideUpTo = restPos[1] - kSlideDistance;
-    slideLength = kSlideLength;
-    slidingDown = 0;
-    slidingUp = 0;
+    MenuSlide::stop(slidePictures());
     logoSprite.setBitmap(logos[static_cast<std::size_t>(currentMode)]);
 }
 
@@ -146,17 +142,9 @@ int32_t PartyMenuState::run()
     {
         OsActionMap* actions = OsActionMap::instance();
         if (actions->value(upAction) > 0.0f)
-        {
-            targetMode = previousMode(currentMode);
-            slidingUp = 1;
-            slideMs = 0.0f;
-        }
+            slide.start(slidePictures(), false, previousMode(currentMode));
         else if (actions->value(downAction) > 0.0f)
-        {
-            targetMode = nextMode(currentMode);
-            slidingDown = 1;
-            slideMs = 0.0f;
-        }
+            slide.start(slidePictures(), true, nextMode(currentMode));
     }
     const uint32_t flags = flashMenu ? flashMenu->update() : GsFlashMenu::kUpdated;
     FrontEndState* frontEndState = frontEnd();
@@ -177,39 +165,23 @@ int32_t PartyMenuState::run()
     return 0;
 }
 
+MenuSlide::Pictures PartyMenuState::slidePictures()
+{
+    return {currentMode, targetMode, slidingDown, slidingUp};
+}
+
 void PartyMenuState::drawLogo(int32_t mode, float y)
 {
     if (mode < 0 || mode >= kModeCount)
         return;
     logoSprite.setBitmap(logos[static_cast<std::size_t>(mode)]);
-    logoSprite.draw({restPos[0], y, restPos[2]}, 0.0f, 0, 1, 0);
-}
-
-void PartyMenuState::renderLogos()
-{
-    const float restY = restPos[1];
-    if (sliding())
-    {
-        slideMs += BcFrameClock::instance()->deltaMs();
-        const float end = slidingDown ? slideDownTo : slideUpTo;
-        const float y = menuTimeRamp(slideMs, 0.0f, slideLength, restY, end);
-        if (y != end)
-        {
-            // The incoming logo follows the outgoing one at the slide's distance.
-            drawLogo(targetMode, slidingDown ? y - kSlideDistance : y + kSlideDistance);
-            drawLogo(currentMode, y);
-            return;
-        }
-        currentMode = targetMode;
-        slidingDown = 0;
-        slidingUp = 0;
-    }
-    drawLogo(currentMode, restY);
+    slide.drawAt(logoSprite, y);
 }
 
 void PartyMenuState::render()
 {
-    renderLogos();
+    slide.render(slidePictures(), BcFrameClock::instance()->deltaMs(),
+                 [this](int32_t mode, float y) { drawLogo(mode, y); });
     if (currentMode >= 0 && currentMode < kModeCount)
         printMenuText(m_printState, kDescriptionBoxX, kDescriptionBoxY, kDescriptionBoxWidth,
                       kDescriptionBoxHeight,

@@ -2,6 +2,7 @@
 
 #include "base/BcPooledString.h"
 #include "base/BcString.h"
+#include "game/frontend/MenuSlide.h"
 #include "game/frontend/ZezovMenuState.h"
 #include "scene/GsFontPrintState.h"
 #include "scene/GsSprite.h"
@@ -68,13 +69,10 @@ public:
     GsSprite logoSprite;
     // Sized with the logo and never drawn.
     GsSprite spareSprite;
-    float restPos[3] = {0.56f, -0.05f, 0.0f};
-    float slideDownTo = 0.70f;
-    float slideUpTo = -0.80f;
     int32_t slidingDown = 0;
     int32_t slidingUp = 0;
-    float slideMs = 0.0f;
-    float slideLength = kSlideLength;
+    MenuSlide slide = MenuSlide(0.56f, -0.05f, 0.0f, kSlideDistance, kSlideDistance, kSlideDistance,
+                                kSlideLength);
 
 protected:
     void onFirstUpdate() override;
@@ -86,8 +84,7 @@ protected:
     void setupTexts() override;
 
 private:
-    // Steps a running slide by the frame time and draws both logos, or the one at rest.
-    void renderLogos();
+    MenuSlide::Pictures slidePictures();
     void drawLogo(int32_t mode, float y);
 
     GsFontPrintState m_printState;

@@ -138,11 +138,7 @@ void PlayerSelectMenuState::onFirstUpdate()
 
     portraitSprite.size() = {kPortraitSize, kPortraitSize};
     portraitSprite.setScreenRect(kPortraitX, kPortraitY, kPortraitWidth, kPortraitHeight);
-    slideDownEnd = restPosition[1] + kSlideDistance;
-    slideUpEnd = restPosition[1] - kSlideDistance;
-    slidingToNext = 0;
-    slidingToPrevious = 0;
-    slideDuration = kSlideDuration;
+    MenuSlide::stop(slidePictures());
     stage = kChoosing;
     enableDevices(1, 0);
 }
@@ -209,19 +205,15 @@ int32_t PlayerSelectMenuState::choose()
         profile->setOptionWord2(profile->optionWord2() == 0 ? 1 : 0);
     if (actions->value(upAction) > 0.0f && !sliding())
     {
-        target = previousIndex(selected, lastIndex());
+        slide.start(slidePictures(), false, previousIndex(selected, lastIndex()));
         if (profile)
             copyRosterEntry(*top, target, *profile);
-        slidingToPrevious = 1;
-        slideElapsed = 0.0f;
     }
     else if (actions->value(downAction) > 0.0f && !sliding())
     {
-        target = nextIndex(selected, lastIndex());
+        slide.start(slidePictures(), true, nextIndex(selected, lastIndex()));
         if (profile)
             copyRosterEntry(*top, target, *profile);
-        slidingToNext = 1;
-        slideElapsed = 0.0f;
     }
 
     const uint32_t flags = flashMenu ? flashMenu->update() : GsFlashMenu::kUpdated;
@@ -235,8 +227,7 @@ int32_t PlayerSelectMenuState::choose()
             slot = 1;
             selected = 1;
             target = 1;
-            slidingToNext = 0;
-            slidingToPrevious = 0;
+            MenuSlide::stop(slidePictures());
             if (PlayerProfile* second = slotProfile())
             {
                 copyRosterEntry(*top, selected, *second);
@@ -269,36 +260,18 @@ void PlayerSelectMenuState::onLeaveStart()
     enableDevices(1, 0);
 }
 
+MenuSlide::Pictures PlayerSelectMenuState::slidePictures()
+{
+    return {selected, target, slidingToNext, slidingToPrevious};
+}
+
 void PlayerSelectMenuState::drawPortrait(int32_t index, float y)
 {
     ZezovTopState* top = ZezovTopState::game();
     if (!top || index < 0 || static_cast<std::size_t>(index) >= top->portraits.size())
         return;
     portraitSprite.setBitmap(top->portraits[static_cast<std::size_t>(index)]);
-    portraitSprite.draw({restPosition[0], y, restPosition[2]}, 0.0f, 0, 1, 0);
-}
-
-void PlayerSelectMenuState::renderPortraits()
-{
-    const float restY = restPosition[1];
-    if (sliding())
-    {
-        slideElapsed += BcFrameClock::instance()->deltaMs();
-        const float end = slidingToNext ? slideDownEnd : slideUpEnd;
-        const float y = menuTimeRamp(slideElapsed, 0.0f, slideDuration, restY, end);
-        const bool moving = slidingToNext ? y < end : y > end;
-        if (moving)
-        {
-            // The incoming portrait follows the outgoing one at the slide's distance.
-            drawPortrait(target, slidingToNext ? y - kSlideDistance : y + kSlideDistance);
-            drawPortrait(selected, y);
-            return;
-        }
-        selected = target;
-        slidingToNext = 0;
-        slidingToPrevious = 0;
-    }
-    drawPortrait(selected, restY);
+    slide.drawAt(portraitSprite, y);
 }
 
 void PlayerSelectMenuState::renderBiography()
@@ -336,7 +309,8 @@ void PlayerSelectMenuState::render()
 {
     if (stage != kChoosing || !flashMenu || flashMenu->inputState() != GsFlashMenu::kAcceptingInput)
         return;
-    renderPortraits();
+    slide.render(slidePictures(), BcFrameClock::instance()->deltaMs(),
+                 [this](int32_t index, float y) { drawPortrait(index, y); });
     renderBiography();
     ZezovMenuState::render();
 }

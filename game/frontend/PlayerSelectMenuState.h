@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcPooledString.h"
+#include "game/frontend/MenuSlide.h"
 #include "game/frontend/ZezovMenuState.h"
 #include "scene/GsSprite.h"
 
@@ -61,13 +62,10 @@ public:
     BcPooledString leftAction;
     BcPooledString rightAction;
     GsSprite portraitSprite;
-    float restPosition[3] = {0.63f, -0.18f, 0.0f};
-    float slideDownEnd = 0.57f;
-    float slideUpEnd = -0.93f;
     int32_t slidingToNext = 0;
     int32_t slidingToPrevious = 0;
-    float slideElapsed = 0.0f; // ms
-    float slideDuration = kSlideDuration;
+    MenuSlide slide = MenuSlide(0.63f, -0.18f, 0.0f, kSlideDistance, kSlideDistance, kSlideDistance,
+                                kSlideDuration);
     int32_t stage = kChoosing;
 
     bool sliding() const { return slidingToNext || slidingToPrevious; }
@@ -88,7 +86,7 @@ private:
     // The profile of the slot being chosen.
     PlayerProfile* slotProfile() const;
     int32_t choose();
+    MenuSlide::Pictures slidePictures();
     void drawPortrait(int32_t index, float y);
-    void renderPortraits();
     void renderBiography();
 };

@@ -1,11 +1,9 @@
 #include "game/frontend/SoundOptionsMenuState.h"
 
-#include "base/BcLog.h"
 #include "game/frontend/ConfirmState.h"
 #include "game/frontend/FrontEndState.h"
 #include "game/frontend/OptionsMenuHost.h"
 #include "game/frontend/StringTable.h"
-#include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
 #include "platform/OsActionMap.h"
 #include "scene/GsFlashMenu.h"
@@ -56,29 +54,12 @@ BcString SoundOptionsMenuState::levelLabel(int32_t level)
 }
 
 SoundOptionsMenuState::SoundOptionsMenuState(int32_t openedFromFrontEnd)
-    : fromFrontEnd(openedFromFrontEnd)
+    : OptionsPageMenuState(openedFromFrontEnd)
 {
     setName("SoundOptionsMenuState");
 }
 
 SoundOptionsMenuState::~SoundOptionsMenuState() = default;
-
-OptionsMenuHost* SoundOptionsMenuState::host() const
-{
-    return dynamic_cast<OptionsMenuHost*>(parent());
-}
-
-StringTable* SoundOptionsMenuState::texts() const
-{
-    if (fromFrontEnd)
-    {
-        if (FrontEndState* frontEndState = frontEnd(); frontEndState && frontEndState->menuTable)
-            return frontEndState->menuTable;
-    }
-    else if (OptionsMenuHost* pause = host(); pause && pause->optionsTexts())
-        return pause->optionsTexts();
-    return StringTableManager::instance()->findOrLoad("Menu");
-}
 
 void SoundOptionsMenuState::showLevel(int slider)
 {
@@ -141,28 +122,6 @@ void SoundOptionsMenuState::setupTexts()
     }
     extraLine = table->get(kExtraLineItem);
     showExtraLine = 1;
-}
-
-void SoundOptionsMenuState::finish(bool kept)
-{
-    if (fromFrontEnd)
-    {
-        FrontEndState* frontEndState = frontEnd();
-        if (!frontEndState)
-            return;
-        if (kept)
-        {
-            frontEndState->setNextMenu(FrontEndState::kOptionsMenu);
-            frontEndState->dropMenuHistory();
-        }
-        else
-            frontEndState->previousMenu();
-        return;
-    }
-    if (OptionsMenuHost* pause = host())
-        pause->setChoice(0);
-    else
-        logError("SoundOptionsMenuState: opened from a match without a pause to return to");
 }
 
 int32_t SoundOptionsMenuState::run()

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "base/BcPooledString.h"
-#include "game/frontend/ZezovMenuState.h"
+#include "game/frontend/OptionsPageMenuState.h"
 
 #include <array>
 #include <cstdint>
 
 class GsFlashMovie;
-class OptionsMenuHost;
-class StringTable;
 
 // Five volume sliders, one per mixing category of the sound device ("music",
 // "commentator", "announcer", "crowd", "sfx"), each shown by an indicator movie at levels 0 to
@@ -20,9 +18,9 @@ class StringTable;
 // Opened from the front end (menu id 11) it returns to the options menu; opened from the
 // match's pause (its parent then is an OptionsMenuHost) it drives the host's sound panel and
 // hands back with setChoice(0).
-class SoundOptionsMenuState : public ZezovMenuState
+class SoundOptionsMenuState : public OptionsPageMenuState
 {
-    BC_DECLARE_CLASS(SoundOptionsMenuState, ZezovMenuState)
+    BC_DECLARE_CLASS(SoundOptionsMenuState, OptionsPageMenuState)
 
 public:
     static constexpr int kSliderCount = 5;
@@ -52,7 +50,6 @@ public:
     BcPooledString downAction;
     BcPooledString leftAction;
     BcPooledString rightAction;
-    int32_t fromFrontEnd;
     // The volumes when the screen opened; cancel puts them back.
     std::array<float, kSliderCount> saved{};
     // Written by the question: 1 once it was answered yes.
@@ -67,12 +64,6 @@ protected:
     int32_t leaveStep() override;
 
 private:
-    // The pause that opened the screen, or null.
-    OptionsMenuHost* host() const;
-    // The "Menu" table of whoever opened the screen.
-    StringTable* texts() const;
     // Restarts indicator `slider` and lets it play up to the label of its level.
     void showLevel(int slider);
-    // Hands back to the options menu or the pause.
-    void finish(bool kept);
 };

@@ -17,9 +17,6 @@ constexpr uint32_t kDescriptionItems[2] = {109, 102};
 constexpr uint32_t kExtraLineItem = 183;
 constexpr uint32_t kFirstLineItem = 12;
 constexpr int32_t kLineCount = 3;
-// The outgoing picture's travel: up to the next venue, down to the previous one.
-constexpr float kNextTravel = 0.79f;
-constexpr float kPreviousTravel = 0.78f;
 
 const StringTable* menuTable(FrontEndState* frontEnd)
 {
@@ -89,11 +86,7 @@ void VenueSelectMenuState::onFirstUpdate()
     venueSprite.setBitmap(picture(venue));
     venueSprite.size() = {kPictureWidth, kPictureHeight};
     venueSprite.setScreenRect(kPictureX, kPictureY, kPictureWidth, kPictureHeight);
-    slideNextEnd = restPosition[1] + kNextTravel;
-    slidePreviousEnd = restPosition[1] - kPreviousTravel;
-    slideDuration = kSlideDuration;
-    slidingToNext = 0;
-    slidingToPrevious = 0;
+    MenuSlide::stop(slidePictures());
 }
 
 void VenueSelectMenuState::setupTexts()
@@ -112,16 +105,12 @@ int32_t VenueSelectMenuState::run()
     OsActionMap* actions = OsActionMap::instance();
     if (actions->value(upAction) > 0.0f && !sliding())
     {
-        targetVenue = previousVenue(venue);
-        slidingToPrevious = 1;
-        slideElapsed = 0.0f;
+        slide.start(slidePictures(), false, previousVenue(venue));
         setMatchVenue(targetVenue);
     }
     else if (actions->value(downAction) > 0.0f && !sliding())
     {
-        targetVenue = nextVenue(venue);
-        slidingToNext = 1;
-        slideElapsed = 0.0f;
+        slide.start(slidePictures(), true, nextVenue(venue));
         setMatchVenue(targetVenue);
     }
 
@@ -142,36 +131,18 @@ int32_t VenueSelectMenuState::run()
     return 0;
 }
 
+MenuSlide::Pictures VenueSelectMenuState::slidePictures()
+{
+    return {venue, targetVenue, slidingToNext, slidingToPrevious};
+}
+
 void VenueSelectMenuState::drawPicture(int32_t index, float y)
 {
     GsBitmap* bitmap = picture(index);
     if (!bitmap)
         return;
     venueSprite.setBitmap(bitmap);
-    venueSprite.draw({restPosition[0], y, restPosition[2]}, 0.0f, 0, 1, 0);
-}
-
-void VenueSelectMenuState::renderPictures()
-{
-    const float restY = restPosition[1];
-    if (sliding())
-    {
-        slideElapsed += BcFrameClock::instance()->deltaMs();
-        const bool toNext = slidingToNext != 0;
-        const float end = toNext ? slideNextEnd : slidePreviousEnd;
-        const float y = menuTimeRamp(slideElapsed, 0.0f, slideDuration, restY, end);
-        if (toNext ? y < end : y > end)
-        {
-            // The incoming picture follows the outgoing one at the slide's distance.
-            drawPicture(targetVenue, toNext ? y - kSlideDistance : y + kSlideDistance);
-            drawPicture(venue, y);
-            return;
-        }
-        venue = targetVenue;
-        slidingToNext = 0;
-        slidingToPrevious = 0;
-    }
-    drawPicture(venue, restY);
+    slide.drawAt(venueSprite, y);
 }
 
 void VenueSelectMenuState::drawVenueLines()
@@ -193,7 +164,8 @@ void VenueSelectMenuState::render()
     // Like the texts, the picture and its lines show only while the panel takes input.
     if (!flashMenu || flashMenu->inputState() != GsFlashMenu::kAcceptingInput)
         return;
-    renderPictures();
+    slide.render(slidePictures(), BcFrameClock::instance()->deltaMs(),
+                 [this](int32_t index, float y) { drawPicture(index, y); });
     drawVenueLines();
     ZezovMenuState::render();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcPooledString.h"
+#include "game/frontend/MenuSlide.h"
 #include "game/frontend/ZezovMenuState.h"
 #include "scene/GsSprite.h"
 
@@ -21,6 +22,9 @@ public:
     static constexpr float kSlideDuration = 500.0f; // ms
     // The incoming picture's distance from the outgoing one.
     static constexpr float kSlideDistance = 0.75f;
+    // The outgoing picture's travel: up to the next venue, down to the previous one.
+    static constexpr float kNextTravel = 0.79f;
+    static constexpr float kPreviousTravel = 0.78f;
     // The rectangle the picture is confined to (virtual-screen units).
     static constexpr float kPictureX = 405.0f;
     static constexpr float kPictureY = 133.0f;
@@ -48,13 +52,10 @@ public:
     // The venue a slide is moving to.
     int32_t targetVenue = 0;
     GsSprite venueSprite;
-    float restPosition[3] = {0.58f, -0.05f, 0.0f};
-    float slideNextEnd = 0.74f;
-    float slidePreviousEnd = -0.83f;
     int32_t slidingToNext = 0;
     int32_t slidingToPrevious = 0;
-    float slideElapsed = 0.0f; // ms
-    float slideDuration = kSlideDuration;
+    MenuSlide slide = MenuSlide(0.58f, -0.05f, 0.0f, kNextTravel, kPreviousTravel, kSlideDistance,
+                                kSlideDuration);
     BcPooledString upAction;
     BcPooledString downAction;
 
@@ -73,8 +74,7 @@ private:
     GsBitmap* picture(int32_t index) const;
     // Draws the picture of `index` at the picture's x and height y (clip space).
     void drawPicture(int32_t index, float y);
-    // Steps a running slide by the frame time and draws both pictures, or the one at rest.
-    void renderPictures();
+    MenuSlide::Pictures slidePictures();
     // The three lines about the venue shown.
     void drawVenueLines();
 };

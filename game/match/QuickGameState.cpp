@@ -1,7 +1,6 @@
 #include "game/match/QuickGameState.h"
 
-#include "base/BcLog.h"
-#include "game/frontend/ZezovTopState.h"
+#include "game/match/MatchVenue.h"
 #include "game/match/QuickGameDisplayState.h"
 #include "game/match/ZezovGameState.h"
 #include "objects/GsCameraManager.h"
@@ -24,18 +23,9 @@ int32_t QuickGameState::enter()
         entered = 1;
         return 0;
     }
-    ZezovTopState* top = ZezovTopState::game();
-    if (top && top->level)
-    {
-        // The venue loads even when it is the level loaded already. The menus made the quick
-        // game's record the current match and the venue menu named the venue in it.
-        const BcString& venue = top->currentMatch.secondName();
-        logMessage("QuickGameState: loading the venue \"%s\"", venue.c_str());
-        // The match views the venue through the static camera.
-        GsCameraManager::instance()->defaultControllerIndex = 1;
-        top->level->setName(venue);
-        top->level->load();
-    }
+    // The menus made the quick game's record the current match and the venue menu named the
+    // venue in it.
+    MatchVenue::load("QuickGameState");
     return 1;
 }
 
@@ -75,12 +65,7 @@ void QuickGameState::onChildFinished(BcState* child, int32_t /*slotKind*/)
 void QuickGameState::onLeaveStart()
 {
     leaveCountdown = kLeaveFrames;
-    ZezovTopState* top = ZezovTopState::game();
-    if (!top)
-        return;
-    top->loadingScreen = 1;
-    if (top->level)
-        top->level->unload();
+    MatchVenue::unload();
 }
 
 int32_t QuickGameState::leaveStep()

@@ -2,6 +2,7 @@
 
 #include "base/BcLog.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/MatchVenue.h"
 #include "game/match/ZezovGameState.h"
 #include "objects/GsCameraManager.h"
 #include "world/GsLevel.h"
@@ -19,16 +20,7 @@ int32_t QuickMatchState::enter()
         entered = 1;
         return 0;
     }
-    ZezovTopState* top = ZezovTopState::game();
-    if (top && top->level)
-    {
-        const BcString& venue = top->currentMatch.secondName();
-        logMessage("QuickMatchState: loading the venue \"%s\"", venue.c_str());
-        // The match views the venue through the static camera.
-        GsCameraManager::instance()->defaultControllerIndex = 1;
-        top->level->setName(venue);
-        top->level->load();
-    }
+    MatchVenue::load("QuickMatchState");
     return 1;
 }
 
@@ -66,12 +58,8 @@ void QuickMatchState::onChildFinished(BcState* child, int32_t /*slotKind*/)
 
 void QuickMatchState::onLeaveStart()
 {
-    ZezovTopState* top = ZezovTopState::game();
-    if (!top)
-        return;
-    top->loadingScreen = 1;
-    if (top->level)
-        top->level->unload();
+    MatchVenue::unload();
     // The quick start plays one match: the program ends with it.
-    top->quitRequested = 1;
+    if (ZezovTopState* top = ZezovTopState::game())
+        top->quitRequested = 1;
 }

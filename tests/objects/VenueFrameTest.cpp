@@ -39,7 +39,7 @@
 #include "scene/GsVisManager.h"
 #include "scene/GsVisWorld.h"
 #include "sys/os/HighResolutionClock.h"
-#include "tests/render/FrameTestSupport.h"
+#include "tests/objects/VenueFrameTestSupport.h"
 #include "tools/VenueWriter.h"
 #include "world/GsCollisionBroadPhase.h"
 #include "world/GsLevel.h"
@@ -98,106 +98,24 @@ struct ScreenPolygon
     }
 };
 
-// The written venue loaded from files and drawn on the headless 64 x 48 device through the
-// level's own camera, which the camera manager places at the static camera's current point
-// each frame, on a virtual clock.
-class VenueFrameTest : public FrameTest
+// The written venue, loaded and drawn frame by frame.
+class VenueFrameTest : public VenueFrameFixture
 {
 protected:
-    static constexpr double kFrameSeconds = 0.1;
+    VenueFrameTest() { venue.write(directory.path()); }
 
-    VenueFrameTest()
+    // Where a world point lands, seen from the current camera point (see project).
+    static BcVector3 projectFromCurrent(const BcVector3& world)
     {
-        sys::HighResolutionClock::setVirtual(true);
-        BcTimer::destroyInstance();
-        BcFrameClock::destroyInstance();
-        BcFrameClock::instance();
-        resetWorld();
-        GsCameraManager::lastCameraMatrix() = BcMatrix4::identity();
-        venue.write(directory.path());
-    }
-    ~VenueFrameTest() override
-    {
-        if (level)
-            level->unload();
-        level.reset();
-        BcDisplaySystem::instance()->setCamera(nullptr);
-        resetWorld();
-        BcFrameClock::destroyInstance();
-        BcTimer::destroyInstance();
-        sys::HighResolutionClock::setVirtual(false);
+        return project(*StaticCamera::instance()->currentPoint(), world);
     }
 
-    static void resetWorld()
-    {
-        GsCameraManager::destroyInstance();
-        StaticCamera::destroyInstance();
-        GsScreenWobbleManager::destroyInstance();
-        GsBrushManager::destroyInstance();
-        GsVisManager::destroyInstance();
-        GsVisWorld::destroyInstance();
-        GsCollisionBroadPhase::destroyInstance();
-        GsProximitySet::destroyInstance();
-        GsBrushRenderTypes::destroyInstance();
-        GsBrushCollisionTypes::destroyInstance();
-        BcResourceManager::destroyInstance();
-        GsParticleGroupManager::destroyInstance();
-        GsAnimLibrary::destroyInstance();
-        CoronaDefinitionTable::destroyInstance();
-        GsMessageRegistry::destroyInstance();
-        GsMessageTargetRegistry::destroyInstance();
-        GsWorldObjectManager::destroyInstance();
-        GsZoneTrackingManager::destroyInstance();
-        GsValueSamplerManager::destroyInstance();
-        GsObjectRegistry::destroyInstance();
-    }
-
-    // Loads the venue of that name (unloading what was loaded) and views it through the
-    // static camera.
-    void loadVenue(const std::string& name)
-    {
-        if (!level)
-            level = std::make_unique<GsLevel>();
-        level->setName(BcString(name.c_str()));
-        level->load();
-        GsCameraManager::instance()->selectController(1);
-    }
-
-    // One frame of the game: the clock steps, the level updates, the camera manager places
-    // the view, the level is drawn.
-    const sys::HeadlessPresenter& drawFrame()
-    {
-        sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
-            kFrameSeconds * static_cast<double>(sys::HighResolutionClock::frequency()) + 0.5));
-        BcFrameClock::instance()->step();
-        level->update();
-        GsCameraManager::instance()->update();
-        return frame([&] { level->render(); });
-    }
-
-    // Where a world point lands, seen from the current camera point: its eye, its euler
-    // angles (+z ahead, y up), a vertical view of its field of view x 60 degrees at 4:3.
-    // The third component is the depth ahead of the eye.
-    BcVector3 project(const BcVector3& world) const
-    {
-        const GsCameraPoint* point = StaticCamera::instance()->currentPoint();
-        BcMatrix4 axes = BcMatrix4::identity();
-        axes.setEulerRotation(point->rotation);
-        const BcVector3 d = world - point->position;
-        const float x = d.dot({axes[0].x, axes[0].y, axes[0].z});
-        const float y = d.dot({axes[1].x, axes[1].y, axes[1].z});
-        const float z = d.dot({axes[2].x, axes[2].y, axes[2].z});
-        const float halfHeight = std::tan(point->fieldOfView * 60.0f * 0.5f * 3.14159265f / 180.0f);
-        const float ndcX = x / z / (halfHeight * 4.0f / 3.0f);
-        const float ndcY = y / z / halfHeight;
-        return {(ndcX + 1.0f) * 0.5f * kWidth, (1.0f - ndcY) * 0.5f * kHeight, z};
-    }
     ScreenPolygon polygon(const std::vector<BcVector3>& corners) const
     {
         ScreenPolygon out;
         for (const BcVector3& corner : corners)
         {
-            const BcVector3 p = project(corner);
+            const BcVector3 p = projectFromCurrent(corner);
             out.corners.push_back({p.x, p.y});
         }
         return out;
@@ -322,13 +240,12 @@ protected:
                 ++out.brushPixels;
                 out.brushWrong += !near(pixel, ambient, 3);
             }
-        const BcVector3 under = project({o.lightPosition[0], 0.0f, o.lightPosition[2]});
+        const BcVector3 under = projectFromCurrent({o.lightPosition[0], 0.0f, o.lightPosition[2]});
         out.underLamp = shown.pixel(static_cast<int>(under.x), static_cast<int>(under.y));
         return out;
     }
 
     tools::VenueWriter venue;
-    std::unique_ptr<GsLevel> level;
 };
 
 TEST_F(VenueFrameTest, TheWrittenVenueDrawsByRuleAndItsScriptSwitchesLampAndPose)

@@ -3,6 +3,7 @@
 #include "game/match/CrowdAmbience.h"
 #include "game/match/Dart.h"
 #include "game/match/PlayerProfile.h"
+#include "tests/game/match/CommentarySequenceNames.h"
 #include "tests/game/match/MatchSceneSupport.h"
 #include "tools/CommentatorScriptWriter.h"
 
@@ -14,35 +15,6 @@
 
 namespace
 {
-
-// Every line the commentary may say.
-const char* const kLines[] = {"generic_very_positive",
-                              "generic_positive",
-                              "generic_negative",
-                              "generic_very_negative",
-                              "accuracy_bad",
-                              "accuracy_good",
-                              "lost_their_chance",
-                              "uncharacteristic",
-                              "drifter",
-                              "won_set",
-                              "won_leg",
-                              "easy",
-                              "consistantly_good",
-                              "confident",
-                              "average_good",
-                              "average_up",
-                              "average_bad",
-                              "average_down",
-                              "random_banter",
-                              "crowd_excited",
-                              "crowd_cheer",
-                              "crowd_idle",
-                              "crowd_tense",
-                              "crowd_disappointed",
-                              "intro_comment",
-                              "outro",
-                              "lost"};
 
 // A checkout table made by rule: the fewest darts (at most three, the last a double or the
 // bull, the others singles, trebles or the outer bull) that finish a score, or none.
@@ -117,7 +89,7 @@ protected:
     {
         makeRoutes(m_routes);
         std::vector<tools::CommentarySequenceText> sequences;
-        for (const char* line : kLines)
+        for (const char* line : kCommentarySequenceNames)
         {
             const bool named = std::string(line) == "intro_comment" ||
                                std::string(line) == "lost" || std::string(line) == "outro";

@@ -2,6 +2,7 @@
 #include "sound/SndSFXManager.h"
 #include "sound/SndSampleSet.h"
 #include "sound/SndSound.h"
+#include "tests/game/match/CommentarySequenceNames.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
 
@@ -18,35 +19,6 @@ class ContentCommentaryReadBack : public BankTest
 {
 };
 
-// Every sequence the commentator says in a match.
-const char* const kSequences[] = {"generic_very_positive",
-                                  "generic_positive",
-                                  "generic_negative",
-                                  "generic_very_negative",
-                                  "accuracy_bad",
-                                  "accuracy_good",
-                                  "lost_their_chance",
-                                  "uncharacteristic",
-                                  "drifter",
-                                  "won_set",
-                                  "won_leg",
-                                  "easy",
-                                  "consistantly_good",
-                                  "confident",
-                                  "average_good",
-                                  "average_up",
-                                  "average_bad",
-                                  "average_down",
-                                  "random_banter",
-                                  "crowd_excited",
-                                  "crowd_cheer",
-                                  "crowd_idle",
-                                  "crowd_tense",
-                                  "crowd_disappointed",
-                                  "intro_comment",
-                                  "outro",
-                                  "lost"};
-
 // The script names every sequence; every sound a phrase can build, for each player letter
 // and each venue, is in the bank, and every sample of the bank loads.
 TEST_F(ContentCommentaryReadBack, EverySoundTheScriptCanBuildIsInTheBank)
@@ -60,9 +32,10 @@ TEST_F(ContentCommentaryReadBack, EverySoundTheScriptCanBuildIsInTheBank)
 
     Commentator commentator(nullptr);
     commentator.readScript(BcString("Scripts/AudioScripts/Commentator.script"));
-    EXPECT_EQ(commentator.sequenceCount(), static_cast<int32_t>(std::size(kSequences)));
+    EXPECT_EQ(commentator.sequenceCount(),
+              static_cast<int32_t>(std::size(kCommentarySequenceNames)));
     std::set<std::string> used;
-    for (const char* name : kSequences)
+    for (const char* name : kCommentarySequenceNames)
     {
         SCOPED_TRACE(name);
         const Commentator::Sequence* sequence = commentator.findSequence(BcString(name));

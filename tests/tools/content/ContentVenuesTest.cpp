@@ -22,7 +22,7 @@
 #include "scene/GsVisManager.h"
 #include "scene/GsVisWorld.h"
 #include "sys/os/HighResolutionClock.h"
-#include "tests/render/FrameTestSupport.h"
+#include "tests/objects/VenueFrameTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tools/content/ContentBoard.h"
 #include "world/GsCollisionBroadPhase.h"
@@ -47,77 +47,19 @@ namespace
 using content::ContentBoard;
 using content::ContentVenues;
 
-// The generated venues loaded with the game's level reader and drawn on the headless
-// 64 x 48 device through the static camera, on a virtual clock.
-class ContentVenuesReadBack : public FrameTest
+// The generated venues, loaded and drawn frame by frame in the generated content's folder.
+class ContentVenuesReadBack : public VenueFrameFixture
 {
 protected:
-    static constexpr double kFrameSeconds = 0.1;
-
     ContentVenuesReadBack() : m_cwd(GeneratedContent::instance().path())
     {
         std::filesystem::remove("error.log");
-        sys::HighResolutionClock::setVirtual(true);
-        BcTimer::destroyInstance();
-        BcFrameClock::destroyInstance();
-        BcFrameClock::instance();
-        resetWorld();
-        GsCameraManager::lastCameraMatrix() = BcMatrix4::identity();
     }
     ~ContentVenuesReadBack() override
     {
-        if (level)
-            level->unload();
-        level.reset();
-        BcDisplaySystem::instance()->setCamera(nullptr);
-        resetWorld();
-        BcFrameClock::destroyInstance();
-        BcTimer::destroyInstance();
-        sys::HighResolutionClock::setVirtual(false);
+        // Still in the content folder: an error.log the unload writes goes too.
+        unloadVenue();
         std::filesystem::remove("error.log");
-    }
-
-    static void resetWorld()
-    {
-        GsCameraManager::destroyInstance();
-        StaticCamera::destroyInstance();
-        GsScreenWobbleManager::destroyInstance();
-        GsBrushManager::destroyInstance();
-        GsVisManager::destroyInstance();
-        GsVisWorld::destroyInstance();
-        GsCollisionBroadPhase::destroyInstance();
-        GsProximitySet::destroyInstance();
-        GsBrushRenderTypes::destroyInstance();
-        GsBrushCollisionTypes::destroyInstance();
-        BcResourceManager::destroyInstance();
-        GsParticleGroupManager::destroyInstance();
-        GsAnimLibrary::destroyInstance();
-        CoronaDefinitionTable::destroyInstance();
-        GsMessageRegistry::destroyInstance();
-        GsMessageTargetRegistry::destroyInstance();
-        GsWorldObjectManager::destroyInstance();
-        GsZoneTrackingManager::destroyInstance();
-        GsValueSamplerManager::destroyInstance();
-        GsObjectRegistry::destroyInstance();
-    }
-
-    void loadVenue(const char* name)
-    {
-        if (!level)
-            level = std::make_unique<GsLevel>();
-        level->setName(BcString(name));
-        level->load();
-        GsCameraManager::instance()->selectController(1);
-    }
-
-    const sys::HeadlessPresenter& drawFrame()
-    {
-        sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
-            kFrameSeconds * static_cast<double>(sys::HighResolutionClock::frequency()) + 0.5));
-        BcFrameClock::instance()->step();
-        level->update();
-        GsCameraManager::instance()->update();
-        return frame([&] { level->render(); });
     }
 
     static GsNamedObject* object(const char* name)
@@ -136,23 +78,7 @@ protected:
         return static_cast<int32_t>(value.number());
     }
 
-    // Where a world point lands on the frame, seen from the camera point as the static
-    // camera shows it: a vertical view of its field of view x 60 degrees at 4:3.
-    static BcVector2 project(const GsCameraPoint& point, const BcVector3& world)
-    {
-        BcMatrix4 axes = BcMatrix4::identity();
-        axes.setEulerRotation(point.rotation);
-        const BcVector3 d = world - point.position;
-        const float x = d.dot({axes[0].x, axes[0].y, axes[0].z});
-        const float y = d.dot({axes[1].x, axes[1].y, axes[1].z});
-        const float z = d.dot({axes[2].x, axes[2].y, axes[2].z});
-        const float halfHeight = std::tan(point.fieldOfView * 60.0f * 0.5f * 3.14159265f / 180.0f);
-        return {(x / z / (halfHeight * 4.0f / 3.0f) + 1.0f) * 0.5f * kWidth,
-                (1.0f - y / z / halfHeight) * 0.5f * kHeight};
-    }
-
     ScopedWorkingDirectory m_cwd;
-    std::unique_ptr<GsLevel> level;
 };
 
 TEST_F(ContentVenuesReadBack, EveryVenueLoadsWithItsCameraPointsBoardLightsAndHaze)
@@ -214,7 +140,7 @@ TEST_F(ContentVenuesReadBack, TheHumansBoardCameraShowsTheBoardFaceOnByRule)
     ASSERT_EQ(StaticCamera::instance()->currentPoint(), point);
     const Dartboard board;
     const BcVector3 face = board.faceCentre();
-    const BcVector2 middle = project(*point, face);
+    const BcVector3 middle = project(*point, face);
     EXPECT_NEAR(middle.x, kWidth / 2.0f, 0.01f);
     EXPECT_NEAR(middle.y, kHeight / 2.0f, 0.01f);
 

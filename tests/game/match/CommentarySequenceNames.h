@@ -1,0 +1,32 @@
+#pragma once
+
+// Every sequence the commentary may say in a match, by the name its script gives it.
+inline constexpr const char* kCommentarySequenceNames[] = {
+    "generic_very_positive",
+    "generic_positive",
+    "generic_negative",
+    "generic_very_negative",
+    "accuracy_bad",
+    "accuracy_good",
+    "lost_their_chance",
+    "uncharacteristic",
+    "drifter",
+    "won_set",
+    "won_leg",
+    "easy",
+    "consistantly_good",
+    "confident",
+    "average_good",
+    "average_up",
+    "average_bad",
+    "average_down",
+    "random_banter",
+    "crowd_excited",
+    "crowd_cheer",
+    "crowd_idle",
+    "crowd_tense",
+    "crowd_disappointed",
+    "intro_comment",
+    "outro",
+    "lost",
+};
