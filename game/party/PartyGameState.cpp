@@ -641,8 +641,8 @@ void PartyGameState::drawBackgroundAndBoard()
         sprite.size() = {640.0f, 480.0f};
         sprite.draw({0.0f, 0.0f, 0.0f}, 0.0f, 0, 1, 0);
     }
-    // The board over it, in a view of its own: views are drawn in order, whatever the
-    // shaders' sort.
+    // The board over it. Pictures are drawn by their shaders' sort order, not in the order
+    // of these calls: the data gives the board a sort order above the background's.
     setCorners(false, false);
     sprite.setBitmap(m_boardBitmap);
     sprite.size() = {kHighlightSize, kHighlightSize};

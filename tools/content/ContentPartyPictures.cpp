@@ -25,22 +25,31 @@ constexpr const char* kFolders[10] = {"Common", "Clock",  "BlackWhite", "Cricket
 constexpr uint32_t kThemes[10] = {0xFF1C3A5Cu, 0xFF3A1C5Cu, 0xFF303030u, 0xFF1C5C2Eu, 0xFF5C4A1Cu,
                                   0xFF5C1C1Cu, 0xFF4A0E0Eu, 0xFF1C4A5Cu, 0xFF3C3C14u, 0xFF5C1C48u};
 
-// Writes a picture and a ".shader" of one shader mapping it.
-void writePicture(ContentOutput& out, const ContentImage& image, const std::string& shaderPath)
+// The party screen's layers. Pictures of one sort order are drawn in the reverse order of
+// their loading, so the full-screen background and the board under the target highlights,
+// the side panel and the crosshair (all at the default 16) take sort orders of their own.
+constexpr int kBackgroundSortOrder = 14;
+constexpr int kBoardSortOrder = 15;
+
+// Writes a picture and a ".shader" of one shader mapping it (at `sortOrder` when given).
+void writePicture(ContentOutput& out, const ContentImage& image, const std::string& shaderPath,
+                  int sortOrder = -1)
 {
     std::string texture = shaderPath.substr(0, shaderPath.size() - 7) + ".tga";
     texture = "Textures" + texture.substr(texture.find('/'));
-    image.writeWithShader(out, texture, shaderPath, true);
+    image.writeWithShader(out, texture, shaderPath, true, sortOrder);
 }
 
-// A ".shader" mapping a picture written elsewhere.
-void writeShaderFor(ContentOutput& out, const std::string& shaderPath, const std::string& texture)
+// A ".shader" mapping a picture written elsewhere, at `sortOrder`.
+void writeShaderFor(ContentOutput& out, const std::string& shaderPath, const std::string& texture,
+                    int sortOrder)
 {
     tools::ShaderLayerText layer;
     layer.words = {"map " + texture, "blendfunc blend"};
     std::string name = shaderPath.substr(shaderPath.find_last_of('/') + 1);
     name = name.substr(0, name.find('.'));
-    out.write(shaderPath, tools::writeShaderScript({{name, {}, {layer}}}));
+    out.write(shaderPath, tools::writeShaderScript(
+                              {{name, {"sort " + std::to_string(sortOrder)}, {layer}}}));
 }
 
 // The segment a pixel offset lies in, clockwise from the top.
@@ -237,8 +246,9 @@ void writeBoards(ContentOutput& out, ContentLettering& lettering)
     for (int folder = 0; folder < 10; ++folder)
     {
         const std::string path = std::string("Resources/PartyGames/") + kFolders[folder] + "/";
-        writeShaderFor(out, path + "Board.shader", boardTexture);
-        writePicture(out, background(kThemes[folder], folder == 0), path + "Background.shader");
+        writeShaderFor(out, path + "Board.shader", boardTexture, kBoardSortOrder);
+        writePicture(out, background(kThemes[folder], folder == 0), path + "Background.shader",
+                     kBackgroundSortOrder);
     }
     const std::string common = "Resources/PartyGames/Common/";
     writePicture(out, highlight(1), common + "highlight_single.shader");

@@ -1,0 +1,183 @@
+#include "tests/tools/content/InProcessGame.h"
+
+#include "base/BcConsole.h"
+#include "base/BcDisplaySystem.h"
+#include "base/BcFrameClock.h"
+#include "base/BcResourceManager.h"
+#include "base/BcTimer.h"
+#include "platform/OsActionMap.h"
+#include "platform/OsApplication.h"
+#include "platform/OsCore.h"
+#include "platform/OsInputManager.h"
+#include "platform/OsMain.h"
+#include "render/RcShaderManager.h"
+#include "scene/GsGraphics.h"
+#include "sound/SndDevice.h"
+#include "sys/os/InstanceLock.h"
+#include "sys/window/HeadlessWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// A headless window that hands each frame's input over to the test.
+class SteppedWindow : public sys::HeadlessWindow
+{
+public:
+    explicit SteppedWindow(std::function<void(SteppedWindow&)> onInput)
+        : m_onInput(std::move(onInput))
+    {
+    }
+
+    void post(const sys::WindowMessage& message) { inject(message); }
+
+protected:
+    void gatherEvents() override
+    {
+        HeadlessWindow::gatherEvents();
+        m_onInput(*this);
+    }
+
+private:
+    std::function<void(SteppedWindow&)> m_onInput;
+};
+
+namespace
+{
+
+// The services a run leaves behind, so that the next start builds them afresh (the timer
+// too: the random seed is read from it).
+void releaseServices()
+{
+    shutdownConsole();
+    OsCore::destroyInstance();
+    OsInputManager::destroyInstance();
+    OsActionMap::destroyInstance();
+    BcDisplaySystem::destroyInstance();
+    GsGraphics::destroyInstance();
+    RcShaderManager::destroyInstance();
+    SndDevice::destroyInstance();
+    BcResourceManager::destroyInstance();
+    BcFrameClock::destroyInstance();
+    BcTimer::destroyInstance();
+}
+
+} // namespace
+
+InProcessGame::InProcessGame()
+{
+    releaseServices();
+    ::testing::internal::CaptureStdout();
+    m_capturing = true;
+    m_program = std::thread([this] { runProgram(); });
+}
+
+InProcessGame::~InProcessGame()
+{
+    finish();
+}
+
+void InProcessGame::runProgram()
+{
+    sys::InstanceLock lock;
+    int exitCode = createCoreMutex(lock);
+    if (exitCode == kExitOk)
+    {
+        OsApplication application;
+        application.setInstanceLock(&lock);
+        application.setWindow(std::make_unique<SteppedWindow>(
+            [this](SteppedWindow& window) { waitForTest(window); }));
+        OsCore* core = OsCore::instance();
+        core->setApplication(&application);
+        core->run();
+        core->setApplication(nullptr);
+    }
+    const std::lock_guard<std::mutex> guard(m_mutex);
+    m_exitCode = exitCode;
+    m_ended = true;
+    m_programWaits = false;
+    m_changed.notify_all();
+}
+
+void InProcessGame::waitForTest(SteppedWindow& window)
+{
+    std::vector<Key> keys;
+    bool close = false;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_framesPumped = window.framesPumped();
+        if (!m_closing)
+        {
+            m_programWaits = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_go; });
+            m_go = false;
+            m_programWaits = false;
+            close = m_closing;
+        }
+        keys.swap(m_keys);
+    }
+    const std::string frame = std::to_string(window.framesPumped());
+    for (const Key& key : keys)
+    {
+        window.post({key.down ? sys::WindowMessageType::keyDown : sys::WindowMessageType::keyUp,
+                     key.code, false});
+        m_script += frame;
+        m_script += key.down ? " keydown " : " keyup ";
+        m_script += std::to_string(key.code);
+        m_script += "\n";
+    }
+    if (close)
+    {
+        window.post({sys::WindowMessageType::close, 0, false});
+        m_script += frame;
+        m_script += " close\n";
+    }
+}
+
+bool InProcessGame::frame()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_programWaits || m_ended; });
+    if (m_ended)
+        return false;
+    m_go = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return (m_programWaits && !m_go) || m_ended; });
+    return !m_ended;
+}
+
+void InProcessGame::keyDown(int key)
+{
+    const std::lock_guard<std::mutex> guard(m_mutex);
+    m_keys.push_back({key, true});
+}
+
+void InProcessGame::keyUp(int key)
+{
+    const std::lock_guard<std::mutex> guard(m_mutex);
+    m_keys.push_back({key, false});
+}
+
+int InProcessGame::finish()
+{
+    if (m_program.joinable())
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_programWaits || m_ended; });
+            m_closing = true;
+            m_go = true;
+            m_changed.notify_all();
+        }
+        m_program.join();
+        releaseServices();
+    }
+    if (m_capturing)
+    {
+        m_capturing = false;
+        m_output = ::testing::internal::GetCapturedStdout();
+    }
+    return m_exitCode;
+}
