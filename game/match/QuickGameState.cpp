@@ -2,6 +2,7 @@
 
 #include "base/BcLog.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/PlayerProfile.h"
 #include "game/match/QuickGameDisplayState.h"
 #include "game/match/ZezovGameState.h"
 #include "objects/GsCameraManager.h"
@@ -30,7 +31,15 @@ int32_t QuickGameState::enter()
         // The venue loads even when it is the level loaded already. The menus made the quick
         // game's record the current match and the venue menu named the venue in it.
         const BcString& venue = top->currentMatch.secondName();
-        logMessage("QuickGameState: loading the venue \"%s\"", venue.c_str());
+        const TournamentRound& rules = top->currentMatch.current();
+        const PlayerProfile* computer = top->profiles[1].get();
+        logMessage("QuickGameState: loading the venue \"%s\" for %d, double in %d, %d set(s) of "
+                   "%d leg(s) against %s (accuracy %.2f)",
+                   venue.c_str(), static_cast<int>(rules.startScore),
+                   static_cast<int>(rules.doubleIn), static_cast<int>(rules.setsToWinMatch),
+                   static_cast<int>(rules.legsToWinSet),
+                   computer ? computer->secondName().c_str() : "nobody",
+                   static_cast<double>(rules.opponentAccuracy));
         // The match views the venue through the static camera.
         GsCameraManager::instance()->defaultControllerIndex = 1;
         top->level->setName(venue);
@@ -69,7 +78,13 @@ void QuickGameState::onChildFinished(BcState* child, int32_t /*slotKind*/)
     if (name.equalsNoCase(BcString("QuickGameDisplayState")))
         startMatch = 1;
     else if (name.equalsNoCase(BcString("ZezovGameState")))
+    {
         finished = 1;
+        // What the match wrote into the record's round: 1 won, 2 lost (a quit counts as lost).
+        if (ZezovTopState* top = ZezovTopState::game())
+            logMessage("QuickGameState: the match ended, round result %d",
+                       static_cast<int>(top->currentMatch.current().result));
+    }
 }
 
 void QuickGameState::onLeaveStart()
