@@ -150,8 +150,14 @@ int32_t SoundOptionsMenuState::run()
 
     if (confirmAnswer != 0)
     {
+        BcString kept;
         for (int i = 0; i < kSliderCount; ++i)
-            device->setCategoryVolume(kCategories[i], levelVolume(levels[static_cast<std::size_t>(i)]));
+        {
+            const float volume = levelVolume(levels[static_cast<std::size_t>(i)]);
+            device->setCategoryVolume(kCategories[i], volume);
+            kept.append(BcString().format(" %s %.1f", kCategories[i], static_cast<double>(volume)));
+        }
+        logMessage("SoundOptionsMenuState: volumes kept:%s", kept.c_str());
         finish(true);
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "game/match/GamePauseState.h"
 
 #include "base/BcFrameClock.h"
+#include "base/BcLog.h"
 #include "game/frontend/SoundOptionsMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
@@ -67,7 +68,11 @@ void GamePauseState::onFirstUpdate()
         owner->paused = 1;
         owner->resumeGuard = 0;
     }
-    BcFrameClock::instance()->setTimeScale(0.0f);
+    BcFrameClock* clock = BcFrameClock::instance();
+    clock->setTimeScale(0.0f);
+    logMessage("GamePauseState: paused on frame %llu at game time %.3f s, time scale %.1f",
+               static_cast<unsigned long long>(clock->frameNumber()), clock->gameTime(),
+               static_cast<double>(clock->timeScale()));
     if (ZezovTopState* top = ZezovTopState::game())
     {
         menuPanel = top->flashMenus[ZezovTopState::kMenu3].get();
@@ -88,6 +93,8 @@ void GamePauseState::onFirstRunningUpdate()
 {
     if (GsFlashMovie* bg = background())
     {
+        // Animates on the wall clock while game time stands still.
+        bg->clockMode = GsFlashMovie::kClockTimer;
         bg->startPlaying();
         bg->playLabels("bg_loop", "base_stop");
     }
@@ -141,6 +148,7 @@ int32_t GamePauseState::leaveStep()
     {
         bg->playing = 0;
         bg->labelMode = 0;
+        bg->clockMode = 0;
     }
     if (match)
     {
@@ -153,7 +161,11 @@ int32_t GamePauseState::leaveStep()
         owner->paused = 0;
         owner->resumeGuard = 1;
     }
-    BcFrameClock::instance()->setTimeScale(1.0f);
+    BcFrameClock* clock = BcFrameClock::instance();
+    clock->setTimeScale(1.0f);
+    logMessage("GamePauseState: resumed on frame %llu at game time %.3f s, time scale %.1f",
+               static_cast<unsigned long long>(clock->frameNumber()), clock->gameTime(),
+               static_cast<double>(clock->timeScale()));
     setRealTime(0);
     return 1;
 }

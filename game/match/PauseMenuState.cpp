@@ -103,7 +103,12 @@ void PauseMenuState::onFirstUpdate()
 {
     infoMovie = topPanel("menu_pause_information");
     if (infoMovie)
+    {
         infoMovie->playLabels("stop", "stop_loop");
+        // Like the menu, it plays on the wall clock: game time stands still in the pause, and
+        // leaving waits for it to play out.
+        infoMovie->clockMode = GsFlashMovie::kClockTimer;
+    }
     if (GamePauseState* owner = pause())
     {
         flashMenu = owner->menuPanel;
@@ -188,10 +193,14 @@ void PauseMenuState::onLeaveStart()
 
 int32_t PauseMenuState::leaveStep()
 {
-    if ((flashMenu && flashMenu->playing) || (infoMovie && infoMovie->playing))
+    // The menu's own step brings its input state to closed once it has played out.
+    const int32_t menuClosed = flashMenuClosed();
+    if (!menuClosed || (infoMovie && infoMovie->playing))
         return 0;
     if (flashMenu)
         flashMenu->clockMode = 0;
+    if (infoMovie)
+        infoMovie->clockMode = 0;
     return 1;
 }
 

@@ -184,6 +184,9 @@ TEST_F(PauseTest, PauseStopsGameTimeAndBothWaysOutRestoreTheViewTheHudAndTheCloc
         EXPECT_TRUE(match->hud.scorePanelShowing());
         EXPECT_EQ(GamePauseState::background()->playing, 0);
         EXPECT_EQ(top->flashMenus[ZezovTopState::kMenu3]->clockMode, 0);
+        // The menu played out to closed, and the panels it drove are back on game time.
+        EXPECT_EQ(top->flashMenus[ZezovTopState::kMenu3]->inputState(), GsFlashMenu::kClosed);
+        EXPECT_EQ(GamePauseState::background()->clockMode, 0);
         tick();
         pauseKey(false);
         EXPECT_GT(gameTime(), frozen) << "game time runs again";
