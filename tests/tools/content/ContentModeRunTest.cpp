@@ -141,7 +141,7 @@ private:
 };
 
 // Closing the window while a round screen takes input ends the program: the screen's panel
-// closes and the tournament or career leaves with it.
+// closes and the tournament or career leaves with it, the save box over the screen too.
 TEST(ContentModeRun, LongRunClosingTheWindowOnARoundScreenEndsTheProgram)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
@@ -150,22 +150,34 @@ TEST(ContentModeRun, LongRunClosingTheWindowOnARoundScreenEndsTheProgram)
         const char* name;
         std::vector<Press> keys;
         int closeFrame;
-        const char* panel;
-        std::string opened; // what shows the round screen is up
+        std::vector<std::string> lines; // in this order, before the main loop's end
     };
     const Case cases[] = {
-        {"tournament", kToTournamentRound, 900, "Menu_3", "TournamentState: loading the venue"},
-        {"career", kToCareerRound, 800, "Menu_2", menuState("Menu_4", 3).c_str()},
+        {"tournament",
+         kToTournamentRound,
+         900,
+         {"TournamentState: loading the venue", menuState("Menu_3", 1), menuState("Menu_3", 2),
+          menuState("Menu_3", 3)}},
+        {"career",
+         kToCareerRound,
+         800,
+         {menuState("Menu_4", 3), menuState("Menu_2", 1), menuState("Menu_2", 2),
+          menuState("Menu_2", 3)}},
+        // Save chosen: the box says the game was saved and waits for select.
+        {"tournament save box",
+         joined(kToTournamentRound, {{940, kDown}, {950, kReturn}}),
+         1060,
+         {menuState("Menu_3", 1), "memCardSaveFile", menuState("Menu_3", 2),
+          menuState("Menu_3", 3)}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         ModeRun game;
         ASSERT_EQ(game.run(script(c.keys, c.closeFrame), {}, 60), 0) << game.output();
-        EXPECT_TRUE(inOrder(game.output(),
-                            {c.opened, menuState(c.panel, 1), menuState(c.panel, 2),
-                             menuState(c.panel, 3), "OsCore: the main loop ended"}))
-            << game.output();
+        std::vector<std::string> lines = c.lines;
+        lines.emplace_back("OsCore: the main loop ended");
+        EXPECT_TRUE(inOrder(game.output(), lines)) << game.output();
     }
 }
 
