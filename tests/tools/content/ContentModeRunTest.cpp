@@ -62,6 +62,18 @@ const std::vector<Press> kToCareerRound = {
     {310, kDown},  {320, kDown}, {330, kDown}, {340, kDown}, {350, kDown},   {360, kReturn},
     {600, kReturn}};
 
+// The career with the editor: main menu option 3, new; the editor and the keyboard as in the
+// tournament; the editor's done starts the career, whose table takes input at frame 774.
+const std::vector<Press> kToCareerTable = {
+    {50, kReturn},  {150, kDown},   {160, kDown},   {170, kDown},   {180, kReturn},
+    {250, kReturn}, {310, kDown},   {320, kRight},  {330, kUp},     {340, kReturn},
+    {400, kDown},   {410, kDown},   {420, kDown},   {430, kRight},  {440, kRight},
+    {450, kReturn}, {460, kUp},     {470, kReturn}, {480, kUp},     {490, kReturn},
+    {500, kUp},     {510, kReturn}, {520, kRight},  {530, kRight},  {540, kRight},
+    {550, kReturn}, {610, kDown},   {620, kDown},   {630, kDown},   {640, kDown},
+    {650, kDown},   {660, kReturn}};
+constexpr int kCareerTableShown = 850;
+
 std::vector<Press> joined(std::vector<Press> first, const std::vector<Press>& then)
 {
     first.insert(first.end(), then.begin(), then.end());
@@ -217,6 +229,74 @@ TEST(ContentModeRun, LongRunTournamentFromTheEditorShowsTheRoundSavesAndQuits)
     EXPECT_GT(whitePixels(round, 56, 265, 100, 290), 40);
     EXPECT_EQ(whitePixels(round, 100, 265, 200, 290), 0);
     EXPECT_GT(whitePixels(round, 200, 265, 332, 305), 100);
+}
+
+// A new career from the editor with a typed name: the table's eleven rows with the name on
+// the human's, the round screen and back, the trophies and back, a save and a confirmed quit.
+// A second run loads the save: the same event and round, the same table.
+TEST(ContentModeRun, LongRunCareerSavedFromTheTableLoadsAtTheSameEventAndRound)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    ModeRun game;
+    // Continue; back (down, select); trophies (down twice, select) and their continue; save
+    // (down, select) and select to end the box; quit (down twice, select), yes (right, select).
+    const std::vector<Press> keys = joined(kToCareerTable, {{860, kReturn},
+                                                            {1010, kDown},
+                                                            {1020, kReturn},
+                                                            {1200, kDown},
+                                                            {1210, kDown},
+                                                            {1220, kReturn},
+                                                            {1400, kReturn},
+                                                            {1550, kDown},
+                                                            {1560, kReturn},
+                                                            {1700, kReturn},
+                                                            {1760, kDown},
+                                                            {1770, kDown},
+                                                            {1780, kReturn},
+                                                            {1860, kRight},
+                                                            {1870, kReturn}});
+    ASSERT_EQ(game.run(script(keys, 2300), {kCareerTableShown}), 0) << game.output();
+    EXPECT_TRUE(inOrder(game.output(),
+                        {menuState("Keyboard", 3), menuState("Menu_4", 1), menuState("Menu_4", 3),
+                         menuState("Menu_2", 1), menuState("Menu_2", 3), menuState("Menu_4", 1),
+                         menuState("Menu_1", 1), menuState("Menu_1", 3), menuState("Menu_4", 1),
+                         "memCardSaveFile", menuState("Menu_4", 3), menuState("Menu_6", 1),
+                         "OsCore: the main loop ended"}))
+        << game.output();
+    const std::string saved = game.savedFile("KVDCAREER.save");
+    EXPECT_NE(saved.find("MJI"), std::string::npos);
+    EXPECT_NE(saved.find("Human_1_2_1"), std::string::npos);
+
+    // Eleven rows of points; the human, on no points yet, is last: the short typed name on
+    // one line, where the default name would take two.
+    const auto rowTop = [](int place)
+    { return static_cast<uint32_t>(134.0 + 22.9 * place); };
+    const CapturedFrame table = game.frame(kCareerTableShown);
+    for (int place = 0; place < 11; ++place)
+        EXPECT_GT(whitePixels(table, 275, rowTop(place), 330, rowTop(place) + 16), 10) << place;
+    EXPECT_GT(whitePixels(table, 55, rowTop(10) + 4, 90, rowTop(10) + 16), 20);
+    EXPECT_EQ(whitePixels(table, 55, rowTop(10) + 20, 200, rowTop(10) + 34), 0);
+
+    // Main menu option 3, load (down, select), select to end the box.
+    const std::vector<Press> load = {{50, kReturn}, {150, kDown}, {160, kDown}, {170, kDown},
+                                     {180, kReturn}, {250, kDown}, {260, kReturn}, {350, kReturn}};
+    constexpr int kLoadedTableShown = 700;
+    ASSERT_EQ(game.run(script(load, 800), {kLoadedTableShown}), 0) << game.output();
+    EXPECT_TRUE(inOrder(game.output(),
+                        {"memCardLoadFile",
+                         "NewOrLoadMenuState: the loaded career is the current match (type 0, "
+                         "round 0)",
+                         menuState("Menu_4", 1)}))
+        << game.output();
+    // The loaded table is the saved one, row for row (the lit backdrop behind it moves a
+    // little: a few pixels either way).
+    const CapturedFrame loaded = game.frame(kLoadedTableShown);
+    for (int place = 0; place < 11; ++place)
+    {
+        const int now = whitePixels(loaded, 50, rowTop(place), 330, rowTop(place) + 20);
+        const int before = whitePixels(table, 50, rowTop(place), 330, rowTop(place) + 20);
+        EXPECT_NEAR(now, before, 5 + before / 50) << place;
+    }
 }
 
 } // namespace
