@@ -15,6 +15,15 @@ namespace
 
 using simd::Colour4;
 
+// How a specialised kernel combines its colour with the target's.
+enum class BlendKind
+{
+    none,
+    alpha,
+    add,
+    other // not specialised
+};
+
 // Pixel positions are packed as x | y << 16 and turned into offsets with a 16-bit multiply.
 static_assert(kGpuMaxDimension < 32768, "pixel coordinates and pitches fit 16 bits");
 
@@ -367,7 +376,7 @@ private:
 // so that texture filtering always works on full groups however short the spans are. Every
 // value is computed as the general path computes it, so both draw the same pixels with the
 // same colours.
-template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend> class FourPixelKernel
+template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend> class FourPixelKernel
 {
 public:
     FourPixelKernel(const SpanSetup& setup, const PixelConfig& config)
@@ -478,7 +487,8 @@ private:
         return current;
     }
 
-    // Source alpha, inverse source alpha, added: as blendPixel for that combination.
+    // As blendPixel for the kernel's combination: source alpha and inverse source alpha
+    // added, or source and destination added (one, one), each channel saturating.
     [[gnu::always_inline]] inline __m128i blend(const Colour4& source, const int32_t* at) const
     {
         const uint32_t opaque = c.targetAlpha ? 0u : 0xFF000000u;
@@ -486,6 +496,8 @@ private:
             _mm_set_epi32(static_cast<int>(c.colour[at[3]]), static_cast<int>(c.colour[at[2]]),
                           static_cast<int>(c.colour[at[1]]), static_cast<int>(c.colour[at[0]])),
             _mm_set1_epi32(static_cast<int>(opaque)));
+        if constexpr (kBlend == BlendKind::add)
+            return _mm_adds_epu8(simd::narrow(source), dest);
         const Colour4 alpha = simd::spreadAlpha(source);
         const __m128i full = _mm_set1_epi16(255);
         const Colour4 inverse = {_mm_sub_epi16(full, alpha.lo), _mm_sub_epi16(full, alpha.hi)};
@@ -532,7 +544,8 @@ private:
         alignas(16) int32_t colourAt[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(colourAt), offsets(xy, c.colourPitch));
         alignas(16) uint32_t pixels[4];
-        const __m128i result = kBlend ? blend(shaded, colourAt) : simd::narrow(shaded);
+        const __m128i result =
+            kBlend != BlendKind::none ? blend(shaded, colourAt) : simd::narrow(shaded);
         _mm_store_si128(reinterpret_cast<__m128i*>(pixels), result);
         scatter(c.colour, colourAt, pixels, lanes);
     }
@@ -582,7 +595,7 @@ struct Plane8
 
 // FourPixelKernel eight pixels at a time with AVX2 (run only where the processor has it): the
 // same steps at twice the width, so the same colours to the bit.
-template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend> class EightPixelKernel
+template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend> class EightPixelKernel
 {
 public:
     EightPixelKernel(const SpanSetup& setup, const PixelConfig& config)
@@ -689,6 +702,8 @@ private:
                       c.colour + _mm256_cvtsi256_si32(at)))
                 : simd8::gather(c.colour, at);
         const __m256i dest = _mm256_or_si256(old, _mm256_set1_epi32(static_cast<int>(opaque)));
+        if constexpr (kBlend == BlendKind::add)
+            return _mm256_adds_epu8(simd8::narrow(source), dest);
         const simd8::Colour8 alpha = simd8::spreadAlpha(source);
         const __m256i full = _mm256_set1_epi16(255);
         const simd8::Colour8 inverse = {_mm256_sub_epi16(full, alpha.lo),
@@ -747,7 +762,8 @@ private:
         const bool run = lanes == 8 && simd8::allEqual(xy, _mm256_add_epi32(
                                                                first, _mm256_setr_epi32(
                                                                           0, 1, 2, 3, 4, 5, 6, 7)));
-        const __m256i result = kBlend ? blend(shaded, at, run) : simd8::narrow(shaded);
+        const __m256i result =
+            kBlend != BlendKind::none ? blend(shaded, at, run) : simd8::narrow(shaded);
         if (run)
         {
             _mm256_storeu_si256(
@@ -893,7 +909,7 @@ template <typename Kernel, bool kDepth> struct Entries
 // Others go to the four-pixel kernel.
 template <bool kDepth> struct FlatEntries
 {
-    using Four = Entries<FourPixelKernel<false, false, false, false>, kDepth>;
+    using Four = Entries<FourPixelKernel<false, false, false, BlendKind::none>, kDepth>;
 
     struct Writing
     {
@@ -996,9 +1012,26 @@ bool stage1Shape(const PixelConfig& c, bool* texture)
     return !*texture || GpuSimdSampler::canSampleFourAtOnce(c.samplers[1]);
 }
 
+// The blending the kernels do: none (the source replaces), source alpha over inverse source
+// alpha, or the sum of source and destination (glows and lights).
+BlendKind blendKind(const PixelConfig& c)
+{
+    if (!c.blend)
+        return BlendKind::none;
+    if (c.blendOp != BlendOp::add)
+        return BlendKind::other;
+    if (c.srcBlend == Blend::one && c.destBlend == Blend::zero)
+        return BlendKind::none;
+    if (c.srcBlend == Blend::srcAlpha && c.destBlend == Blend::invSrcAlpha)
+        return BlendKind::alpha;
+    if (c.srcBlend == Blend::one && c.destBlend == Blend::one)
+        return BlendKind::add;
+    return BlendKind::other;
+}
+
 using Kernel = PixelFunctions;
 
-template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend, bool kDepth>
+template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend, bool kDepth>
 Kernel entries(bool wide)
 {
     // Untextured pixels gain nothing from the width: they are always shaded four at a time.
@@ -1008,13 +1041,13 @@ Kernel entries(bool wide)
             using Eight = Entries<EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
             return {Eight::spans, Eight::triangle};
         }
-    if constexpr (!kTex0 && !kTex1 && !kBlend)
+    if constexpr (!kTex0 && !kTex1 && kBlend == BlendKind::none)
         return {FlatEntries<kDepth>::spans, FlatEntries<kDepth>::triangle};
     using Four = Entries<FourPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
     return {Four::spans, Four::triangle};
 }
 
-template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kBlend>
+template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend>
 Kernel pickDepth(bool depth, bool wide)
 {
     return depth ? entries<kTex0, kAlphaMod0, kTex1, kBlend, true>(wide)
@@ -1022,14 +1055,21 @@ Kernel pickDepth(bool depth, bool wide)
 }
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1>
-Kernel pickBlend(bool blend, bool depth, bool wide)
+Kernel pickBlend(BlendKind blend, bool depth, bool wide)
 {
-    return blend ? pickDepth<kTex0, kAlphaMod0, kTex1, true>(depth, wide)
-                 : pickDepth<kTex0, kAlphaMod0, kTex1, false>(depth, wide);
+    switch (blend)
+    {
+    case BlendKind::alpha:
+        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::alpha>(depth, wide);
+    case BlendKind::add:
+        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::add>(depth, wide);
+    default:
+        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::none>(depth, wide);
+    }
 }
 
 template <bool kTex0, bool kAlphaMod0>
-Kernel pickStage1(bool tex1, bool blend, bool depth, bool wide)
+Kernel pickStage1(bool tex1, BlendKind blend, bool depth, bool wide)
 {
     return tex1 ? pickBlend<kTex0, kAlphaMod0, true>(blend, depth, wide)
                 : pickBlend<kTex0, kAlphaMod0, false>(blend, depth, wide);
@@ -1046,17 +1086,14 @@ Kernel selectKernel(const PixelConfig& c)
     bool tex0 = false, alphaMod0 = false, tex1 = false;
     if (c.fog || c.alphaTest || !stage0Shape(c, &tex0, &alphaMod0) || !stage1Shape(c, &tex1))
         return {nullptr, nullptr};
-    const bool alphaBlend = c.blend && c.blendOp == BlendOp::add && c.srcBlend == Blend::srcAlpha &&
-                            c.destBlend == Blend::invSrcAlpha;
-    const bool replace = !c.blend || (c.blendOp == BlendOp::add && c.srcBlend == Blend::one &&
-                                      c.destBlend == Blend::zero);
-    if (!alphaBlend && !replace)
+    const BlendKind blend = blendKind(c);
+    if (blend == BlendKind::other)
         return {nullptr, nullptr};
     const bool depth = c.depthTest, wide = wideKernels(c);
     if (tex0)
-        return alphaMod0 ? pickStage1<true, true>(tex1, alphaBlend, depth, wide)
-                         : pickStage1<true, false>(tex1, alphaBlend, depth, wide);
-    return pickStage1<false, false>(tex1, alphaBlend, depth, wide);
+        return alphaMod0 ? pickStage1<true, true>(tex1, blend, depth, wide)
+                         : pickStage1<true, false>(tex1, blend, depth, wide);
+    return pickStage1<false, false>(tex1, blend, depth, wide);
 }
 
 } // namespace

@@ -131,6 +131,21 @@ const Case kCases[] = {
          d.setBlend(sys::Blend::srcAlpha, sys::Blend::invSrcAlpha);
      },
      false},
+    {"additive over texture alpha",
+     [](TestDevice& d, const Textures& t)
+     {
+         textureTimesDiffuse(d, t.square);
+         d.setBlend(sys::Blend::one, sys::Blend::one);
+     },
+     false},
+    {"additive, untextured, no depth test",
+     [](TestDevice& d, const Textures&)
+     {
+         d.diffuseOnly();
+         d.setBlend(sys::Blend::one, sys::Blend::one);
+         d->setRenderState(sys::RenderState::zEnable, 0);
+     },
+     false},
     {"replace blend, no depth test",
      [](TestDevice& d, const Textures& t)
      {
@@ -319,6 +334,11 @@ TEST(GpuSpecialised, CommonStatesAreSpecialisedAndOthersAreNot)
     c.depthTest = c.depthWrite = true;
     c.depthFunc = sys::Compare::lessEqual;
     EXPECT_NE(nullptr, sys::selectSpanKernel(c));
+    sys::PixelConfig additive = c;
+    additive.blend = true;
+    additive.blendOp = sys::BlendOp::add;
+    additive.srcBlend = additive.destBlend = sys::Blend::one;
+    EXPECT_NE(nullptr, sys::selectSpanKernel(additive)) << "glows add source and destination";
     struct Other
     {
         const char* name;
@@ -330,11 +350,20 @@ TEST(GpuSpecialised, CommonStatesAreSpecialisedAndOthersAreNot)
          [](sys::PixelConfig& p) { p.samplers[0].addressU = sys::TextureAddress::clamp; }},
         {"point filter",
          [](sys::PixelConfig& p) { p.samplers[0].magFilter = sys::TextureFilter::point; }},
-        {"additive",
+        {"destination colour",
+         [](sys::PixelConfig& p)
+         {
+             p.blend = true;
+             p.blendOp = sys::BlendOp::add;
+             p.srcBlend = sys::Blend::destColor;
+             p.destBlend = sys::Blend::zero;
+         }},
+        {"additive, subtracted",
          [](sys::PixelConfig& p)
          {
              p.blend = true;
              p.srcBlend = p.destBlend = sys::Blend::one;
+             p.blendOp = sys::BlendOp::subtract;
          }},
         {"texture factor", [](sys::PixelConfig& p) { p.stages[0].colourArg2 = sys::kTaTFactor; }},
     };
