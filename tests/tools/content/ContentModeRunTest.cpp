@@ -17,7 +17,6 @@ namespace
 namespace fs = std::filesystem;
 
 // Virtual keys the sample "Game.ini" binds to the menu and keyboard actions.
-constexpr int kLeft = 37;
 constexpr int kUp = 38;
 constexpr int kRight = 39;
 constexpr int kDown = 40;
