@@ -305,6 +305,13 @@ void SaveLoadState::setFrameOfLabel(const char* label)
         m_boxMovie->setFrame(found->time);
 }
 
+void SaveLoadState::onLeaveStart()
+{
+    // run() closes the box itself when the dialogue ends; only a box still looping is closed.
+    if (m_boxMovie && m_boxMovie->labelMode)
+        closeBox();
+}
+
 int32_t SaveLoadState::leaveStep()
 {
     return m_boxMovie && m_boxMovie->playing ? 0 : 1;

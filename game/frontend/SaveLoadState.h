@@ -72,6 +72,9 @@ protected:
     void onFirstUpdate() override;
     int32_t enter() override;
     int32_t run() override;
+    // A box still open (its parent left, the window closed) plays its closing section, so
+    // that the box movie ends and the leave completes.
+    void onLeaveStart() override;
     int32_t leaveStep() override;
     void render() override;
 

@@ -124,7 +124,7 @@ void CareerDisplayState::onLeaveStart()
 
 int32_t CareerDisplayState::leaveStep()
 {
-    return (flashMenu && flashMenu->playing) || (infoMovie && infoMovie->playing) ? 0 : 1;
+    return flashMenuClosed() && !(infoMovie && infoMovie->playing) ? 1 : 0;
 }
 
 void CareerDisplayState::render()

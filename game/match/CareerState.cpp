@@ -124,6 +124,13 @@ void CareerState::render()
     GsCameraManager::instance()->update();
 }
 
+void CareerState::renderLeaving()
+{
+    if (levelShown == 1)
+        if (GsLevel* level = GsLevel::current())
+            level->render();
+}
+
 void CareerState::onChildFinished(BcState* child, int32_t /*slotKind*/)
 {
     if (!child || child->name() != BcString("ZezovGameState"))

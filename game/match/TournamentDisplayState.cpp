@@ -163,7 +163,7 @@ void TournamentDisplayState::onLeaveStart()
 
 int32_t TournamentDisplayState::leaveStep()
 {
-    if ((flashMenu && flashMenu->playing) || (infoMovie && infoMovie->playing))
+    if (!flashMenuClosed() || (infoMovie && infoMovie->playing))
         return 0;
     if (flashMenu)
     {

@@ -218,6 +218,13 @@ void TournamentState::render()
     GsCameraManager::instance()->update();
 }
 
+void TournamentState::renderLeaving()
+{
+    if (stage != kRoundScreenDue)
+        if (GsLevel* level = GsLevel::current())
+            level->render();
+}
+
 void TournamentState::onChildFinished(BcState* child, int32_t /*slotKind*/)
 {
     if (!child || child->name() != BcString("ZezovGameState"))

@@ -64,6 +64,9 @@ protected:
     int32_t enter() override;
     int32_t run() override;
     void render() override;
+    // The level goes on being drawn while leaving: the panels of the screens that close
+    // with it advance only when drawn, and those screens wait for them to end.
+    void renderLeaving() override;
     void onChildFinished(BcState* child, int32_t slotKind) override;
     void onLeaveStart() override;
     int32_t leaveStep() override;

@@ -75,7 +75,7 @@ void TournamentWinLoseState::onLeaveStart()
 
 int32_t TournamentWinLoseState::leaveStep()
 {
-    return (flashMenu && flashMenu->playing) || (infoMovie && infoMovie->playing) ? 0 : 1;
+    return flashMenuClosed() && !(infoMovie && infoMovie->playing) ? 1 : 0;
 }
 
 void TournamentWinLoseState::render()
