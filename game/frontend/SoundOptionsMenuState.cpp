@@ -1,5 +1,6 @@
 #include "game/frontend/SoundOptionsMenuState.h"
 
+#include "base/BcLog.h"
 #include "game/frontend/ConfirmState.h"
 #include "game/frontend/FrontEndState.h"
 #include "game/frontend/OptionsMenuHost.h"

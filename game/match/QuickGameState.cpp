@@ -1,5 +1,6 @@
 #include "game/match/QuickGameState.h"
 
+#include "base/BcLog.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MatchVenue.h"
 #include "game/match/PlayerProfile.h"
