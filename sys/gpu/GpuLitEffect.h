@@ -30,6 +30,28 @@ protected:
     // division and one chain of light sums serve four vertices.
     void finishFour(const uint8_t* first, uint32_t stride, const VertexLayout& layout,
                     const __m128 p[4], const __m128 n[4], GpuVertexOut* out) const;
+    // Skins and finishes `count` vertices `stride` bytes apart: blocks of four through
+    // skinFour(i, p[4], n[4]) (the block starting at vertex i) and finishFour, the rest one at
+    // a time through skinOne(i, &p, &n) and finishPrepared.
+    template <typename SkinFour, typename SkinOne>
+    void finishRun(const uint8_t* first, uint32_t stride, uint32_t count,
+                   const VertexLayout& layout, GpuVertexOut* out, SkinFour skinFour,
+                   SkinOne skinOne) const
+    {
+        uint32_t i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            __m128 p[4], n[4];
+            skinFour(i, p, n);
+            finishFour(first + static_cast<size_t>(i) * stride, stride, layout, p, n, &out[i]);
+        }
+        for (; i < count; ++i)
+        {
+            __m128 p, n;
+            skinOne(i, &p, &n);
+            finishPrepared(first + static_cast<size_t>(i) * stride, layout, p, n, &out[i]);
+        }
+    }
 
     const float* m_skinning;
     GpuSkinPalette m_palette; // m_skinning as prepareDraw found it

@@ -30,22 +30,12 @@ void VsSingleBonedLit::runMany(const uint8_t* first, uint32_t stride, uint32_t c
         *skinnedP = m_palette.point(0, p);
         *skinnedN = m_palette.vector(0, n);
     };
-    uint32_t i = 0;
-    for (; i + 4 <= count; i += 4)
+    const auto skinFour = [&](uint32_t i, __m128 p[4], __m128 n[4])
     {
-        __m128 skinnedP[4], skinnedN[4];
         for (uint32_t k = 0; k < 4; ++k)
-            skin(i + k, &skinnedP[k], &skinnedN[k]);
-        finishFour(first + static_cast<size_t>(i) * stride, stride, layout, skinnedP, skinnedN,
-                   &out[i]);
-    }
-    for (; i < count; ++i)
-    {
-        __m128 skinnedP, skinnedN;
-        skin(i, &skinnedP, &skinnedN);
-        finishPrepared(first + static_cast<size_t>(i) * stride, layout, skinnedP, skinnedN,
-                       &out[i]);
-    }
+            skin(i + k, &p[k], &n[k]);
+    };
+    finishRun(first, stride, count, layout, out, skinFour, skin);
 }
 
 } // namespace sys
