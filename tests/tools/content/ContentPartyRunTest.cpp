@@ -184,16 +184,6 @@ bool isCricket(int32_t mode)
     return mode == PartyPlayer::kCricketUs || mode == PartyPlayer::kCricketUk;
 }
 
-std::vector<std::string> linesWith(const std::string& text, const std::string& marker)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(marker) != std::string::npos)
-            lines.push_back(line);
-    return lines;
-}
-
 // The run: the program on a copy of the sample content, stepped by keys from the language
 // menu through the main menu into each party game and back.
 class PartyRun
