@@ -5,6 +5,7 @@
 #include "tests/game/party/PartyHudSupport.h"
 #include "tests/game/party/PartyTestSupport.h"
 #include "tests/game/party/SweepThrower.h"
+#include "tests/game/party/TableStateCheck.h"
 
 #include <cmath>
 #include <map>
@@ -23,6 +24,7 @@ constexpr int32_t kMaxDartFrames = 3000;
 constexpr int32_t kMaxSettleFrames = 500;
 constexpr int32_t kPauseFrames = 60;
 
+using party_test::expectTableState;
 using party_test::SweepThrower;
 using Aim = SweepThrower::Aim;
 
@@ -326,15 +328,6 @@ protected:
                 EXPECT_EQ(m_play->lastResult(), PartyPlayer::kResultNothing);
             }
             break;
-        case StepKind::kCopyScore:
-            EXPECT_EQ(player(step.value - 1).score(), player(step.player - 1).score());
-            break;
-        case StepKind::kCopyProgress:
-            EXPECT_EQ(player(step.value - 1).progress(), player(step.player - 1).progress());
-            break;
-        case StepKind::kEndVisit:
-            EXPECT_EQ(player(step.player - 1).zezovThrown(), 0);
-            break;
         case StepKind::kLoseLife:
             expectLifeLost(game, step);
             break;
@@ -343,28 +336,17 @@ protected:
             EXPECT_EQ(m_game->currentPlayer(), step.value - 1);
             EXPECT_EQ(current().zezovThrown(), 0);
             break;
-        case StepKind::kFirstIn:
-            EXPECT_EQ(m_game->firstPlayerIn(), step.value - 1);
-            break;
-        case StepKind::kCount:
-            EXPECT_EQ(m_game->playersIn(), step.value);
-            break;
         case StepKind::kTarget:
-        {
             if (step.player - 1 == m_game->currentPlayer())
                 settle(); // a killer's victims are refilled while it aims
-            uint32_t flags = 0;
-            uint32_t rings = 0;
-            player(step.player - 1).currentTarget(flags, rings);
-            EXPECT_EQ(flags, step.flags);
-            EXPECT_EQ(rings, step.rings);
-            break;
-        }
-        case StepKind::kDisplay:
-            EXPECT_EQ(player(step.player - 1).displayValue(), step.value);
+            expectTableState(*m_game, step);
             break;
         case StepKind::kWinner:
             expectWinner(game, step.value - 1);
+            break;
+        default:
+            // The steps the game only has to show.
+            EXPECT_TRUE(expectTableState(*m_game, step)) << "a step the replay does not know";
             break;
         }
     }
