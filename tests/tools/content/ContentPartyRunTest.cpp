@@ -12,6 +12,7 @@
 #include "scene/GsFlashMenu.h"
 #include "tests/game/party/PartyGameTable.h"
 #include "tests/game/party/SweepThrower.h"
+#include "tests/game/party/TableStateCheck.h"
 #include "tests/support/GameProgram.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
@@ -130,6 +131,7 @@ constexpr RunGame kRunGames[] = {
     {"shanghai", 14, 2, kShanghai},
 };
 
+using party_test::expectTableState;
 using party_test::SweepThrower;
 using Aim = SweepThrower::Aim;
 
@@ -451,15 +453,6 @@ public:
                 EXPECT_EQ(play()->lastResult(), PartyPlayer::kResultNothing);
             }
             break;
-        case StepKind::kCopyScore:
-            EXPECT_EQ(player(step.value - 1).score(), player(step.player - 1).score());
-            break;
-        case StepKind::kCopyProgress:
-            EXPECT_EQ(player(step.value - 1).progress(), player(step.player - 1).progress());
-            break;
-        case StepKind::kEndVisit:
-            EXPECT_EQ(player(step.player - 1).zezovThrown(), 0);
-            break;
         case StepKind::kLoseLife:
             EXPECT_EQ(player(step.player - 1).lives(), step.lives);
             EXPECT_EQ(player(step.player - 1).isOut(), step.value);
@@ -468,28 +461,17 @@ public:
             settle();
             EXPECT_EQ(party()->currentPlayer(), step.value - 1);
             break;
-        case StepKind::kFirstIn:
-            EXPECT_EQ(party()->firstPlayerIn(), step.value - 1);
-            break;
-        case StepKind::kCount:
-            EXPECT_EQ(party()->playersIn(), step.value);
-            break;
         case StepKind::kTarget:
-        {
             if (step.player - 1 == party()->currentPlayer())
-                settle();
-            uint32_t flags = 0;
-            uint32_t rings = 0;
-            player(step.player - 1).currentTarget(flags, rings);
-            EXPECT_EQ(flags, step.flags);
-            EXPECT_EQ(rings, step.rings);
-            break;
-        }
-        case StepKind::kDisplay:
-            EXPECT_EQ(player(step.player - 1).displayValue(), step.value);
+                settle(); // a killer's victims are refilled while it aims
+            expectTableState(*party(), step);
             break;
         case StepKind::kWinner:
             expectWinner(run, step.value - 1);
+            break;
+        default:
+            // The steps the game only has to show.
+            EXPECT_TRUE(expectTableState(*party(), step)) << "a step the replay does not know";
             break;
         }
     }
