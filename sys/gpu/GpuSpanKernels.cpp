@@ -100,7 +100,7 @@ struct PixelQueue
     bool full() const { return count > kCapacity - 4; }
 
     // Appends the lanes set in mask of the four pixels from (x, y). Four entries are written
-    // whatever the mask (the next append or padTo overwrites the extra ones), so that no
+    // whatever the mask (the next append or pad overwrites the extra ones), so that no
     // lane needs a branch.
     [[gnu::always_inline]] inline void append(int32_t x, int32_t y, int mask)
     {
@@ -120,12 +120,15 @@ struct PixelQueue
         return list.count;
     }
 
-    // Fills the last group of `lanes` with copies of the last pixel, so that every lane holds
-    // a real pixel's values.
-    void padTo(int lanes)
+    // Fills the eight entries after the last pixel with copies of it, so that every lane of the
+    // last group (of four or of eight) holds a real pixel's values; the room after kCapacity
+    // holds them.
+    void pad()
     {
-        for (int i = count; i % lanes != 0; ++i)
-            xy[i] = xy[count - 1];
+        static_assert(sizeof(xy) / sizeof(xy[0]) >= kCapacity + 8, "room for eight copies");
+        const __m128i last = _mm_set1_epi32(xy[count - 1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(xy + count), last);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(xy + count + 4), last);
     }
 };
 
@@ -427,7 +430,7 @@ public:
     {
         if (queue->count == 0)
             return;
-        queue->padTo(4);
+        queue->pad();
         int i = 0;
         for (; i + 4 < queue->count; i += 8)
             shadeEight(queue->xy + i, queue->count - i - 4);
@@ -642,7 +645,7 @@ public:
     {
         if (queue->count == 0)
             return;
-        queue->padTo(8);
+        queue->pad();
         int i = 0;
         for (; i + 8 < queue->count; i += 16)
             shadeSixteen(queue->xy + i, queue->count - i - 8);
