@@ -83,6 +83,26 @@ void TournamentDisplayState::onFirstUpdate()
         infoMovie->playLabels(BcString("stop"), BcString("stop_loop"));
     texts = StringTableManager::instance()->findOrLoad("ZezovGame");
     quitAnswer = 0;
+    if (record)
+        logMessage("TournamentDisplayState: round \"%s\", the portraits of roster entries %d (%s) "
+                   "and %d (%s)",
+                   record->current().name.c_str(), static_cast<int>(portraitEntry(0)),
+                   rosterName(portraitEntry(0)), static_cast<int>(portraitEntry(1)),
+                   rosterName(portraitEntry(1)));
+}
+
+int32_t TournamentDisplayState::portraitEntry(int side) const
+{
+    // The human plays roster entry 0; the opponent its roster number.
+    return side == 0 ? 0 : record->current().opponent;
+}
+
+const char* TournamentDisplayState::rosterName(int32_t entry)
+{
+    const ZezovTopState* top = ZezovTopState::game();
+    if (!top || entry < 0 || static_cast<std::size_t>(entry) >= top->playerRoster[0].size())
+        return "none";
+    return top->playerRoster[0][static_cast<std::size_t>(entry)].c_str();
 }
 
 int32_t TournamentDisplayState::enter()
@@ -209,15 +229,16 @@ void TournamentDisplayState::drawRound()
                             top->profiles[1]->secondName().c_str());
         }
 
-        // The human plays roster entry 0; the opponent its roster number.
-        const std::size_t portraitIndex[2] = {0, static_cast<std::size_t>(round.opponent)};
+        // Each portrait takes a screen view of its own: a print leaves the camera's view
+        // current for later 3-D drawing, in which the portraits would miss the screen.
         const float portraitX[2] = {-0.63f, -0.15f};
         for (int side = 0; side < 2; ++side)
         {
-            if (portraitIndex[side] >= top->portraits.size() || !top->portraits[portraitIndex[side]])
+            const auto entry = static_cast<std::size_t>(portraitEntry(side));
+            if (entry >= top->portraits.size() || !top->portraits[entry])
                 continue;
-            portrait.setBitmap(top->portraits[portraitIndex[side]]);
-            portrait.draw({portraitX[side], 0.266f, 0.0f}, 0.0f, 0, 0, 0);
+            portrait.setBitmap(top->portraits[entry]);
+            portrait.draw({portraitX[side], 0.266f, 0.0f}, 0.0f, 0, 1, 0);
         }
         portrait.setBitmap(nullptr);
 

@@ -59,6 +59,10 @@ protected:
 private:
     // True in a tournament, false in a career.
     static bool tournamentMode();
+    // The roster entry whose portrait shows on `side`: 0 the human's, 1 the opponent's.
+    int32_t portraitEntry(int side) const;
+    // Roster list 0's entry, or "none".
+    static const char* rosterName(int32_t entry);
     void drawRound();
 
     GsFontPrintState m_roundPrintState;
