@@ -210,13 +210,7 @@ void TournamentDisplayState::drawRound()
     const StringTable* table = texts ? texts : StringTableManager::instance()->findOrLoad("ZezovGame");
     const TournamentRound& round = record->current();
 
-    m_roundPrintState = top->menuPrintState;
-    m_roundPrintState.flags = GsFontPrintState::kLeft | GsFontPrintState::kTop;
-    m_roundPrintState.setShadow(1);
-    m_roundPrintState.clipEnabled = 0;
-    m_roundPrintState.setColour({1.0f, 1.0f, 1.0f, 1.0f});
-    GsFontPrintState* previous = &font.printState();
-    font.setPrintState(&m_roundPrintState);
+    GsFontPrintState* previous = beginPrint(font, {1.0f, 1.0f, 1.0f, 1.0f});
     {
         FullScreenView screen;
         if (top->profiles[0])
@@ -224,7 +218,7 @@ void TournamentDisplayState::drawRound()
                             top->profiles[0]->secondName().c_str());
         if (top->profiles[1])
         {
-            m_roundPrintState.flags = kRightAligned;
+            font.printState().flags = kRightAligned;
             font.printInBox(130.0f, 265.0f, 200.0f, 35.0f, kDepth, "%s",
                             top->profiles[1]->secondName().c_str());
         }
@@ -242,7 +236,7 @@ void TournamentDisplayState::drawRound()
         }
         portrait.setBitmap(nullptr);
 
-        m_roundPrintState.flags = kCentred;
+        font.printState().flags = kCentred;
         const float secondLineY = round.setsToWinMatch < 2 ? 325.0f : 350.0f;
         if (round.setsToWinMatch < 2)
         {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/frontend/ZezovMenuState.h"
-#include "scene/GsFontPrintState.h"
 #include "scene/GsSprite.h"
 
 #include <cstdint>
@@ -64,6 +63,4 @@ private:
     // Roster list 0's entry, or "none".
     static const char* rosterName(int32_t entry);
     void drawRound();
-
-    GsFontPrintState m_roundPrintState;
 };

@@ -91,13 +91,8 @@ void TournamentWinLoseState::drawResults()
         return;
     GsFont& font = *top->menuFont;
     const StringTable* table = texts ? texts : StringTableManager::instance()->findOrLoad("Menu");
-    m_resultPrintState = top->menuPrintState;
-    m_resultPrintState.flags = GsFontPrintState::kLeft | GsFontPrintState::kTop;
-    m_resultPrintState.setShadow(1);
-    m_resultPrintState.clipEnabled = 0;
-    m_resultPrintState.setColour({1.0f, 1.0f, 1.0f, 1.0f});
-    GsFontPrintState* previous = &font.printState();
-    font.setPrintState(&m_resultPrintState);
+    // The round screen's print state.
+    GsFontPrintState* previous = beginPrint(font, {1.0f, 1.0f, 1.0f, 1.0f});
 
     font.printAt(48.0f, 104.0f, kDepth, "%s:", record->current().name.c_str());
     float y = kFirstPlayerY;

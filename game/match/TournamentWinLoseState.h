@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/frontend/ZezovMenuState.h"
-#include "scene/GsFontPrintState.h"
 #include "scene/GsSprite.h"
 
 #include <cstdint>
@@ -51,6 +50,4 @@ protected:
 
 private:
     void drawResults();
-
-    GsFontPrintState m_resultPrintState;
 };
