@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-TournamentDisplayState::TournamentDisplayState(Tournament* shown) : record(shown)
+TournamentDisplayState::TournamentDisplayState(Tournament* shown) : TournamentScreenState(shown)
 {
     setName("TournamentDisplayState");
     portrait.size() = {kPortraitSize, kPortraitSize};
@@ -74,13 +74,9 @@ bool TournamentDisplayState::tournamentMode()
 void TournamentDisplayState::onFirstUpdate()
 {
     if (ZezovTopState* top = ZezovTopState::game())
-    {
         flashMenu = top->flashMenus[tournamentMode() ? ZezovTopState::kMenu3 : ZezovTopState::kMenu2]
                         .get();
-        infoMovie = TournamentState::panel(*top, "menu_tournament_imformation");
-    }
-    if (infoMovie)
-        infoMovie->playLabels(BcString("stop"), BcString("stop_loop"));
+    openPanel("menu_tournament_imformation");
     texts = StringTableManager::instance()->findOrLoad("ZezovGame");
     quitAnswer = 0;
     if (record)
@@ -172,13 +168,6 @@ int32_t TournamentDisplayState::run()
         return 1;
     }
     return 0;
-}
-
-void TournamentDisplayState::onLeaveStart()
-{
-    if (infoMovie)
-        infoMovie->labelMode = 0;
-    ZezovMenuState::onLeaveStart();
 }
 
 int32_t TournamentDisplayState::leaveStep()

@@ -5,7 +5,6 @@
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/PlayerProfile.h"
 #include "game/match/Tournament.h"
-#include "game/match/TournamentState.h"
 #include "scene/GsFlashMenu.h"
 #include "scene/GsFlashMovie.h"
 #include "scene/GsFont.h"
@@ -18,7 +17,7 @@ constexpr float kDescriptionOffset = 25.0f;
 
 } // namespace
 
-TournamentWinLoseState::TournamentWinLoseState(Tournament* shown) : record(shown)
+TournamentWinLoseState::TournamentWinLoseState(Tournament* shown) : TournamentScreenState(shown)
 {
     setName("TournamentWinLoseState");
 }
@@ -28,12 +27,8 @@ TournamentWinLoseState::~TournamentWinLoseState() = default;
 void TournamentWinLoseState::onFirstUpdate()
 {
     if (ZezovTopState* top = ZezovTopState::game())
-    {
         flashMenu = top->flashMenus[ZezovTopState::kMenu1].get();
-        infoMovie = TournamentState::panel(*top, "TOURNAMENT_RESULTS_main");
-    }
-    if (infoMovie)
-        infoMovie->playLabels(BcString("stop"), BcString("stop_loop"));
+    openPanel("TOURNAMENT_RESULTS_main");
     texts = StringTableManager::instance()->findOrLoad("Menu");
 }
 
@@ -64,13 +59,6 @@ int32_t TournamentWinLoseState::run()
     playMenuSounds();
     const uint32_t flags = flashMenu ? flashMenu->update() : GsFlashMenu::kUpdated;
     return (flags & GsFlashMenu::kSelect) && flashMenu->currentOption() == 0 ? 1 : 0;
-}
-
-void TournamentWinLoseState::onLeaveStart()
-{
-    if (infoMovie)
-        infoMovie->labelMode = 0;
-    ZezovMenuState::onLeaveStart();
 }
 
 int32_t TournamentWinLoseState::leaveStep()
