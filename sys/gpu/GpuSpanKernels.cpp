@@ -67,6 +67,26 @@ constexpr LaneList kLaneLists[16] = {laneList(0),  laneList(1),  laneList(2),  l
                                      laneList(8),  laneList(9),  laneList(10), laneList(11),
                                      laneList(12), laneList(13), laneList(14), laneList(15)};
 
+// For each mask of eight lanes: the numbers of the set lanes, one a byte from the lowest, and
+// how many there are.
+struct LaneLists8
+{
+    uint64_t lanes[256];
+    uint8_t counts[256];
+};
+
+constexpr LaneLists8 laneLists8()
+{
+    LaneLists8 table = {};
+    for (int mask = 0; mask < 256; ++mask)
+        for (int lane = 0; lane < 8; ++lane)
+            if (mask & (1 << lane))
+                table.lanes[mask] |= static_cast<uint64_t>(lane) << (8 * table.counts[mask]++);
+    return table;
+}
+
+constexpr LaneLists8 kLaneLists8 = laneLists8();
+
 // The pixels of one triangle that are covered and pass the depth test, waiting to be shaded
 // four at a time. Shading them after the test is sound because a triangle covers each pixel
 // once and the queue is emptied before the span function returns.
@@ -80,7 +100,7 @@ struct PixelQueue
     bool full() const { return count > kCapacity - 4; }
 
     // Appends the lanes set in mask of the four pixels from (x, y). Four entries are written
-    // whatever the mask (the next append or padTo overwrites the extra ones), so that no
+    // whatever the mask (the next append or pad overwrites the extra ones), so that no
     // lane needs a branch.
     [[gnu::always_inline]] inline void append(int32_t x, int32_t y, int mask)
     {
@@ -100,12 +120,15 @@ struct PixelQueue
         return list.count;
     }
 
-    // Fills the last group of `lanes` with copies of the last pixel, so that every lane holds
-    // a real pixel's values.
-    void padTo(int lanes)
+    // Fills the eight entries after the last pixel with copies of it, so that every lane of the
+    // last group (of four or of eight) holds a real pixel's values; the room after kCapacity
+    // holds them.
+    void pad()
     {
-        for (int i = count; i % lanes != 0; ++i)
-            xy[i] = xy[count - 1];
+        static_assert(sizeof(xy) / sizeof(xy[0]) >= kCapacity + 8, "room for eight copies");
+        const __m128i last = _mm_set1_epi32(xy[count - 1]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(xy + count), last);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(xy + count + 4), last);
     }
 };
 
@@ -203,6 +226,33 @@ struct Plane4
     }
 };
 
+template <Compare kFunction> using DepthFunction = std::integral_constant<Compare, kFunction>;
+
+// Calls f with the draw's depth function (always without a depth test) as a constant, so that
+// each gets its own loop; never calls it for `never`.
+template <bool kDepth, typename F> void withDepthFunction(const PixelConfig& c, F f)
+{
+    switch (kDepth ? c.depthFunc : Compare::always)
+    {
+    case Compare::never:
+        return;
+    case Compare::less:
+        return f(DepthFunction<Compare::less>());
+    case Compare::equal:
+        return f(DepthFunction<Compare::equal>());
+    case Compare::lessEqual:
+        return f(DepthFunction<Compare::lessEqual>());
+    case Compare::greater:
+        return f(DepthFunction<Compare::greater>());
+    case Compare::notEqual:
+        return f(DepthFunction<Compare::notEqual>());
+    case Compare::greaterEqual:
+        return f(DepthFunction<Compare::greaterEqual>());
+    default:
+        return f(DepthFunction<Compare::always>());
+    }
+}
+
 // Coverage and the depth test of one triangle, four aligned pixels at a time (so that a group
 // never reaches into another thread's screen tile). Each group is handed to `sink` with the
 // lanes that passed, after their depth has been written.
@@ -216,44 +266,18 @@ public:
 
     template <typename Sink> void spans(const Span* spans, int count, Sink& sink)
     {
-        withDepthFunction([&](auto function)
-                          { coverSpans<decltype(function)::value>(spans, count, sink); });
+        withDepthFunction<kDepth>(c, [&](auto function)
+                                  { coverSpans<decltype(function)::value>(spans, count, sink); });
     }
 
     template <typename Sink>
     void triangle(const EdgeFunctions& edges, const PixelBox& box, Sink& sink)
     {
-        withDepthFunction([&](auto function)
-                          { coverTriangle<decltype(function)::value>(edges, box, sink); });
+        withDepthFunction<kDepth>(c, [&](auto function)
+                                  { coverTriangle<decltype(function)::value>(edges, box, sink); });
     }
 
 private:
-    template <Compare kFunction> using Function = std::integral_constant<Compare, kFunction>;
-
-    // Calls f with the draw's depth function as a constant, so that each gets its own loop.
-    template <typename F> void withDepthFunction(F f)
-    {
-        switch (kDepth ? c.depthFunc : Compare::always)
-        {
-        case Compare::never:
-            return;
-        case Compare::less:
-            return f(Function<Compare::less>());
-        case Compare::equal:
-            return f(Function<Compare::equal>());
-        case Compare::lessEqual:
-            return f(Function<Compare::lessEqual>());
-        case Compare::greater:
-            return f(Function<Compare::greater>());
-        case Compare::notEqual:
-            return f(Function<Compare::notEqual>());
-        case Compare::greaterEqual:
-            return f(Function<Compare::greaterEqual>());
-        default:
-            return f(Function<Compare::always>());
-        }
-    }
-
     static __m128i lanesOutside(int mask)
     {
         return _mm_load_si128(reinterpret_cast<const __m128i*>(kLanesOutside.lanes[mask]));
@@ -406,7 +430,7 @@ public:
     {
         if (queue->count == 0)
             return;
-        queue->padTo(4);
+        queue->pad();
         int i = 0;
         for (; i + 4 < queue->count; i += 8)
             shadeEight(queue->xy + i, queue->count - i - 4);
@@ -621,7 +645,7 @@ public:
     {
         if (queue->count == 0)
             return;
-        queue->padTo(8);
+        queue->pad();
         int i = 0;
         for (; i + 8 < queue->count; i += 16)
             shadeSixteen(queue->xy + i, queue->count - i - 8);
@@ -885,6 +909,228 @@ template <typename Kernel, bool kDepth> struct Entries
     }
 };
 
+ZEZOV_AVX2_BEGIN
+
+// The lanes of eight pixels from x that lie before the end of the row (pitch), all ones.
+[[gnu::always_inline]] inline __m256i lanesInRow(int32_t x, int32_t pitch)
+{
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(pitch - x), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Eight pixels of a row; past the end of the row (pitch) the lanes read 0 (and nothing is read
+// there).
+[[gnu::always_inline]] inline __m256 loadDepth8(const float* row, int32_t x, int32_t pitch)
+{
+    if (x + 8 <= pitch)
+        return _mm256_loadu_ps(row + x);
+    return _mm256_maskload_ps(row + x, lanesInRow(x, pitch));
+}
+
+// Writes the lanes of `mask` of eight depths of a row, the others back unchanged; past the end
+// of the row (pitch) nothing.
+[[gnu::always_inline]] inline void storeDepth8(float* row, int32_t x, int32_t pitch, __m256 z,
+                                               __m256 old, __m256 mask)
+{
+    const __m256 merged = _mm256_blendv_ps(old, z, mask);
+    if (x + 8 <= pitch)
+        _mm256_storeu_ps(row + x, merged);
+    else
+        _mm256_maskstore_ps(row + x, lanesInRow(x, pitch), merged);
+}
+
+// depthPasses for eight pixels, by the same comparisons (not equal holds for NaN, the others
+// do not).
+template <Compare kFunction> [[gnu::always_inline]] inline __m256 depthPasses8(__m256 z, __m256 depth)
+{
+    if constexpr (kFunction == Compare::never)
+        return _mm256_setzero_ps();
+    else if constexpr (kFunction == Compare::less)
+        return _mm256_cmp_ps(z, depth, _CMP_LT_OQ);
+    else if constexpr (kFunction == Compare::equal)
+        return _mm256_cmp_ps(z, depth, _CMP_EQ_OQ);
+    else if constexpr (kFunction == Compare::lessEqual)
+        return _mm256_cmp_ps(z, depth, _CMP_LE_OQ);
+    else if constexpr (kFunction == Compare::greater)
+        return _mm256_cmp_ps(z, depth, _CMP_GT_OQ);
+    else if constexpr (kFunction == Compare::notEqual)
+        return _mm256_cmp_ps(z, depth, _CMP_NEQ_UQ);
+    else if constexpr (kFunction == Compare::greaterEqual)
+        return _mm256_cmp_ps(z, depth, _CMP_GE_OQ);
+    else
+        return _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+}
+
+// Coverage::triangle eight aligned pixels at a time (a group never leaves its 64-pixel screen
+// tile): the same edge values, depths and tests for each pixel, so the same pixels pass with
+// the same depths, in the same order. Small triangles' boxes are a few groups wide, so half
+// as many groups halves the work of the loop.
+template <bool kDepth> class Coverage8
+{
+public:
+    Coverage8(const SpanSetup& setup, const PixelConfig& config)
+        : s(setup), c(config), m_x0(_mm256_set1_ps(setup.x0)),
+          m_dzdx(_mm256_set1_ps(setup.dzdx)), m_depthPitch(config.depthPitch),
+          m_depthWrite(config.depthWrite)
+    {
+    }
+
+    template <typename Sink>
+    void triangle(const EdgeFunctions& edges, const PixelBox& box, Sink& sink)
+    {
+        withDepthFunction<kDepth>(c, [&](auto function)
+                                  { coverTriangle<decltype(function)::value>(edges, box, sink); });
+    }
+
+private:
+    struct Row
+    {
+        int32_t y;
+        __m256 z; // depthRowBase
+        float* depth;
+        const uint32_t* colour;
+    };
+
+    Row row(int32_t y) const
+    {
+        return {y, _mm256_set1_ps(depthRowBase(s, y)),
+                kDepth ? c.depth + static_cast<size_t>(y) * c.depthPitch : nullptr,
+                c.colour + static_cast<size_t>(y) * c.colourPitch};
+    }
+
+    template <Compare kFunction, typename Sink>
+    [[gnu::always_inline]] inline void group(const Row& r, int32_t x, __m256 pass, Sink& sink)
+    {
+        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lanes());
+        // depthAt, eight pixels at a time.
+        const __m256 dx = _mm256_sub_ps(_mm256_cvtepi32_ps(xs), m_x0);
+        const __m256 z = _mm256_add_ps(r.z, _mm256_mul_ps(m_dzdx, dx));
+        if (kDepth)
+        {
+            const __m256 old = loadDepth8(r.depth, x, m_depthPitch);
+            pass = _mm256_and_ps(pass, depthPasses8<kFunction>(z, old));
+            if (m_depthWrite)
+                storeDepth8(r.depth, x, m_depthPitch, z, old, pass);
+        }
+        _mm_prefetch(reinterpret_cast<const char*>(r.colour + x), _MM_HINT_T0);
+        sink(x, r.y, pass);
+    }
+
+    [[gnu::always_inline]] static inline __m256i lanes()
+    {
+        return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    }
+
+    // As Coverage::coverTriangle: a row's covered pixels are one run, so the first empty
+    // group after a covered one ends the row.
+    template <Compare kFunction, typename Sink>
+    void coverTriangle(const EdgeFunctions& e, const PixelBox& box, Sink& caller)
+    {
+        // A copy in registers: the caller's may alias the queue entries the loop stores.
+        Sink sink = caller;
+        const int32_t firstX = box.left & ~7, lastX = box.right & ~7;
+        __m256i rowStart[3], stepRow[3], stepGroup[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            const int32_t start =
+                e.value[k] + e.stepX[k] * (firstX - e.originX) + e.stepY[k] * (box.top - e.originY);
+            rowStart[k] = _mm256_add_epi32(_mm256_set1_epi32(start),
+                                           _mm256_mullo_epi32(_mm256_set1_epi32(e.stepX[k]), lanes()));
+            stepRow[k] = _mm256_set1_epi32(e.stepY[k]);
+            stepGroup[k] = _mm256_set1_epi32(8 * e.stepX[k]);
+        }
+        const __m256i firstLanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(box.left & 7), lanes());
+        const __m256i lastLanes = _mm256_cmpgt_epi32(lanes(), _mm256_set1_epi32(box.right & 7));
+        for (int32_t y = box.top; y <= box.bottom; ++y)
+        {
+            const Row r = row(y);
+            __m256i f0 = rowStart[0], f1 = rowStart[1], f2 = rowStart[2];
+            bool covered = false;
+            for (int32_t x = firstX; x <= lastX; x += 8)
+            {
+                __m256i outside =
+                    _mm256_srai_epi32(_mm256_or_si256(_mm256_or_si256(f0, f1), f2), 31);
+                if (x == firstX)
+                    outside = _mm256_or_si256(outside, firstLanes);
+                if (x == lastX)
+                    outside = _mm256_or_si256(outside, lastLanes);
+                f0 = _mm256_add_epi32(f0, stepGroup[0]);
+                f1 = _mm256_add_epi32(f1, stepGroup[1]);
+                f2 = _mm256_add_epi32(f2, stepGroup[2]);
+                if (_mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0xFF)
+                {
+                    if (covered)
+                        break;
+                    continue;
+                }
+                covered = true;
+                const __m256 pass =
+                    _mm256_castsi256_ps(_mm256_xor_si256(outside, _mm256_set1_epi32(-1)));
+                group<kFunction>(r, x, pass, sink);
+            }
+            for (int k = 0; k < 3; ++k)
+                rowStart[k] = _mm256_add_epi32(rowStart[k], stepRow[k]);
+        }
+        caller = sink;
+    }
+
+    const SpanSetup& s;
+    const PixelConfig& c;
+    __m256 m_x0, m_dzdx;
+    // Of the config, kept apart: the stores of the loop may alias it.
+    int32_t m_depthPitch;
+    bool m_depthWrite;
+};
+
+// Entries of the eight-pixel kernels: small triangles covered eight pixels at a time, spans as
+// Entries covers them.
+template <typename Kernel, bool kDepth> struct Entries8
+{
+    // As Entries::Appending, eight lanes at a time.
+    struct Appending
+    {
+        int32_t* xy;
+        int count;
+
+        [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m256 pass)
+        {
+            const int mask = _mm256_movemask_ps(pass);
+            const __m256i lanes = _mm256_cvtepu8_epi32(
+                _mm_cvtsi64_si128(static_cast<long long>(kLaneLists8.lanes[mask])));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(xy + count),
+                                _mm256_add_epi32(_mm256_set1_epi32(x | y << 16), lanes));
+            count += kLaneLists8.counts[mask];
+        }
+    };
+
+    static uint32_t triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
+                             const PixelBox& box)
+    {
+        uint32_t written = 0;
+        prefetchTargets<kDepth>(c, box);
+        Kernel kernel(s, c);
+        Coverage8<kDepth> coverage(s, c);
+        PixelQueue queue;
+        Appending sink = {queue.xy, 0};
+        // Each group writes eight entries: a band's groups fill the queue at most.
+        const int32_t groups = (box.right >> 3) - (box.left >> 3) + 1;
+        static_assert(PixelQueue::kCapacity / 8 >= kEdgeFunctionSpan / 8 + 2,
+                      "a row of a small triangle's groups fits the queue");
+        const int32_t rows = PixelQueue::kCapacity / 8 / groups;
+        for (int32_t top = box.top; top <= box.bottom; top += rows)
+        {
+            const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
+            coverage.triangle(edges, band, sink);
+            queue.count = sink.count;
+            written += static_cast<uint32_t>(sink.count);
+            sink.count = 0;
+            kernel.shadeQueue(&queue);
+        }
+        return written;
+    }
+};
+
+ZEZOV_AVX2_END
+
 // Writes the lanes of `mask` of four colours of a row; past the end of the row (pitch)
 // nothing. The other lanes are written back unchanged: the group lies in this thread's tile.
 [[gnu::always_inline]] inline void storeColour(uint32_t* row, int32_t x, int32_t pitch,
@@ -1038,8 +1284,8 @@ Kernel entries(bool wide)
     if constexpr (kTex0 || kTex1)
         if (wide)
         {
-            using Eight = Entries<EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
-            return {Eight::spans, Eight::triangle};
+            using EightKernel = EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
+            return {Entries<EightKernel, kDepth>::spans, Entries8<EightKernel, kDepth>::triangle};
         }
     if constexpr (!kTex0 && !kTex1 && kBlend == BlendKind::none)
         return {FlatEntries<kDepth>::spans, FlatEntries<kDepth>::triangle};

@@ -104,6 +104,18 @@ void textureTimesDiffuse(TestDevice& d, sys::GpuTexture* texture)
           sys::TextureOp::modulate, texture);
 }
 
+// Textured triangles tested against a depth cleared to the middle of the scene's depths with
+// `function`, writing their own.
+std::function<void(TestDevice&, const Textures&)> depthTest(sys::Compare function)
+{
+    return [function](TestDevice& d, const Textures& t)
+    {
+        textureTimesDiffuse(d, t.square);
+        d->clear(0, nullptr, sys::kClearZBuffer, 0, 0.62f, 0);
+        d->setRenderState(sys::RenderState::zFunc, static_cast<uint32_t>(function));
+    };
+}
+
 struct Case
 {
     const char* name;
@@ -180,6 +192,9 @@ const Case kCases[] = {
          d->setRenderState(sys::RenderState::zWriteEnable, 0);
      },
      false},
+    {"depth less", depthTest(sys::Compare::less), false},
+    {"depth not equal", depthTest(sys::Compare::notEqual), false},
+    {"depth greater or equal", depthTest(sys::Compare::greaterEqual), false},
     {"equal depth second pass",
      [](TestDevice& d, const Textures& t) { textureTimesDiffuse(d, t.wide); }, true},
 };
