@@ -177,6 +177,49 @@ void GpuRasteriser::prepareDraw()
         for (Part& part : batch.parts)
             if (part.bins.size() < m_tileCount)
                 part.bins.resize(m_tileCount);
+    assignTiles();
+}
+
+void GpuRasteriser::assignTiles()
+{
+    const uint32_t homes = m_workers.threadCount() + 1;
+    if (homes == m_homes && m_tileCount == m_homeTileCount)
+        return;
+    m_homes = homes;
+    m_homeTileCount = m_tileCount;
+    m_homeNext = std::make_unique<HomeClaim[]>(homes);
+    m_homeTiles.clear();
+    m_homeFirst.assign(1, 0);
+    for (uint32_t h = 0; h < homes; ++h)
+    {
+        for (uint32_t tile = h; tile < m_tileCount; tile += homes)
+            m_homeTiles.push_back(tile);
+        m_homeFirst.push_back(static_cast<uint32_t>(m_homeTiles.size()));
+    }
+}
+
+void GpuRasteriser::resetTileClaims()
+{
+    for (uint32_t h = 0; h < m_homes; ++h)
+        m_homeNext[h].next.store(0, std::memory_order_relaxed);
+}
+
+uint32_t GpuRasteriser::claimTile()
+{
+    const uint32_t me = m_workers.participant() % m_homes;
+    for (uint32_t j = 0; j < m_homes; ++j)
+    {
+        const uint32_t h = me + j < m_homes ? me + j : me + j - m_homes;
+        const uint32_t first = m_homeFirst[h], count = m_homeFirst[h + 1] - first;
+        std::atomic<uint32_t>& next = m_homeNext[h].next;
+        // Looked at before taking, so that a drawn-out group is not written to again.
+        if (next.load(std::memory_order_relaxed) >= count)
+            continue;
+        const uint32_t i = next.fetch_add(1, std::memory_order_relaxed);
+        if (i < count)
+            return m_homeTiles[first + i];
+    }
+    return m_tileCount; // none left: cannot happen with one call per tile
 }
 
 // Attribute k (GpuAttribute) of a vertex as the program wrote it: the attributes follow the
@@ -817,6 +860,7 @@ void GpuRasteriser::endDraw()
             if (m_ready)
             {
                 m_job = {this, nullptr, 0, m_ready};
+                resetTileClaims();
                 m_workers.run(m_tileCount, &GpuRasteriser::jobTask, &m_job);
                 emptyBatch(*m_ready);
                 m_ready = nullptr;
@@ -843,6 +887,7 @@ void GpuRasteriser::endDraw()
     else
     {
         m_job = {this, nullptr, 0, &batch};
+        resetTileClaims();
         m_workers.run(m_tileCount, &GpuRasteriser::jobTask, &m_job);
     }
     emptyBatch(batch);
@@ -856,6 +901,7 @@ void GpuRasteriser::startBatch()
     finishBatch();
     Batch& batch = m_batches[m_filling];
     m_job = {this, nullptr, 0, &batch};
+    resetTileClaims();
     if (!m_workers.sharing())
     {
         m_workers.run(m_tileCount, &GpuRasteriser::jobTask, &m_job);
@@ -890,6 +936,7 @@ void GpuRasteriser::launchSetUp()
         static_cast<uint32_t>((batch.triangleCount() + kPartTriangles - 1) / kPartTriangles);
     batch.partCount = parts;
     m_job = {this, &batch, parts, m_ready};
+    resetTileClaims();
     m_workers.start(parts + (m_ready ? m_tileCount : 0), &GpuRasteriser::jobTask, &m_job);
     m_jobInFlight = true;
     m_ready = nullptr;
@@ -940,8 +987,8 @@ void GpuRasteriser::jobTask(void* context, uint32_t task)
     const Job& job = *static_cast<const Job*>(context);
     if (task < job.setUpTasks)
         job.owner->setUpPart(*job.setUp, task);
-    else
-        job.owner->drawTile(*job.drawn, task - job.setUpTasks);
+    else if (const uint32_t tile = job.owner->claimTile(); tile < job.owner->m_tileCount)
+        job.owner->drawTile(*job.drawn, tile);
 }
 
 void GpuRasteriser::emptyBatch(Batch& batch)
@@ -991,25 +1038,60 @@ Rect GpuRasteriser::tileRect(uint32_t tile) const
 }
 
 // A tile's triangles in submission order, clipped to the tile: tiles never share a pixel, so
-// they may be drawn by different threads.
+// they may be drawn by different threads. With threads, the triangles were mostly set up by
+// other processors, so their records, and the bins naming them, sit in other caches: the bins
+// are asked for all at once, then the tile's triangles are gathered and each asked for well
+// before it is drawn, so that many of those slow reads overlap.
 void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
 {
     const Rect r = tileRect(tile);
-    uint32_t written = 0;
+    for (uint32_t p = 0; p < batch.partCount; ++p)
+        _mm_prefetch(reinterpret_cast<const char*>(&batch.parts[p].bins[tile]), _MM_HINT_T0);
+    for (uint32_t p = 0; p < batch.partCount; ++p)
+    {
+        const std::vector<uint32_t>& bin = batch.parts[p].bins[tile];
+        if (!bin.empty())
+            _mm_prefetch(reinterpret_cast<const char*>(bin.data()), _MM_HINT_T0);
+    }
+    // Gathered triangles, drawn a queue at a time; kAhead of them asked for ahead of drawing.
+    constexpr uint32_t kQueue = 256, kAhead = 8;
+    struct Entry
+    {
+        const Part* part;
+        const Triangle* triangle;
+    };
+    Entry queue[kQueue];
+    uint32_t queued = 0, written = 0;
+    auto drawQueue = [&]
+    {
+        for (uint32_t k = 0; k < queued; ++k)
+        {
+            if (k + kAhead < queued)
+                prefetch(queue[k + kAhead].triangle, sizeof(Triangle));
+            const Triangle& t = *queue[k].triangle;
+            written += rasterise(*queue[k].part, t, std::max(t.top, r.top),
+                                 std::min(t.bottom, r.bottom - 1), std::max(t.left, r.left),
+                                 std::min(t.right, r.right - 1));
+        }
+        queued = 0;
+    };
     for (uint32_t p = 0; p < batch.partCount; ++p)
     {
         Part& part = batch.parts[p];
         std::vector<uint32_t>& bin = part.bins[tile];
-        for (size_t k = 0; k < bin.size(); ++k)
+        for (const uint32_t index : bin)
         {
-            if (k + 2 < bin.size())
-                prefetch(&part.triangles[bin[k + 2]], sizeof(Triangle));
-            const Triangle& t = part.triangles[bin[k]];
-            written += rasterise(part, t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
-                                 std::max(t.left, r.left), std::min(t.right, r.right - 1));
+            if (queued == kQueue)
+                drawQueue();
+            const Triangle* t = &part.triangles[index];
+            // The first few of a queue: at once, the rest while the queue is drawn.
+            if (queued < kAhead)
+                prefetch(t, sizeof(Triangle));
+            queue[queued++] = {&part, t};
         }
         bin.clear();
     }
+    drawQueue();
     // One count per tile and batch keeps the shared counter off the pixel loops.
     if (written)
         m_fragmentsWritten.fetch_add(written, std::memory_order_relaxed);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sys
@@ -202,6 +203,12 @@ private:
     void setUpPart(Batch& batch, uint32_t part) const;
     static void jobTask(void* context, uint32_t task);
     void drawTile(Batch& batch, uint32_t tile);
+    // Gives each participant of the job its own tiles first, the same from batch to batch, so
+    // that a tile's colour and depth stay in one processor's cache; once its own are drawn it
+    // takes others'. Each call hands out a tile no other call has (one call per tile).
+    uint32_t claimTile();
+    void resetTileClaims();
+    void assignTiles();
     Rect tileRect(uint32_t tile) const; // clipped to the scissor rectangle
 
     static constexpr int32_t kTileShift = 6; // tiles of 64 x 64 pixels
@@ -232,6 +239,16 @@ private:
     uint32_t m_cornerCount = 0; // 0: the draw's corners are not prepared
     int32_t m_tilesX = 0;   // tiles of the current draw
     uint32_t m_tileCount = 0;
+    // The tiles in groups, one per participant of the threads' jobs (tile i in group i % the
+    // participants): m_homeTiles from m_homeFirst[g] to m_homeFirst[g + 1]; m_homeNext[g]
+    // counts the group's tiles handed out in the current job.
+    struct alignas(64) HomeClaim
+    {
+        std::atomic<uint32_t> next{0};
+    };
+    std::vector<uint32_t> m_homeTiles, m_homeFirst;
+    std::unique_ptr<HomeClaim[]> m_homeNext;
+    uint32_t m_homes = 0, m_homeTileCount = 0;
     std::atomic<uint64_t> m_fragmentsWritten{0};
     GpuWorkers m_workers;
 };
