@@ -183,43 +183,36 @@ void GpuRasteriser::prepareDraw()
 void GpuRasteriser::assignTiles()
 {
     const uint32_t homes = m_workers.threadCount() + 1;
-    if (homes == m_homes && m_tileCount == m_homeTileCount)
+    if (homes == m_homes)
         return;
     m_homes = homes;
-    m_homeTileCount = m_tileCount;
-    m_homeNext = std::make_unique<HomeClaim[]>(homes);
-    m_homeTiles.clear();
-    m_homeFirst.assign(1, 0);
-    for (uint32_t h = 0; h < homes; ++h)
-    {
-        for (uint32_t tile = h; tile < m_tileCount; tile += homes)
-            m_homeTiles.push_back(tile);
-        m_homeFirst.push_back(static_cast<uint32_t>(m_homeTiles.size()));
-    }
+    m_homeNext = std::make_unique<HomeClaim[]>(2 * homes);
 }
 
 void GpuRasteriser::resetTileClaims()
 {
-    for (uint32_t h = 0; h < m_homes; ++h)
+    for (uint32_t h = 0; h < 2 * m_homes; ++h)
         m_homeNext[h].next.store(0, std::memory_order_relaxed);
 }
 
-uint32_t GpuRasteriser::claimTile()
+uint32_t GpuRasteriser::claimShared(HomeClaim* groups, uint32_t count)
 {
     const uint32_t me = m_workers.participant() % m_homes;
     for (uint32_t j = 0; j < m_homes; ++j)
     {
         const uint32_t h = me + j < m_homes ? me + j : me + j - m_homes;
-        const uint32_t first = m_homeFirst[h], count = m_homeFirst[h + 1] - first;
-        std::atomic<uint32_t>& next = m_homeNext[h].next;
+        if (h >= count)
+            continue;
+        const uint32_t size = (count - h + m_homes - 1) / m_homes; // h, h + homes, ...
+        std::atomic<uint32_t>& next = groups[h].next;
         // Looked at before taking, so that a drawn-out group is not written to again.
-        if (next.load(std::memory_order_relaxed) >= count)
+        if (next.load(std::memory_order_relaxed) >= size)
             continue;
         const uint32_t i = next.fetch_add(1, std::memory_order_relaxed);
-        if (i < count)
-            return m_homeTiles[first + i];
+        if (i < size)
+            return h + i * m_homes;
     }
-    return m_tileCount; // none left: cannot happen with one call per tile
+    return count; // none left: cannot happen with one call per item
 }
 
 // Attribute k (GpuAttribute) of a vertex as the program wrote it: the attributes follow the
@@ -985,10 +978,16 @@ void GpuRasteriser::setUpPart(Batch& batch, uint32_t index) const
 void GpuRasteriser::jobTask(void* context, uint32_t task)
 {
     const Job& job = *static_cast<const Job*>(context);
+    GpuRasteriser& r = *job.owner;
     if (task < job.setUpTasks)
-        job.owner->setUpPart(*job.setUp, task);
-    else if (const uint32_t tile = job.owner->claimTile(); tile < job.owner->m_tileCount)
-        job.owner->drawTile(*job.drawn, tile);
+    {
+        if (const uint32_t part = r.claimShared(&r.m_homeNext[r.m_homes], job.setUpTasks);
+            part < job.setUpTasks)
+            r.setUpPart(*job.setUp, part);
+    }
+    else if (const uint32_t tile = r.claimShared(&r.m_homeNext[0], r.m_tileCount);
+             tile < r.m_tileCount)
+        r.drawTile(*job.drawn, tile);
 }
 
 void GpuRasteriser::emptyBatch(Batch& batch)
