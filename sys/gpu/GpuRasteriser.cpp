@@ -177,6 +177,42 @@ void GpuRasteriser::prepareDraw()
         for (Part& part : batch.parts)
             if (part.bins.size() < m_tileCount)
                 part.bins.resize(m_tileCount);
+    assignTiles();
+}
+
+void GpuRasteriser::assignTiles()
+{
+    const uint32_t homes = m_workers.threadCount() + 1;
+    if (homes == m_homes)
+        return;
+    m_homes = homes;
+    m_homeNext = std::make_unique<HomeClaim[]>(2 * homes);
+}
+
+void GpuRasteriser::resetTileClaims()
+{
+    for (uint32_t h = 0; h < 2 * m_homes; ++h)
+        m_homeNext[h].next.store(0, std::memory_order_relaxed);
+}
+
+uint32_t GpuRasteriser::claimShared(HomeClaim* groups, uint32_t count)
+{
+    const uint32_t me = m_workers.participant() % m_homes;
+    for (uint32_t j = 0; j < m_homes; ++j)
+    {
+        const uint32_t h = me + j < m_homes ? me + j : me + j - m_homes;
+        if (h >= count)
+            continue;
+        const uint32_t size = (count - h + m_homes - 1) / m_homes; // h, h + homes, ...
+        std::atomic<uint32_t>& next = groups[h].next;
+        // Looked at before taking, so that a drawn-out group is not written to again.
+        if (next.load(std::memory_order_relaxed) >= size)
+            continue;
+        const uint32_t i = next.fetch_add(1, std::memory_order_relaxed);
+        if (i < size)
+            return h + i * m_homes;
+    }
+    return count; // none left: cannot happen with one call per item
 }
 
 // Attribute k (GpuAttribute) of a vertex as the program wrote it: the attributes follow the
@@ -817,6 +853,7 @@ void GpuRasteriser::endDraw()
             if (m_ready)
             {
                 m_job = {this, nullptr, 0, m_ready};
+                resetTileClaims();
                 m_workers.run(m_tileCount, &GpuRasteriser::jobTask, &m_job);
                 emptyBatch(*m_ready);
                 m_ready = nullptr;
@@ -843,6 +880,7 @@ void GpuRasteriser::endDraw()
     else
     {
         m_job = {this, nullptr, 0, &batch};
+        resetTileClaims();
         m_workers.run(m_tileCount, &GpuRasteriser::jobTask, &m_job);
     }
     emptyBatch(batch);
@@ -856,6 +894,7 @@ void GpuRasteriser::startBatch()
     finishBatch();
     Batch& batch = m_batches[m_filling];
     m_job = {this, nullptr, 0, &batch};
+    resetTileClaims();
     if (!m_workers.sharing())
     {
         m_workers.run(m_tileCount, &GpuRasteriser::jobTask, &m_job);
@@ -890,6 +929,7 @@ void GpuRasteriser::launchSetUp()
         static_cast<uint32_t>((batch.triangleCount() + kPartTriangles - 1) / kPartTriangles);
     batch.partCount = parts;
     m_job = {this, &batch, parts, m_ready};
+    resetTileClaims();
     m_workers.start(parts + (m_ready ? m_tileCount : 0), &GpuRasteriser::jobTask, &m_job);
     m_jobInFlight = true;
     m_ready = nullptr;
@@ -938,10 +978,16 @@ void GpuRasteriser::setUpPart(Batch& batch, uint32_t index) const
 void GpuRasteriser::jobTask(void* context, uint32_t task)
 {
     const Job& job = *static_cast<const Job*>(context);
+    GpuRasteriser& r = *job.owner;
     if (task < job.setUpTasks)
-        job.owner->setUpPart(*job.setUp, task);
-    else
-        job.owner->drawTile(*job.drawn, task - job.setUpTasks);
+    {
+        if (const uint32_t part = r.claimShared(&r.m_homeNext[r.m_homes], job.setUpTasks);
+            part < job.setUpTasks)
+            r.setUpPart(*job.setUp, part);
+    }
+    else if (const uint32_t tile = r.claimShared(&r.m_homeNext[0], r.m_tileCount);
+             tile < r.m_tileCount)
+        r.drawTile(*job.drawn, tile);
 }
 
 void GpuRasteriser::emptyBatch(Batch& batch)
@@ -991,25 +1037,60 @@ Rect GpuRasteriser::tileRect(uint32_t tile) const
 }
 
 // A tile's triangles in submission order, clipped to the tile: tiles never share a pixel, so
-// they may be drawn by different threads.
+// they may be drawn by different threads. With threads, the triangles were mostly set up by
+// other processors, so their records, and the bins naming them, sit in other caches: the bins
+// are asked for all at once, then the tile's triangles are gathered and each asked for well
+// before it is drawn, so that many of those slow reads overlap.
 void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
 {
     const Rect r = tileRect(tile);
-    uint32_t written = 0;
+    for (uint32_t p = 0; p < batch.partCount; ++p)
+        _mm_prefetch(reinterpret_cast<const char*>(&batch.parts[p].bins[tile]), _MM_HINT_T0);
+    for (uint32_t p = 0; p < batch.partCount; ++p)
+    {
+        const std::vector<uint32_t>& bin = batch.parts[p].bins[tile];
+        if (!bin.empty())
+            _mm_prefetch(reinterpret_cast<const char*>(bin.data()), _MM_HINT_T0);
+    }
+    // Gathered triangles, drawn a queue at a time; kAhead of them asked for ahead of drawing.
+    constexpr uint32_t kQueue = 256, kAhead = 8;
+    struct Entry
+    {
+        const Part* part;
+        const Triangle* triangle;
+    };
+    Entry queue[kQueue];
+    uint32_t queued = 0, written = 0;
+    auto drawQueue = [&]
+    {
+        for (uint32_t k = 0; k < queued; ++k)
+        {
+            if (k + kAhead < queued)
+                prefetch(queue[k + kAhead].triangle, sizeof(Triangle));
+            const Triangle& t = *queue[k].triangle;
+            written += rasterise(*queue[k].part, t, std::max(t.top, r.top),
+                                 std::min(t.bottom, r.bottom - 1), std::max(t.left, r.left),
+                                 std::min(t.right, r.right - 1));
+        }
+        queued = 0;
+    };
     for (uint32_t p = 0; p < batch.partCount; ++p)
     {
         Part& part = batch.parts[p];
         std::vector<uint32_t>& bin = part.bins[tile];
-        for (size_t k = 0; k < bin.size(); ++k)
+        for (const uint32_t index : bin)
         {
-            if (k + 2 < bin.size())
-                prefetch(&part.triangles[bin[k + 2]], sizeof(Triangle));
-            const Triangle& t = part.triangles[bin[k]];
-            written += rasterise(part, t, std::max(t.top, r.top), std::min(t.bottom, r.bottom - 1),
-                                 std::max(t.left, r.left), std::min(t.right, r.right - 1));
+            if (queued == kQueue)
+                drawQueue();
+            const Triangle* t = &part.triangles[index];
+            // The first few of a queue: at once, the rest while the queue is drawn.
+            if (queued < kAhead)
+                prefetch(t, sizeof(Triangle));
+            queue[queued++] = {&part, t};
         }
         bin.clear();
     }
+    drawQueue();
     // One count per tile and batch keeps the shared counter off the pixel loops.
     if (written)
         m_fragmentsWritten.fetch_add(written, std::memory_order_relaxed);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace sys
@@ -202,6 +203,16 @@ private:
     void setUpPart(Batch& batch, uint32_t part) const;
     static void jobTask(void* context, uint32_t task);
     void drawTile(Batch& batch, uint32_t tile);
+    // Gives each participant of a job its own share of the tiles (or of the parts to set up)
+    // first, the same from batch to batch, so that a tile's colour and depth, and a part's
+    // records, stay in one processor's cache; once its own are done it takes others'. Item i
+    // of `count` belongs to participant i % the participants; `groups` counts what each
+    // group has handed out. Each call hands out an item no other call has (one call per item);
+    // `count` when none is left.
+    struct HomeClaim;
+    uint32_t claimShared(HomeClaim* groups, uint32_t count);
+    void resetTileClaims();
+    void assignTiles();
     Rect tileRect(uint32_t tile) const; // clipped to the scissor rectangle
 
     static constexpr int32_t kTileShift = 6; // tiles of 64 x 64 pixels
@@ -232,6 +243,14 @@ private:
     uint32_t m_cornerCount = 0; // 0: the draw's corners are not prepared
     int32_t m_tilesX = 0;   // tiles of the current draw
     uint32_t m_tileCount = 0;
+    // What each participant of the threads' jobs has handed out of its tiles (the first
+    // m_homes) and of its parts to set up (the next m_homes).
+    struct alignas(64) HomeClaim
+    {
+        std::atomic<uint32_t> next{0};
+    };
+    std::unique_ptr<HomeClaim[]> m_homeNext;
+    uint32_t m_homes = 0;
     std::atomic<uint64_t> m_fragmentsWritten{0};
     GpuWorkers m_workers;
 };

@@ -59,6 +59,7 @@ void GpuWorkers::setThreadCount(uint32_t count)
     count = count > kMaxThreads ? kMaxThreads : count;
     m_stopping.store(false);
     m_claim.store(0);
+    m_threads.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
         m_threads.emplace_back(&GpuWorkers::work, this);
 }
@@ -74,6 +75,15 @@ void GpuWorkers::stop()
     for (std::thread& t : m_threads)
         t.join();
     m_threads.clear();
+}
+
+uint32_t GpuWorkers::participant() const
+{
+    const std::thread::id self = std::this_thread::get_id();
+    for (size_t i = 0; i < m_threads.size(); ++i)
+        if (m_threads[i].get_id() == self)
+            return static_cast<uint32_t>(i + 1);
+    return 0;
 }
 
 uint32_t GpuWorkers::runTasks()

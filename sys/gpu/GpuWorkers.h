@@ -40,6 +40,10 @@ public:
     // Whether the next jobs go to the threads (there are some, and they have been helping):
     // callers that order their work for one thread or for several ask here.
     bool sharing() const { return !m_threads.empty() && m_aloneJobs == 0; }
+    // Who runs the calling task: 0 for the caller (or any thread outside the pool), 1 to
+    // threadCount() for the pool's threads. Jobs that keep data in a processor's cache from
+    // one job to the next (a screen tile's pixels) give each participant its own share.
+    uint32_t participant() const;
     void run(uint32_t taskCount, Task task, void* context);
     void start(uint32_t taskCount, Task task, void* context);
     void wait();

@@ -85,6 +85,52 @@ TEST(GpuWorkers, EveryTaskOfEveryJobRunsOnce)
     }
 }
 
+// Each thread running tasks names itself the same way throughout: the caller (and any thread
+// outside the pool) 0, the pool's threads 1 to threadCount, no two threads alike.
+TEST(GpuWorkers, EachThreadKnowsWhichParticipantItIs)
+{
+    for (uint32_t threads : {0u, 1u, 3u})
+    {
+        sys::GpuWorkers workers;
+        workers.setThreadCount(threads);
+        struct Job
+        {
+            sys::GpuWorkers* workers;
+            std::thread::id ids[256];
+            uint32_t participants[256];
+        } job;
+        job.workers = &workers;
+        for (int n = 0; n < 20; ++n)
+        {
+            workers.run(
+                256,
+                [](void* context, uint32_t task)
+                {
+                    Job& j = *static_cast<Job*>(context);
+                    j.ids[task] = std::this_thread::get_id();
+                    j.participants[task] = j.workers->participant();
+                    // Long enough for the other threads to wake and take some tasks.
+                    volatile uint32_t spin = 0;
+                    for (int i = 0; i < 2000; ++i)
+                        spin = spin + 1;
+                },
+                &job);
+            const std::thread::id caller = std::this_thread::get_id();
+            for (uint32_t task = 0; task < 256; ++task)
+            {
+                ASSERT_LE(job.participants[task], threads) << threads << " threads";
+                ASSERT_EQ(job.participants[task] == 0, job.ids[task] == caller) << threads;
+                for (uint32_t other = 0; other < task; ++other)
+                    ASSERT_EQ(job.ids[other] == job.ids[task],
+                              job.participants[other] == job.participants[task]);
+            }
+        }
+        uint32_t outside = 99;
+        std::thread([&] { outside = workers.participant(); }).join();
+        EXPECT_EQ(outside, 0u);
+    }
+}
+
 // Threads told to stop just as they start, or between jobs, always see it: a pool stopped at
 // any moment never leaves its owner waiting for a sleeping thread. A watchdog ends the run
 // with a message rather than letting a lost wake-up hang the test program.
