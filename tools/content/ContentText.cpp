@@ -25,20 +25,17 @@ Item same(const char* text)
     return {text, text, text, text, text, text};
 }
 
+// The professionals as the credits list them, nicknames and all, in roster order from
+// entry 1. The "Players" name column has them as the match calls them (first name and
+// surname), short enough for the one-line boxes of the ranking table and the round screen.
+const char* const kCreditedNames[] = {
+    "Rupert \"Rocket\" Hadley",  "Kieran \"Dragon\" Stroud",  "Trevor \"Tank\" Hollins",
+    "Lyle \"Laser\" Fairclough", "Gavin \"Granite\" Tennant", "Jeroen \"Windmill\" Kroeskamp",
+    "Norman \"Nails\" Ashworth", "Glen \"Gentleman\" Holloway-Fenwick",
+    "Dorian \"Pirate\" Pellow",  "Shane \"Surfer\" Brindle"};
+
 // The roster's text columns, by roster entry: the human's first, then the professionals.
-const Item kDisplayNames[] = {
-    {"You", "Vous", "Tu", "Du", "Tú", "Jij"},
-    same("Rupert \"Rocket\" Hadley"),
-    same("Kieran \"Dragon\" Stroud"),
-    same("Trevor \"Tank\" Hollins"),
-    same("Lyle \"Laser\" Fairclough"),
-    same("Gavin \"Granite\" Tennant"),
-    same("Jeroen \"Windmill\" Kroeskamp"),
-    same("Norman \"Nails\" Ashworth"),
-    same("Glen \"Gentleman\" Holloway-Fenwick"),
-    same("Dorian \"Pirate\" Pellow"),
-    same("Shane \"Surfer\" Brindle"),
-};
+const Item kHumanName = {"You", "Vous", "Tu", "Du", "Tú", "Jij"};
 
 const Item kCountries[] = {
     {"Your country", "Votre pays", "Il tuo paese", "Dein Land", "Tu país", "Jouw land"},
@@ -65,7 +62,7 @@ const int kFavouriteDoubles[] = {16, 16, 20, 8, 10, 18, 12, 16, 4, 14, 20};
 // 0: the human, who starts today.
 const int kPlayingSince[] = {0, 1984, 1991, 1979, 1995, 1988, 1997, 1976, 1986, 1993, 1999};
 
-static_assert(std::size(kDisplayNames) == kRosterSize && std::size(kCountries) == kRosterSize &&
+static_assert(std::size(kCreditedNames) == kProfessionals && std::size(kCountries) == kRosterSize &&
                   std::size(kHomeTowns) == kRosterSize &&
                   std::size(kFavouriteDoubles) == kRosterSize &&
                   std::size(kPlayingSince) == kRosterSize,
@@ -189,8 +186,8 @@ std::vector<Item> creditsItems()
     items.push_back(same("speech synthesis"));
     items.push_back({"The professionals", "Les professionnels", "I professionisti", "Die Profis",
                      "Los profesionales", "De profs"}); // 51
-    for (int i = kFirstProfessional; i < kFirstProfessional + kProfessionals; ++i)
-        items.push_back(kDisplayNames[i]);
+    for (const char* name : kCreditedNames)
+        items.push_back(same(name));
     items.push_back({"Special thanks", "Remerciements", "Ringraziamenti", "Besonderer Dank",
                      "Agradecimientos", "Met dank aan"}); // 62
     for (const char* thanks : {"Every pub league in the land", "The chalkers and the markers",
@@ -428,7 +425,13 @@ bool writePlayers(ContentOutput& out)
         for (int i = 0; i < kRosterSize; ++i)
             items.push_back(itemOf(i));
     };
-    block([&](int i) { return kDisplayNames[i]; });
+    block(
+        [&](int i)
+        {
+            return i == kHumanEntry ? kHumanName
+                                    : same(texts.keep(std::string(kRoster[i].firstName) + " " +
+                                                      kRoster[i].surname));
+        });
     block([&](int i) { return kCountries[i]; });
     block([&](int i) { return kHomeTowns[i]; });
     block(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace
 {
@@ -40,15 +41,22 @@ TEST(ContentText, Latin1KeepsWhatItCanStoreAndRefusesTheRest)
 // The roster keys, the columns at 12, 24, 36, 48 and 60, in each language through the game's
 // own table reader. The human's entry comes first, as the tournament and career take entry 0
 // for the human and the player select offers 1 to 10: its key, its name in the language
-// (the default player name) and its own texts; the professionals follow in roster order,
-// each name column entry ending with the entry's key.
+// (the default player name) and its own texts; the professionals follow in roster order.
 TEST(ContentText, ThePlayersTableReadsBackInEveryLanguageWithTheHumanFirst)
 {
     const GeneratedContent& content = GeneratedContent::instance();
     ScopedWorkingDirectory cwd(content.path());
-    const char* const professionals[] = {"Hadley",  "Stroud",    "Hollins",  "Fairclough",
-                                         "Tennant", "Kroeskamp", "Ashworth", "Holloway-Fenwick",
-                                         "Pellow",  "Brindle"};
+    const struct
+    {
+        const char* key;  // items 1-10
+        const char* name; // items 13-22
+    } professionals[] = {
+        {"Hadley", "Rupert Hadley"},     {"Stroud", "Kieran Stroud"},
+        {"Hollins", "Trevor Hollins"},   {"Fairclough", "Lyle Fairclough"},
+        {"Tennant", "Gavin Tennant"},    {"Kroeskamp", "Jeroen Kroeskamp"},
+        {"Ashworth", "Norman Ashworth"}, {"Holloway-Fenwick", "Glen Fenwick"},
+        {"Pellow", "Dorian Pellow"},     {"Brindle", "Shane Brindle"},
+    };
     const struct
     {
         int language;
@@ -80,9 +88,8 @@ TEST(ContentText, ThePlayersTableReadsBackInEveryLanguageWithTheHumanFirst)
         for (uint32_t i = 1; i <= 10; ++i)
         {
             SCOPED_TRACE(i);
-            EXPECT_STREQ(players->get(i), professionals[i - 1]);
-            EXPECT_TRUE(std::string(players->get(12 + i)).ends_with(professionals[i - 1]))
-                << players->get(12 + i);
+            EXPECT_STREQ(players->get(i), professionals[i - 1].key);
+            EXPECT_STREQ(players->get(12 + i), professionals[i - 1].name);
             for (uint32_t column : {24u, 36u, 48u, 60u})
                 EXPECT_STRNE(players->get(column + i), "") << column;
         }
@@ -123,9 +130,15 @@ TEST(ContentText, TheCreditsRunToEightyOneLines)
         ASSERT_EQ(credits->count(), 81u);
         EXPECT_STREQ(credits->get(0), "Arrowfield Masters Zezov");
         EXPECT_STREQ(credits->get(52), "Rupert \"Rocket\" Hadley");
-        // The professionals, not the human, in roster order: "Players" items 13 to 22.
+        // The ten professionals, not the human, in roster order: each credited name ends
+        // with the surname of "Players" items 13 to 22.
         for (uint32_t i = 0; i < 10; ++i)
-            EXPECT_STREQ(credits->get(52 + i), players->get(13 + i)) << i;
+        {
+            const std::string name = players->get(13 + i);
+            const std::string surname = name.substr(name.find(' ') + 1);
+            EXPECT_TRUE(std::string(credits->get(52 + i)).ends_with(surname))
+                << credits->get(52 + i);
+        }
         EXPECT_STREQ(credits->get(70), c.thanks);
         EXPECT_STRNE(credits->get(80), "");
     }
