@@ -21,7 +21,9 @@
 class BenchRenderer
 {
 public:
-    BenchRenderer(int width, int height)
+    // Without `device` the renderer is not started: what is drawn is only queued, which
+    // measures the game's own work apart from the drawing.
+    BenchRenderer(int width, int height, bool device = true)
     {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "zezov-bench-XXXXXX").string();
@@ -32,6 +34,8 @@ public:
         std::filesystem::current_path(m_folder);
         setLogSuppressed(1);
 
+        if (!device)
+            return;
         RcRenderer::instance()->init(nullptr, width, height, 0, 0, 1, 0, 0);
         RcDevice::instance()->device()->setWorkerCount(0);
     }

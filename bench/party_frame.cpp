@@ -6,23 +6,19 @@
 // has no device (the game's own work), and drawn by the software device at 640 x 480 on one
 // core.
 #include "base/BcFrameClock.h"
-#include "base/BcLog.h"
 #include "base/BcResourceManager.h"
+#include "bench/BenchRenderer.h"
 #include "game/frontend/PartySettings.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/party/PartyBoardDisplay.h"
 #include "game/party/PartyGameState.h"
 #include "game/party/PartyPlayState.h"
 #include "game/party/PartyPlayer.h"
-#include "render/RcDevice.h"
 #include "render/RcRenderer.h"
-#include "render/RcShaderManager.h"
-#include "render/RcTextureManager.h"
 #include "scene/GsFlashMovie.h"
 #include "scene/GsFont.h"
 #include "scene/GsFontManager.h"
 #include "scene/GsVisManager.h"
-#include "sys/gpu/GpuDevice.h"
 #include "sys/os/HighResolutionClock.h"
 #include "tools/FontWriter.h"
 #include "tools/PartyBoardArtWriter.h"
@@ -31,36 +27,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
 
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty())
-        std::filesystem::create_directories(folder);
-    if (std::FILE* file = std::fopen(path.c_str(), "wb"))
-    {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-}
-
 void writePicture(const std::string& shaderPath, const std::string& image, const std::string& tga)
 {
-    writeFile("textures/" + image, tga);
-    writeFile(shaderPath,
-              tools::writeShaderScript(
-                  {{"picture", {"cull none"}, {{{"map textures/" + image, "blendfunc blend"}}}}}));
+    BenchRenderer::writeFile("textures/" + image, tga);
+    BenchRenderer::writeFile(
+        shaderPath,
+        tools::writeShaderScript(
+            {{"picture", {"cull none"}, {{{"map textures/" + image, "blendfunc blend"}}}}}));
 }
 
 // The party game and its pictures in a scratch folder of its own, the log silenced; with
@@ -68,21 +48,8 @@ void writePicture(const std::string& shaderPath, const std::string& image, const
 class PartyFrame
 {
 public:
-    explicit PartyFrame(bool device)
+    explicit PartyFrame(bool device) : m_renderer(640, 480, device)
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zezov-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        m_folder = pattern;
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_folder);
-        setLogSuppressed(1);
-        if (device)
-        {
-            RcRenderer::instance()->init(nullptr, 640, 480, 0, 0, 1, 0, 0);
-            RcDevice::instance()->device()->setWorkerCount(0);
-        }
         writeContent();
         BcResourceManager::instance()->pushLevel();
         m_font = GsFontManager::instance()->load("fonts/title.font");
@@ -126,15 +93,6 @@ public:
         BcResourceManager::destroyInstance();
         StringTableManager::destroyInstance();
         PartySettings::destroyInstance();
-        RcShaderManager::destroyInstance();
-        RcRenderer::instance()->shutdown();
-        RcRenderer::destroyInstance();
-        RcTextureManager::destroyInstance();
-        RcDevice::destroyInstance();
-        setLogSuppressed(0);
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     PartyFrame(const PartyFrame&) = delete;
@@ -173,15 +131,16 @@ private:
     {
         std::vector<std::string> texts(20, "");
         texts[16] = "Player";
-        writeFile("Strings/PartyGame_eng.str", tools::writeStr(tools::strTableOf(texts)));
+        BenchRenderer::writeFile("Strings/PartyGame_eng.str",
+                                 tools::writeStr(tools::strTableOf(texts)));
         StringTableManager::instance()->setLanguage(1);
         std::vector<tools::FontSheetGlyph> glyphs;
         for (int code = 33; code < 127; ++code)
             glyphs.push_back({code, 0xFFFFFFFFu, 10, 8, 16});
         const tools::FontFiles font =
             tools::writeFontWithSheet("fonts/sheet.tga", 4, glyphs, 10, 10, 16);
-        writeFile("fonts/sheet.tga", font.sheet);
-        writeFile("fonts/title.font", font.script);
+        BenchRenderer::writeFile("fonts/sheet.tga", font.sheet);
+        BenchRenderer::writeFile("fonts/title.font", font.script);
         const float extent = PartyGameState::kHighlightSize / 480.0f;
         writePicture(PartyGameState::kHighlightNames[0], "single.tga",
                      tools::writeSegmentHighlightTga(256, extent, {{0.07f, 0.38f}, {0.43f, 0.64f}},
@@ -200,8 +159,8 @@ private:
                      tools::writeDigitSheetTga(24, 32, 1));
     }
 
-    std::string m_folder;
-    std::filesystem::path m_previous;
+    // First: it outlives the game and its pictures.
+    BenchRenderer m_renderer;
     GsFont* m_font = nullptr;
     PartyGameState* m_game = nullptr;
     PartyBoardDisplay* m_display = nullptr;

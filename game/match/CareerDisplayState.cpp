@@ -141,16 +141,10 @@ void CareerDisplayState::drawTable()
         return;
     GsFont& font = *top->menuFont;
     const StringTable* table = texts ? texts : StringTableManager::instance()->findOrLoad("ZezovGame");
-    m_tablePrintState = top->menuPrintState;
-    m_tablePrintState.setShadow(1);
-    m_tablePrintState.clipEnabled = 0;
-    m_tablePrintState.setColour({1.0f, 1.0f, 1.0f, 1.0f});
-    GsFontPrintState* previous = &font.printState();
-    font.setPrintState(&m_tablePrintState);
-
-    m_tablePrintState.flags = GsFontPrintState::kRight | GsFontPrintState::kTop;
+    GsFontPrintState* previous = beginPrint(font, {1.0f, 1.0f, 1.0f, 1.0f},
+                                            GsFontPrintState::kRight | GsFontPrintState::kTop);
     font.printAt(315.0f, 105.0f, kDepth, "%s", table->get(kPointsHeadingItem));
-    m_tablePrintState.flags = GsFontPrintState::kLeft | GsFontPrintState::kTop;
+    font.printState().flags = GsFontPrintState::kLeft | GsFontPrintState::kTop;
     font.printInBox(55.0f, 105.0f, 200.0f, 35.0f, kDepth, "%s", table->get(kPlayerHeadingItem));
     for (int32_t place = 0; place < CareerData::kPlayerCount; ++place)
     {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/frontend/ZezovMenuState.h"
-#include "scene/GsFontPrintState.h"
 
 #include <cstdint>
 
@@ -51,6 +50,4 @@ protected:
 
 private:
     void drawTable();
-
-    GsFontPrintState m_tablePrintState;
 };

@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-TournamentDisplayState::TournamentDisplayState(Tournament* shown) : record(shown)
+TournamentDisplayState::TournamentDisplayState(Tournament* shown) : TournamentScreenState(shown)
 {
     setName("TournamentDisplayState");
     portrait.size() = {kPortraitSize, kPortraitSize};
@@ -74,15 +74,31 @@ bool TournamentDisplayState::tournamentMode()
 void TournamentDisplayState::onFirstUpdate()
 {
     if (ZezovTopState* top = ZezovTopState::game())
-    {
         flashMenu = top->flashMenus[tournamentMode() ? ZezovTopState::kMenu3 : ZezovTopState::kMenu2]
                         .get();
-        infoMovie = TournamentState::panel(*top, "menu_tournament_imformation");
-    }
-    if (infoMovie)
-        infoMovie->playLabels(BcString("stop"), BcString("stop_loop"));
+    openPanel("menu_tournament_imformation");
     texts = StringTableManager::instance()->findOrLoad("ZezovGame");
     quitAnswer = 0;
+    if (record)
+        logMessage("TournamentDisplayState: round \"%s\", the portraits of roster entries %d (%s) "
+                   "and %d (%s)",
+                   record->current().name.c_str(), static_cast<int>(portraitEntry(0)),
+                   rosterName(portraitEntry(0)), static_cast<int>(portraitEntry(1)),
+                   rosterName(portraitEntry(1)));
+}
+
+int32_t TournamentDisplayState::portraitEntry(int side) const
+{
+    // The human plays roster entry 0; the opponent its roster number.
+    return side == 0 ? 0 : record->current().opponent;
+}
+
+const char* TournamentDisplayState::rosterName(int32_t entry)
+{
+    const ZezovTopState* top = ZezovTopState::game();
+    if (!top || entry < 0 || static_cast<std::size_t>(entry) >= top->playerRoster[0].size())
+        return "none";
+    return top->playerRoster[0][static_cast<std::size_t>(entry)].c_str();
 }
 
 int32_t TournamentDisplayState::enter()
@@ -154,13 +170,6 @@ int32_t TournamentDisplayState::run()
     return 0;
 }
 
-void TournamentDisplayState::onLeaveStart()
-{
-    if (infoMovie)
-        infoMovie->labelMode = 0;
-    ZezovMenuState::onLeaveStart();
-}
-
 int32_t TournamentDisplayState::leaveStep()
 {
     if (!flashMenuClosed() || (infoMovie && infoMovie->playing))
@@ -190,13 +199,7 @@ void TournamentDisplayState::drawRound()
     const StringTable* table = texts ? texts : StringTableManager::instance()->findOrLoad("ZezovGame");
     const TournamentRound& round = record->current();
 
-    m_roundPrintState = top->menuPrintState;
-    m_roundPrintState.flags = GsFontPrintState::kLeft | GsFontPrintState::kTop;
-    m_roundPrintState.setShadow(1);
-    m_roundPrintState.clipEnabled = 0;
-    m_roundPrintState.setColour({1.0f, 1.0f, 1.0f, 1.0f});
-    GsFontPrintState* previous = &font.printState();
-    font.setPrintState(&m_roundPrintState);
+    GsFontPrintState* previous = beginPrint(font, {1.0f, 1.0f, 1.0f, 1.0f});
     {
         FullScreenView screen;
         if (top->profiles[0])
@@ -204,24 +207,25 @@ void TournamentDisplayState::drawRound()
                             top->profiles[0]->secondName().c_str());
         if (top->profiles[1])
         {
-            m_roundPrintState.flags = kRightAligned;
+            font.printState().flags = kRightAligned;
             font.printInBox(130.0f, 265.0f, 200.0f, 35.0f, kDepth, "%s",
                             top->profiles[1]->secondName().c_str());
         }
 
-        // The human plays roster entry 0; the opponent its roster number.
-        const std::size_t portraitIndex[2] = {0, static_cast<std::size_t>(round.opponent)};
+        // Each portrait takes a screen view of its own: a print leaves the camera's view
+        // current for later 3-D drawing, in which the portraits would miss the screen.
         const float portraitX[2] = {-0.63f, -0.15f};
         for (int side = 0; side < 2; ++side)
         {
-            if (portraitIndex[side] >= top->portraits.size() || !top->portraits[portraitIndex[side]])
+            const auto entry = static_cast<std::size_t>(portraitEntry(side));
+            if (entry >= top->portraits.size() || !top->portraits[entry])
                 continue;
-            portrait.setBitmap(top->portraits[portraitIndex[side]]);
-            portrait.draw({portraitX[side], 0.266f, 0.0f}, 0.0f, 0, 0, 0);
+            portrait.setBitmap(top->portraits[entry]);
+            portrait.draw({portraitX[side], 0.266f, 0.0f}, 0.0f, 0, 1, 0);
         }
         portrait.setBitmap(nullptr);
 
-        m_roundPrintState.flags = kCentred;
+        font.printState().flags = kCentred;
         const float secondLineY = round.setsToWinMatch < 2 ? 325.0f : 350.0f;
         if (round.setsToWinMatch < 2)
         {

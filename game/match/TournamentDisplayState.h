@@ -1,23 +1,22 @@
 #pragma once
 
-#include "game/frontend/ZezovMenuState.h"
-#include "scene/GsFontPrintState.h"
+#include "game/match/TournamentScreenState.h"
 #include "scene/GsSprite.h"
 
 #include <cstdint>
 
-class GsFlashMovie;
 class StringTable;
 class Tournament;
 
 // The round screen shown before each match of a tournament or a career event: the record's
 // and the round's titles, both players' names and portraits and the round's format over the
-// top state's information panel. In a tournament its options are play, save and quit (a
-// yes/no question first); in a career, play and back to the ranking table. Finishing means
-// play, or a quit or a return to the table its parent was told about. Main thread only.
-class TournamentDisplayState : public ZezovMenuState
+// top state's "menu_tournament_imformation" panel. In a tournament its options are play, save
+// and quit (a yes/no question first); in a career, play and back to the ranking table.
+// Finishing means play, or a quit or a return to the table its parent was told about. Main
+// thread only.
+class TournamentDisplayState : public TournamentScreenState
 {
-    BC_DECLARE_CLASS(TournamentDisplayState, ZezovMenuState)
+    BC_DECLARE_CLASS(TournamentDisplayState, TournamentScreenState)
 
 public:
     // "ZezovGame" items.
@@ -39,9 +38,6 @@ public:
     explicit TournamentDisplayState(Tournament* record);
     ~TournamentDisplayState() override;
 
-    // The top state's "menu_tournament_imformation".
-    GsFlashMovie* infoMovie = nullptr;
-    Tournament* record;
     GsSprite portrait;
     // Written by the quit question: 1 quits.
     int32_t quitAnswer = 0;
@@ -52,14 +48,15 @@ protected:
     int32_t enter() override;
     void setupTexts() override;
     int32_t run() override;
-    void onLeaveStart() override;
     int32_t leaveStep() override;
     void render() override;
 
 private:
     // True in a tournament, false in a career.
     static bool tournamentMode();
+    // The roster entry whose portrait shows on `side`: 0 the human's, 1 the opponent's.
+    int32_t portraitEntry(int side) const;
+    // Roster list 0's entry, or "none".
+    static const char* rosterName(int32_t entry);
     void drawRound();
-
-    GsFontPrintState m_roundPrintState;
 };

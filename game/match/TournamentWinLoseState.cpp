@@ -5,7 +5,6 @@
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/PlayerProfile.h"
 #include "game/match/Tournament.h"
-#include "game/match/TournamentState.h"
 #include "scene/GsFlashMenu.h"
 #include "scene/GsFlashMovie.h"
 #include "scene/GsFont.h"
@@ -18,7 +17,7 @@ constexpr float kDescriptionOffset = 25.0f;
 
 } // namespace
 
-TournamentWinLoseState::TournamentWinLoseState(Tournament* shown) : record(shown)
+TournamentWinLoseState::TournamentWinLoseState(Tournament* shown) : TournamentScreenState(shown)
 {
     setName("TournamentWinLoseState");
 }
@@ -28,12 +27,8 @@ TournamentWinLoseState::~TournamentWinLoseState() = default;
 void TournamentWinLoseState::onFirstUpdate()
 {
     if (ZezovTopState* top = ZezovTopState::game())
-    {
         flashMenu = top->flashMenus[ZezovTopState::kMenu1].get();
-        infoMovie = TournamentState::panel(*top, "TOURNAMENT_RESULTS_main");
-    }
-    if (infoMovie)
-        infoMovie->playLabels(BcString("stop"), BcString("stop_loop"));
+    openPanel("TOURNAMENT_RESULTS_main");
     texts = StringTableManager::instance()->findOrLoad("Menu");
 }
 
@@ -66,13 +61,6 @@ int32_t TournamentWinLoseState::run()
     return (flags & GsFlashMenu::kSelect) && flashMenu->currentOption() == 0 ? 1 : 0;
 }
 
-void TournamentWinLoseState::onLeaveStart()
-{
-    if (infoMovie)
-        infoMovie->labelMode = 0;
-    ZezovMenuState::onLeaveStart();
-}
-
 int32_t TournamentWinLoseState::leaveStep()
 {
     return flashMenuClosed() && !(infoMovie && infoMovie->playing) ? 1 : 0;
@@ -91,13 +79,8 @@ void TournamentWinLoseState::drawResults()
         return;
     GsFont& font = *top->menuFont;
     const StringTable* table = texts ? texts : StringTableManager::instance()->findOrLoad("Menu");
-    m_resultPrintState = top->menuPrintState;
-    m_resultPrintState.flags = GsFontPrintState::kLeft | GsFontPrintState::kTop;
-    m_resultPrintState.setShadow(1);
-    m_resultPrintState.clipEnabled = 0;
-    m_resultPrintState.setColour({1.0f, 1.0f, 1.0f, 1.0f});
-    GsFontPrintState* previous = &font.printState();
-    font.setPrintState(&m_resultPrintState);
+    // The round screen's print state.
+    GsFontPrintState* previous = beginPrint(font, {1.0f, 1.0f, 1.0f, 1.0f});
 
     font.printAt(48.0f, 104.0f, kDepth, "%s:", record->current().name.c_str());
     float y = kFirstPlayerY;

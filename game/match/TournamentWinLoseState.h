@@ -1,21 +1,20 @@
 #pragma once
 
-#include "game/frontend/ZezovMenuState.h"
-#include "scene/GsFontPrintState.h"
+#include "game/match/TournamentScreenState.h"
 #include "scene/GsSprite.h"
 
 #include <cstdint>
 
-class GsFlashMovie;
 class StringTable;
 class Tournament;
 
 // The tournament's result screen: won or lost in the title, the deciding round's title and
 // both players' statistics of the last match. The results movie plays only for a won
-// tournament. One option; select finishes. Main thread only.
-class TournamentWinLoseState : public ZezovMenuState
+// tournament. Shown over the top state's "TOURNAMENT_RESULTS_main" panel. One option; select
+// finishes. Main thread only.
+class TournamentWinLoseState : public TournamentScreenState
 {
-    BC_DECLARE_CLASS(TournamentWinLoseState, ZezovMenuState)
+    BC_DECLARE_CLASS(TournamentWinLoseState, TournamentScreenState)
 
 public:
     // "ZezovGame" items of the title, the option and its description.
@@ -34,9 +33,6 @@ public:
     explicit TournamentWinLoseState(Tournament* record);
     ~TournamentWinLoseState() override;
 
-    // The top state's "TOURNAMENT_RESULTS_main".
-    GsFlashMovie* infoMovie = nullptr;
-    Tournament* record;
     GsSprite sprite; // not drawn
     StringTable* texts = nullptr; // "Menu"
 
@@ -45,12 +41,9 @@ protected:
     int32_t enter() override;
     void setupTexts() override;
     int32_t run() override;
-    void onLeaveStart() override;
     int32_t leaveStep() override;
     void render() override;
 
 private:
     void drawResults();
-
-    GsFontPrintState m_resultPrintState;
 };

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <poll.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,10 +17,26 @@ std::string gameProgramPath()
     return std::string(ZEZOV_BUILD_DIR) + "/platform/zezov";
 }
 
+std::string contentProgramPath()
+{
+    return std::string(ZEZOV_BUILD_DIR) + "/tools/content/zezov_content";
+}
+
 GameProgram::GameProgram(const std::string& folder, const std::string& lockFolder,
                          const std::vector<std::string>& extraEnvironment)
+    : GameProgram(gameProgramPath(), {}, folder, lockFolder, extraEnvironment)
 {
-    const std::string program = gameProgramPath();
+}
+
+GameProgram::GameProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         const std::string& folder, const std::string& lockFolder,
+                         const std::vector<std::string>& extraEnvironment)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int fds[2];
     if (::pipe(fds) != 0)
         return;
@@ -44,7 +61,7 @@ GameProgram::GameProgram(const std::string& folder, const std::string& lockFolde
             else
                 ::putenv(const_cast<char*>(entry.c_str()));
         }
-        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -104,6 +121,16 @@ bool GameProgram::readSome(int timeoutMs)
         return false;
     m_output.append(buffer, static_cast<size_t>(count));
     return true;
+}
+
+std::vector<std::string> linesWith(const std::string& text, const std::string& marker)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(marker) != std::string::npos)
+            lines.push_back(line);
+    return lines;
 }
 
 ::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& lines)

@@ -9,6 +9,8 @@
 
 // The game program of the build folder.
 std::string gameProgramPath();
+// The sample content writer of the build folder: `zezov_content <output folder>`.
+std::string contentProgramPath();
 
 // The real game program, started headless in a folder of its own with its output collected:
 // no pad, silent audio, the lock file in `lockFolder`; `extraEnvironment` entries override
@@ -17,6 +19,11 @@ class GameProgram
 {
 public:
     GameProgram(const std::string& folder, const std::string& lockFolder,
+                const std::vector<std::string>& extraEnvironment);
+    // Another program of the build folder (a tool such as the content writer) with its
+    // arguments, started and collected the same way.
+    GameProgram(const std::string& program, const std::vector<std::string>& arguments,
+                const std::string& folder, const std::string& lockFolder,
                 const std::vector<std::string>& extraEnvironment);
     ~GameProgram();
     GameProgram(const GameProgram&) = delete;
@@ -38,6 +45,9 @@ private:
     bool m_waited = false;
     std::string m_output;
 };
+
+// The lines of a program's output `text` that carry `marker`, in order.
+std::vector<std::string> linesWith(const std::string& text, const std::string& marker);
 
 // True when the lines appear in `text` in this order.
 ::testing::AssertionResult inOrder(const std::string& text, const std::vector<std::string>& lines);

@@ -15,13 +15,14 @@ namespace content
 namespace
 {
 
-void write(ContentOutput& out, const ContentImage& image, const std::string& shaderPath, bool blend)
+void write(ContentOutput& out, const ContentImage& image, const std::string& shaderPath, bool blend,
+           int sortOrder = -1)
 {
     // "Shaders/Trophy/Trophy1.shader" maps "Textures/Trophy/Trophy1.tga".
     std::string texture = shaderPath.substr(0, shaderPath.size() - 7) + ".tga";
     const std::size_t slash = texture.find('/');
     texture = "Textures" + texture.substr(slash);
-    image.writeWithShader(out, texture, shaderPath, blend);
+    image.writeWithShader(out, texture, shaderPath, blend, sortOrder);
 }
 
 // A cup on a plinth in the given metal colour; `locked` greys it and adds a padlock.
@@ -148,6 +149,11 @@ void writeFlags(ContentOutput& out)
           "Shaders/Flags/flags_dut.shader", false);
 }
 
+// The "blend" sort order of the data's shader settings. Shaders of one sort order draw in the
+// reverse order of their loading, and the portraits load after the panels they are shown on
+// (at the default 16): they sort above them, under the text (40) and the question boxes (50).
+constexpr int kPortraitSortOrder = 20;
+
 // A head-and-shoulders silhouette on a backdrop of the player's own colour, with the name.
 void writePortraits(ContentOutput& out, ContentLettering& lettering)
 {
@@ -170,7 +176,8 @@ void writePortraits(ContentOutput& out, ContentLettering& lettering)
                     image.set(x, y, 0xFF282830u);
             }
         lettering.drawCentred(image, entry.key, 10, 32, 60, 62, 0xFFFFFFFFu);
-        write(out, image, std::string("Shaders/Players/Portraits/") + entry.key + ".shader", false);
+        write(out, image, std::string("Shaders/Players/Portraits/") + entry.key + ".shader", false,
+              kPortraitSortOrder);
         ++index;
     }
 }

@@ -3,61 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-const std::string kContentProgram = std::string(ZEZOV_BUILD_DIR) + "/tools/content/zezov_content";
 const char* const kVenue = "Environment1v2";
 // Frames of the headless window at 60 a second on the virtual clock.
 constexpr int kFramesPerStroke = 120;
 constexpr int kFrameLimit = 60000;
-
-int runTool(const std::string& program, const std::string& argument, std::string& output)
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    const pid_t pid = ::fork();
-    if (pid == 0)
-    {
-        ::dup2(fds[1], STDOUT_FILENO);
-        ::dup2(fds[1], STDERR_FILENO);
-        ::close(fds[0]);
-        ::close(fds[1]);
-        ::execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
-    {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The lines of the program's output that carry `marker`.
-std::vector<std::string> linesWith(const std::string& output, const std::string& marker)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(marker) != std::string::npos)
-            lines.push_back(line);
-    return lines;
-}
 
 // Distinct colours of a captured frame inside [left, right) x [top, bottom), counted up to 65.
 size_t distinctColours(const CapturedFrame& frame, int left, int top, int right, int bottom)
@@ -83,8 +42,10 @@ class QuickMatchProgramTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string output;
-        ASSERT_EQ(runTool(kContentProgram, m_folder.path(), output), 0) << output;
+        GameProgram content(contentProgramPath(), {m_folder.path()}, m_folder.path(),
+                            m_lock.path(), {});
+        ASSERT_TRUE(content.started());
+        ASSERT_EQ(content.wait(), 0) << content.output();
         const std::string venue = m_folder.path() + "/level/" + kVenue;
         ASSERT_TRUE(std::filesystem::exists(venue + "/" + kVenue + ".level"));
         std::string script;

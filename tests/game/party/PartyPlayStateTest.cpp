@@ -4,6 +4,8 @@
 #include "tests/game/party/PartyGameTable.h"
 #include "tests/game/party/PartyHudSupport.h"
 #include "tests/game/party/PartyTestSupport.h"
+#include "tests/game/party/SweepThrower.h"
+#include "tests/game/party/TableStateCheck.h"
 
 #include <cmath>
 #include <map>
@@ -22,33 +24,9 @@ constexpr int32_t kMaxDartFrames = 3000;
 constexpr int32_t kMaxSettleFrames = 500;
 constexpr int32_t kPauseFrames = 60;
 
-// Where a scripted dart should land: a bed, and in the first round its distance from the
-// centre where the bed reaches that far.
-struct Aim
-{
-    party_test::Dart bed;
-    float distance = -1.0f;
-};
-
-// The radii of the flat board's bands, for the distances a bed can be thrown at.
-bool bedReaches(const party_test::Dart& bed, float r)
-{
-    switch (bed.ring)
-    {
-    case 16:
-        return r < 0.02f;
-    case 8:
-        return r >= 0.02f && r < 0.07f;
-    case 1:
-        return (r >= 0.07f && r < 0.38f) || (r >= 0.43f && r < 0.64f);
-    case 4:
-        return r >= 0.38f && r < 0.43f;
-    case 2:
-        return r >= 0.64f && r < 0.69f;
-    default:
-        return r >= 0.69f && r <= 0.75f; // the sweep reaches 0.75
-    }
-}
+using party_test::expectTableState;
+using party_test::SweepThrower;
+using Aim = SweepThrower::Aim;
 
 // The whole party games of the rules' table, played through the play state by a scripted
 // thrower on the sweep aim: it presses "PartyThrow" on the frame after the crosshair's
@@ -259,15 +237,7 @@ protected:
     PartyPlayer& current() { return player(m_game->currentPlayer()); }
 
     // True while the play state waits for the current player's throw.
-    bool waitsForThrow()
-    {
-        if (!m_play || m_play->currentChild())
-            return false;
-        const bool aimPhase = m_play->phase() == PartyPlayState::kAim ||
-                              (m_play->phase() == PartyPlayState::kFirstRound &&
-                               m_play->orderStep() == PartyPlayState::kOrderAim);
-        return aimPhase && current().aiming();
-    }
+    bool waitsForThrow() { return SweepThrower::waitsForThrow(m_play, *m_game); }
 
     // Frames until a player aims, or the game is over.
     void settle()
@@ -289,39 +259,10 @@ protected:
         ASSERT_EQ(m_game->currentPlayer(), index) << "not this player's turn";
         const bool firstRound = m_play->phase() == PartyPlayState::kFirstRound;
         PartyPlayer& thrower = current();
-        int32_t sincePress = 2;
-        int32_t sameNumber = 0;
-        int32_t previousNumber = 0;
+        SweepThrower sweep(aim, 0.006f);
         int32_t frames = 0;
         for (; frames < kMaxDartFrames && waitsForThrow(); ++frames)
-        {
-            bool pressNow = false;
-            int32_t number = 0;
-            int32_t multiplier = 0;
-            uint32_t flags = 0;
-            uint32_t ring = 0;
-            thrower.lastDart(number, multiplier, flags, ring);
-            sameNumber = number == previousNumber ? sameNumber + 1 : 0;
-            previousNumber = number;
-            if (sincePress >= 2 && thrower.aimPhase() == 0)
-            {
-                // The direction: anywhere for the bulls and a miss, else well inside the
-                // wanted number's segment (seen on two placements running).
-                const bool numbered = aim.bed.number >= 1 && aim.bed.number <= 20;
-                pressNow = numbered ? number == aim.bed.number && sameNumber >= 2 : sameNumber >= 2;
-            }
-            else if (sincePress >= 2 && thrower.aimPhase() == 1)
-            {
-                const bool bed = number == aim.bed.number && ring == aim.bed.ring;
-                const bool far = aim.distance < 0.0f ||
-                                 std::fabs(m_game->lastDistance() - aim.distance) <= 0.006f;
-                pressNow = bed && far;
-            }
-            tick(pressNow);
-            sincePress = pressNow ? 0 : sincePress + 1;
-            if (pressNow)
-                sameNumber = 0;
-        }
+            tick(sweep.pressNow(thrower, m_game->lastDistance()));
         ASSERT_LT(frames, kMaxDartFrames) << "the dart was never thrown";
         // The flight: the dart movie plays to its "end" and the dart lands.
         for (frames = 0; frames < kMaxSettleFrames && m_play && inFlight(firstRound); ++frames)
@@ -329,14 +270,7 @@ protected:
         ASSERT_LT(frames, kMaxSettleFrames) << "the dart never landed";
     }
 
-    bool inFlight(bool firstRound) const
-    {
-        if (m_play->currentChild())
-            return true;
-        return firstRound ? m_play->phase() == PartyPlayState::kFirstRound &&
-                                m_play->orderStep() == PartyPlayState::kOrderFlight
-                          : m_play->phase() == PartyPlayState::kFlight;
-    }
+    bool inFlight(bool firstRound) const { return SweepThrower::inFlight(m_play, firstRound); }
 
     // ---- The table's steps
 
@@ -389,19 +323,10 @@ protected:
         case StepKind::kMissVisit:
             for (int32_t dart = 0; dart < 3; ++dart)
             {
-                throwDart(step.player - 1, {party_test::parseBed("m")});
+                throwDart(step.player - 1, SweepThrower::aimAt("m"));
                 ASSERT_NE(m_play, nullptr);
                 EXPECT_EQ(m_play->lastResult(), PartyPlayer::kResultNothing);
             }
-            break;
-        case StepKind::kCopyScore:
-            EXPECT_EQ(player(step.value - 1).score(), player(step.player - 1).score());
-            break;
-        case StepKind::kCopyProgress:
-            EXPECT_EQ(player(step.value - 1).progress(), player(step.player - 1).progress());
-            break;
-        case StepKind::kEndVisit:
-            EXPECT_EQ(player(step.player - 1).zezovThrown(), 0);
             break;
         case StepKind::kLoseLife:
             expectLifeLost(game, step);
@@ -411,28 +336,17 @@ protected:
             EXPECT_EQ(m_game->currentPlayer(), step.value - 1);
             EXPECT_EQ(current().zezovThrown(), 0);
             break;
-        case StepKind::kFirstIn:
-            EXPECT_EQ(m_game->firstPlayerIn(), step.value - 1);
-            break;
-        case StepKind::kCount:
-            EXPECT_EQ(m_game->playersIn(), step.value);
-            break;
         case StepKind::kTarget:
-        {
             if (step.player - 1 == m_game->currentPlayer())
                 settle(); // a killer's victims are refilled while it aims
-            uint32_t flags = 0;
-            uint32_t rings = 0;
-            player(step.player - 1).currentTarget(flags, rings);
-            EXPECT_EQ(flags, step.flags);
-            EXPECT_EQ(rings, step.rings);
-            break;
-        }
-        case StepKind::kDisplay:
-            EXPECT_EQ(player(step.player - 1).displayValue(), step.value);
+            expectTableState(*m_game, step);
             break;
         case StepKind::kWinner:
             expectWinner(game, step.value - 1);
+            break;
+        default:
+            // The steps the game only has to show.
+            EXPECT_TRUE(expectTableState(*m_game, step)) << "a step the replay does not know";
             break;
         }
     }
@@ -447,7 +361,7 @@ protected:
             // Appended: GCC's optimised build misreads the concatenation.
             std::string bed = "s";
             bed += std::to_string(step.value);
-            throwDart(step.player - 1, {party_test::parseBed(bed.c_str())});
+            throwDart(step.player - 1, SweepThrower::aimAt(bed.c_str()));
             ASSERT_NE(m_play, nullptr);
             EXPECT_EQ(m_play->killerNumber(step.player - 1), step.value);
         }
@@ -455,8 +369,8 @@ protected:
 
     void replayOrderDart(const Game& game, const Step& step)
     {
-        Aim aim{party_test::parseBed(step.bed)};
-        if (game.mode != PartyPlayer::kKiller && bedReaches(aim.bed, step.distance))
+        Aim aim = SweepThrower::aimAt(step.bed);
+        if (game.mode != PartyPlayer::kKiller && SweepThrower::reaches(aim.ring, step.distance))
             aim.distance = step.distance;
         throwDart(step.player - 1, aim);
         ASSERT_NE(m_play, nullptr);
@@ -500,7 +414,7 @@ protected:
     {
         const int32_t index = step.player - 1;
         const bool wasKiller = player(index).isKiller() != 0;
-        throwDart(index, {party_test::parseBed(step.bed)});
+        throwDart(index, SweepThrower::aimAt(step.bed));
         if (HasFatalFailure())
             return;
         const bool over = m_play == nullptr;

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,16 +77,6 @@ std::string walkScript()
     }
     script << kFrameLimit << " close\n";
     return script.str();
-}
-
-std::vector<std::string> linesWith(const std::string& text, const std::string& marker)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(marker) != std::string::npos)
-            lines.push_back(line);
-    return lines;
 }
 
 bool redDominant(uint32_t c)

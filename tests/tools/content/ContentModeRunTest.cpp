@@ -1,3 +1,5 @@
+#include "base/BcImage.h"
+#include "base/BcString.h"
 #include "tests/support/GameProgram.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
@@ -5,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +135,63 @@ Ink inkIn(const CapturedFrame& frame, uint32_t x0, uint32_t y0, uint32_t x1, uin
                 return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "the text from x " << ink.left << " to " << ink.right
                                          << " is lower after x " << from << " than at y " << ink.top;
+}
+
+// A portrait as the sample content maps it: the picture its shader in
+// "Shaders/Players/Portraits" names, read from the generated data.
+BcImage portraitPicture(const std::string& rosterName)
+{
+    const std::string folder = GeneratedContent::instance().path() + "/";
+    std::istringstream shader(
+        GeneratedContent::readFile(folder + "Shaders/Players/Portraits/" + rosterName + ".shader"));
+    BcImage picture;
+    for (std::string word; shader >> word;)
+        if (word == "map" && shader >> word)
+        {
+            EXPECT_TRUE(picture.readTga(BcString((folder + word).c_str()), BcImage::kRgba32))
+                << word;
+            return picture;
+        }
+    ADD_FAILURE() << "no map in the portrait shader of " << rosterName;
+    return picture;
+}
+
+// The share of the picture's flat texels (those as coloured as their eight neighbours) that
+// the frame shows in their own place when the picture fills the rectangle [x0, x0 + width)
+// x [y0, y0 + height): flat texels do not depend on how the picture is filtered.
+double shownShare(const CapturedFrame& frame, const BcImage& picture, double x0, double y0,
+                  double width, double height)
+{
+    const auto channel = [](uint32_t colour, int shift) { return int((colour >> shift) & 0xFF); };
+    const auto near = [&](uint32_t rgba, uint32_t other, int tolerance)
+    {
+        for (int shift : {0, 8, 16})
+            if (std::abs(channel(rgba, shift) - channel(other, shift)) > tolerance)
+                return false;
+        return true;
+    };
+    const uint32_t w = picture.width(0);
+    const uint32_t h = picture.height(0);
+    int flat = 0;
+    int shown = 0;
+    for (uint32_t ty = 1; ty + 1 < h; ++ty)
+        for (uint32_t tx = 1; tx + 1 < w; ++tx)
+        {
+            const uint32_t texel = picture.pixelRgba(tx, ty, 0); // 0xAABBGGRR
+            bool isFlat = true;
+            for (uint32_t ny = ty - 1; ny <= ty + 1; ++ny)
+                for (uint32_t nx = tx - 1; nx <= tx + 1; ++nx)
+                    isFlat = isFlat && near(texel, picture.pixelRgba(nx, ny, 0), 6);
+            if (!isFlat)
+                continue;
+            ++flat;
+            const auto x = static_cast<uint32_t>(x0 + (tx + 0.5) * width / w);
+            const auto y = static_cast<uint32_t>(y0 + (ty + 0.5) * height / h);
+            const uint32_t pixel = frame.at(x, y); // 0xRRGGBB
+            const uint32_t asRgba = (pixel >> 16 & 0xFF) | (pixel & 0xFF00) | (pixel & 0xFF) << 16;
+            shown += near(texel, asRgba, 20);
+        }
+    return flat == 0 ? 0.0 : static_cast<double>(shown) / flat;
 }
 
 std::string menuState(const std::string& menu, int state)
@@ -271,6 +332,62 @@ TEST(ContentModeRun, LongRunTournamentFromTheEditorShowsTheRoundSavesAndQuits)
     EXPECT_EQ(whitePixels(round, 100, 265, 130, 290), 0);
     EXPECT_TRUE(capitalsToTheEnd(round, inkIn(round, 56, 265, 130, 290)));
     EXPECT_GT(whitePixels(round, 200, 265, 332, 305), 100);
+}
+
+// The round screen of a tournament and of a career shows the portraits of the two roster
+// entries it plays, the human's on the left and the opponent's on the right, each 110 pixels
+// square over the information panel.
+TEST(ContentModeRun, LongRunRoundScreensShowBothPlayersPortraits)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    struct Case
+    {
+        const char* name;
+        std::vector<Press> keys;
+        int shownFrame;
+    };
+    const Case cases[] = {
+        {"tournament", kToTournamentRound, kTournamentRoundShown},
+        {"career", kToCareerRound, 760},
+    };
+    // The portraits' centres in clip space (y up).
+    const double centreX[2] = {-0.63, -0.15};
+    const double centreY = 0.266;
+    const std::regex shownEntries("TournamentDisplayState: round \"[^\"]*\", the portraits of "
+                                  "roster entries (\\d+) \\(([^)]*)\\) and (\\d+) \\(([^)]*)\\)");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ModeRun game;
+        ASSERT_EQ(game.run(script(c.keys, c.shownFrame + 20), {c.shownFrame}, 60), 0)
+            << game.output();
+        std::smatch entries;
+        ASSERT_TRUE(std::regex_search(game.output(), entries, shownEntries)) << game.output();
+        // The human plays roster entry 0, the sample roster's "Human"; the opponent one of the
+        // ten professionals.
+        EXPECT_EQ(entries[1], "0");
+        EXPECT_NE(entries[3], "0");
+        const std::string names[2] = {entries[2], entries[4]};
+        EXPECT_EQ(names[0], "Human");
+        ASSERT_NE(names[0], names[1]);
+        const BcImage pictures[2] = {portraitPicture(names[0]), portraitPicture(names[1])};
+        ASSERT_GT(pictures[0].width(0), 2u);
+        ASSERT_GT(pictures[1].width(0), 2u);
+
+        const CapturedFrame frame = game.frame(c.shownFrame);
+        ASSERT_GT(frame.width, 0u);
+        const double width = 110.0 * frame.width / 640.0;
+        const double height = 110.0 * frame.height / 480.0;
+        for (int side = 0; side < 2; ++side)
+        {
+            SCOPED_TRACE(names[side]);
+            const double x0 = (centreX[side] + 1.0) / 2.0 * frame.width - width / 2.0;
+            const double y0 = (1.0 - centreY) / 2.0 * frame.height - height / 2.0;
+            // Its own portrait in place, not the other player's.
+            EXPECT_GT(shownShare(frame, pictures[side], x0, y0, width, height), 0.95);
+            EXPECT_LT(shownShare(frame, pictures[1 - side], x0, y0, width, height), 0.5);
+        }
+    }
 }
 
 // A new career from the editor with a typed name: the table's eleven rows with the name on

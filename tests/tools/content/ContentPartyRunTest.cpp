@@ -11,6 +11,8 @@
 #include "game/party/PartyPlayer.h"
 #include "scene/GsFlashMenu.h"
 #include "tests/game/party/PartyGameTable.h"
+#include "tests/game/party/SweepThrower.h"
+#include "tests/game/party/TableStateCheck.h"
 #include "tests/support/GameProgram.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
@@ -129,69 +131,13 @@ constexpr RunGame kRunGames[] = {
     {"shanghai", 14, 2, kShanghai},
 };
 
-// A bed as the board lookup gives it: "s20", "d3", "t7", "ob", "b", "m".
-struct Bed
-{
-    int32_t number;
-    uint32_t ring;
-};
-
-Bed parseBed(const char* bed)
-{
-    if (std::strcmp(bed, "m") == 0)
-        return {-1, 0};
-    if (std::strcmp(bed, "ob") == 0)
-        return {25, PartyPlayer::kRingOuterBull};
-    if (std::strcmp(bed, "b") == 0)
-        return {50, PartyPlayer::kRingBull};
-    const int32_t number = std::atoi(bed + 1);
-    const uint32_t ring = bed[0] == 's'   ? PartyPlayer::kRingSingle
-                          : bed[0] == 'd' ? PartyPlayer::kRingDouble
-                                          : PartyPlayer::kRingTreble;
-    return {number, ring};
-}
-
-// Where a dart should land: a bed and, in the first round, its distance from the centre
-// (negative: anywhere in the bed).
-struct Aim
-{
-    Bed bed;
-    float distance = -1.0f;
-};
-
-// The radii of the flat board's bands: whether `bed` reaches distance `r` from the centre.
-bool bedReaches(const Bed& bed, float r)
-{
-    switch (bed.ring)
-    {
-    case PartyPlayer::kRingBull:
-        return r < 0.02f;
-    case PartyPlayer::kRingOuterBull:
-        return r >= 0.02f && r < 0.07f;
-    case PartyPlayer::kRingSingle:
-        return (r >= 0.07f && r < 0.38f) || (r >= 0.43f && r < 0.64f);
-    case PartyPlayer::kRingTreble:
-        return r >= 0.38f && r < 0.43f;
-    case PartyPlayer::kRingDouble:
-        return r >= 0.64f && r < 0.69f;
-    default:
-        return r >= 0.69f && r <= 0.75f; // the sweep reaches 0.75
-    }
-}
+using party_test::expectTableState;
+using party_test::SweepThrower;
+using Aim = SweepThrower::Aim;
 
 bool isCricket(int32_t mode)
 {
     return mode == PartyPlayer::kCricketUs || mode == PartyPlayer::kCricketUk;
-}
-
-std::vector<std::string> linesWith(const std::string& text, const std::string& marker)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(marker) != std::string::npos)
-            lines.push_back(line);
-    return lines;
 }
 
 // The run: the program on a copy of the sample content, stepped by keys from the language
@@ -403,13 +349,8 @@ public:
     // True while the play state waits for the current player's throw.
     bool waitsForThrow() const
     {
-        const PartyPlayState* p = play();
-        if (!p || p->currentChild())
-            return false;
-        const bool aimPhase = p->phase() == PartyPlayState::kAim ||
-                              (p->phase() == PartyPlayState::kFirstRound &&
-                               p->orderStep() == PartyPlayState::kOrderAim);
-        return aimPhase && current().aiming();
+        const PartyGameState* game = party();
+        return game && SweepThrower::waitsForThrow(play(), *game);
     }
 
     void settle()
@@ -421,17 +362,7 @@ public:
         }
     }
 
-    bool inFlight(bool firstRound) const
-    {
-        const PartyPlayState* p = play();
-        if (!p)
-            return false;
-        if (p->currentChild())
-            return true;
-        return firstRound ? p->phase() == PartyPlayState::kFirstRound &&
-                                p->orderStep() == PartyPlayState::kOrderFlight
-                          : p->phase() == PartyPlayState::kFlight;
-    }
+    bool inFlight(bool firstRound) const { return SweepThrower::inFlight(play(), firstRound); }
 
     // Aims player `index`'s dart on the sweep and presses "PartyThrow" on the frame after the
     // crosshair's looked-up bed was the wanted one; runs on until the dart has landed.
@@ -442,43 +373,16 @@ public:
         ASSERT_EQ(party()->currentPlayer(), index) << "not this player's turn";
         const bool firstRound = play()->phase() == PartyPlayState::kFirstRound;
         PartyPlayer& thrower = current();
-        int32_t sincePress = 2;
-        int32_t sameNumber = 0;
-        int32_t previousNumber = 0;
+        SweepThrower sweep(aim, 0.01f);
         int32_t frames = 0;
         for (; frames < kDartFrames && waitsForThrow(); ++frames)
         {
-            bool pressNow = false;
-            int32_t number = 0;
-            int32_t multiplier = 0;
-            uint32_t flags = 0;
-            uint32_t ring = 0;
-            thrower.lastDart(number, multiplier, flags, ring);
-            sameNumber = number == previousNumber ? sameNumber + 1 : 0;
-            previousNumber = number;
-            if (sincePress >= 2 && thrower.aimPhase() == 0)
-            {
-                // The direction: anywhere for the bulls and a miss, else well inside the
-                // wanted number's segment (seen on two placements running).
-                const bool numbered = aim.bed.number >= 1 && aim.bed.number <= 20;
-                pressNow = sameNumber >= 2 && (!numbered || number == aim.bed.number);
-            }
-            else if (sincePress >= 2 && thrower.aimPhase() == 1)
-            {
-                const bool bed = number == aim.bed.number && ring == aim.bed.ring;
-                const bool far = aim.distance < 0.0f ||
-                                 std::fabs(party()->lastDistance() - aim.distance) <= 0.01f;
-                pressNow = bed && far;
-            }
-            if (pressNow)
+            if (sweep.pressNow(thrower, party()->lastDistance()))
             {
                 m_game.keyDown(kSpace);
                 m_spaceDown = true;
             }
             frame();
-            sincePress = pressNow ? 0 : sincePress + 1;
-            if (pressNow)
-                sameNumber = 0;
         }
         ASSERT_LT(frames, kDartFrames) << "the dart was never thrown";
         ASSERT_TRUE(until([&] { return !inFlight(firstRound); }, kSettleFrames))
@@ -514,8 +418,8 @@ public:
         case StepKind::kOrder:
         {
             // The distance only where the bed reaches it: it decides who starts.
-            Aim aim{parseBed(step.bed)};
-            if (run.mode != PartyPlayer::kKiller && bedReaches(aim.bed, step.distance))
+            Aim aim = SweepThrower::aimAt(step.bed);
+            if (run.mode != PartyPlayer::kKiller && SweepThrower::reaches(aim.ring, step.distance))
                 aim.distance = step.distance;
             throwDart(step.player - 1, aim);
             break;
@@ -544,19 +448,10 @@ public:
         case StepKind::kMissVisit:
             for (int32_t dart = 0; dart < 3; ++dart)
             {
-                throwDart(step.player - 1, {parseBed("m")});
+                throwDart(step.player - 1, SweepThrower::aimAt("m"));
                 ASSERT_NE(play(), nullptr);
                 EXPECT_EQ(play()->lastResult(), PartyPlayer::kResultNothing);
             }
-            break;
-        case StepKind::kCopyScore:
-            EXPECT_EQ(player(step.value - 1).score(), player(step.player - 1).score());
-            break;
-        case StepKind::kCopyProgress:
-            EXPECT_EQ(player(step.value - 1).progress(), player(step.player - 1).progress());
-            break;
-        case StepKind::kEndVisit:
-            EXPECT_EQ(player(step.player - 1).zezovThrown(), 0);
             break;
         case StepKind::kLoseLife:
             EXPECT_EQ(player(step.player - 1).lives(), step.lives);
@@ -566,28 +461,17 @@ public:
             settle();
             EXPECT_EQ(party()->currentPlayer(), step.value - 1);
             break;
-        case StepKind::kFirstIn:
-            EXPECT_EQ(party()->firstPlayerIn(), step.value - 1);
-            break;
-        case StepKind::kCount:
-            EXPECT_EQ(party()->playersIn(), step.value);
-            break;
         case StepKind::kTarget:
-        {
             if (step.player - 1 == party()->currentPlayer())
-                settle();
-            uint32_t flags = 0;
-            uint32_t rings = 0;
-            player(step.player - 1).currentTarget(flags, rings);
-            EXPECT_EQ(flags, step.flags);
-            EXPECT_EQ(rings, step.rings);
-            break;
-        }
-        case StepKind::kDisplay:
-            EXPECT_EQ(player(step.player - 1).displayValue(), step.value);
+                settle(); // a killer's victims are refilled while it aims
+            expectTableState(*party(), step);
             break;
         case StepKind::kWinner:
             expectWinner(run, step.value - 1);
+            break;
+        default:
+            // The steps the game only has to show.
+            EXPECT_TRUE(expectTableState(*party(), step)) << "a step the replay does not know";
             break;
         }
     }
@@ -595,7 +479,7 @@ public:
     void replayDart(const Step& step, const Step* next)
     {
         const int32_t index = step.player - 1;
-        throwDart(index, {parseBed(step.bed)});
+        throwDart(index, SweepThrower::aimAt(step.bed));
         if (::testing::Test::HasFatalFailure())
             return;
         const bool over = play() == nullptr;

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,16 +107,6 @@ std::string runScript()
     press(script, kLeaveResult, kSpace);
     script << kFrameLimit << " close\n";
     return script.str();
-}
-
-std::vector<std::string> linesWith(const std::string& text, const std::string& marker)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(marker) != std::string::npos)
-            lines.push_back(line);
-    return lines;
 }
 
 // The number after `key` in `line` (0 when missing).
