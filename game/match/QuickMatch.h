@@ -10,9 +10,10 @@ class ZezovTopState;
 // A single match started straight from the program's environment, before any menu:
 // ZEZOV_QUICK_MATCH=<start>,<legs>,<sets>,<double in>,<opponent> (say "301,1,1,0,6"). The
 // game program hands the text over at start; the top state's first run asks start(), which
-// fills and selects the quick-game record, puts roster name 1 (the human) and the opponent
-// into the two profiles and makes a QuickMatchState its child; when that finishes the
-// program ends. Without a request, or with a bad one (logged), the game starts as usual.
+// fills and selects the quick-game record, puts roster entry 1 (the human's character, the
+// player select's first choice) and the opponent into the two profiles and makes a
+// QuickMatchState its child; when that finishes the program ends. Without a request, or
+// with a bad one (logged), the game starts as usual.
 class QuickMatch : public BcSingletonObject<QuickMatch>
 {
     BC_DECLARE_CLASS(QuickMatch, BcSingletonObject<QuickMatch>)
@@ -20,7 +21,7 @@ class QuickMatch : public BcSingletonObject<QuickMatch>
 public:
     static constexpr const char* kVariable = "ZEZOV_QUICK_MATCH";
     static constexpr const char* kVenue = "Environment1v2";
-    // The human plays roster name 1.
+    // The human plays roster entry 1, as in the player select, which never offers entry 0.
     static constexpr int32_t kHumanRosterIndex = 1;
 
     struct Settings

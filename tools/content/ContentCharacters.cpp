@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
 
 namespace content
@@ -366,13 +367,14 @@ struct FigureLook
 };
 
 const FigureLook kLooks[] = {
-    {0xFFE0B090u, 0xFF2050C0u, 0xFF202028u}, {0xFFD8A880u, 0xFFC02020u, 0xFF282020u},
-    {0xFFE8C0A0u, 0xFF20A040u, 0xFF303030u}, {0xFFC89070u, 0xFFE0C020u, 0xFF1C1C3Cu},
-    {0xFFE0B898u, 0xFF8020A0u, 0xFF202020u}, {0xFFF0C8A8u, 0xFFF08020u, 0xFF2A2A2Au},
-    {0xFFD0A078u, 0xFF404040u, 0xFF101010u}, {0xFFE4B490u, 0xFF20A0C0u, 0xFF242424u},
-    {0xFFB88060u, 0xFFF0F0F0u, 0xFF202040u}, {0xFFE0B090u, 0xFF802020u, 0xFF181818u},
-    {0xFFE0B090u, 0xFF3060A0u, 0xFF303040u},
+    {0xFFE0B090u, 0xFF3060A0u, 0xFF303040u}, {0xFFE0B090u, 0xFF2050C0u, 0xFF202028u},
+    {0xFFD8A880u, 0xFFC02020u, 0xFF282020u}, {0xFFE8C0A0u, 0xFF20A040u, 0xFF303030u},
+    {0xFFC89070u, 0xFFE0C020u, 0xFF1C1C3Cu}, {0xFFE0B898u, 0xFF8020A0u, 0xFF202020u},
+    {0xFFF0C8A8u, 0xFFF08020u, 0xFF2A2A2Au}, {0xFFD0A078u, 0xFF404040u, 0xFF101010u},
+    {0xFFE4B490u, 0xFF20A0C0u, 0xFF242424u}, {0xFFB88060u, 0xFFF0F0F0u, 0xFF202040u},
+    {0xFFE0B090u, 0xFF802020u, 0xFF181818u},
 };
+static_assert(std::size(kLooks) == kRosterSize, "a look for every roster entry");
 // The player skins' shirt and trousers colours, by the skin code's second and third digit.
 const uint32_t kSkinShirts[4] = {0xFF3060A0u, 0xFFA03030u, 0xFF30A050u, 0xFFD0B030u};
 const uint32_t kSkinTrousers[4] = {0xFF303040u, 0xFF1A1A1Au, 0xFF504030u, 0xFF606070u};
@@ -650,11 +652,11 @@ tools::BonedModelFile ContentCharacters::dart(int design)
 
 void ContentCharacters::write(ContentOutput& out)
 {
-    for (int i = 0; i <= kProfessionals; ++i)
+    for (int i = 0; i < kRosterSize; ++i)
     {
         const std::string key = kRoster[i].key;
         // The human figure's sections take the player skins' names.
-        const std::string prefix = i == kProfessionals ? "" : lowered(key) + "_";
+        const std::string prefix = i == kHumanEntry ? "" : lowered(key) + "_";
         writeFigure(out, key, prefix, kLooks[i], kMatchKinds);
         const std::string folder = "Resources/Animations/Players/" + key + "/";
         // The walk-on's camera follows the figure in from the side of the hall; the
@@ -669,7 +671,7 @@ void ContentCharacters::write(ContentOutput& out)
                       6000));
     }
     // The player editor's figure and its idle, and the sixteen player skins.
-    writeFigure(out, "Human_1_1_1", "", kLooks[kProfessionals], {});
+    writeFigure(out, "Human_1_1_1", "", kLooks[kHumanEntry], {});
     tools::AnimFile idle = animation("Editor_Idle", 1);
     out.write("Resources/Animations/Players/Human/Editor_Idle.anim", tools::writeAnim(idle));
     const std::string skinTexture = "Textures/Players/skin_tone.tga";

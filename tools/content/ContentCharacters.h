@@ -11,8 +11,8 @@ namespace content
 
 class ContentOutput;
 
-// The match's characters and darts: one skinned figure of boxes per roster key (the ten
-// professionals and "Human"), with its animations, camera paths and footstep semaphores; the
+// The match's characters and darts: one skinned figure of boxes per roster key ("Human" and
+// the ten professionals), with its animations, camera paths and footstep semaphores; the
 // player editor's "Human_1_1_1" figure, its sixteen skins and its idle; the eleven dart
 // designs. The figures share one skeleton: "spine_base" carries the figure through the
 // hall (the match leaves the player at the world origin), the right arm throws and the

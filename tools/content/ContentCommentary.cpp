@@ -94,8 +94,8 @@ const std::vector<Sequence>& lines()
     return all;
 }
 
-// The suffixes of a player cue by letter, the roster's ten, the first and the second human
-// player, with the names said.
+// The suffixes of a player cue by letter, the ten professionals ("a" to "j" in roster order
+// from entry 1), the first and the second human player, with the names said.
 struct Variant
 {
     std::string suffix;
@@ -106,9 +106,11 @@ std::vector<Variant> playerVariants()
 {
     std::vector<Variant> variants;
     for (int letter = 0; letter < kProfessionals; ++letter)
-        variants.push_back(
-            {std::string("_") + static_cast<char>('a' + letter),
-             std::string(kRoster[letter].firstName) + " " + kRoster[letter].surname});
+    {
+        const RosterEntry& entry = kRoster[kFirstProfessional + letter];
+        variants.push_back({std::string("_") + static_cast<char>('a' + letter),
+                            std::string(entry.firstName) + " " + entry.surname});
+    }
     variants.push_back({"_k", "player one"});
     variants.push_back({"_mox", "player two"});
     return variants;

@@ -25,8 +25,20 @@ Item same(const char* text)
     return {text, text, text, text, text, text};
 }
 
-// Countries of the professionals, by roster number.
+// The professionals as the credits list them, nicknames and all, in roster order from
+// entry 1. The "Players" name column has them as the match calls them (first name and
+// surname), short enough for the one-line boxes of the ranking table and the round screen.
+const char* const kCreditedNames[] = {
+    "Rupert \"Rocket\" Hadley",  "Kieran \"Dragon\" Stroud",  "Trevor \"Tank\" Hollins",
+    "Lyle \"Laser\" Fairclough", "Gavin \"Granite\" Tennant", "Jeroen \"Windmill\" Kroeskamp",
+    "Norman \"Nails\" Ashworth", "Glen \"Gentleman\" Holloway-Fenwick",
+    "Dorian \"Pirate\" Pellow",  "Shane \"Surfer\" Brindle"};
+
+// The roster's text columns, by roster entry: the human's first, then the professionals.
+const Item kHumanName = {"You", "Vous", "Tu", "Du", "Tú", "Jij"};
+
 const Item kCountries[] = {
+    {"Your country", "Votre pays", "Il tuo paese", "Dein Land", "Tu país", "Jouw land"},
     {"England", "Angleterre", "Inghilterra", "England", "Inglaterra", "Engeland"},
     {"Wales", "Pays de Galles", "Galles", "Wales", "Gales", "Wales"},
     {"England", "Angleterre", "Inghilterra", "England", "Inglaterra", "Engeland"},
@@ -38,20 +50,23 @@ const Item kCountries[] = {
      "Noord-Ierland"},
     {"Cornwall", "Cornouailles", "Cornovaglia", "Cornwall", "Cornualles", "Cornwall"},
     {"Australia", "Australie", "Australia", "Australien", "Australia", "Australië"},
-    {"Your country", "Votre pays", "Il tuo paese", "Dein Land", "Tu país", "Jouw land"},
 };
 
-const char* const kDisplayNames[] = {
-    "Rupert \"Rocket\" Hadley",  "Kieran \"Dragon\" Stroud", "Trevor \"Tank\" Hollins",
-    "Lyle \"Laser\" Fairclough", "Gavin \"Granite\" Tennant", "Jeroen \"Windmill\" Kroeskamp",
-    "Norman \"Nails\" Ashworth", "Glen \"Gentleman\" Holloway-Fenwick",
-    "Dorian \"Pirate\" Pellow",  "Shane \"Surfer\" Brindle", nullptr};
+const Item kHomeTowns[] = {
+    {"Home", "Chez vous", "Casa", "Zuhause", "Casa", "Thuis"},
+    same("Stoke"),   same("Swansea"), same("Leeds"),    same("Dundee"), same("Aberdeen"),
+    same("Utrecht"), same("Bolton"),  same("Belfast"),  same("Penzance"), same("Perth"),
+};
 
-const char* const kHomeTowns[] = {"Stoke",   "Swansea", "Leeds",   "Dundee", "Aberdeen", "Utrecht",
-                                  "Bolton",  "Belfast", "Penzance", "Perth", nullptr};
+const int kFavouriteDoubles[] = {16, 16, 20, 8, 10, 18, 12, 16, 4, 14, 20};
+// 0: the human, who starts today.
+const int kPlayingSince[] = {0, 1984, 1991, 1979, 1995, 1988, 1997, 1976, 1986, 1993, 1999};
 
-const int kFavouriteDoubles[] = {16, 20, 8, 10, 18, 12, 16, 4, 14, 20, 16};
-const int kPlayingSince[] = {1984, 1991, 1979, 1995, 1988, 1997, 1976, 1986, 1993, 1999, 0};
+static_assert(std::size(kCreditedNames) == kProfessionals && std::size(kCountries) == kRosterSize &&
+                  std::size(kHomeTowns) == kRosterSize &&
+                  std::size(kFavouriteDoubles) == kRosterSize &&
+                  std::size(kPlayingSince) == kRosterSize,
+              "one text of each column for every roster entry");
 
 // "ZezovGame": the match, its statistics and the tournament and career screens. Items the
 // game does not read stay empty.
@@ -171,8 +186,8 @@ std::vector<Item> creditsItems()
     items.push_back(same("speech synthesis"));
     items.push_back({"The professionals", "Les professionnels", "I professionisti", "Die Profis",
                      "Los profesionales", "De profs"}); // 51
-    for (int i = 0; i < kProfessionals; ++i)
-        items.push_back(same(kDisplayNames[i]));
+    for (const char* name : kCreditedNames)
+        items.push_back(same(name));
     items.push_back({"Special thanks", "Remerciements", "Ringraziamenti", "Besonderer Dank",
                      "Agradecimientos", "Met dank aan"}); // 62
     for (const char* thanks : {"Every pub league in the land", "The chalkers and the markers",
@@ -396,8 +411,8 @@ private:
     std::vector<std::unique_ptr<std::string>> m_texts;
 };
 
-// "Players": the roster keys (items 0-10) and five columns of eleven texts each, at items
-// 12, 24, 36, 48 and 60, with an empty item between the blocks.
+// "Players": the roster keys (items 0-10, the human's first) and five columns of eleven
+// texts each, at items 12, 24, 36, 48 and 60, with an empty item between the blocks.
 bool writePlayers(ContentOutput& out)
 {
     Texts texts;
@@ -407,16 +422,18 @@ bool writePlayers(ContentOutput& out)
     const auto block = [&](auto&& itemOf)
     {
         items.push_back(same(""));
-        for (int i = 0; i <= kProfessionals; ++i)
+        for (int i = 0; i < kRosterSize; ++i)
             items.push_back(itemOf(i));
     };
-    block([&](int i) -> Item
-          { return kDisplayNames[i] ? same(kDisplayNames[i])
-                                    : Item{"You", "Vous", "Tu", "Du", "Tú", "Jij"}; });
+    block(
+        [&](int i)
+        {
+            return i == kHumanEntry ? kHumanName
+                                    : same(texts.keep(std::string(kRoster[i].firstName) + " " +
+                                                      kRoster[i].surname));
+        });
     block([&](int i) { return kCountries[i]; });
-    block([&](int i) -> Item
-          { return kHomeTowns[i] ? same(kHomeTowns[i])
-                                 : Item{"Home", "Chez vous", "Casa", "Zuhause", "Casa", "Thuis"}; });
+    block([&](int i) { return kHomeTowns[i]; });
     block(
         [&](int i) -> Item
         {

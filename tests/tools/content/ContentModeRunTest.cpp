@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +47,7 @@ std::string script(const std::vector<Press>& presses, int closeFrame)
 //
 // The tournament: English, main menu option 2, new; in the editor the first appearance choice
 // one step right, then the name. On the keyboard (opening on "Q"): down three times to Caps,
-// right twice to Clear, which empties the long default name; then up to "M", up to "J", up to
+// right twice to Clear, which empties the default name; then up to "M", up to "J", up to
 // "I", each typed; right three times to done. Back in the editor: down five times to done,
 // then the first tournament type. The round screen takes input at frame 833.
 const std::vector<Press> kToTournamentRound = {
@@ -83,17 +84,57 @@ std::vector<Press> joined(std::vector<Press> first, const std::vector<Press>& th
     return first;
 }
 
+bool isWhite(uint32_t c)
+{
+    return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
+}
+
 // Near-white pixels in the rectangle [x0, x1) x [y0, y1).
 int whitePixels(const CapturedFrame& frame, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
 {
     int count = 0;
     for (uint32_t y = y0; y < y1; ++y)
         for (uint32_t x = x0; x < x1; ++x)
-        {
-            const uint32_t c = frame.at(x, y);
-            count += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
-        }
+            count += isWhite(frame.at(x, y));
     return count;
+}
+
+// Where near-white text lies in the rectangle [x0, x1) x [y0, y1): its first and last
+// column and its top row (all -1 when there is none).
+struct Ink
+{
+    int left = -1, right = -1, top = -1;
+};
+
+Ink inkIn(const CapturedFrame& frame, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1)
+{
+    Ink ink;
+    for (uint32_t y = y0; y < y1; ++y)
+        for (uint32_t x = x0; x < x1; ++x)
+            if (isWhite(frame.at(x, y)))
+            {
+                const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+                ink.left = ink.left < 0 ? ix : std::min(ink.left, ix);
+                ink.right = std::max(ink.right, ix);
+                ink.top = ink.top < 0 ? iy : std::min(ink.top, iy);
+            }
+    return ink;
+}
+
+// True when the text of `ink` stands as tall at its end as at its start: some of its last
+// third reaches its top row, as the capitals of the typed "MJI" do, where the small letters
+// of the default "You" stop below the "Y".
+::testing::AssertionResult capitalsToTheEnd(const CapturedFrame& frame, const Ink& ink)
+{
+    if (ink.left < 0)
+        return ::testing::AssertionFailure() << "no text";
+    const int from = ink.right - (ink.right - ink.left) / 3;
+    for (int y = ink.top; y <= ink.top + 1; ++y)
+        for (int x = from; x <= ink.right; ++x)
+            if (isWhite(frame.at(static_cast<uint32_t>(x), static_cast<uint32_t>(y))))
+                return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the text from x " << ink.left << " to " << ink.right
+                                         << " is lower after x " << from << " than at y " << ink.top;
 }
 
 // A portrait as the sample content maps it: the picture its shader in
@@ -283,11 +324,13 @@ TEST(ContentModeRun, LongRunTournamentFromTheEditorShowsTheRoundSavesAndQuits)
     EXPECT_NE(saved.find("MJI"), std::string::npos);
     EXPECT_NE(saved.find("Human_1_2_1"), std::string::npos);
 
-    // The round screen: the short typed name on the left of the name row, nothing where the
-    // long default name would go on, the opponent's name right-aligned to x 330.
+    // The round screen: the typed name on the left of the name row, short and in capitals to
+    // its end, nothing after it up to the opponent's box (x 130 to 330), where the opponent's
+    // name is right-aligned to x 330.
     const CapturedFrame round = game.frame(kTournamentRoundShown);
     EXPECT_GT(whitePixels(round, 56, 265, 100, 290), 40);
-    EXPECT_EQ(whitePixels(round, 100, 265, 200, 290), 0);
+    EXPECT_EQ(whitePixels(round, 100, 265, 130, 290), 0);
+    EXPECT_TRUE(capitalsToTheEnd(round, inkIn(round, 56, 265, 130, 290)));
     EXPECT_GT(whitePixels(round, 200, 265, 332, 305), 100);
 }
 
@@ -320,10 +363,12 @@ TEST(ContentModeRun, LongRunRoundScreensShowBothPlayersPortraits)
             << game.output();
         std::smatch entries;
         ASSERT_TRUE(std::regex_search(game.output(), entries, shownEntries)) << game.output();
-        // The human plays roster entry 0; the opponent one of the ten professionals.
+        // The human plays roster entry 0, the sample roster's "Human"; the opponent one of the
+        // ten professionals.
         EXPECT_EQ(entries[1], "0");
         EXPECT_NE(entries[3], "0");
         const std::string names[2] = {entries[2], entries[4]};
+        EXPECT_EQ(names[0], "Human");
         ASSERT_NE(names[0], names[1]);
         const BcImage pictures[2] = {portraitPicture(names[0]), portraitPicture(names[1])};
         ASSERT_GT(pictures[0].width(0), 2u);
@@ -381,13 +426,19 @@ TEST(ContentModeRun, LongRunCareerSavedFromTheTableLoadsAtTheSameEventAndRound)
     EXPECT_NE(saved.find("MJI"), std::string::npos);
     EXPECT_NE(saved.find("Human_1_2_1"), std::string::npos);
 
-    // Eleven rows of points; the human, on no points yet, is last: the short typed name on
-    // one line, where the default name would take two.
+    // Eleven rows of points. The ten professionals come first, each a long name: none of
+    // them is the human's short default name. The human, on no points yet, is last with the
+    // typed name: short, on one line, in capitals to its end.
     const auto rowTop = [](int place)
     { return static_cast<uint32_t>(134.0 + 22.9 * place); };
     const CapturedFrame table = game.frame(kCareerTableShown);
     for (int place = 0; place < 11; ++place)
         EXPECT_GT(whitePixels(table, 275, rowTop(place), 330, rowTop(place) + 16), 10) << place;
+    for (int place = 0; place < 10; ++place)
+        EXPECT_GT(inkIn(table, 55, rowTop(place), 255, rowTop(place) + 18).right, 150) << place;
+    const Ink human = inkIn(table, 55, rowTop(10), 255, rowTop(10) + 18);
+    EXPECT_LT(human.right, 100);
+    EXPECT_TRUE(capitalsToTheEnd(table, human));
     EXPECT_GT(whitePixels(table, 55, rowTop(10) + 4, 90, rowTop(10) + 16), 20);
     EXPECT_EQ(whitePixels(table, 55, rowTop(10) + 20, 200, rowTop(10) + 34), 0);
 

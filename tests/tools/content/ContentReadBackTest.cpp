@@ -1,3 +1,5 @@
+#include "game/frontend/StringTable.h"
+#include "game/frontend/StringTableManager.h"
 #include "platform/OsJoystick.h"
 #include "platform/OsKeyboard.h"
 #include "platform/OsMouse.h"
@@ -115,6 +117,36 @@ TEST_F(ContentPicturesReadBack, FontsHoldEveryCodeAndEveryPictureMapsATexture)
     BcResourceManager::instance()->loadRequested();
     for (std::size_t i = 0; i < pictures.size(); ++i)
         EXPECT_NE(textureOf(bitmaps[i]), nullptr) << pictures[i];
+    EXPECT_FALSE(errorLogged());
+}
+
+// The roster's names (the human's default name and the professionals', "Players" items 12 to
+// 22) in every language fit on one line of the 200-pixel name boxes in the menu font: the
+// ranking table's rows, 22.9 pixels apart, and the round screen's opponent box.
+TEST_F(ContentPicturesReadBack, EveryRosterNameFitsANameBoxOnOneLine)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    GsFont* font = loadWritten("scripts/fonts/ariel_12_bold_pc.font");
+    ASSERT_NE(font, nullptr);
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* players = manager->findOrLoad("Players");
+    for (int language = 1; language <= 6; ++language)
+    {
+        SCOPED_TRACE(language);
+        manager->setLanguage(language);
+        for (uint32_t item = 12; item <= 22; ++item)
+        {
+            const std::string name = players->get(item);
+            int64_t width = 0;
+            for (char c : name)
+                width += font->charWidth(static_cast<uint8_t>(c));
+            EXPECT_FALSE(name.empty()) << item;
+            EXPECT_LT(width, 200) << item << " \"" << name << "\"";
+        }
+    }
+    manager->setLanguage(1);
     EXPECT_FALSE(errorLogged());
 }
 

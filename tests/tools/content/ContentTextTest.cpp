@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace
 {
@@ -38,24 +39,40 @@ TEST(ContentText, Latin1KeepsWhatItCanStoreAndRefusesTheRest)
 }
 
 // The roster keys, the columns at 12, 24, 36, 48 and 60, in each language through the game's
-// own table reader.
-TEST(ContentText, ThePlayersTableReadsBackInEveryLanguage)
+// own table reader. The human's entry comes first, as the tournament and career take entry 0
+// for the human and the player select offers 1 to 10: its key, its name in the language
+// (the default player name) and its own texts; the professionals follow in roster order.
+TEST(ContentText, ThePlayersTableReadsBackInEveryLanguageWithTheHumanFirst)
 {
     const GeneratedContent& content = GeneratedContent::instance();
     ScopedWorkingDirectory cwd(content.path());
     const struct
     {
+        const char* key;  // items 1-10
+        const char* name; // items 13-22
+    } professionals[] = {
+        {"Hadley", "Rupert Hadley"},     {"Stroud", "Kieran Stroud"},
+        {"Hollins", "Trevor Hollins"},   {"Fairclough", "Lyle Fairclough"},
+        {"Tennant", "Gavin Tennant"},    {"Kroeskamp", "Jeroen Kroeskamp"},
+        {"Ashworth", "Norman Ashworth"}, {"Holloway-Fenwick", "Glen Fenwick"},
+        {"Pellow", "Dorian Pellow"},     {"Brindle", "Shane Brindle"},
+    };
+    const struct
+    {
         int language;
-        const char* country5; // Kroeskamp's country
-        const char* country3; // Fairclough's
-        const char* double2;  // Hollins's favourite double
+        const char* you;      // item 12, the human's name
+        const char* country;  // item 24, the human's
+        const char* since;    // item 60, the human's
+        const char* country6; // Kroeskamp's country
+        const char* country4; // Fairclough's
+        const char* double3;  // Hollins's favourite double
     } cases[] = {
-        {1, "Netherlands", "Scotland", "Double 8"},
-        {2, "Pays-Bas", "\xC9" "cosse", "Double 8"},
-        {3, "Paesi Bassi", "Scozia", "Doppio 8"},
-        {4, "Niederlande", "Schottland", "Doppel 8"},
-        {5, "Pa\xEDses Bajos", "Escocia", "Doble 8"},
-        {6, "Nederland", "Schotland", "Dubbel 8"},
+        {1, "You", "Your country", "Today", "Netherlands", "Scotland", "Double 8"},
+        {2, "Vous", "Votre pays", "Aujourd'hui", "Pays-Bas", "\xC9" "cosse", "Double 8"},
+        {3, "Tu", "Il tuo paese", "Oggi", "Paesi Bassi", "Scozia", "Doppio 8"},
+        {4, "Du", "Dein Land", "Heute", "Niederlande", "Schottland", "Doppel 8"},
+        {5, "T\xFA", "Tu pa\xEDs", "Hoy", "Pa\xEDses Bajos", "Escocia", "Doble 8"},
+        {6, "Jij", "Jouw land", "Vandaag", "Nederland", "Schotland", "Dubbel 8"},
     };
     StringTableManager* manager = StringTableManager::instance();
     manager->setLanguage(1); // as the game does before its first table
@@ -64,25 +81,33 @@ TEST(ContentText, ThePlayersTableReadsBackInEveryLanguage)
     {
         SCOPED_TRACE(c.language);
         manager->setLanguage(c.language);
-        EXPECT_STREQ(players->get(0), "Hadley");
-        EXPECT_STREQ(players->get(7), "Holloway-Fenwick");
-        EXPECT_STREQ(players->get(10), "Human");
-        EXPECT_STREQ(players->get(12), "Rupert \"Rocket\" Hadley");
-        EXPECT_STREQ(players->get(24 + 5), c.country5);
-        EXPECT_STREQ(players->get(24 + 3), c.country3);
-        EXPECT_STREQ(players->get(36 + 8), "Penzance");
-        EXPECT_STREQ(players->get(48 + 2), c.double2);
-        EXPECT_STREQ(players->get(60 + 6), "1976");
+        EXPECT_STREQ(players->get(0), "Human");
+        EXPECT_STREQ(players->get(12), c.you);
+        EXPECT_STREQ(players->get(24), c.country);
+        EXPECT_STREQ(players->get(60), c.since);
+        for (uint32_t i = 1; i <= 10; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_STREQ(players->get(i), professionals[i - 1].key);
+            EXPECT_STREQ(players->get(12 + i), professionals[i - 1].name);
+            for (uint32_t column : {24u, 36u, 48u, 60u})
+                EXPECT_STRNE(players->get(column + i), "") << column;
+        }
+        EXPECT_STREQ(players->get(24 + 6), c.country6);
+        EXPECT_STREQ(players->get(24 + 4), c.country4);
+        EXPECT_STREQ(players->get(36 + 9), "Penzance");
+        EXPECT_STREQ(players->get(48 + 3), c.double3);
+        EXPECT_STREQ(players->get(60 + 7), "1976");
         for (int gap : {11, 23, 35, 47, 59})
             EXPECT_STREQ(players->get(static_cast<uint32_t>(gap)), "");
-        EXPECT_STRNE(players->get(70), "");
+        EXPECT_EQ(players->count(), 71u);
     }
     manager->setLanguage(1);
     EXPECT_TRUE(std::filesystem::exists("Strings/Players_itl.str"));
     EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
-// The credits: 81 lines in every language, the title first and the professionals listed.
+// The credits: 81 lines in every language, the title first and the ten professionals listed.
 TEST(ContentText, TheCreditsRunToEightyOneLines)
 {
     const GeneratedContent& content = GeneratedContent::instance();
@@ -90,6 +115,7 @@ TEST(ContentText, TheCreditsRunToEightyOneLines)
     StringTableManager* manager = StringTableManager::instance();
     manager->setLanguage(1);
     StringTable* credits = manager->findOrLoad("Credits");
+    StringTable* players = manager->findOrLoad("Players");
     const struct
     {
         int language;
@@ -104,6 +130,15 @@ TEST(ContentText, TheCreditsRunToEightyOneLines)
         ASSERT_EQ(credits->count(), 81u);
         EXPECT_STREQ(credits->get(0), "Arrowfield Masters Zezov");
         EXPECT_STREQ(credits->get(52), "Rupert \"Rocket\" Hadley");
+        // The ten professionals, not the human, in roster order: each credited name ends
+        // with the surname of "Players" items 13 to 22.
+        for (uint32_t i = 0; i < 10; ++i)
+        {
+            const std::string name = players->get(13 + i);
+            const std::string surname = name.substr(name.find(' ') + 1);
+            EXPECT_TRUE(std::string(credits->get(52 + i)).ends_with(surname))
+                << credits->get(52 + i);
+        }
         EXPECT_STREQ(credits->get(70), c.thanks);
         EXPECT_STRNE(credits->get(80), "");
     }
