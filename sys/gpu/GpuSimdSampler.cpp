@@ -16,20 +16,6 @@ bool GpuSimdSampler::canSampleFourAtOnce(const SamplerConfig& s)
     return true;
 }
 
-GpuSimdSampler::FixedLevel GpuSimdSampler::chooseFixedLevel(float lod, bool mipmapped,
-                                                            int32_t lastLevel)
-{
-    FixedLevel fixed = {0, 0};
-    if (lod > 0.0f && mipmapped)
-    {
-        const int level = static_cast<int>(lod);
-        fixed.level = level >= lastLevel ? lastLevel : level;
-        if (level < lastLevel)
-            fixed.weight = static_cast<uint32_t>((lod - static_cast<float>(level)) * 256.0f);
-    }
-    return fixed;
-}
-
 void GpuSimdSampler::fixLevelOfDetail(float lod)
 {
     const FixedLevel fixed = chooseFixedLevel(lod, m_mipmapped, m_lastLevel);

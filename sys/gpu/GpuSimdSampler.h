@@ -34,7 +34,19 @@ public:
         int level;
         uint32_t weight;
     };
-    static FixedLevel chooseFixedLevel(float lod, bool mipmapped, int32_t lastLevel);
+    // Inline: it runs once for each small triangle.
+    static FixedLevel chooseFixedLevel(float lod, bool mipmapped, int32_t lastLevel)
+    {
+        FixedLevel fixed = {0, 0};
+        if (lod > 0.0f && mipmapped)
+        {
+            const int level = static_cast<int>(lod);
+            fixed.level = level >= lastLevel ? lastLevel : level;
+            if (level < lastLevel)
+                fixed.weight = static_cast<uint32_t>((lod - static_cast<float>(level)) * 256.0f);
+        }
+        return fixed;
+    }
 
     // Level of detail from the texture-space derivatives (0..1 units) of four pixels.
     [[gnu::always_inline]] inline __m128 levelOfDetail(__m128 dudx, __m128 dvdx, __m128 dudy,

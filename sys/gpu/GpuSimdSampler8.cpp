@@ -5,17 +5,6 @@ ZEZOV_AVX2_BEGIN
 namespace sys
 {
 
-void GpuSimdSampler8::fixLevelOfDetail(float lod)
-{
-    const GpuSimdSampler::FixedLevel fixed =
-        GpuSimdSampler::chooseFixedLevel(lod, m_mipmapped, m_lastLevel);
-    m_fixedBlend = fixed.weight != 0;
-    m_fixed[0] = levelVectors(fixed.level);
-    if (m_fixedBlend)
-        m_fixed[1] = levelVectors(fixed.level + 1);
-    m_fixedWeight = simd8::sameWeight(fixed.weight);
-}
-
 // Pixels on different levels (where the level of detail crosses a whole number) take the
 // scalar sampler, lane by lane.
 simd8::Colour8 GpuSimdSampler8::sampleEachLane(__m256 u, __m256 v, __m256 lod) const

@@ -23,8 +23,18 @@ public:
     {
     }
 
-    // One level of detail for every pixel from now on (a triangle's): sampleFixed.
-    void fixLevelOfDetail(float lod);
+    // One level of detail for every pixel from now on (a triangle's): sampleFixed. Inline: a
+    // kernel is built for each small triangle, and a call would cost more than the work.
+    [[gnu::always_inline]] inline void fixLevelOfDetail(float lod)
+    {
+        const GpuSimdSampler::FixedLevel fixed =
+            GpuSimdSampler::chooseFixedLevel(lod, m_mipmapped, m_lastLevel);
+        m_fixedBlend = fixed.weight != 0;
+        m_fixed[0] = levelVectors(fixed.level);
+        if (m_fixedBlend)
+            m_fixed[1] = levelVectors(fixed.level + 1);
+        m_fixedWeight = simd8::sameWeight(fixed.weight);
+    }
 
     // As GpuSimdSampler::levelOfDetail.
     [[gnu::always_inline]] inline __m256 levelOfDetail(__m256 dudx, __m256 dvdx, __m256 dudy,

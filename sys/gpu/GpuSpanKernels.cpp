@@ -1040,6 +1040,28 @@ private:
         }
         const __m256i firstLanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(box.left & 7), lanes());
         const __m256i lastLanes = _mm256_cmpgt_epi32(lanes(), _mm256_set1_epi32(box.right & 7));
+        if (firstX == lastX)
+        {
+            // Most small triangles' boxes lie within one group: a row is that group alone.
+            const __m256i boxLanes = _mm256_or_si256(firstLanes, lastLanes);
+            for (int32_t y = box.top; y <= box.bottom; ++y)
+            {
+                const __m256i outside = _mm256_or_si256(
+                    _mm256_srai_epi32(
+                        _mm256_or_si256(_mm256_or_si256(rowStart[0], rowStart[1]), rowStart[2]),
+                        31),
+                    boxLanes);
+                for (int k = 0; k < 3; ++k)
+                    rowStart[k] = _mm256_add_epi32(rowStart[k], stepRow[k]);
+                if (_mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0xFF)
+                    continue;
+                const __m256 pass =
+                    _mm256_castsi256_ps(_mm256_xor_si256(outside, _mm256_set1_epi32(-1)));
+                group<kFunction>(row(y), firstX, pass, sink);
+            }
+            caller = sink;
+            return;
+        }
         for (int32_t y = box.top; y <= box.bottom; ++y)
         {
             const Row r = row(y);
@@ -1168,7 +1190,7 @@ template <bool kDepth> struct FlatEntries
             const int mask = _mm_movemask_ps(pass);
             if (mask == 0)
                 return;
-            written += static_cast<uint32_t>(__builtin_popcount(static_cast<unsigned>(mask)));
+            written += static_cast<uint32_t>(kLaneLists[mask].count);
             storeColour(c.colour + static_cast<size_t>(y) * c.colourPitch, x, c.colourPitch,
                         colour, _mm_castps_si128(pass));
         }
