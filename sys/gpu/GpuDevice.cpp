@@ -562,24 +562,19 @@ int GpuDevice::setIndices(GpuIndexBuffer* buffer)
 
 namespace
 {
-// A clear of one rectangle, a band of rows per task (the bands never share a pixel).
+// A clear of one rectangle, a screen tile per task (the tiles never share a pixel).
 struct ClearJob
 {
     GpuSurface* target;
     GpuSurface* depthStencil;
-    Rect area;
     uint32_t flags, colour;
     float depth;
     uint8_t stencil;
-    static constexpr int32_t kBand = 32;
 
-    static void run(void* context, uint32_t band)
+    static void run(void* context, const Rect& area)
     {
         const ClearJob& job = *static_cast<const ClearJob*>(context);
-        const Rect& area = job.area;
-        const int32_t top = area.top + static_cast<int32_t>(band) * kBand;
-        const int32_t bottom = std::min(area.bottom, top + kBand);
-        for (int32_t y = top; y < bottom; ++y)
+        for (int32_t y = area.top; y < area.bottom; ++y)
         {
             if (job.flags & kClearTarget)
             {
@@ -615,18 +610,15 @@ int GpuDevice::clear(uint32_t rectCount, const Rect* rects, uint32_t flags, uint
     const uint32_t count = rectCount ? rectCount : 1;
     for (uint32_t r = 0; r < count; ++r)
     {
-        ClearJob job = {m_renderTarget, m_depthStencil, view, flags, colour, depth,
+        ClearJob job = {m_renderTarget, m_depthStencil, flags, colour, depth,
                         static_cast<uint8_t>(stencil)};
+        Rect area = view;
         if (rectCount)
-            job.area = {std::max(view.left, rects[r].left), std::max(view.top, rects[r].top),
-                        std::min(view.right, rects[r].right),
-                        std::min(view.bottom, rects[r].bottom)};
-        // A rectangle wholly outside the viewport clears nothing.
-        const int32_t rows = job.area.bottom - job.area.top;
-        if (rows <= 0 || job.area.right <= job.area.left)
-            continue;
-        const uint32_t bands = static_cast<uint32_t>((rows + ClearJob::kBand - 1) / ClearJob::kBand);
-        m_rasteriser.workers().run(bands, &ClearJob::run, &job);
+            area = {std::max(view.left, rects[r].left), std::max(view.top, rects[r].top),
+                    std::min(view.right, rects[r].right), std::min(view.bottom, rects[r].bottom)};
+        // A rectangle wholly outside the viewport clears nothing. The tiles are those the draws
+        // use, each cleared by the thread that then draws it.
+        m_rasteriser.forEachTile(area, view.right, &ClearJob::run, &job);
     }
     return kGpuOk;
 }

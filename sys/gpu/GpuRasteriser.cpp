@@ -189,6 +189,59 @@ void GpuRasteriser::assignTiles()
     m_homeNext = std::make_unique<HomeClaim[]>(2 * homes);
 }
 
+void GpuRasteriser::forEachTile(const Rect& area, int32_t gridRight, TileFill fill, void* context)
+{
+    if (area.right <= area.left || area.bottom <= area.top)
+        return;
+    // Within one tile: not worth waking the threads.
+    if ((area.left >> kTileShift) == ((area.right - 1) >> kTileShift) &&
+        (area.top >> kTileShift) == ((area.bottom - 1) >> kTileShift))
+    {
+        fill(context, area);
+        return;
+    }
+    m_workers.wait(); // nothing of a draw is in flight between draws; the claims are free
+    assignTiles();
+    // Tiles are numbered as a draw over the same rectangle numbers them, from the top left,
+    // so that each goes to the participant that draws it; the walk covers the rows of tiles
+    // that meet the area.
+    const int32_t tilesX = ((std::max(gridRight, area.right) - 1) >> kTileShift) + 1;
+    const uint32_t first = static_cast<uint32_t>((area.top >> kTileShift) * tilesX);
+    const uint32_t end = static_cast<uint32_t>((((area.bottom - 1) >> kTileShift) + 1) * tilesX);
+    struct Walk
+    {
+        GpuRasteriser* owner;
+        TileFill fill;
+        void* context;
+        Rect area;
+        int32_t tilesX;
+        uint32_t end;
+        static void run(void* context, uint32_t)
+        {
+            const Walk& w = *static_cast<const Walk*>(context);
+            GpuRasteriser& r = *w.owner;
+            const uint32_t tile = r.claimShared(&r.m_homeNext[0], w.end);
+            if (tile >= w.end)
+                return;
+            const int32_t top = static_cast<int32_t>(tile / static_cast<uint32_t>(w.tilesX))
+                                << kTileShift;
+            const int32_t left = static_cast<int32_t>(tile % static_cast<uint32_t>(w.tilesX))
+                                 << kTileShift;
+            const Rect piece = {std::max(left, w.area.left), std::max(top, w.area.top),
+                                std::min(left + (1 << kTileShift), w.area.right),
+                                std::min(top + (1 << kTileShift), w.area.bottom)};
+            if (piece.left < piece.right && piece.top < piece.bottom)
+                w.fill(w.context, piece);
+        }
+    };
+    Walk walk = {this, fill, context, area, tilesX, end};
+    // The tiles above the area count as handed out already: one claim per tile that is left.
+    for (uint32_t h = 0; h < m_homes; ++h)
+        m_homeNext[h].next.store(h < first ? (first - h + m_homes - 1) / m_homes : 0,
+                                 std::memory_order_relaxed);
+    m_workers.run(end - first, &Walk::run, &walk);
+}
+
 void GpuRasteriser::resetTileClaims()
 {
     for (uint32_t h = 0; h < 2 * m_homes; ++h)

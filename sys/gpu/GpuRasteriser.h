@@ -25,6 +25,12 @@ public:
     uint32_t threadCount() const { return m_workers.threadCount(); }
     // The threads, for other work of a draw before its first triangle (vertex programs).
     GpuWorkers& workers() { return m_workers; }
+    // Runs `fill` over the screen tiles that meet `area` (pixels, within a draw rectangle that
+    // starts at column 0 and ends at `gridRight`), each piece clipped to `area`, on the
+    // threads: each tile goes first to the thread that draws it, so that work on a whole frame
+    // (a clear) leaves the tile's pixels in that processor's cache. Returns when all are done.
+    using TileFill = void (*)(void* context, const Rect& piece);
+    void forEachTile(const Rect& area, int32_t gridRight, TileFill fill, void* context);
 
     // Per draw: the viewport (pixels), the scissor rectangle it is clamped to, the face to
     // cull, and the pixel work. `verticesStay`: the vertices handed to drawTriangle stay in
