@@ -1043,6 +1043,47 @@ public:
         __m256i stepGroup[3];
         for (int k = 0; k < 3; ++k)
             stepGroup[k] = _mm256_set1_epi32(8 * e.stepX[k]);
+        if (lastX == firstX + 8)
+        {
+            // Two groups a row (a small box across a group boundary), each tested whether or
+            // not the other is covered: the same groups as the walk below, in the same order.
+            const __m256 dz0 = depthStep(firstX), dz1 = depthStep(lastX);
+            const bool inRow0 = firstX + 8 <= m_depthPitch, inRow1 = lastX + 8 <= m_depthPitch;
+            for (int32_t y = box.top; y <= box.bottom; ++y, depth += kDepth ? m_depthPitch : 0)
+            {
+                const __m256i edges0 =
+                    _mm256_or_si256(_mm256_or_si256(rowStart[0], rowStart[1]), rowStart[2]);
+                const __m256i edges1 = _mm256_or_si256(
+                    _mm256_or_si256(_mm256_add_epi32(rowStart[0], stepGroup[0]),
+                                    _mm256_add_epi32(rowStart[1], stepGroup[1])),
+                    _mm256_add_epi32(rowStart[2], stepGroup[2]));
+                const __m256i outside0 =
+                    _mm256_or_si256(_mm256_srai_epi32(edges0, 31), firstLanes);
+                const __m256i outside1 = _mm256_or_si256(_mm256_srai_epi32(edges1, 31), lastLanes);
+                for (int k = 0; k < 3; ++k)
+                    rowStart[k] = _mm256_add_epi32(rowStart[k], stepRow[k]);
+                const bool empty0 = _mm256_movemask_ps(_mm256_castsi256_ps(outside0)) == 0xFF;
+                const bool empty1 = _mm256_movemask_ps(_mm256_castsi256_ps(outside1)) == 0xFF;
+                if (empty0 && empty1)
+                    continue;
+                const __m256 rowZ = rowDepth(z0, dzdy, y0, y);
+                const __m256i all = _mm256_set1_epi32(-1);
+                if (!empty0)
+                {
+                    const __m256 pass = _mm256_castsi256_ps(_mm256_xor_si256(outside0, all));
+                    const __m256 z = _mm256_add_ps(rowZ, dz0);
+                    sink(firstX, y, depthTest<kFunction>(depth, firstX, inRow0, z, pass));
+                }
+                if (!empty1)
+                {
+                    const __m256 pass = _mm256_castsi256_ps(_mm256_xor_si256(outside1, all));
+                    const __m256 z = _mm256_add_ps(rowZ, dz1);
+                    sink(lastX, y, depthTest<kFunction>(depth, lastX, inRow1, z, pass));
+                }
+            }
+            caller = sink;
+            return;
+        }
         const uint32_t* colour = c.colour + static_cast<size_t>(box.top) * c.colourPitch;
         const int32_t colourPitch = c.colourPitch;
         for (int32_t y = box.top; y <= box.bottom;
