@@ -910,7 +910,10 @@ template <typename Kernel, bool kDepth> struct Entries
         const int32_t groups = (box.right >> 2) - (box.left >> 2) + 1;
         static_assert(PixelQueue::kCapacity / 4 >= kEdgeFunctionSpan / 4 + 2,
                       "a row of a small triangle's groups fits the queue");
-        const int32_t rows = PixelQueue::kCapacity / 4 / groups;
+        // Small triangles' boxes fit one band: no division.
+        const int32_t height = box.bottom - box.top + 1;
+        const int32_t bandGroups = PixelQueue::kCapacity / 4;
+        const int32_t rows = height * groups <= bandGroups ? height : bandGroups / groups;
         for (int32_t top = box.top; top <= box.bottom; top += rows)
         {
             const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
@@ -1242,8 +1245,8 @@ template <typename Kernel, bool kDepth> struct Entries8
                       "a row of a small triangle's groups fits the queue");
         // Small triangles' boxes fit one band: no division.
         const int32_t height = box.bottom - box.top + 1;
-        const int32_t rows =
-            height * groups <= PixelQueue::kCapacity / 8 ? height : PixelQueue::kCapacity / 8 / groups;
+        const int32_t bandGroups = PixelQueue::kCapacity / 8;
+        const int32_t rows = height * groups <= bandGroups ? height : bandGroups / groups;
         for (int32_t top = box.top; top <= box.bottom; top += rows)
         {
             const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
