@@ -662,8 +662,8 @@ public:
 private:
     Plane8 attributePlane(int k) const { return Plane8::of(s.a[k], s.dadx[k], s.dady[k]); }
 
-    // a == 0.0f && b == 0.0f (either zero, NaN not) by their bits, without the comparisons'
-    // branches.
+    // a == 0.0f && b == 0.0f (+0 or -0; never NaN), by their bits: fewer instructions than the
+    // two comparisons.
     static bool isZero(float a, float b)
     {
         uint32_t x, y;
@@ -1050,6 +1050,7 @@ public:
         {
             // Two groups a row (a small box across a group boundary), each tested whether or
             // not the other is covered: the same groups as the walk below, in the same order.
+            // Their colour, at most 16 pixels a row, was asked for with the box's.
             const __m256 dz0 = depthStep(firstX), dz1 = depthStep(lastX);
             const bool inRow0 = firstX + 8 <= m_depthPitch, inRow1 = lastX + 8 <= m_depthPitch;
             for (int32_t y = box.top; y <= box.bottom; ++y, depth += kDepth ? m_depthPitch : 0)
