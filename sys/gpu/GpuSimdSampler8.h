@@ -169,6 +169,7 @@ private:
         widenPairs(a, b, left, right);
     }
 
+    // Two 128-bit halves as one vector.
     [[gnu::always_inline]] static inline __m256i join(__m128i low, __m128i high)
     {
         return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
