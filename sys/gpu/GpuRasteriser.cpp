@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include <emmintrin.h>
 
@@ -574,22 +575,42 @@ struct PlaneSolver
         inv = _mm_set1_pd(1.0 / (dx1 * dy2 - dx2 * dy1));
     }
 
-    // first and second: an attribute at the three corners each; out[i] = {d/dx, d/dy}.
-    void solve(const float first[3], const float second[3], float ddx[2], float ddy[2]) const
+    // corners[k]: the two planes' values at corner k (the first plane in the low lane). Their
+    // d/dx and d/dy rounded to float, in the low two lanes of *ddx and *ddy.
+    void solve(const __m128d corners[3], __m128* ddx, __m128* ddy) const
     {
-        const __m128d a0 = _mm_set_pd(second[0], first[0]);
-        const __m128d d1 = _mm_sub_pd(_mm_set_pd(second[1], first[1]), a0);
-        const __m128d d2 = _mm_sub_pd(_mm_set_pd(second[2], first[2]), a0);
+        const __m128d a0 = corners[0];
+        const __m128d d1 = _mm_sub_pd(corners[1], a0);
+        const __m128d d2 = _mm_sub_pd(corners[2], a0);
         const __m128d dx = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(d1, y2), _mm_mul_pd(d2, y1)), inv);
         const __m128d dy = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(d2, x1), _mm_mul_pd(d1, x2)), inv);
-        alignas(16) float out[4];
-        _mm_store_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(dx), _mm_cvtpd_ps(dy)));
-        ddx[0] = out[0];
-        ddx[1] = out[1];
-        ddy[0] = out[2];
-        ddy[1] = out[3];
+        *ddx = _mm_cvtpd_ps(dx);
+        *ddy = _mm_cvtpd_ps(dy);
     }
 };
+
+// Two floats side by side as two doubles, the first in the low lane.
+[[gnu::always_inline]] inline __m128d twoAsDoubles(const float* p)
+{
+    return _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p)));
+}
+
+// Two floats as two doubles, `first` in the low lane.
+[[gnu::always_inline]] inline __m128d pairAsDoubles(float first, float second)
+{
+    return _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(first), _mm_set_ss(second)));
+}
+
+// The low two lanes of v to p[0] and p[1].
+[[gnu::always_inline]] inline void storeTwo(float* p, __m128 v)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
+}
+
+float lane1(__m128 v)
+{
+    return _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1));
+}
 } // namespace
 
 // Whether all three corners have the same colour (compared as floats, as the pixel work would
@@ -608,41 +629,68 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     const PlaneSolver solver(sx, sy, kSub);
     s->x0 = static_cast<float>(static_cast<double>(sx[0]) / kSub);
     s->y0 = static_cast<float>(static_cast<double>(sy[0]) / kSub);
-    const float z[3] = {v[0]->z, v[1]->z, v[2]->z}, q[3] = {v[0]->q, v[1]->q, v[2]->q};
-    float ddx[2], ddy[2];
-    solver.solve(z, q, ddx, ddy);
-    s->z = z[0];
-    s->q = q[0];
-    s->dzdx = ddx[0];
-    s->dqdx = ddx[1];
-    s->dzdy = ddy[0];
-    s->dqdy = ddy[1];
+    static_assert(offsetof(ScreenVertex, q) == offsetof(ScreenVertex, z) + sizeof(float),
+                  "z and q side by side");
+    const __m128d zq[3] = {twoAsDoubles(&v[0]->z), twoAsDoubles(&v[1]->z),
+                           twoAsDoubles(&v[2]->z)};
+    __m128 ddx, ddy;
+    solver.solve(zq, &ddx, &ddy);
+    s->z = v[0]->z;
+    s->q = v[0]->q;
+    s->dzdx = _mm_cvtss_f32(ddx);
+    s->dqdx = lane1(ddx);
+    s->dzdy = _mm_cvtss_f32(ddy);
+    s->dqdy = lane1(ddy);
     s->lineAttributes = nullptr;
     s->modestTexCoords = m_textureStageCount > 0 && modestTexCoords(v);
     // Only a flat triangle's pixels read `colour`.
     s->flatColour = sameColour(*v[0]->vertex, *v[1]->vertex, *v[2]->vertex);
     s->colour = s->flatColour ? packColour(v[0]->vertex->colour) : 0;
     // The planes the draw does not read stay zero.
-    std::fill(s->a, s->a + kAttrCount, 0.0f);
-    std::fill(s->dadx, s->dadx + kAttrCount, 0.0f);
-    std::fill(s->dady, s->dady + kAttrCount, 0.0f);
+    std::memset(s->a, 0, sizeof(s->a));
+    std::memset(s->dadx, 0, sizeof(s->dadx));
+    std::memset(s->dady, 0, sizeof(s->dady));
     const int shaded = s->flatColour ? 0 : 1;
-    for (int n = 0; n < m_planePairCount[shaded]; ++n)
+    const int pairs = m_planePairCount[shaded];
+    if (pairs == 0)
+        return;
+    // Each corner's attributes times its 1/w (GpuAttribute order), four products at a time:
+    // each lane rounds as the product alone.
+    alignas(16) float values[3][kAttrCount + 3];
+    for (int corner = 0; corner < 3; ++corner)
+    {
+        const GpuVertexOut& vertex = *v[corner]->vertex;
+        const float q = v[corner]->q;
+        const __m128 q4 = _mm_set1_ps(q);
+        _mm_store_ps(&values[corner][kAttrRed], _mm_mul_ps(_mm_loadu_ps(vertex.colour), q4));
+        _mm_store_ps(&values[corner][kAttrU0],
+                     _mm_mul_ps(_mm_loadu_ps(&vertex.texCoord[0][0]), q4));
+        values[corner][kAttrFog] = vertex.fog * q;
+    }
+    for (int n = 0; n < pairs; ++n)
     {
         const int i = m_planePairs[shaded][n].first, j = m_planePairs[shaded][n].second;
-        float first[3], second[3];
-        for (int corner = 0; corner < 3; ++corner)
+        if (j == i + 1)
         {
-            first[corner] = attribute(*v[corner]->vertex, i) * v[corner]->q;
-            second[corner] = attribute(*v[corner]->vertex, j) * v[corner]->q;
+            // Neighbours: both planes' corners loaded together, their results stored so.
+            const __m128d corners[3] = {twoAsDoubles(&values[0][i]), twoAsDoubles(&values[1][i]),
+                                        twoAsDoubles(&values[2][i])};
+            solver.solve(corners, &ddx, &ddy);
+            std::memcpy(&s->a[i], &values[0][i], 2 * sizeof(float));
+            storeTwo(&s->dadx[i], ddx);
+            storeTwo(&s->dady[i], ddy);
+            continue;
         }
-        solver.solve(first, second, ddx, ddy);
-        s->a[i] = first[0];
-        s->dadx[i] = ddx[0];
-        s->dady[i] = ddy[0];
-        s->a[j] = second[0];
-        s->dadx[j] = ddx[1];
-        s->dady[j] = ddy[1];
+        const __m128d corners[3] = {pairAsDoubles(values[0][i], values[0][j]),
+                                    pairAsDoubles(values[1][i], values[1][j]),
+                                    pairAsDoubles(values[2][i], values[2][j])};
+        solver.solve(corners, &ddx, &ddy);
+        s->a[i] = values[0][i];
+        s->dadx[i] = _mm_cvtss_f32(ddx);
+        s->dady[i] = _mm_cvtss_f32(ddy);
+        s->a[j] = values[0][j];
+        s->dadx[j] = lane1(ddx);
+        s->dady[j] = lane1(ddy);
     }
 }
 
