@@ -811,8 +811,10 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
 [[gnu::flatten]] void GpuRasteriser::drawSnappedTriangle(const ScreenVertex* v[3], int64_t sx[3],
                                                          int64_t sy[3], Part& part) const
 {
-    const int64_t minY = std::min({sy[0], sy[1], sy[2]}), maxY = std::max({sy[0], sy[1], sy[2]});
-    const int64_t minX = std::min({sx[0], sx[1], sx[2]}), maxX = std::max({sx[0], sx[1], sx[2]});
+    const int64_t minY = std::min(std::min(sy[0], sy[1]), sy[2]);
+    const int64_t maxY = std::max(std::max(sy[0], sy[1]), sy[2]);
+    const int64_t minX = std::min(std::min(sx[0], sx[1]), sx[2]);
+    const int64_t maxX = std::max(std::max(sx[0], sx[1]), sx[2]);
     const int64_t top = std::max<int64_t>(ceilPixel(minY), m_scissor.top);
     const int64_t bottom = std::min<int64_t>(floorPixel(maxY), m_scissor.bottom - 1);
     const int64_t left = std::max<int64_t>(ceilPixel(minX), m_scissor.left);
@@ -1131,9 +1133,16 @@ void GpuRasteriser::emptyBatch(Batch& batch)
     batch.partCount = 1;
 }
 
+// Most triangles lie within one tile: their bin is found without the walk.
 void GpuRasteriser::binTriangle(Part& part, const Triangle& t) const
 {
     const uint32_t index = static_cast<uint32_t>(&t - part.triangles.data());
+    const int32_t tileLeft = t.left >> kTileShift, tileTop = t.top >> kTileShift;
+    if (tileLeft == t.right >> kTileShift && tileTop == t.bottom >> kTileShift)
+    {
+        part.bins[static_cast<size_t>(tileTop) * m_tilesX + tileLeft].push_back(index);
+        return;
+    }
     for (int32_t ty = t.top >> kTileShift; ty <= t.bottom >> kTileShift; ++ty)
         for (int32_t tx = t.left >> kTileShift; tx <= t.right >> kTileShift; ++tx)
             part.bins[static_cast<size_t>(ty) * m_tilesX + tx].push_back(index);
