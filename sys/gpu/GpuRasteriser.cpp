@@ -1,6 +1,7 @@
 #include "sys/gpu/GpuRasteriser.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -526,13 +527,30 @@ void GpuRasteriser::prepareCorners(const GpuVertexOut* vertices, uint32_t count)
     m_cornerCount = count;
 }
 
-// The prepared corner of a vertex of prepareCorners' run, or null.
+// The inverse of an odd number modulo 2^64: Newton's iteration doubles the bits that are right
+// (3 to begin with, as odd x odd is 1 modulo 8).
+static constexpr uint64_t oddInverse(uint64_t odd)
+{
+    uint64_t x = odd;
+    for (int i = 0; i < 5; ++i)
+        x *= 2 - odd * x;
+    return x;
+}
+
+// The prepared corner of a vertex of prepareCorners' run, or null. The offset from the run's
+// start is a whole number of vertices exactly when, times the inverse of the vertex size's odd
+// factor and rotated right by its power of two, it gives at most 2^64 / size: then that is
+// the number, and any other offset gives more than every count.
 const GpuRasteriser::PreparedCorner* GpuRasteriser::preparedCorner(const GpuVertexOut& v) const
 {
-    const uintptr_t offset =
+    constexpr uint64_t kSize = sizeof(GpuVertexOut);
+    constexpr int kShift = std::countr_zero(kSize);
+    constexpr uint64_t kInverse = oddInverse(kSize >> kShift);
+    static_assert((kSize >> kShift) * kInverse == 1, "the inverse of the odd factor");
+    const uint64_t offset =
         reinterpret_cast<uintptr_t>(&v) - reinterpret_cast<uintptr_t>(m_cornerVertices);
-    const uintptr_t index = offset / sizeof(GpuVertexOut);
-    if (index >= m_cornerCount || offset % sizeof(GpuVertexOut) != 0)
+    const uint64_t index = std::rotr(offset * kInverse, kShift);
+    if (index >= m_cornerCount)
         return nullptr;
     return &m_corners[index];
 }
@@ -728,8 +746,8 @@ static float vertexLevelOfDetail(const SpanSetup& s, float width, float height, 
 void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* s) const
 {
     constexpr float kSpread = 0.25f;
-    std::fill(s->fixedLod, s->fixedLod + kTextureStageCount, false);
-    std::fill(s->lod, s->lod + kTextureStageCount, 0.0f);
+    std::memset(s->fixedLod, 0, sizeof(s->fixedLod));
+    std::memset(s->lod, 0, sizeof(s->lod));
     for (int n = 0; n < m_textureStageCount; ++n)
     {
         const TextureStage& stage = m_textureStages[n];
