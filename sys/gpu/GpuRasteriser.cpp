@@ -1,5 +1,7 @@
 #include "sys/gpu/GpuRasteriser.h"
 
+#include "sys/gpu/GpuSimd.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -740,6 +742,36 @@ static float vertexLevelOfDetail(const SpanSetup& s, float width, float height, 
                          (s.dady[kv] - uv[1] * s.dqdy) * w);
 }
 
+// vertexLevelOfDetail at the three corners at once (a lane each, by the same operations; the
+// choice between the logarithm, 0 and 100 by masks).
+static void cornerLevelsOfDetail(const SpanSetup& s, float texWidth, float texHeight, int set,
+                                 const float* const uv[3], const float w3[3], float lod[3])
+{
+    const int ku = kAttrU0 + 2 * set, kv = ku + 1;
+    const __m128 u = _mm_setr_ps(uv[0][0], uv[1][0], uv[2][0], uv[0][0]);
+    const __m128 vv = _mm_setr_ps(uv[0][1], uv[1][1], uv[2][1], uv[0][1]);
+    const __m128 w = _mm_setr_ps(w3[0], w3[1], w3[2], w3[0]);
+    const __m128 dqdx = _mm_set1_ps(s.dqdx), dqdy = _mm_set1_ps(s.dqdy);
+    auto derivative = [&](float da, __m128 coordinate, __m128 dq)
+    { return _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(da), _mm_mul_ps(coordinate, dq)), w); };
+    auto scaledSquare = [](__m128 d, __m128 size)
+    { return _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(d, d), size), size); };
+    const __m128 width = _mm_set1_ps(texWidth), height = _mm_set1_ps(texHeight);
+    const __m128 x = _mm_add_ps(scaledSquare(derivative(s.dadx[ku], u, dqdx), width),
+                                scaledSquare(derivative(s.dadx[kv], vv, dqdx), height));
+    const __m128 y = _mm_add_ps(scaledSquare(derivative(s.dady[ku], u, dqdy), width),
+                                scaledSquare(derivative(s.dady[kv], vv, dqdy), height));
+    const __m128 rho2 = _mm_max_ps(x, y); // x > y ? x : y, NaN included
+    const __m128 huge = _mm_cmpgt_ps(rho2, _mm_set1_ps(1.0e30f));
+    const __m128 valid = _mm_andnot_ps(huge, _mm_cmpge_ps(rho2, _mm_set1_ps(1.0e-30f)));
+    const __m128 log = _mm_mul_ps(_mm_set1_ps(0.5f), simd::fastLog2(rho2));
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes, _mm_or_ps(_mm_and_ps(valid, log), _mm_and_ps(huge, _mm_set1_ps(100.0f))));
+    lod[0] = lanes[0];
+    lod[1] = lanes[1];
+    lod[2] = lanes[2];
+}
+
 // Texture stages take one level of detail for the whole triangle where it hardly changes:
 // on small triangles, the level at the first corner; on others whose corners' levels lie
 // within a quarter level, their mean. Every tile and span of the triangle uses the same.
@@ -752,16 +784,18 @@ void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, S
     {
         const TextureStage& stage = m_textureStages[n];
         const int set = stage.set;
-        float lod[3];
-        lod[0] = vertexLevelOfDetail(*s, stage.width, stage.height, set,
-                                     v[0]->vertex->texCoord[set], v[0]->w);
-        s->fixedLod[stage.stage] = true;
-        s->lod[stage.stage] = lod[0];
         if (small)
+        {
+            s->fixedLod[stage.stage] = true;
+            s->lod[stage.stage] = vertexLevelOfDetail(*s, stage.width, stage.height, set,
+                                                      v[0]->vertex->texCoord[set], v[0]->w);
             continue;
-        for (int k = 1; k < 3; ++k)
-            lod[k] = vertexLevelOfDetail(*s, stage.width, stage.height, set,
-                                         v[k]->vertex->texCoord[set], v[k]->w);
+        }
+        const float* uv[3] = {v[0]->vertex->texCoord[set], v[1]->vertex->texCoord[set],
+                              v[2]->vertex->texCoord[set]};
+        const float w[3] = {v[0]->w, v[1]->w, v[2]->w};
+        float lod[3];
+        cornerLevelsOfDetail(*s, stage.width, stage.height, set, uv, w, lod);
         const float lowest = std::min({lod[0], lod[1], lod[2]});
         const float highest = std::max({lod[0], lod[1], lod[2]});
         s->fixedLod[stage.stage] = highest - lowest <= kSpread;
