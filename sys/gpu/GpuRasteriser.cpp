@@ -77,18 +77,26 @@ static ClipSide clipSide(const GpuVertexOut& a, const GpuVertexOut& b, const Gpu
     __m128 x = _mm_loadu_ps(a.position), y = _mm_loadu_ps(b.position);
     __m128 z = _mm_loadu_ps(c.position), w = z;
     _MM_TRANSPOSE4_PS(x, y, z, w);
-    int masks[kPlaneCount];
-    insidePlanes(x, y, z, w, masks);
-    int all = 0xF;
-    bool outside = false;
-    for (const int mask : masks)
-    {
-        all &= mask;
-        outside |= mask == 0;
-    }
-    if (outside)
+    // insidePlanes' tests, narrowed to a byte per lane and plane: bits 4p .. 4p + 3 hold
+    // plane p's lanes (the eighth plane repeats the seventh).
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), w);
+    auto inside = [&](__m128 distance)
+    { return _mm_castps_si128(_mm_cmpge_ps(distance, zero)); };
+    const __m128i plane6 = inside(_mm_sub_ps(w, _mm_set1_ps(kMinW)));
+    const __m128i first = _mm_packs_epi16(
+        _mm_packs_epi32(inside(z), inside(_mm_sub_ps(w, z))),
+        _mm_packs_epi32(inside(_mm_add_ps(x, band)), inside(_mm_sub_ps(band, x))));
+    const __m128i second =
+        _mm_packs_epi16(_mm_packs_epi32(inside(_mm_add_ps(y, band)), inside(_mm_sub_ps(band, y))),
+                        _mm_packs_epi32(plane6, plane6));
+    const uint32_t lanes = static_cast<uint32_t>(_mm_movemask_epi8(first)) |
+                           static_cast<uint32_t>(_mm_movemask_epi8(second)) << 16;
+    // A plane none of the corners lies inside: a nibble of zeros.
+    constexpr uint32_t kNibbles = 0x11111111u;
+    if (((lanes | lanes >> 1 | lanes >> 2 | lanes >> 3) & kNibbles) != kNibbles)
         return ClipSide::outside;
-    return all == 0xF ? ClipSide::inside : ClipSide::crossing;
+    return lanes == 0xFFFFFFFFu ? ClipSide::inside : ClipSide::crossing;
 }
 
 static void lerpVertex(const GpuVertexOut& a, const GpuVertexOut& b, float t, GpuVertexOut* out)
