@@ -495,13 +495,32 @@ struct ScreenLanes
     const ScreenLanes lanes(x, y, z, w, m_screenOffset, m_screenScale);
     if (lanes.fits != 0xF)
         return false;
+    // Lanes to corners: x, y, z and q of each in one store.
+    static_assert(offsetof(ScreenVertex, y) == offsetof(ScreenVertex, x) + sizeof(float) &&
+                      offsetof(ScreenVertex, z) == offsetof(ScreenVertex, x) + 2 * sizeof(float) &&
+                      offsetof(ScreenVertex, q) == offsetof(ScreenVertex, x) + 3 * sizeof(float),
+                  "x, y, z and q side by side");
+    __m128 px = _mm_load_ps(lanes.x), py = _mm_load_ps(lanes.y);
+    __m128 pz = _mm_load_ps(lanes.z), pq = _mm_load_ps(lanes.q);
+    _MM_TRANSPOSE4_PS(px, py, pz, pq);
+    _mm_storeu_ps(&out[0].x, px);
+    _mm_storeu_ps(&out[1].x, py);
+    _mm_storeu_ps(&out[2].x, pz);
     const GpuVertexOut* corners[3] = {&a, &b, &c};
     for (int i = 0; i < 3; ++i)
     {
-        out[i] = {lanes.x[i], lanes.y[i], lanes.z[i], lanes.q[i], lanes.w[i], corners[i]};
-        sx[i] = lanes.sx[i];
-        sy[i] = lanes.sy[i];
+        out[i].w = lanes.w[i];
+        out[i].vertex = corners[i];
     }
+    // The first two positions widened to 64 bits together (the sign in the high halves).
+    const __m128i lanesX = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.sx));
+    const __m128i lanesY = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.sy));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sx),
+                     _mm_unpacklo_epi32(lanesX, _mm_srai_epi32(lanesX, 31)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sy),
+                     _mm_unpacklo_epi32(lanesY, _mm_srai_epi32(lanesY, 31)));
+    sx[2] = lanes.sx[2];
+    sy[2] = lanes.sy[2];
     return true;
 }
 
