@@ -55,20 +55,23 @@ enum class ClipSide
 };
 
 // The clip planes of planeDistance, by the same sums, for four vertices at once (x, y, z and w
-// of each in its lane): plane p's lanes inside it in masks[p]. Unrolled: an array of vectors
-// would go through memory.
-[[gnu::always_inline]] static inline void insidePlanes(__m128 x, __m128 y, __m128 z, __m128 w,
-                                                       int masks[kPlaneCount])
+// of each in its lane): in each lane, bit p set where that vertex lies inside plane p.
+[[gnu::always_inline]] static inline __m128i insidePlaneBits(__m128 x, __m128 y, __m128 z,
+                                                             __m128 w)
 {
     const __m128 zero = _mm_setzero_ps();
     const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), w);
-    masks[0] = _mm_movemask_ps(_mm_cmpge_ps(z, zero));
-    masks[1] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(w, z), zero));
-    masks[2] = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(x, band), zero));
-    masks[3] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(band, x), zero));
-    masks[4] = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(y, band), zero));
-    masks[5] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(band, y), zero));
-    masks[6] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(w, _mm_set1_ps(kMinW)), zero));
+    auto bit = [&](__m128 distance, int plane)
+    {
+        return _mm_and_ps(_mm_cmpge_ps(distance, zero),
+                          _mm_castsi128_ps(_mm_set1_epi32(1 << plane)));
+    };
+    const __m128 bits = _mm_or_ps(
+        _mm_or_ps(_mm_or_ps(bit(z, 0), bit(_mm_sub_ps(w, z), 1)),
+                  _mm_or_ps(bit(_mm_add_ps(x, band), 2), bit(_mm_sub_ps(band, x), 3))),
+        _mm_or_ps(_mm_or_ps(bit(_mm_add_ps(y, band), 4), bit(_mm_sub_ps(band, y), 5)),
+                  bit(_mm_sub_ps(w, _mm_set1_ps(kMinW)), 6)));
+    return _mm_castps_si128(bits);
 }
 
 static ClipSide clipSide(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c)
@@ -77,7 +80,7 @@ static ClipSide clipSide(const GpuVertexOut& a, const GpuVertexOut& b, const Gpu
     __m128 x = _mm_loadu_ps(a.position), y = _mm_loadu_ps(b.position);
     __m128 z = _mm_loadu_ps(c.position), w = z;
     _MM_TRANSPOSE4_PS(x, y, z, w);
-    // insidePlanes' tests, narrowed to a byte per lane and plane: bits 4p .. 4p + 3 hold
+    // insidePlaneBits' tests, narrowed to a byte per lane and plane: bits 4p .. 4p + 3 hold
     // plane p's lanes (the eighth plane repeats the seventh).
     const __m128 zero = _mm_setzero_ps();
     const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), w);
@@ -537,17 +540,21 @@ void GpuRasteriser::prepareCorners(const GpuVertexOut* vertices, uint32_t count)
         __m128 x = _mm_loadu_ps(v[0]->position), y = _mm_loadu_ps(v[1]->position);
         __m128 z = _mm_loadu_ps(v[2]->position), w = _mm_loadu_ps(v[3]->position);
         _MM_TRANSPOSE4_PS(x, y, z, w);
-        int masks[kPlaneCount];
-        insidePlanes(x, y, z, w, masks);
+        alignas(16) uint32_t planes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(planes), insidePlaneBits(x, y, z, w));
         const ScreenLanes lanes(x, y, z, w, m_screenOffset, m_screenScale);
+        // Lanes to corners: x, y, z and q of each in one store.
+        __m128 screen[4] = {_mm_load_ps(lanes.x), _mm_load_ps(lanes.y), _mm_load_ps(lanes.z),
+                            _mm_load_ps(lanes.q)};
+        _MM_TRANSPOSE4_PS(screen[0], screen[1], screen[2], screen[3]);
         for (uint32_t i = 0; i < 4 && first + i < count; ++i)
         {
             PreparedCorner& corner = m_corners[first + i];
-            corner.planes = 0;
-            for (int plane = 0; plane < kPlaneCount; ++plane)
-                corner.planes |= static_cast<uint32_t>(masks[plane] >> i & 1) << plane;
-            corner.snapped = corner.planes == (1u << kPlaneCount) - 1 && (lanes.fits >> i & 1);
-            corner.screen = {lanes.x[i], lanes.y[i], lanes.z[i], lanes.q[i], lanes.w[i], v[i]};
+            corner.planes = planes[i];
+            corner.snapped = planes[i] == (1u << kPlaneCount) - 1 && (lanes.fits >> i & 1);
+            _mm_storeu_ps(&corner.screen.x, screen[i]);
+            corner.screen.w = lanes.w[i];
+            corner.screen.vertex = v[i];
             corner.sx = lanes.sx[i];
             corner.sy = lanes.sy[i];
         }
