@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sys/gpu/CacheLineAllocator.h"
 #include "sys/gpu/GpuResource.h"
 
 #include <cstdint>
@@ -65,9 +66,9 @@ private:
     uint32_t m_usage;
     GpuTexture* m_container;
     bool m_locked = false;
-    std::vector<uint32_t> m_colour;
-    std::vector<float> m_depth;
-    std::vector<uint8_t> m_stencil;
+    std::vector<uint32_t, CacheLineAllocator<uint32_t>> m_colour;
+    std::vector<float, CacheLineAllocator<float>> m_depth;
+    std::vector<uint8_t, CacheLineAllocator<uint8_t>> m_stencil;
 };
 
 // True for the formats a colour surface or texture may have.
