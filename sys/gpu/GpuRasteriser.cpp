@@ -161,6 +161,7 @@ void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cul
     m_config = config;
     m_functions = functions;
     m_deferred = verticesStay && m_workers.sharing();
+    m_immediate = !m_workers.sharing();
     m_cornerCount = 0;
     prepareDraw();
 }
@@ -310,9 +311,11 @@ void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
 }
 
 // Triangles in a batch, and in each part of a batch set up by the threads.
-// Drawing alone, a batch is small enough for its set-up to stay in the cache while its tiles
-// are walked. Shared, set-up and tiles run on different processors anyway, and every batch
-// moves each tile's colour and depth to whichever thread draws it next: batches are larger.
+// A batch the caller draws (the threads drawing its tiles, or the caller alone when sharing
+// stopped paying within the draw) is small enough for its set-up to stay in the cache while
+// its tiles are walked. Set up by the threads, set-up and tiles run on different processors
+// anyway, and every batch moves each tile's colour and depth to whichever thread draws it
+// next: batches are larger.
 constexpr size_t kBatchTriangles = 2048;
 constexpr size_t kSharedBatchTriangles = 8192;
 constexpr size_t kPartTriangles = 256;
@@ -328,8 +331,17 @@ void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
             launchSetUp();
         return;
     }
-    setUpTriangle(a, b, c, batch.parts[0]);
-    if (batch.parts[0].triangles.size() >= kBatchTriangles)
+    Part& part = batch.parts[0];
+    setUpTriangle(a, b, c, part);
+    if (m_immediate)
+    {
+        for (const Triangle& t : part.triangles)
+            m_immediateWritten += rasterise(part, t, t.top, t.bottom, t.left, t.right);
+        part.triangles.clear();
+        part.edgeBounds.clear();
+        return;
+    }
+    if (part.triangles.size() >= kBatchTriangles)
         startBatch();
 }
 
@@ -939,6 +951,8 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     computePlanes(v, sx, sy, &t.setup);
     constexpr int64_t kSmall = 16 * kSub;
     chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, &t.setup);
+    if (m_immediate)
+        return; // drawn at once, without tiles
     binTriangle(part, t);
     part.area += (right - left + 1) * (bottom - top + 1);
 }
@@ -1057,6 +1071,12 @@ uint32_t GpuRasteriser::rasterise(const Part& part, const Triangle& t, int32_t t
 // after the one the workers may still be drawing.
 void GpuRasteriser::endDraw()
 {
+    if (m_immediate)
+    {
+        m_fragmentsWritten.fetch_add(m_immediateWritten, std::memory_order_relaxed);
+        m_immediateWritten = 0;
+        return;
+    }
     constexpr size_t kFewTriangles = 16;
     if (m_deferred)
     {
