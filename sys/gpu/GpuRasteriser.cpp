@@ -1018,8 +1018,9 @@ void GpuRasteriser::setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], i
         _mm_or_si128(_mm_and_si128(dy, low), _mm_slli_epi32(_mm_sub_epi32(zero, dx), 16));
     const __m128i k = _mm_madd_epi16(corner, normal);
     // -1 on the edges the top-left rule gives their pixels to (topLeftBias 1).
-    const __m128i topLeft = _mm_or_si128(
-        _mm_cmpgt_epi32(zero, dy), _mm_and_si128(_mm_cmpeq_epi32(dy, zero), _mm_cmpgt_epi32(dx, zero)));
+    const __m128i topLeft =
+        _mm_or_si128(_mm_cmpgt_epi32(zero, dy),
+                     _mm_and_si128(_mm_cmpeq_epi32(dy, zero), _mm_cmpgt_epi32(dx, zero)));
     const __m128i value = _mm_sub_epi32(_mm_sub_epi32(k, topLeft), _mm_set1_epi32(1));
     const __m128i stepY = _mm_slli_epi32(dx, kSubBits);
     // Four lanes each: the fourth lands on the next array's first, written after.
