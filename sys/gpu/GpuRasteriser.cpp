@@ -795,7 +795,7 @@ static void cornerLevelsOfDetail(const SpanSetup& s, float texWidth, float texHe
 {
     const int ku = kAttrU0 + 2 * set, kv = ku + 1;
     const __m128 u = _mm_setr_ps(uv[0][0], uv[1][0], uv[2][0], uv[0][0]);
-    const __m128 vv = _mm_setr_ps(uv[0][1], uv[1][1], uv[2][1], uv[0][1]);
+    const __m128 v = _mm_setr_ps(uv[0][1], uv[1][1], uv[2][1], uv[0][1]);
     const __m128 w = _mm_setr_ps(w3[0], w3[1], w3[2], w3[0]);
     const __m128 dqdx = _mm_set1_ps(s.dqdx), dqdy = _mm_set1_ps(s.dqdy);
     auto derivative = [&](float da, __m128 coordinate, __m128 dq)
@@ -804,15 +804,16 @@ static void cornerLevelsOfDetail(const SpanSetup& s, float texWidth, float texHe
     { return _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(d, d), size), size); };
     const __m128 width = _mm_set1_ps(texWidth), height = _mm_set1_ps(texHeight);
     const __m128 x = _mm_add_ps(scaledSquare(derivative(s.dadx[ku], u, dqdx), width),
-                                scaledSquare(derivative(s.dadx[kv], vv, dqdx), height));
+                                scaledSquare(derivative(s.dadx[kv], v, dqdx), height));
     const __m128 y = _mm_add_ps(scaledSquare(derivative(s.dady[ku], u, dqdy), width),
-                                scaledSquare(derivative(s.dady[kv], vv, dqdy), height));
+                                scaledSquare(derivative(s.dady[kv], v, dqdy), height));
     const __m128 rho2 = _mm_max_ps(x, y); // x > y ? x : y, NaN included
     const __m128 huge = _mm_cmpgt_ps(rho2, _mm_set1_ps(1.0e30f));
     const __m128 valid = _mm_andnot_ps(huge, _mm_cmpge_ps(rho2, _mm_set1_ps(1.0e-30f)));
-    const __m128 log = _mm_mul_ps(_mm_set1_ps(0.5f), simd::fastLog2(rho2));
+    const __m128 logarithm = _mm_mul_ps(_mm_set1_ps(0.5f), simd::fastLog2(rho2));
     alignas(16) float lanes[4];
-    _mm_store_ps(lanes, _mm_or_ps(_mm_and_ps(valid, log), _mm_and_ps(huge, _mm_set1_ps(100.0f))));
+    _mm_store_ps(lanes,
+                 _mm_or_ps(_mm_and_ps(valid, logarithm), _mm_and_ps(huge, _mm_set1_ps(100.0f))));
     lod[0] = lanes[0];
     lod[1] = lanes[1];
     lod[2] = lanes[2];
