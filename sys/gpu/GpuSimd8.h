@@ -155,6 +155,23 @@ struct Weights8
     return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
 }
 
+// The eight lanes of v in memory, to be read one by one: one store and a load for each lane
+// take fewer instructions than taking each lane out of the register. The empty statement makes
+// the compiler keep the store and read the lanes back rather than take them out of the
+// register itself.
+struct LaneStore
+{
+    alignas(32) int32_t lane[8];
+};
+
+[[gnu::always_inline]] inline LaneStore storeLanes(__m256i v)
+{
+    LaneStore s;
+    _mm256_store_si256(reinterpret_cast<__m256i*>(s.lane), v);
+    asm("" : "+m"(s));
+    return s;
+}
+
 // True when every lane of a and b is equal.
 [[gnu::always_inline]] inline bool allEqual(__m256i a, __m256i b)
 {

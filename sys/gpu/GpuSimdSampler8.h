@@ -86,6 +86,7 @@ private:
     struct LevelVectors
     {
         const uint32_t* pixels;
+        const uint32_t* nextRow; // pixels one row on: the row below a texel when none wraps
         __m256 width, height;
         __m256i maskU, maskV;
         __m128i shift;
@@ -95,6 +96,7 @@ private:
     {
         const TextureLevel& l = m_sampler->levels[index];
         return {l.pixels,
+                l.pixels + l.width,
                 _mm256_set1_ps(static_cast<float>(l.width)),
                 _mm256_set1_ps(static_cast<float>(l.height)),
                 _mm256_set1_epi32(l.width - 1),
@@ -168,6 +170,20 @@ private:
             _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(0, 1)), pairs(4, 5), 1);
         const __m256i b =
             _mm256_inserti128_si256(_mm256_castsi128_si256(pairs(2, 3)), pairs(6, 7), 1);
+        widenPairs(a, b, left, right);
+    }
+
+    // Two 128-bit halves as one vector.
+    [[gnu::always_inline]] static inline __m256i join(__m128i low, __m128i high)
+    {
+        return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    }
+
+    // The left and the right texels of pairs loaded as rowTexels loads them, as 16 bits.
+    [[gnu::always_inline]] static inline void widenPairs(__m256i a, __m256i b,
+                                                         simd8::Colour8* left,
+                                                         simd8::Colour8* right)
+    {
         // Bytes 0-3 and 8-11 of each half (the left texels), or 4-7 and 12-15, as 16 bits.
         constexpr char z = -128;
         const __m256i leftBytes = _mm256_setr_epi8(0, z, 1, z, 2, z, 3, z, 8, z, 9, z, 10, z, 11, z,
@@ -177,6 +193,34 @@ private:
                              7, z, 12, z, 13, z, 14, z, 15, z);
         *left = {_mm256_shuffle_epi8(a, leftBytes), _mm256_shuffle_epi8(b, leftBytes)};
         *right = {_mm256_shuffle_epi8(a, rightBytes), _mm256_shuffle_epi8(b, rightBytes)};
+    }
+
+    // The four texels around each of eight pixels when none of them wraps around the texture
+    // (at: the offsets of the top left texels; the row below starts at nextRow): each pixel's
+    // offset serves both its rows, so it is read from the register once. The pairs are
+    // arranged as in rowTexels.
+    [[gnu::always_inline]] static inline void blockTexels(const uint32_t* pixels,
+                                                          const uint32_t* nextRow, __m256i at,
+                                                          simd8::Colour8* t00, simd8::Colour8* t01,
+                                                          simd8::Colour8* t10, simd8::Colour8* t11)
+    {
+        const simd8::LaneStore index = simd8::storeLanes(at);
+        const int64_t i0 = index.lane[0], i1 = index.lane[1], i2 = index.lane[2];
+        const int64_t i3 = index.lane[3], i4 = index.lane[4], i5 = index.lane[5];
+        const int64_t i6 = index.lane[6], i7 = index.lane[7];
+        auto pairs = [](const uint32_t* row, int64_t first, int64_t second)
+        {
+            const __m128d low =
+                _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first)));
+            return _mm_castpd_si128(
+                _mm_loadh_pd(low, reinterpret_cast<const double*>(row + second)));
+        };
+        const __m256i a0 = join(pairs(pixels, i0, i1), pairs(pixels, i4, i5));
+        const __m256i b0 = join(pairs(pixels, i2, i3), pairs(pixels, i6, i7));
+        const __m256i a1 = join(pairs(nextRow, i0, i1), pairs(nextRow, i4, i5));
+        const __m256i b1 = join(pairs(nextRow, i2, i3), pairs(nextRow, i6, i7));
+        widenPairs(a0, b0, t00, t01);
+        widenPairs(a1, b1, t10, t11);
     }
 
     // One level for all eight pixels, as sampleBilinear with wrapped addressing.
@@ -204,10 +248,17 @@ private:
         const __m256i row0 = _mm256_sll_epi32(_mm256_and_si256(y, l.maskV), l.shift);
         const __m256i row1 =
             _mm256_sll_epi32(_mm256_and_si256(_mm256_add_epi32(y, one), l.maskV), l.shift);
-        const bool wraps = _mm256_movemask_epi8(_mm256_cmpeq_epi32(x0, l.maskU)) != 0;
+        const __m256i wrapU = _mm256_cmpeq_epi32(x0, l.maskU);
+        const __m256i wrapV = _mm256_cmpeq_epi32(_mm256_and_si256(y, l.maskV), l.maskV);
         simd8::Colour8 t00, t01, t10, t11;
-        rowTexels(l.pixels, row0, x0, x1, wraps, &t00, &t01);
-        rowTexels(l.pixels, row1, x0, x1, wraps, &t10, &t11);
+        if (_mm256_testz_si256(_mm256_or_si256(wrapU, wrapV), _mm256_set1_epi32(-1)))
+            blockTexels(l.pixels, l.nextRow, _mm256_add_epi32(row0, x0), &t00, &t01, &t10, &t11);
+        else
+        {
+            const bool wraps = !_mm256_testz_si256(wrapU, wrapU);
+            rowTexels(l.pixels, row0, x0, x1, wraps, &t00, &t01);
+            rowTexels(l.pixels, row1, x0, x1, wraps, &t10, &t11);
+        }
         const simd8::Weights8 wu = simd8::spreadWeights(fu);
         return simd8::lerp(simd8::lerp(t00, t01, wu), simd8::lerp(t10, t11, wu),
                            simd8::spreadWeights(fv));

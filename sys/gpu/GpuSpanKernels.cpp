@@ -809,12 +809,49 @@ private:
                 reinterpret_cast<__m256i*>(c.colour + _mm256_cvtsi256_si32(at)), result);
             return;
         }
-        alignas(32) int32_t colourAt[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(colourAt), at);
-        alignas(32) uint32_t pixels[8];
-        _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), result);
-        for (int lane = 0; lane < lanes; ++lane)
-            c.colour[colourAt[lane]] = pixels[lane];
+        // Each lane's offset read back from memory, its colour stored straight from the
+        // register; the lanes are distinct pixels, so their order does not matter.
+        const simd8::LaneStore colourAt = simd8::storeLanes(at);
+        const __m128i low = _mm256_castsi256_si128(result);
+        const __m128i high = _mm256_extracti128_si256(result, 1);
+        uint32_t* colour = c.colour;
+        auto put = [colour, &colourAt](__m128i four, int lane, int index)
+        {
+            const int32_t pixel = index == 0   ? _mm_cvtsi128_si32(four)
+                                  : index == 1 ? _mm_extract_epi32(four, 1)
+                                  : index == 2 ? _mm_extract_epi32(four, 2)
+                                               : _mm_extract_epi32(four, 3);
+            colour[colourAt.lane[lane]] = static_cast<uint32_t>(pixel);
+        };
+        switch (lanes)
+        {
+        default:
+            put(high, 7, 3);
+            [[fallthrough]];
+        case 7:
+            put(high, 6, 2);
+            [[fallthrough]];
+        case 6:
+            put(high, 5, 1);
+            [[fallthrough]];
+        case 5:
+            put(high, 4, 0);
+            [[fallthrough]];
+        case 4:
+            put(low, 3, 3);
+            [[fallthrough]];
+        case 3:
+            put(low, 2, 2);
+            [[fallthrough]];
+        case 2:
+            put(low, 1, 1);
+            [[fallthrough]];
+        case 1:
+            put(low, 0, 0);
+            [[fallthrough]];
+        case 0:
+            break;
+        }
     }
 
     struct Origin
