@@ -15,6 +15,10 @@ namespace sys
 class GpuSimdSampler8
 {
 public:
+    // Unset, for a stage that does not sample: nothing may be asked of it. Not zeroed either
+    // (a kernel is built per triangle).
+    GpuSimdSampler8() {}
+
     explicit GpuSimdSampler8(const SamplerConfig& sampler)
         : m_sampler(&sampler), m_width(sampler.width()), m_height(sampler.height()),
           m_lastLevel(sampler.levelCount - 1),

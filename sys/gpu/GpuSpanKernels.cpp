@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 namespace sys
@@ -622,15 +623,20 @@ struct Plane8
 template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend> class EightPixelKernel
 {
 public:
+    // A kernel is built for each small triangle: only what its stages use is set up (the
+    // sampler of a stage without a texture is left unset and never read).
     EightPixelKernel(const SpanSetup& setup, const PixelConfig& config)
-        : s(setup), c(config), m_samplers{GpuSimdSampler8(config.samplers[0]),
-                                          GpuSimdSampler8(config.samplers[1])}
+        : s(setup), c(config),
+          m_samplers{kTex0 ? GpuSimdSampler8(config.samplers[0]) : GpuSimdSampler8(),
+                     kTex1 ? GpuSimdSampler8(config.samplers[1]) : GpuSimdSampler8()}
     {
         m_origin = {_mm256_set1_ps(s.x0), _mm256_set1_ps(s.y0)};
         m_q = Plane8::of(s.q, s.dqdx, s.dqdy);
-        m_affine = s.dqdx == 0.0f && s.dqdy == 0.0f; // as FourPixelKernel
+        m_affine = isZero(s.dqdx, s.dqdy); // as FourPixelKernel
         m_w = _mm256_div_ps(_mm256_set1_ps(1.0f), m_q.value);
-        if (!s.flatColour)
+        if (s.flatColour)
+            m_flat = simd8::broadcast(s.colour);
+        else
             for (int k = 0; k < 4; ++k)
                 m_colour[k] = attributePlane(kAttrRed + k);
         for (int stage = 0; stage < 2; ++stage)
@@ -638,7 +644,6 @@ public:
                 prepareStage(stage);
         m_alphaMod1 = kTex1 && c.stages[1].alphaOp == TextureOp::modulate;
         m_white = s.flatColour && s.colour == 0xFFFFFFFFu;
-        m_flat = simd8::broadcast(s.colour);
     }
 
     void shadeQueue(PixelQueue* queue)
@@ -656,6 +661,16 @@ public:
 
 private:
     Plane8 attributePlane(int k) const { return Plane8::of(s.a[k], s.dadx[k], s.dady[k]); }
+
+    // a == 0.0f && b == 0.0f (+0 or -0; never NaN), by their bits: fewer instructions than the
+    // two comparisons.
+    static bool isZero(float a, float b)
+    {
+        uint32_t x, y;
+        std::memcpy(&x, &a, sizeof(x));
+        std::memcpy(&y, &b, sizeof(y));
+        return ((x | y) & 0x7FFFFFFFu) == 0;
+    }
 
     void prepareStage(int stage)
     {
@@ -932,7 +947,10 @@ template <typename Kernel, bool kDepth> struct Entries
         const int32_t groups = (box.right >> 2) - (box.left >> 2) + 1;
         static_assert(PixelQueue::kCapacity / 4 >= kEdgeFunctionSpan / 4 + 2,
                       "a row of a small triangle's groups fits the queue");
-        const int32_t rows = PixelQueue::kCapacity / 4 / groups;
+        // Small triangles' boxes fit one band: no division.
+        const int32_t height = box.bottom - box.top + 1;
+        const int32_t bandGroups = PixelQueue::kCapacity / 4;
+        const int32_t rows = height * groups <= bandGroups ? height : bandGroups / groups;
         for (int32_t top = box.top; top <= box.bottom; top += rows)
         {
             const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
@@ -1011,61 +1029,17 @@ public:
     {
     }
 
-    template <typename Sink>
-    void triangle(const EdgeFunctions& edges, const PixelBox& box, Sink& sink)
-    {
-        withDepthFunction<kDepth>(c, [&](auto function)
-                                  { coverTriangle<decltype(function)::value>(edges, box, sink); });
-    }
-
-private:
-    struct Row
-    {
-        int32_t y;
-        __m256 z; // depthRowBase
-        float* depth;
-        const uint32_t* colour;
-    };
-
-    Row row(int32_t y) const
-    {
-        return {y, _mm256_set1_ps(depthRowBase(s, y)),
-                kDepth ? c.depth + static_cast<size_t>(y) * c.depthPitch : nullptr,
-                c.colour + static_cast<size_t>(y) * c.colourPitch};
-    }
-
-    template <Compare kFunction, typename Sink>
-    [[gnu::always_inline]] inline void group(const Row& r, int32_t x, __m256 pass, Sink& sink)
-    {
-        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lanes());
-        // depthAt, eight pixels at a time.
-        const __m256 dx = _mm256_sub_ps(_mm256_cvtepi32_ps(xs), m_x0);
-        const __m256 z = _mm256_add_ps(r.z, _mm256_mul_ps(m_dzdx, dx));
-        if (kDepth)
-        {
-            const __m256 old = loadDepth8(r.depth, x, m_depthPitch);
-            pass = _mm256_and_ps(pass, depthPasses8<kFunction>(z, old));
-            if (m_depthWrite)
-                storeDepth8(r.depth, x, m_depthPitch, z, old, pass);
-        }
-        _mm_prefetch(reinterpret_cast<const char*>(r.colour + x), _MM_HINT_T0);
-        sink(x, r.y, pass);
-    }
-
-    [[gnu::always_inline]] static inline __m256i lanes()
-    {
-        return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    }
-
     // As Coverage::coverTriangle: a row's covered pixels are one run, so the first empty
-    // group after a covered one ends the row.
+    // group after a covered one ends the row. Inline: the caller gives each depth function
+    // its own copy, so that no call stands between a small triangle and its coverage.
     template <Compare kFunction, typename Sink>
-    void coverTriangle(const EdgeFunctions& e, const PixelBox& box, Sink& caller)
+    [[gnu::always_inline]] inline void triangle(const EdgeFunctions& e, const PixelBox& box,
+                                                Sink& caller)
     {
         // A copy in registers: the caller's may alias the queue entries the loop stores.
         Sink sink = caller;
         const int32_t firstX = box.left & ~7, lastX = box.right & ~7;
-        __m256i rowStart[3], stepRow[3], stepGroup[3];
+        __m256i rowStart[3], stepRow[3];
         for (int k = 0; k < 3; ++k)
         {
             const int32_t start =
@@ -1073,15 +1047,21 @@ private:
             rowStart[k] = _mm256_add_epi32(_mm256_set1_epi32(start),
                                            _mm256_mullo_epi32(_mm256_set1_epi32(e.stepX[k]), lanes()));
             stepRow[k] = _mm256_set1_epi32(e.stepY[k]);
-            stepGroup[k] = _mm256_set1_epi32(8 * e.stepX[k]);
         }
         const __m256i firstLanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(box.left & 7), lanes());
         const __m256i lastLanes = _mm256_cmpgt_epi32(lanes(), _mm256_set1_epi32(box.right & 7));
+        // The planes' values, kept apart: the stores of the loop may alias the set-up.
+        const float z0 = s.z, dzdy = s.dzdy, y0 = s.y0;
+        float* depth = kDepth ? c.depth + static_cast<size_t>(box.top) * m_depthPitch : nullptr;
         if (firstX == lastX)
         {
-            // Most small triangles' boxes lie within one group: a row is that group alone.
+            // Most small triangles' boxes lie within one group: a row is that group alone, so
+            // its depth step and its place in the row are the same for every row. Its colour
+            // was asked for with the box's.
             const __m256i boxLanes = _mm256_or_si256(firstLanes, lastLanes);
-            for (int32_t y = box.top; y <= box.bottom; ++y)
+            const __m256 dz = depthStep(firstX);
+            const bool inRow = firstX + 8 <= m_depthPitch;
+            for (int32_t y = box.top; y <= box.bottom; ++y, depth += kDepth ? m_depthPitch : 0)
             {
                 const __m256i outside = _mm256_or_si256(
                     _mm256_srai_epi32(
@@ -1094,14 +1074,63 @@ private:
                     continue;
                 const __m256 pass =
                     _mm256_castsi256_ps(_mm256_xor_si256(outside, _mm256_set1_epi32(-1)));
-                group<kFunction>(row(y), firstX, pass, sink);
+                const __m256 z = _mm256_add_ps(rowDepth(z0, dzdy, y0, y), dz);
+                sink(firstX, y, depthTest<kFunction>(depth, firstX, inRow, z, pass));
             }
             caller = sink;
             return;
         }
-        for (int32_t y = box.top; y <= box.bottom; ++y)
+        __m256i stepGroup[3];
+        for (int k = 0; k < 3; ++k)
+            stepGroup[k] = _mm256_set1_epi32(8 * e.stepX[k]);
+        if (lastX == firstX + 8)
         {
-            const Row r = row(y);
+            // Two groups a row (a small box across a group boundary), each tested whether or
+            // not the other is covered: the same groups as the walk below, in the same order.
+            // Their colour, at most 16 pixels a row, was asked for with the box's.
+            const __m256 dz0 = depthStep(firstX), dz1 = depthStep(lastX);
+            const bool inRow0 = firstX + 8 <= m_depthPitch, inRow1 = lastX + 8 <= m_depthPitch;
+            for (int32_t y = box.top; y <= box.bottom; ++y, depth += kDepth ? m_depthPitch : 0)
+            {
+                const __m256i edges0 =
+                    _mm256_or_si256(_mm256_or_si256(rowStart[0], rowStart[1]), rowStart[2]);
+                const __m256i edges1 = _mm256_or_si256(
+                    _mm256_or_si256(_mm256_add_epi32(rowStart[0], stepGroup[0]),
+                                    _mm256_add_epi32(rowStart[1], stepGroup[1])),
+                    _mm256_add_epi32(rowStart[2], stepGroup[2]));
+                const __m256i outside0 =
+                    _mm256_or_si256(_mm256_srai_epi32(edges0, 31), firstLanes);
+                const __m256i outside1 = _mm256_or_si256(_mm256_srai_epi32(edges1, 31), lastLanes);
+                for (int k = 0; k < 3; ++k)
+                    rowStart[k] = _mm256_add_epi32(rowStart[k], stepRow[k]);
+                const bool empty0 = _mm256_movemask_ps(_mm256_castsi256_ps(outside0)) == 0xFF;
+                const bool empty1 = _mm256_movemask_ps(_mm256_castsi256_ps(outside1)) == 0xFF;
+                if (empty0 && empty1)
+                    continue;
+                const __m256 rowZ = rowDepth(z0, dzdy, y0, y);
+                const __m256i all = _mm256_set1_epi32(-1);
+                if (!empty0)
+                {
+                    const __m256 pass = _mm256_castsi256_ps(_mm256_xor_si256(outside0, all));
+                    const __m256 z = _mm256_add_ps(rowZ, dz0);
+                    sink(firstX, y, depthTest<kFunction>(depth, firstX, inRow0, z, pass));
+                }
+                if (!empty1)
+                {
+                    const __m256 pass = _mm256_castsi256_ps(_mm256_xor_si256(outside1, all));
+                    const __m256 z = _mm256_add_ps(rowZ, dz1);
+                    sink(lastX, y, depthTest<kFunction>(depth, lastX, inRow1, z, pass));
+                }
+            }
+            caller = sink;
+            return;
+        }
+        const uint32_t* colour = c.colour + static_cast<size_t>(box.top) * c.colourPitch;
+        const int32_t colourPitch = c.colourPitch;
+        for (int32_t y = box.top; y <= box.bottom;
+             ++y, depth += kDepth ? m_depthPitch : 0, colour += colourPitch)
+        {
+            const __m256 rowZ = rowDepth(z0, dzdy, y0, y);
             __m256i f0 = rowStart[0], f1 = rowStart[1], f2 = rowStart[2];
             bool covered = false;
             for (int32_t x = firstX; x <= lastX; x += 8)
@@ -1124,12 +1153,60 @@ private:
                 covered = true;
                 const __m256 pass =
                     _mm256_castsi256_ps(_mm256_xor_si256(outside, _mm256_set1_epi32(-1)));
-                group<kFunction>(r, x, pass, sink);
+                const __m256 z = _mm256_add_ps(rowZ, depthStep(x));
+                const __m256 passed =
+                    depthTest<kFunction>(depth, x, x + 8 <= m_depthPitch, z, pass);
+                // The colour is written only when the pixels are shaded: ask for it now.
+                _mm_prefetch(reinterpret_cast<const char*>(colour + x), _MM_HINT_T0);
+                sink(x, y, passed);
             }
             for (int k = 0; k < 3; ++k)
                 rowStart[k] = _mm256_add_epi32(rowStart[k], stepRow[k]);
         }
         caller = sink;
+    }
+
+private:
+    [[gnu::always_inline]] static inline __m256i lanes()
+    {
+        return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    }
+
+    // depthRowBase of row y in every lane.
+    [[gnu::always_inline]] static inline __m256 rowDepth(float z0, float dzdy, float y0,
+                                                         int32_t y)
+    {
+        return _mm256_set1_ps(z0 + dzdy * (static_cast<float>(y) - y0));
+    }
+
+    // The part of depthAt that the row does not change, for the eight pixels from x.
+    [[gnu::always_inline]] inline __m256 depthStep(int32_t x) const
+    {
+        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lanes());
+        return _mm256_mul_ps(m_dzdx, _mm256_sub_ps(_mm256_cvtepi32_ps(xs), m_x0));
+    }
+
+    // Tests the lanes of `pass` of the eight pixels from x of a depth row against their
+    // depths z, writes the depths of those that pass and returns them. inRow: all eight lie
+    // before the end of the row.
+    template <Compare kFunction>
+    [[gnu::always_inline]] inline __m256 depthTest(float* row, int32_t x, bool inRow, __m256 z,
+                                                   __m256 pass) const
+    {
+        if (!kDepth)
+            return pass;
+        const __m256 old = inRow ? _mm256_loadu_ps(row + x) : loadDepth8(row, x, m_depthPitch);
+        pass = _mm256_and_ps(pass, depthPasses8<kFunction>(z, old));
+        // The group lies inside this thread's tile, so writing its other lanes back unchanged
+        // is safe; shading never reads the depth.
+        if (m_depthWrite)
+        {
+            if (inRow)
+                _mm256_storeu_ps(row + x, _mm256_blendv_ps(old, z, pass));
+            else
+                storeDepth8(row, x, m_depthPitch, z, old, pass);
+        }
+        return pass;
     }
 
     const SpanSetup& s;
@@ -1164,21 +1241,54 @@ template <typename Kernel, bool kDepth> struct Entries8
     static uint32_t triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
                              const PixelBox& box)
     {
-        uint32_t written = 0;
         prefetchTargets<kDepth>(c, box);
         Kernel kernel(s, c);
+        // withDepthFunction's cases, here among the eight-wide code so that each case's
+        // coverage is inlined.
+        switch (kDepth ? c.depthFunc : Compare::always)
+        {
+        case Compare::never:
+            return 0;
+        case Compare::less:
+            return cover<Compare::less>(kernel, s, c, edges, box);
+        case Compare::equal:
+            return cover<Compare::equal>(kernel, s, c, edges, box);
+        case Compare::lessEqual:
+            return cover<Compare::lessEqual>(kernel, s, c, edges, box);
+        case Compare::greater:
+            return cover<Compare::greater>(kernel, s, c, edges, box);
+        case Compare::notEqual:
+            return cover<Compare::notEqual>(kernel, s, c, edges, box);
+        case Compare::greaterEqual:
+            return cover<Compare::greaterEqual>(kernel, s, c, edges, box);
+        default:
+            return cover<Compare::always>(kernel, s, c, edges, box);
+        }
+    }
+
+    // Covers the box in bands whose groups fill the queue at most (each group writes eight
+    // entries), shading each band's pixels after it.
+    template <Compare kFunction>
+    [[gnu::always_inline]] static inline uint32_t cover(Kernel& kernel, const SpanSetup& s,
+                                                        const PixelConfig& c,
+                                                        const EdgeFunctions& edges,
+                                                        const PixelBox& box)
+    {
+        uint32_t written = 0;
         Coverage8<kDepth> coverage(s, c);
         PixelQueue queue;
         Appending sink = {queue.xy, 0};
-        // Each group writes eight entries: a band's groups fill the queue at most.
         const int32_t groups = (box.right >> 3) - (box.left >> 3) + 1;
         static_assert(PixelQueue::kCapacity / 8 >= kEdgeFunctionSpan / 8 + 2,
                       "a row of a small triangle's groups fits the queue");
-        const int32_t rows = PixelQueue::kCapacity / 8 / groups;
+        // Small triangles' boxes fit one band: no division.
+        const int32_t height = box.bottom - box.top + 1;
+        const int32_t bandGroups = PixelQueue::kCapacity / 8;
+        const int32_t rows = height * groups <= bandGroups ? height : bandGroups / groups;
         for (int32_t top = box.top; top <= box.bottom; top += rows)
         {
             const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
-            coverage.triangle(edges, band, sink);
+            coverage.template triangle<kFunction>(edges, band, sink);
             queue.count = sink.count;
             written += static_cast<uint32_t>(sink.count);
             sink.count = 0;
