@@ -1,8 +1,12 @@
 #include "sys/gpu/GpuRasteriser.h"
 
+#include "sys/gpu/GpuSimd.h"
+
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include <emmintrin.h>
 
@@ -51,20 +55,23 @@ enum class ClipSide
 };
 
 // The clip planes of planeDistance, by the same sums, for four vertices at once (x, y, z and w
-// of each in its lane): plane p's lanes inside it in masks[p]. Unrolled: an array of vectors
-// would go through memory.
-[[gnu::always_inline]] static inline void insidePlanes(__m128 x, __m128 y, __m128 z, __m128 w,
-                                                       int masks[kPlaneCount])
+// of each in its lane): in each lane, bit p set where that vertex lies inside plane p.
+[[gnu::always_inline]] static inline __m128i insidePlaneBits(__m128 x, __m128 y, __m128 z,
+                                                             __m128 w)
 {
     const __m128 zero = _mm_setzero_ps();
     const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), w);
-    masks[0] = _mm_movemask_ps(_mm_cmpge_ps(z, zero));
-    masks[1] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(w, z), zero));
-    masks[2] = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(x, band), zero));
-    masks[3] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(band, x), zero));
-    masks[4] = _mm_movemask_ps(_mm_cmpge_ps(_mm_add_ps(y, band), zero));
-    masks[5] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(band, y), zero));
-    masks[6] = _mm_movemask_ps(_mm_cmpge_ps(_mm_sub_ps(w, _mm_set1_ps(kMinW)), zero));
+    auto bit = [&](__m128 distance, int plane)
+    {
+        return _mm_and_ps(_mm_cmpge_ps(distance, zero),
+                          _mm_castsi128_ps(_mm_set1_epi32(1 << plane)));
+    };
+    const __m128 bits = _mm_or_ps(
+        _mm_or_ps(_mm_or_ps(bit(z, 0), bit(_mm_sub_ps(w, z), 1)),
+                  _mm_or_ps(bit(_mm_add_ps(x, band), 2), bit(_mm_sub_ps(band, x), 3))),
+        _mm_or_ps(_mm_or_ps(bit(_mm_add_ps(y, band), 4), bit(_mm_sub_ps(band, y), 5)),
+                  bit(_mm_sub_ps(w, _mm_set1_ps(kMinW)), 6)));
+    return _mm_castps_si128(bits);
 }
 
 static ClipSide clipSide(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c)
@@ -73,18 +80,26 @@ static ClipSide clipSide(const GpuVertexOut& a, const GpuVertexOut& b, const Gpu
     __m128 x = _mm_loadu_ps(a.position), y = _mm_loadu_ps(b.position);
     __m128 z = _mm_loadu_ps(c.position), w = z;
     _MM_TRANSPOSE4_PS(x, y, z, w);
-    int masks[kPlaneCount];
-    insidePlanes(x, y, z, w, masks);
-    int all = 0xF;
-    bool outside = false;
-    for (const int mask : masks)
-    {
-        all &= mask;
-        outside |= mask == 0;
-    }
-    if (outside)
+    // insidePlaneBits' tests, narrowed to a byte per lane and plane: bits 4p .. 4p + 3 hold
+    // plane p's lanes (the eighth plane repeats the seventh).
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 band = _mm_mul_ps(_mm_set1_ps(kGuardBand), w);
+    auto inside = [&](__m128 distance)
+    { return _mm_castps_si128(_mm_cmpge_ps(distance, zero)); };
+    const __m128i plane6 = inside(_mm_sub_ps(w, _mm_set1_ps(kMinW)));
+    const __m128i first = _mm_packs_epi16(
+        _mm_packs_epi32(inside(z), inside(_mm_sub_ps(w, z))),
+        _mm_packs_epi32(inside(_mm_add_ps(x, band)), inside(_mm_sub_ps(band, x))));
+    const __m128i second =
+        _mm_packs_epi16(_mm_packs_epi32(inside(_mm_add_ps(y, band)), inside(_mm_sub_ps(band, y))),
+                        _mm_packs_epi32(plane6, plane6));
+    const uint32_t lanes = static_cast<uint32_t>(_mm_movemask_epi8(first)) |
+                           static_cast<uint32_t>(_mm_movemask_epi8(second)) << 16;
+    // A plane none of the corners lies inside: a nibble of zeros.
+    constexpr uint32_t kNibbles = 0x11111111u;
+    if (((lanes | lanes >> 1 | lanes >> 2 | lanes >> 3) & kNibbles) != kNibbles)
         return ClipSide::outside;
-    return all == 0xF ? ClipSide::inside : ClipSide::crossing;
+    return lanes == 0xFFFFFFFFu ? ClipSide::inside : ClipSide::crossing;
 }
 
 static void lerpVertex(const GpuVertexOut& a, const GpuVertexOut& b, float t, GpuVertexOut* out)
@@ -146,6 +161,7 @@ void GpuRasteriser::beginDraw(const Viewport& viewport, const Rect& scissor, Cul
     m_config = config;
     m_functions = functions;
     m_deferred = verticesStay && m_workers.sharing();
+    m_immediate = !m_workers.sharing();
     m_cornerCount = 0;
     prepareDraw();
 }
@@ -295,9 +311,11 @@ void GpuRasteriser::toScreen(const GpuVertexOut& in, ScreenVertex* out) const
 }
 
 // Triangles in a batch, and in each part of a batch set up by the threads.
-// Drawing alone, a batch is small enough for its set-up to stay in the cache while its tiles
-// are walked. Shared, set-up and tiles run on different processors anyway, and every batch
-// moves each tile's colour and depth to whichever thread draws it next: batches are larger.
+// A batch the caller draws (the threads drawing its tiles, or the caller alone when sharing
+// stopped paying within the draw) is small enough for its set-up to stay in the cache while
+// its tiles are walked. Set up by the threads, set-up and tiles run on different processors
+// anyway, and every batch moves each tile's colour and depth to whichever thread draws it
+// next: batches are larger.
 constexpr size_t kBatchTriangles = 2048;
 constexpr size_t kSharedBatchTriangles = 8192;
 constexpr size_t kPartTriangles = 256;
@@ -313,8 +331,17 @@ void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
             launchSetUp();
         return;
     }
-    setUpTriangle(a, b, c, batch.parts[0]);
-    if (batch.parts[0].triangles.size() >= kBatchTriangles)
+    Part& part = batch.parts[0];
+    setUpTriangle(a, b, c, part);
+    if (m_immediate)
+    {
+        for (const Triangle& t : part.triangles)
+            m_immediateWritten += rasterise(part, t, t.top, t.bottom, t.left, t.right);
+        part.triangles.clear();
+        part.edgeBounds.clear();
+        return;
+    }
+    if (part.triangles.size() >= kBatchTriangles)
         startBatch();
 }
 
@@ -483,13 +510,32 @@ struct ScreenLanes
     const ScreenLanes lanes(x, y, z, w, m_screenOffset, m_screenScale);
     if (lanes.fits != 0xF)
         return false;
+    // Lanes to corners: x, y, z and q of each in one store.
+    static_assert(offsetof(ScreenVertex, y) == offsetof(ScreenVertex, x) + sizeof(float) &&
+                      offsetof(ScreenVertex, z) == offsetof(ScreenVertex, x) + 2 * sizeof(float) &&
+                      offsetof(ScreenVertex, q) == offsetof(ScreenVertex, x) + 3 * sizeof(float),
+                  "x, y, z and q side by side");
+    __m128 px = _mm_load_ps(lanes.x), py = _mm_load_ps(lanes.y);
+    __m128 pz = _mm_load_ps(lanes.z), pq = _mm_load_ps(lanes.q);
+    _MM_TRANSPOSE4_PS(px, py, pz, pq);
+    _mm_storeu_ps(&out[0].x, px);
+    _mm_storeu_ps(&out[1].x, py);
+    _mm_storeu_ps(&out[2].x, pz);
     const GpuVertexOut* corners[3] = {&a, &b, &c};
     for (int i = 0; i < 3; ++i)
     {
-        out[i] = {lanes.x[i], lanes.y[i], lanes.z[i], lanes.q[i], lanes.w[i], corners[i]};
-        sx[i] = lanes.sx[i];
-        sy[i] = lanes.sy[i];
+        out[i].w = lanes.w[i];
+        out[i].vertex = corners[i];
     }
+    // The first two positions widened to 64 bits together (the sign in the high halves).
+    const __m128i lanesX = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.sx));
+    const __m128i lanesY = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.sy));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sx),
+                     _mm_unpacklo_epi32(lanesX, _mm_srai_epi32(lanesX, 31)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(sy),
+                     _mm_unpacklo_epi32(lanesY, _mm_srai_epi32(lanesY, 31)));
+    sx[2] = lanes.sx[2];
+    sy[2] = lanes.sy[2];
     return true;
 }
 
@@ -506,17 +552,21 @@ void GpuRasteriser::prepareCorners(const GpuVertexOut* vertices, uint32_t count)
         __m128 x = _mm_loadu_ps(v[0]->position), y = _mm_loadu_ps(v[1]->position);
         __m128 z = _mm_loadu_ps(v[2]->position), w = _mm_loadu_ps(v[3]->position);
         _MM_TRANSPOSE4_PS(x, y, z, w);
-        int masks[kPlaneCount];
-        insidePlanes(x, y, z, w, masks);
+        alignas(16) uint32_t planes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(planes), insidePlaneBits(x, y, z, w));
         const ScreenLanes lanes(x, y, z, w, m_screenOffset, m_screenScale);
+        // Lanes to corners: x, y, z and q of each in one store.
+        __m128 screen[4] = {_mm_load_ps(lanes.x), _mm_load_ps(lanes.y), _mm_load_ps(lanes.z),
+                            _mm_load_ps(lanes.q)};
+        _MM_TRANSPOSE4_PS(screen[0], screen[1], screen[2], screen[3]);
         for (uint32_t i = 0; i < 4 && first + i < count; ++i)
         {
             PreparedCorner& corner = m_corners[first + i];
-            corner.planes = 0;
-            for (int plane = 0; plane < kPlaneCount; ++plane)
-                corner.planes |= static_cast<uint32_t>(masks[plane] >> i & 1) << plane;
-            corner.snapped = corner.planes == (1u << kPlaneCount) - 1 && (lanes.fits >> i & 1);
-            corner.screen = {lanes.x[i], lanes.y[i], lanes.z[i], lanes.q[i], lanes.w[i], v[i]};
+            corner.planes = planes[i];
+            corner.snapped = planes[i] == (1u << kPlaneCount) - 1 && (lanes.fits >> i & 1);
+            _mm_storeu_ps(&corner.screen.x, screen[i]);
+            corner.screen.w = lanes.w[i];
+            corner.screen.vertex = v[i];
             corner.sx = lanes.sx[i];
             corner.sy = lanes.sy[i];
         }
@@ -525,13 +575,30 @@ void GpuRasteriser::prepareCorners(const GpuVertexOut* vertices, uint32_t count)
     m_cornerCount = count;
 }
 
-// The prepared corner of a vertex of prepareCorners' run, or null.
+// The inverse of an odd number modulo 2^64: Newton's iteration doubles the bits that are right
+// (3 to begin with, as odd x odd is 1 modulo 8).
+static constexpr uint64_t oddInverse(uint64_t odd)
+{
+    uint64_t x = odd;
+    for (int i = 0; i < 5; ++i)
+        x *= 2 - odd * x;
+    return x;
+}
+
+// The prepared corner of a vertex of prepareCorners' run, or null. The offset from the run's
+// start is a whole number of vertices exactly when, times the inverse of the vertex size's odd
+// factor and rotated right by its power of two, it gives at most 2^64 / size: then that is
+// the number, and any other offset gives more than every count.
 const GpuRasteriser::PreparedCorner* GpuRasteriser::preparedCorner(const GpuVertexOut& v) const
 {
-    const uintptr_t offset =
+    constexpr uint64_t kSize = sizeof(GpuVertexOut);
+    constexpr int kShift = std::countr_zero(kSize);
+    constexpr uint64_t kInverse = oddInverse(kSize >> kShift);
+    static_assert((kSize >> kShift) * kInverse == 1, "the inverse of the odd factor");
+    const uint64_t offset =
         reinterpret_cast<uintptr_t>(&v) - reinterpret_cast<uintptr_t>(m_cornerVertices);
-    const uintptr_t index = offset / sizeof(GpuVertexOut);
-    if (index >= m_cornerCount || offset % sizeof(GpuVertexOut) != 0)
+    const uint64_t index = std::rotr(offset * kInverse, kShift);
+    if (index >= m_cornerCount)
         return nullptr;
     return &m_corners[index];
 }
@@ -574,22 +641,42 @@ struct PlaneSolver
         inv = _mm_set1_pd(1.0 / (dx1 * dy2 - dx2 * dy1));
     }
 
-    // first and second: an attribute at the three corners each; out[i] = {d/dx, d/dy}.
-    void solve(const float first[3], const float second[3], float ddx[2], float ddy[2]) const
+    // corners[k]: the two planes' values at corner k (the first plane in the low lane). Their
+    // d/dx and d/dy rounded to float, in the low two lanes of *ddx and *ddy.
+    void solve(const __m128d corners[3], __m128* ddx, __m128* ddy) const
     {
-        const __m128d a0 = _mm_set_pd(second[0], first[0]);
-        const __m128d d1 = _mm_sub_pd(_mm_set_pd(second[1], first[1]), a0);
-        const __m128d d2 = _mm_sub_pd(_mm_set_pd(second[2], first[2]), a0);
+        const __m128d a0 = corners[0];
+        const __m128d d1 = _mm_sub_pd(corners[1], a0);
+        const __m128d d2 = _mm_sub_pd(corners[2], a0);
         const __m128d dx = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(d1, y2), _mm_mul_pd(d2, y1)), inv);
         const __m128d dy = _mm_mul_pd(_mm_sub_pd(_mm_mul_pd(d2, x1), _mm_mul_pd(d1, x2)), inv);
-        alignas(16) float out[4];
-        _mm_store_ps(out, _mm_movelh_ps(_mm_cvtpd_ps(dx), _mm_cvtpd_ps(dy)));
-        ddx[0] = out[0];
-        ddx[1] = out[1];
-        ddy[0] = out[2];
-        ddy[1] = out[3];
+        *ddx = _mm_cvtpd_ps(dx);
+        *ddy = _mm_cvtpd_ps(dy);
     }
 };
+
+// Two floats side by side as two doubles, the first in the low lane.
+[[gnu::always_inline]] inline __m128d twoAsDoubles(const float* p)
+{
+    return _mm_cvtps_pd(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(p)));
+}
+
+// Two floats as two doubles, `first` in the low lane.
+[[gnu::always_inline]] inline __m128d pairAsDoubles(float first, float second)
+{
+    return _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(first), _mm_set_ss(second)));
+}
+
+// The low two lanes of v to p[0] and p[1].
+[[gnu::always_inline]] inline void storeTwo(float* p, __m128 v)
+{
+    _mm_storel_pi(reinterpret_cast<__m64*>(p), v);
+}
+
+float lane1(__m128 v)
+{
+    return _mm_cvtss_f32(_mm_shuffle_ps(v, v, 1));
+}
 } // namespace
 
 // Whether all three corners have the same colour (compared as floats, as the pixel work would
@@ -608,41 +695,68 @@ void GpuRasteriser::computePlanes(const ScreenVertex* v[3], const int64_t sx[3],
     const PlaneSolver solver(sx, sy, kSub);
     s->x0 = static_cast<float>(static_cast<double>(sx[0]) / kSub);
     s->y0 = static_cast<float>(static_cast<double>(sy[0]) / kSub);
-    const float z[3] = {v[0]->z, v[1]->z, v[2]->z}, q[3] = {v[0]->q, v[1]->q, v[2]->q};
-    float ddx[2], ddy[2];
-    solver.solve(z, q, ddx, ddy);
-    s->z = z[0];
-    s->q = q[0];
-    s->dzdx = ddx[0];
-    s->dqdx = ddx[1];
-    s->dzdy = ddy[0];
-    s->dqdy = ddy[1];
+    static_assert(offsetof(ScreenVertex, q) == offsetof(ScreenVertex, z) + sizeof(float),
+                  "z and q side by side");
+    const __m128d zq[3] = {twoAsDoubles(&v[0]->z), twoAsDoubles(&v[1]->z),
+                           twoAsDoubles(&v[2]->z)};
+    __m128 ddx, ddy;
+    solver.solve(zq, &ddx, &ddy);
+    s->z = v[0]->z;
+    s->q = v[0]->q;
+    s->dzdx = _mm_cvtss_f32(ddx);
+    s->dqdx = lane1(ddx);
+    s->dzdy = _mm_cvtss_f32(ddy);
+    s->dqdy = lane1(ddy);
     s->lineAttributes = nullptr;
     s->modestTexCoords = m_textureStageCount > 0 && modestTexCoords(v);
     // Only a flat triangle's pixels read `colour`.
     s->flatColour = sameColour(*v[0]->vertex, *v[1]->vertex, *v[2]->vertex);
     s->colour = s->flatColour ? packColour(v[0]->vertex->colour) : 0;
     // The planes the draw does not read stay zero.
-    std::fill(s->a, s->a + kAttrCount, 0.0f);
-    std::fill(s->dadx, s->dadx + kAttrCount, 0.0f);
-    std::fill(s->dady, s->dady + kAttrCount, 0.0f);
+    std::memset(s->a, 0, sizeof(s->a));
+    std::memset(s->dadx, 0, sizeof(s->dadx));
+    std::memset(s->dady, 0, sizeof(s->dady));
     const int shaded = s->flatColour ? 0 : 1;
-    for (int n = 0; n < m_planePairCount[shaded]; ++n)
+    const int pairs = m_planePairCount[shaded];
+    if (pairs == 0)
+        return;
+    // Each corner's attributes times its 1/w (GpuAttribute order), four products at a time:
+    // each lane rounds as the product alone.
+    alignas(16) float values[3][kAttrCount + 3];
+    for (int corner = 0; corner < 3; ++corner)
+    {
+        const GpuVertexOut& vertex = *v[corner]->vertex;
+        const float q = v[corner]->q;
+        const __m128 q4 = _mm_set1_ps(q);
+        _mm_store_ps(&values[corner][kAttrRed], _mm_mul_ps(_mm_loadu_ps(vertex.colour), q4));
+        _mm_store_ps(&values[corner][kAttrU0],
+                     _mm_mul_ps(_mm_loadu_ps(&vertex.texCoord[0][0]), q4));
+        values[corner][kAttrFog] = vertex.fog * q;
+    }
+    for (int n = 0; n < pairs; ++n)
     {
         const int i = m_planePairs[shaded][n].first, j = m_planePairs[shaded][n].second;
-        float first[3], second[3];
-        for (int corner = 0; corner < 3; ++corner)
+        if (j == i + 1)
         {
-            first[corner] = attribute(*v[corner]->vertex, i) * v[corner]->q;
-            second[corner] = attribute(*v[corner]->vertex, j) * v[corner]->q;
+            // Neighbours: both planes' corners loaded together, their results stored so.
+            const __m128d corners[3] = {twoAsDoubles(&values[0][i]), twoAsDoubles(&values[1][i]),
+                                        twoAsDoubles(&values[2][i])};
+            solver.solve(corners, &ddx, &ddy);
+            std::memcpy(&s->a[i], &values[0][i], 2 * sizeof(float));
+            storeTwo(&s->dadx[i], ddx);
+            storeTwo(&s->dady[i], ddy);
+            continue;
         }
-        solver.solve(first, second, ddx, ddy);
-        s->a[i] = first[0];
-        s->dadx[i] = ddx[0];
-        s->dady[i] = ddy[0];
-        s->a[j] = second[0];
-        s->dadx[j] = ddx[1];
-        s->dady[j] = ddy[1];
+        const __m128d corners[3] = {pairAsDoubles(values[0][i], values[0][j]),
+                                    pairAsDoubles(values[1][i], values[1][j]),
+                                    pairAsDoubles(values[2][i], values[2][j])};
+        solver.solve(corners, &ddx, &ddy);
+        s->a[i] = values[0][i];
+        s->dadx[i] = _mm_cvtss_f32(ddx);
+        s->dady[i] = _mm_cvtss_f32(ddy);
+        s->a[j] = values[0][j];
+        s->dadx[j] = lane1(ddx);
+        s->dady[j] = lane1(ddy);
     }
 }
 
@@ -674,28 +788,61 @@ static float vertexLevelOfDetail(const SpanSetup& s, float width, float height, 
                          (s.dady[kv] - uv[1] * s.dqdy) * w);
 }
 
+// vertexLevelOfDetail at the three corners at once (a lane each, by the same operations; the
+// choice between the logarithm, 0 and 100 by masks).
+static void cornerLevelsOfDetail(const SpanSetup& s, float texWidth, float texHeight, int set,
+                                 const float* const uv[3], const float w3[3], float lod[3])
+{
+    const int ku = kAttrU0 + 2 * set, kv = ku + 1;
+    const __m128 u = _mm_setr_ps(uv[0][0], uv[1][0], uv[2][0], uv[0][0]);
+    const __m128 v = _mm_setr_ps(uv[0][1], uv[1][1], uv[2][1], uv[0][1]);
+    const __m128 w = _mm_setr_ps(w3[0], w3[1], w3[2], w3[0]);
+    const __m128 dqdx = _mm_set1_ps(s.dqdx), dqdy = _mm_set1_ps(s.dqdy);
+    auto derivative = [&](float da, __m128 coordinate, __m128 dq)
+    { return _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(da), _mm_mul_ps(coordinate, dq)), w); };
+    auto scaledSquare = [](__m128 d, __m128 size)
+    { return _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(d, d), size), size); };
+    const __m128 width = _mm_set1_ps(texWidth), height = _mm_set1_ps(texHeight);
+    const __m128 x = _mm_add_ps(scaledSquare(derivative(s.dadx[ku], u, dqdx), width),
+                                scaledSquare(derivative(s.dadx[kv], v, dqdx), height));
+    const __m128 y = _mm_add_ps(scaledSquare(derivative(s.dady[ku], u, dqdy), width),
+                                scaledSquare(derivative(s.dady[kv], v, dqdy), height));
+    const __m128 rho2 = _mm_max_ps(x, y); // x > y ? x : y, NaN included
+    const __m128 huge = _mm_cmpgt_ps(rho2, _mm_set1_ps(1.0e30f));
+    const __m128 valid = _mm_andnot_ps(huge, _mm_cmpge_ps(rho2, _mm_set1_ps(1.0e-30f)));
+    const __m128 logarithm = _mm_mul_ps(_mm_set1_ps(0.5f), simd::fastLog2(rho2));
+    alignas(16) float lanes[4];
+    _mm_store_ps(lanes,
+                 _mm_or_ps(_mm_and_ps(valid, logarithm), _mm_and_ps(huge, _mm_set1_ps(100.0f))));
+    lod[0] = lanes[0];
+    lod[1] = lanes[1];
+    lod[2] = lanes[2];
+}
+
 // Texture stages take one level of detail for the whole triangle where it hardly changes:
 // on small triangles, the level at the first corner; on others whose corners' levels lie
 // within a quarter level, their mean. Every tile and span of the triangle uses the same.
 void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* s) const
 {
     constexpr float kSpread = 0.25f;
-    std::fill(s->fixedLod, s->fixedLod + kTextureStageCount, false);
-    std::fill(s->lod, s->lod + kTextureStageCount, 0.0f);
+    std::memset(s->fixedLod, 0, sizeof(s->fixedLod));
+    std::memset(s->lod, 0, sizeof(s->lod));
     for (int n = 0; n < m_textureStageCount; ++n)
     {
         const TextureStage& stage = m_textureStages[n];
         const int set = stage.set;
-        float lod[3];
-        lod[0] = vertexLevelOfDetail(*s, stage.width, stage.height, set,
-                                     v[0]->vertex->texCoord[set], v[0]->w);
-        s->fixedLod[stage.stage] = true;
-        s->lod[stage.stage] = lod[0];
         if (small)
+        {
+            s->fixedLod[stage.stage] = true;
+            s->lod[stage.stage] = vertexLevelOfDetail(*s, stage.width, stage.height, set,
+                                                      v[0]->vertex->texCoord[set], v[0]->w);
             continue;
-        for (int k = 1; k < 3; ++k)
-            lod[k] = vertexLevelOfDetail(*s, stage.width, stage.height, set,
-                                         v[k]->vertex->texCoord[set], v[k]->w);
+        }
+        const float* uv[3] = {v[0]->vertex->texCoord[set], v[1]->vertex->texCoord[set],
+                              v[2]->vertex->texCoord[set]};
+        const float w[3] = {v[0]->w, v[1]->w, v[2]->w};
+        float lod[3];
+        cornerLevelsOfDetail(*s, stage.width, stage.height, set, uv, w, lod);
         const float lowest = std::min({lod[0], lod[1], lod[2]});
         const float highest = std::max({lod[0], lod[1], lod[2]});
         s->fixedLod[stage.stage] = highest - lowest <= kSpread;
@@ -763,8 +910,10 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
 [[gnu::flatten]] void GpuRasteriser::drawSnappedTriangle(const ScreenVertex* v[3], int64_t sx[3],
                                                          int64_t sy[3], Part& part) const
 {
-    const int64_t minY = std::min({sy[0], sy[1], sy[2]}), maxY = std::max({sy[0], sy[1], sy[2]});
-    const int64_t minX = std::min({sx[0], sx[1], sx[2]}), maxX = std::max({sx[0], sx[1], sx[2]});
+    const int64_t minY = std::min(std::min(sy[0], sy[1]), sy[2]);
+    const int64_t maxY = std::max(std::max(sy[0], sy[1]), sy[2]);
+    const int64_t minX = std::min(std::min(sx[0], sx[1]), sx[2]);
+    const int64_t maxX = std::max(std::max(sx[0], sx[1]), sx[2]);
     const int64_t top = std::max<int64_t>(ceilPixel(minY), m_scissor.top);
     const int64_t bottom = std::min<int64_t>(floorPixel(maxY), m_scissor.bottom - 1);
     const int64_t left = std::max<int64_t>(ceilPixel(minX), m_scissor.left);
@@ -803,6 +952,8 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     computePlanes(v, sx, sy, &t.setup);
     constexpr int64_t kSmall = 16 * kSub;
     chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, &t.setup);
+    if (m_immediate)
+        return; // drawn at once, without tiles
     binTriangle(part, t);
     part.area += (right - left + 1) * (bottom - top + 1);
 }
@@ -834,22 +985,51 @@ void GpuRasteriser::setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int6
 }
 
 // The same rule as setEdgeBounds, as values to step: inside is k - dy x 256 x px > 0, that is
-// k - 1 - dy x 256 x px >= 0.
+// k - 1 - dy x 256 x px >= 0. The three edges side by side: relative to (left, top) the corners
+// of a triangle within kEdgeFunctionSpan pixels lie within 2^14 sub-pixels each way (left and
+// top are pixels of its box), as do the edges' dx and dy, so that each k, dy x x - dx x y, is
+// one multiply-add of 16-bit pairs, exact in 32 bits.
 void GpuRasteriser::setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left,
                                      int64_t top, EdgeFunctions* functions) const
 {
+    static_assert(offsetof(EdgeFunctions, stepX) == offsetof(EdgeFunctions, value) + 12 &&
+                      offsetof(EdgeFunctions, stepY) == offsetof(EdgeFunctions, stepX) + 12,
+                  "edge values and steps follow one another");
+    static_assert(kEdgeFunctionSpan * kSub < (1 << 15), "corners and steps in 16 bits");
     EdgeFunctions& f = *functions;
     f.originX = static_cast<int32_t>(left);
     f.originY = static_cast<int32_t>(top);
-    for (int e = 0; e < 3; ++e)
-    {
-        const int n = (e + 1) % 3;
-        const int64_t dx = sx[n] - sx[e], dy = sy[n] - sy[e];
-        const int64_t k = dx * (top * kSub - sy[e]) - dy * (left * kSub - sx[e]);
-        f.value[e] = static_cast<int32_t>(k + topLeftBias(dx, dy) - 1);
-        f.stepX[e] = static_cast<int32_t>(-dy * kSub);
-        f.stepY[e] = static_cast<int32_t>(dx * kSub);
-    }
+    const int64_t ox = left * kSub, oy = top * kSub;
+    // Lane e: corner e (the fourth lane repeats the first); edge e runs to corner e + 1.
+    const __m128i x = _mm_setr_epi32(static_cast<int32_t>(sx[0] - ox),
+                                     static_cast<int32_t>(sx[1] - ox),
+                                     static_cast<int32_t>(sx[2] - ox),
+                                     static_cast<int32_t>(sx[0] - ox));
+    const __m128i y = _mm_setr_epi32(static_cast<int32_t>(sy[0] - oy),
+                                     static_cast<int32_t>(sy[1] - oy),
+                                     static_cast<int32_t>(sy[2] - oy),
+                                     static_cast<int32_t>(sy[0] - oy));
+    const __m128i dx = _mm_sub_epi32(_mm_shuffle_epi32(x, _MM_SHUFFLE(0, 0, 2, 1)), x);
+    const __m128i dy = _mm_sub_epi32(_mm_shuffle_epi32(y, _MM_SHUFFLE(0, 0, 2, 1)), y);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = _mm_set1_epi32(0xFFFF);
+    // Words (x, y) times words (dy, -dx), summed.
+    const __m128i corner = _mm_or_si128(_mm_and_si128(x, low), _mm_slli_epi32(y, 16));
+    const __m128i normal =
+        _mm_or_si128(_mm_and_si128(dy, low), _mm_slli_epi32(_mm_sub_epi32(zero, dx), 16));
+    const __m128i k = _mm_madd_epi16(corner, normal);
+    // -1 on the edges the top-left rule gives their pixels to (topLeftBias 1).
+    const __m128i topLeft =
+        _mm_or_si128(_mm_cmpgt_epi32(zero, dy),
+                     _mm_and_si128(_mm_cmpeq_epi32(dy, zero), _mm_cmpgt_epi32(dx, zero)));
+    const __m128i value = _mm_sub_epi32(_mm_sub_epi32(k, topLeft), _mm_set1_epi32(1));
+    const __m128i stepY = _mm_slli_epi32(dx, kSubBits);
+    // Four lanes each: the fourth lands on the next array's first, written after.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(f.value), value);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(f.stepX),
+                     _mm_slli_epi32(_mm_sub_epi32(zero, dy), kSubBits));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(f.stepY), stepY);
+    f.stepY[2] = _mm_cvtsi128_si32(_mm_shuffle_epi32(stepY, _MM_SHUFFLE(3, 3, 3, 2)));
 }
 
 uint32_t GpuRasteriser::rasterise(const Part& part, const Triangle& t, int32_t top,
@@ -893,6 +1073,12 @@ uint32_t GpuRasteriser::rasterise(const Part& part, const Triangle& t, int32_t t
 // after the one the workers may still be drawing.
 void GpuRasteriser::endDraw()
 {
+    if (m_immediate)
+    {
+        m_fragmentsWritten.fetch_add(m_immediateWritten, std::memory_order_relaxed);
+        m_immediateWritten = 0;
+        return;
+    }
     constexpr size_t kFewTriangles = 16;
     if (m_deferred)
     {
@@ -1055,9 +1241,16 @@ void GpuRasteriser::emptyBatch(Batch& batch)
     batch.partCount = 1;
 }
 
+// Most triangles lie within one tile: their bin is found without the walk.
 void GpuRasteriser::binTriangle(Part& part, const Triangle& t) const
 {
     const uint32_t index = static_cast<uint32_t>(&t - part.triangles.data());
+    const int32_t tileLeft = t.left >> kTileShift, tileTop = t.top >> kTileShift;
+    if (tileLeft == t.right >> kTileShift && tileTop == t.bottom >> kTileShift)
+    {
+        part.bins[static_cast<size_t>(tileTop) * m_tilesX + tileLeft].push_back(index);
+        return;
+    }
     for (int32_t ty = t.top >> kTileShift; ty <= t.bottom >> kTileShift; ++ty)
         for (int32_t tx = t.left >> kTileShift; tx <= t.right >> kTileShift; ++tx)
             part.bins[static_cast<size_t>(ty) * m_tilesX + tx].push_back(index);

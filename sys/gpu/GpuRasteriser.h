@@ -39,11 +39,12 @@ public:
                    const PixelConfig* config, const PixelFunctions& functions,
                    bool verticesStay = false);
 
-    // Triangles are gathered during a draw and drawn in batches, screen tile by screen tile
-    // (so that a tile's colour and depth stay in the cache), each tile in submission order;
-    // endDraw returns when all are drawn. With worker threads, a batch is drawn while the
-    // next is set up: by the caller, or, when the vertices stay, by all the threads together
-    // (each taking a part of the batch, whose tiles later walk the parts in order).
+    // Drawing alone (no threads, or threads that lately did not help), each triangle is drawn
+    // as soon as it is set up. With the threads, triangles are gathered during a draw and
+    // drawn in batches, screen tile by screen tile (the tiles shared out between the threads),
+    // each tile in submission order; endDraw returns when all are drawn. A batch is drawn
+    // while the next is set up: by the caller, or, when the vertices stay, by all the threads
+    // together (each taking a part of the batch, whose tiles later walk the parts in order).
     void drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c);
     // After beginDraw, for a draw whose triangles share `count` vertices from `vertices` (which
     // stay in place until endDraw): puts each on screen once, so that triangles of them skip
@@ -240,6 +241,12 @@ private:
     int m_filling = 0;      // the batch new triangles join
     bool m_drawing = false; // the other batch is being drawn by the worker threads
     bool m_deferred = false; // this draw's triangles are set up by the threads
+    // Drawing alone: each triangle is drawn as soon as it is set up, without batches or
+    // tiles. Binning and the tile walk cost more than they save on one thread: the set-up
+    // records, written out and read back a batch later, miss the cache more often than the
+    // pixels of triangles drawn in submission order.
+    bool m_immediate = false;
+    uint64_t m_immediateWritten = 0; // pixels written by this draw, counted at its end
     bool m_jobInFlight = false;
     Batch* m_ready = nullptr; // set up by the threads, its tiles not drawn yet
     Job m_job;
