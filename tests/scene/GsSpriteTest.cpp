@@ -315,7 +315,7 @@ TEST_F(SpriteTest, TheScreenRectangleIsMeasuredUpFromTheBottomOfTheScreen)
     sprite.size() = {640.0f, 480.0f};
     struct Case
     {
-        float x, y, width, height; // the rectangle, virtual units from the lower left corner
+        float x, y, width, height;    // the rectangle, virtual units from the lower left corner
         int left, top, right, bottom; // the red pixels it leaves, inclusive, y down
     };
     const Case cases[] = {

@@ -140,7 +140,8 @@ TEST_F(LanguageMenuTest, OneKeyPressScrollsOneLanguageAndTheFlagStaysInsideItsRe
     const float left = LanguageSelectMenuState::kFlagX;
     const float right = left + LanguageSelectMenuState::kFlagSize;
     const float bottom = 480.0f - LanguageSelectMenuState::kFlagY; // 342
-    const float top = bottom - LanguageSelectMenuState::kFlagSize;  // 162
+    const float top = bottom - LanguageSelectMenuState::kFlagSize; // 162
+
     ASSERT_EQ(flags().size(), 1u); // one flag at rest
     // At rest the flag, 180 x 180 centred on clip (-0.5, -0.05), fills the rectangle whole:
     // nothing of it is cut, its texture shows from edge to edge.

@@ -76,9 +76,9 @@ TEST_F(VenueMenuTest, OneKeyPressScrollsOneVenueAndTheMatchVenueFollowsAtOnce)
     EXPECT_EQ(m->flashMenu, top->flashMenus[ZezovTopState::kVenueSelectMenu].get());
 
     // The picture's rectangle, y down: its y is measured up from the bottom of the screen.
-    const float left = VenueSelectMenuState::kPictureX;             // 405
-    const float right = left + VenueSelectMenuState::kPictureWidth; // 597
-    const float bottom = 480.0f - VenueSelectMenuState::kPictureY;  // 347
+    const float left = VenueSelectMenuState::kPictureX;              // 405
+    const float right = left + VenueSelectMenuState::kPictureWidth;  // 597
+    const float bottom = 480.0f - VenueSelectMenuState::kPictureY;   // 347
     const float top = bottom - VenueSelectMenuState::kPictureHeight; // 157
     // At rest the picture, 192 x 190 centred on clip (0.58, -0.05), has the rectangle's rows
     // whole: nothing of it is cut at the top or the bottom.

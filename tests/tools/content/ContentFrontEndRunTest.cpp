@@ -339,7 +339,8 @@ TEST(ContentFrontEnd, TheLanguageMenuTakesInputByFrame30WithItsFlagInPlace)
     for (uint32_t y = lastRows.y0; y < lastRows.y1; ++y)
         for (uint32_t x = lastRows.x0; x < lastRows.x1; ++x)
             lastGolds += gold(shot.at(x, y));
-    EXPECT_EQ(lastGolds, static_cast<int>((lastRows.x1 - lastRows.x0) * (lastRows.y1 - lastRows.y0)));
+    const auto lastRowsArea = (lastRows.x1 - lastRows.x0) * (lastRows.y1 - lastRows.y0);
+    EXPECT_EQ(lastGolds, static_cast<int>(lastRowsArea));
     EXPECT_EQ(countOutside(shot, kGermanRed, kFlag) + countOutside(shot, kGermanGold, kFlag), 0);
 }
 

@@ -406,8 +406,8 @@ TEST(ContentModeRun, LongRunThePlayerSelectShowsThePortraitWholeInItsWindow)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
     // English, main menu option 0 (quick game), one player, the settings as they are; yes.
-    const std::vector<Press> keys = {
-        {50, kReturn}, {150, kReturn}, {250, kReturn}, {350, kReturn}, {420, kRight}, {430, kReturn}};
+    const std::vector<Press> keys = {{50, kReturn},  {150, kReturn}, {250, kReturn},
+                                     {350, kReturn}, {420, kRight},  {430, kReturn}};
     constexpr int kShown = 560;
     ModeRun game;
     ASSERT_EQ(game.run(script(keys, kShown + 20), {kShown}, 60), 0) << game.output();
