@@ -119,11 +119,11 @@ float fraction(float value, float from, float to)
 
 bool GsSprite::confine(BcVector3 corners[4], BcVector2 texCoords[4]) const
 {
-    // The rectangle in clip space (y up).
+    // The rectangle in clip space; its y is measured up from the bottom, as clip space's.
     const float left = m_screenRect[0] / 320.0f - 1.0f;
     const float right = (m_screenRect[0] + m_screenRect[2]) / 320.0f - 1.0f;
-    const float top = 1.0f - m_screenRect[1] / 240.0f;
-    const float bottom = 1.0f - (m_screenRect[1] + m_screenRect[3]) / 240.0f;
+    const float bottom = m_screenRect[1] / 240.0f - 1.0f;
+    const float top = (m_screenRect[1] + m_screenRect[3]) / 240.0f - 1.0f;
     // Corners 0 and 2 share one x, 1 and 3 the other; 0 and 1 one y, 2 and 3 the other. A
     // mirrored sprite has them the other way round.
     const float x[2] = {corners[0].x, corners[1].x};

@@ -42,9 +42,9 @@ public:
     // Width and height in virtual-screen units, overwritten in place by callers.
     BcVector2& size() { return m_size; }
     const BcVector2& size() const { return m_size; }
-    // Screen mode: every later draw is confined to the rectangle (virtual-screen units, top
-    // left corner and size, y down); what lies outside is cut off, its texture with it.
-    // Rotated draws are not confined.
+    // Screen mode: every later draw is confined to the rectangle (virtual-screen units, lower
+    // left corner and size, y up from the bottom of the screen as the sprite positions);
+    // what lies outside is cut off, its texture with it. Rotated draws are not confined.
     void setScreenRect(float x, float y, float width, float height);
     void clearScreenRect() { m_screenMode = false; }
     bool screenMode() const { return m_screenMode; }

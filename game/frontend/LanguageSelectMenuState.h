@@ -24,7 +24,8 @@ public:
     static constexpr int32_t kLanguageCount = 6;
     static constexpr float kSlideDuration = 500.0f; // ms
     static constexpr float kSlideDistance = 0.75f;
-    // The rectangle the flag is confined to (virtual-screen units).
+    // The rectangle the flag is confined to (virtual-screen units, its y up from the bottom
+    // of the screen): the flag's place at rest, rows 162 to 342 from the top.
     static constexpr float kFlagX = 70.0f;
     static constexpr float kFlagY = 138.0f;
     static constexpr float kFlagSize = 180.0f;

@@ -112,9 +112,9 @@ void PartyMenuState::onFirstUpdate()
 
     logoSprite.size() = {kLogoWidth, kLogoHeight};
     spareSprite.size() = {kLogoWidth, kLogoHeight};
-    // The window the logos slide in: the logo's place at rest.
+    // The window the logos slide in: the logo's place at rest (y up from the bottom).
     const float centreX = (slide.restX() + 1.0f) * 320.0f;
-    const float centreY = (1.0f - slide.restY()) * 240.0f;
+    const float centreY = (slide.restY() + 1.0f) * 240.0f;
     logoSprite.setScreenRect(centreX - kLogoWidth * 0.5f, centreY - kLogoHeight * 0.5f, kLogoWidth,
                              kLogoHeight);
     MenuSlide::stop(slidePictures());

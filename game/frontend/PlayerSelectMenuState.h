@@ -37,7 +37,9 @@ public:
     static constexpr float kSlideDuration = 500.0f; // ms
     static constexpr float kSlideDistance = 0.75f;
     static constexpr float kPortraitSize = 165.0f;
-    // The rectangle the portrait is confined to (virtual-screen units).
+    // The rectangle the portrait is confined to (virtual-screen units, its y up from the
+    // bottom of the screen): rows 200 to 355 from the top, which show the portrait at rest
+    // (rows 200.7 to 365.7) from its top row down to its last ten.
     static constexpr float kPortraitX = 430.0f;
     static constexpr float kPortraitY = 125.0f;
     static constexpr float kPortraitWidth = 160.0f;

@@ -25,7 +25,8 @@ public:
     // The outgoing picture's travel: up to the next venue, down to the previous one.
     static constexpr float kNextTravel = 0.79f;
     static constexpr float kPreviousTravel = 0.78f;
-    // The rectangle the picture is confined to (virtual-screen units).
+    // The rectangle the picture is confined to (virtual-screen units, its y up from the
+    // bottom of the screen): the picture's rows at rest, 157 to 347 from the top.
     static constexpr float kPictureX = 405.0f;
     static constexpr float kPictureY = 133.0f;
     static constexpr float kPictureWidth = 192.0f;

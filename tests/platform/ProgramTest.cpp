@@ -155,16 +155,19 @@ TEST_F(ProgramTest, TheConsoleOpensWithItsKeyShowsTheTypedLineRunsCommandsAndClo
     const CapturedFrame& closedAfter = frames[3];
 
     // The language menu's flag, a blank sprite here where no flag pictures exist, stands in
-    // its 180 x 180 rectangle at (70, 138); white outside it is the console's text.
+    // its 180 x 180 rectangle at (70, 138) from the lower left corner, rows 162 to 342; white
+    // outside it is the console's text.
     const auto whiteOutsideFlag = [](const CapturedFrame& frame, uint32_t x0, uint32_t y0)
     {
         return frame.count(kWhite, x0, y0, 640, 480) -
-               frame.count(kWhite, std::max(x0, 70u), std::max(y0, 138u), 250, 318);
+               frame.count(kWhite, std::max(x0, 70u), std::max(y0, 162u), 250, 342);
     };
 
-    // Start-up's full-screen console has closed: nothing of it is left.
+    // Start-up's full-screen console has closed: nothing of it is left. The flag at rest
+    // fills its rectangle whole.
     EXPECT_EQ(closedBefore.count(kBackdropBlue, 0, 0, 640, 480), 0);
     EXPECT_EQ(whiteOutsideFlag(closedBefore, 0, 0), 0);
+    EXPECT_EQ(closedBefore.count(kWhite, 70, 162, 250, 342), 180 * 180);
 
     // Dropped down, the panel covers the upper half; its lowest text row shows "> rcore":
     // the prompt's cell, a blank, then five characters, 8 units each, 16 high.

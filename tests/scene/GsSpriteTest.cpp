@@ -257,9 +257,9 @@ TEST_F(SpriteTest, InScreenModeOnlyTheRectangleIsDrawnAndTheTextureIsCutWithTheQ
     EXPECT_EQ(mismatches(shown, 0, 0, kWidth - 1, 11, kBlack), 0);
     EXPECT_EQ(mismatches(shown, 0, 36, kWidth - 1, kHeight - 1, kBlack), 0);
 
-    // A 200 x 100 sprite centred on virtual (100, 100) in the rectangle from (50, 80), 300 x 50:
-    // a quarter of it falls out on the left, 30 units at the top, 20 at the bottom; a mirrored
-    // one keeps its mirroring.
+    // A 200 x 100 sprite centred on virtual (100, 100) (y down) in the rectangle from (50, 350)
+    // up, 300 x 50, which is y down 80 to 130: a quarter of it falls out on the left, 30 units
+    // at the top, 20 at the bottom; a mirrored one keeps its mirroring.
     struct Case
     {
         float width;
@@ -270,7 +270,7 @@ TEST_F(SpriteTest, InScreenModeOnlyTheRectangleIsDrawnAndTheTextureIsCutWithTheQ
         {200.0f, 50.0f, 200.0f, 0.25f, 1.0f},
         {-200.0f, 200.0f, 50.0f, 0.0f, 0.75f},
     };
-    sprite.setScreenRect(50.0f, 80.0f, 300.0f, 50.0f);
+    sprite.setScreenRect(50.0f, 350.0f, 300.0f, 50.0f);
     for (const Case& c : cases)
     {
         sprite.size() = {c.width, 100.0f};
@@ -303,6 +303,58 @@ TEST_F(SpriteTest, InScreenModeOnlyTheRectangleIsDrawnAndTheTextureIsCutWithTheQ
             sprite.clearScreenRect();
             sprite.draw({0.9f, -0.9f, 0.0f}, 0.0f, 0, 1, 0);
             EXPECT_EQ(capturedQuads().size(), 1u);
+        });
+}
+
+// The rectangle's y is measured up from the bottom of the screen, as the sprite positions are:
+// a rectangle taken from a sprite's own place and size leaves it whole.
+TEST_F(SpriteTest, TheScreenRectangleIsMeasuredUpFromTheBottomOfTheScreen)
+{
+    GsSprite sprite;
+    sprite.setBitmap(request("textures/red.tga"));
+    sprite.size() = {640.0f, 480.0f};
+    struct Case
+    {
+        float x, y, width, height;    // the rectangle, virtual units from the lower left corner
+        int left, top, right, bottom; // the red pixels it leaves, inclusive, y down
+    };
+    const Case cases[] = {
+        {160.0f, 40.0f, 320.0f, 120.0f, 16, 32, 47, 43},
+        {0.0f, 360.0f, 200.0f, 120.0f, 0, 0, 19, 11},
+        {600.0f, 0.0f, 40.0f, 30.0f, 60, 45, 63, 47},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.y);
+        sprite.setScreenRect(c.x, c.y, c.width, c.height);
+        const sys::HeadlessPresenter& shown =
+            frame([&] { sprite.draw({0.0f, 0.0f, 0.0f}, 0.0f, 0, 1, 0); });
+        EXPECT_EQ(mismatches(shown, c.left, c.top, c.right, c.bottom, kRed), 0);
+        const int redPixels = (c.right - c.left + 1) * (c.bottom - c.top + 1);
+        EXPECT_EQ(mismatches(shown, 0, 0, kWidth - 1, kHeight - 1, kBlack), redPixels);
+    }
+
+    // A 200 x 100 sprite centred on clip (0.25, -0.5), virtual (400, 120) from the lower left
+    // corner, in the rectangle of its own place: nothing of it is cut.
+    sprite.size() = {200.0f, 100.0f};
+    sprite.setScreenRect(300.0f, 70.0f, 200.0f, 100.0f);
+    frame(
+        [&]
+        {
+            sprite.draw({0.25f, -0.5f, 0.0f}, 0.0f, 0, 1, 0);
+            const std::vector<CapturedQuad> quads = capturedQuads();
+            ASSERT_EQ(quads.size(), 1u);
+            const CapturedQuad& q = quads[0];
+            // Virtual units, y down: 300 to 500 across, 310 to 410 down.
+            EXPECT_NEAR(q.x[0], 300.0f, 1e-3f);
+            EXPECT_NEAR(q.x[3], 500.0f, 1e-3f);
+            EXPECT_NEAR(q.y[0], 310.0f, 1e-3f);
+            EXPECT_NEAR(q.y[3], 410.0f, 1e-3f);
+            for (int i = 0; i < 4; ++i)
+            {
+                EXPECT_NEAR(q.texCoord[i].x, sprite.texCoord(i).x, 1e-5f) << i;
+                EXPECT_NEAR(q.texCoord[i].y, sprite.texCoord(i).y, 1e-5f) << i;
+            }
         });
 }
 

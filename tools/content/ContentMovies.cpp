@@ -198,10 +198,13 @@ std::vector<ContentMovie> flashMenus()
     for (int n = 1; n <= 6; ++n)
         menus.push_back(numberedMenu(n));
     menus.push_back(keyboardMenu());
-    menus.push_back(pictureMenu("PlayerSelect", {430, 125, 590, 280},
+    // The picture windows frame the rectangles the menus confine their pictures to, whose y
+    // is measured up from the bottom of the screen: the portrait's (430, 125) 160 x 155, the
+    // venue's (405, 133) 192 x 190 and the flag's (70, 138) 180 x 180.
+    menus.push_back(pictureMenu("PlayerSelect", {430, 200, 590, 355},
                                 {{80, 120, 362, 330}, {430, 312, 600, 342}}, true));
-    menus.push_back(pictureMenu("venue_select", {405, 133, 597, 323}, {{80, 130, 392, 232}}, true));
-    menus.push_back(pictureMenu("language_select", {70, 138, 250, 318}, {}, false));
+    menus.push_back(pictureMenu("venue_select", {405, 157, 597, 347}, {{80, 130, 392, 232}}, true));
+    menus.push_back(pictureMenu("language_select", {70, 162, 250, 342}, {}, false));
     // The quick-game rows: start score, double in, sets, legs.
     menus.push_back(rowMenu("QUICK_GAME_main", "option_", {140, 191, 243, 293}, 220, 490, false));
     // Five volume tracks where the indicators fill them.

@@ -136,7 +136,25 @@ TEST_F(LanguageMenuTest, OneKeyPressScrollsOneLanguageAndTheFlagStaysInsideItsRe
     LanguageSelectMenuState* m = menu();
     EXPECT_EQ(m->currentLanguage, 4);
     tick();
+    // The flag's rectangle, y down: its y is measured up from the bottom of the screen.
+    const float left = LanguageSelectMenuState::kFlagX;
+    const float right = left + LanguageSelectMenuState::kFlagSize;
+    const float bottom = 480.0f - LanguageSelectMenuState::kFlagY; // 342
+    const float top = bottom - LanguageSelectMenuState::kFlagSize; // 162
+
     ASSERT_EQ(flags().size(), 1u); // one flag at rest
+    // At rest the flag, 180 x 180 centred on clip (-0.5, -0.05), fills the rectangle whole:
+    // nothing of it is cut, its texture shows from edge to edge.
+    {
+        const std::vector<CapturedQuad> atRest = flags();
+        const CapturedQuad& q = atRest[0];
+        EXPECT_NEAR(q.x[0], left, 1e-3f);
+        EXPECT_NEAR(q.x[3], right, 1e-3f);
+        EXPECT_NEAR(q.y[0], top, 1e-3f);
+        EXPECT_NEAR(q.y[3], bottom, 1e-3f);
+        EXPECT_NEAR(q.texCoord[0].y, 1.0f, 1e-5f);
+        EXPECT_NEAR(q.texCoord[3].y, 0.0f, 1e-5f);
+    }
 
     // "menuup": the flag slides down to Italian; keys held during the slide change nothing.
     tick(kKeyUp);
@@ -149,10 +167,10 @@ TEST_F(LanguageMenuTest, OneKeyPressScrollsOneLanguageAndTheFlagStaysInsideItsRe
         for (const CapturedQuad& q : flags())
             for (int i = 0; i < 4; ++i)
             {
-                EXPECT_GE(q.x[i], 70.0f - 1e-3f);
-                EXPECT_LE(q.x[i], 250.0f + 1e-3f);
-                EXPECT_GE(q.y[i], 138.0f - 1e-3f);
-                EXPECT_LE(q.y[i], 318.0f + 1e-3f);
+                EXPECT_GE(q.x[i], left - 1e-3f);
+                EXPECT_LE(q.x[i], right + 1e-3f);
+                EXPECT_GE(q.y[i], top - 1e-3f);
+                EXPECT_LE(q.y[i], bottom + 1e-3f);
             }
         tick(kKeyUp | kKeyDown);
         ++slideFrames;

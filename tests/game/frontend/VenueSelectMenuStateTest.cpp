@@ -75,6 +75,20 @@ TEST_F(VenueMenuTest, OneKeyPressScrollsOneVenueAndTheMatchVenueFollowsAtOnce)
     ASSERT_NE(pictureOf(0), nullptr);
     EXPECT_EQ(m->flashMenu, top->flashMenus[ZezovTopState::kVenueSelectMenu].get());
 
+    // The picture's rectangle, y down: its y is measured up from the bottom of the screen.
+    const float left = VenueSelectMenuState::kPictureX;              // 405
+    const float right = left + VenueSelectMenuState::kPictureWidth;  // 597
+    const float bottom = 480.0f - VenueSelectMenuState::kPictureY;   // 347
+    const float top = bottom - VenueSelectMenuState::kPictureHeight; // 157
+    // At rest the picture, 192 x 190 centred on clip (0.58, -0.05), has the rectangle's rows
+    // whole: nothing of it is cut at the top or the bottom.
+    tick();
+    ASSERT_EQ(pictures().size(), 1u);
+    EXPECT_NEAR(pictures()[0].y[0], top, 1e-3f);
+    EXPECT_NEAR(pictures()[0].y[3], bottom, 1e-3f);
+    EXPECT_NEAR(pictures()[0].texCoord[0].y, 1.0f, 1e-5f);
+    EXPECT_NEAR(pictures()[0].texCoord[3].y, 0.0f, 1e-5f);
+
     struct Step
     {
         uint32_t key;
@@ -107,10 +121,10 @@ TEST_F(VenueMenuTest, OneKeyPressScrollsOneVenueAndTheMatchVenueFollowsAtOnce)
             for (const CapturedQuad& q : pictures())
                 for (int i = 0; i < 4; ++i)
                 {
-                    EXPECT_GE(q.x[i], 405.0f - 1e-3f);
-                    EXPECT_LE(q.x[i], 597.0f + 1e-3f);
-                    EXPECT_GE(q.y[i], 133.0f - 1e-3f);
-                    EXPECT_LE(q.y[i], 323.0f + 1e-3f);
+                    EXPECT_GE(q.x[i], left - 1e-3f);
+                    EXPECT_LE(q.x[i], right + 1e-3f);
+                    EXPECT_GE(q.y[i], top - 1e-3f);
+                    EXPECT_LE(q.y[i], bottom + 1e-3f);
                 }
             EXPECT_EQ(m->venue, before);
             tick(kKeyUp | kKeyDown);

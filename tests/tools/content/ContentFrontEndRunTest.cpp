@@ -53,8 +53,9 @@ struct Rect
 {
     uint32_t x0, y0, x1, y1;
 };
-// Where the language menu confines its flag.
-constexpr Rect kFlag = {70, 138, 250, 318};
+// Where the language menu confines its flag: 70 to 250 across and, 138 to 318 up from the
+// bottom of the screen, rows 162 to 342; the flag at rest fills it.
+constexpr Rect kFlag = {70, 162, 250, 342};
 
 std::string keyPress(int frame, int key)
 {
@@ -304,7 +305,7 @@ TEST(ContentFrontEnd, TheLanguageMenuTakesInputByFrame30WithItsFlagInPlace)
         << starting.output();
 
     // The German flag at rest: its red stripe centred in the rectangle, its gold stripe
-    // below it, nothing of it outside.
+    // below it down to the rectangle's bottom row, nothing of it outside.
     const CapturedFrame shot = starting.frame(kBy);
     const auto gold = [](uint32_t c)
     { return ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 150 && (c & 0xFF) < 60; };
@@ -331,6 +332,15 @@ TEST(ContentFrontEnd, TheLanguageMenuTakesInputByFrame30WithItsFlagInPlace)
     EXPECT_NEAR(redX / reds, (kFlag.x0 + kFlag.x1) / 2.0, 6.0);
     EXPECT_GT(redY / reds, kFlag.y0 + (kFlag.y1 - kFlag.y0) / 3.0);
     EXPECT_GT(goldY / golds, redY / reds + 20.0);
+    // Whole: the gold stripe fills the rows just above the frame's border at the rectangle's
+    // bottom (the border covers the flag's last three rows).
+    const Rect lastRows = {kFlag.x0 + 8, kFlag.y1 - 12, kFlag.x1 - 8, kFlag.y1 - 5};
+    int lastGolds = 0;
+    for (uint32_t y = lastRows.y0; y < lastRows.y1; ++y)
+        for (uint32_t x = lastRows.x0; x < lastRows.x1; ++x)
+            lastGolds += gold(shot.at(x, y));
+    const auto lastRowsArea = (lastRows.x1 - lastRows.x0) * (lastRows.y1 - lastRows.y0);
+    EXPECT_EQ(lastGolds, static_cast<int>(lastRowsArea));
     EXPECT_EQ(countOutside(shot, kGermanRed, kFlag) + countOutside(shot, kGermanGold, kFlag), 0);
 }
 

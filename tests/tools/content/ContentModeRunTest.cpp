@@ -156,11 +156,19 @@ BcImage portraitPicture(const std::string& rosterName)
     return picture;
 }
 
+// Pixel rows and columns [x0, x1) x [y0, y1) of a frame.
+struct Window
+{
+    uint32_t x0, y0, x1, y1;
+};
+constexpr Window kWholeFrame = {0, 0, ~0u, ~0u};
+
 // The share of the picture's flat texels (those as coloured as their eight neighbours) that
 // the frame shows in their own place when the picture fills the rectangle [x0, x0 + width)
-// x [y0, y0 + height): flat texels do not depend on how the picture is filtered.
+// x [y0, y0 + height): flat texels do not depend on how the picture is filtered. Only the
+// texels that fall in `window` count.
 double shownShare(const CapturedFrame& frame, const BcImage& picture, double x0, double y0,
-                  double width, double height)
+                  double width, double height, const Window& window = kWholeFrame)
 {
     const auto channel = [](uint32_t colour, int shift) { return int((colour >> shift) & 0xFF); };
     const auto near = [&](uint32_t rgba, uint32_t other, int tolerance)
@@ -182,11 +190,11 @@ double shownShare(const CapturedFrame& frame, const BcImage& picture, double x0,
             for (uint32_t ny = ty - 1; ny <= ty + 1; ++ny)
                 for (uint32_t nx = tx - 1; nx <= tx + 1; ++nx)
                     isFlat = isFlat && near(texel, picture.pixelRgba(nx, ny, 0), 6);
-            if (!isFlat)
-                continue;
-            ++flat;
             const auto x = static_cast<uint32_t>(x0 + (tx + 0.5) * width / w);
             const auto y = static_cast<uint32_t>(y0 + (ty + 0.5) * height / h);
+            if (!isFlat || x < window.x0 || x >= window.x1 || y < window.y0 || y >= window.y1)
+                continue;
+            ++flat;
             const uint32_t pixel = frame.at(x, y); // 0xRRGGBB
             const uint32_t asRgba = (pixel >> 16 & 0xFF) | (pixel & 0xFF00) | (pixel & 0xFF) << 16;
             shown += near(texel, asRgba, 20);
@@ -388,6 +396,43 @@ TEST(ContentModeRun, LongRunRoundScreensShowBothPlayersPortraits)
             EXPECT_LT(shownShare(frame, pictures[1 - side], x0, y0, width, height), 0.5);
         }
     }
+}
+
+// The player select of a quick game shows the portrait of the roster entry chosen, 165 pixels
+// square centred on clip (0.63, -0.18), in the window the menu confines it to and the panel
+// frames: 430 to 590 across and, 125 to 280 up from the bottom, rows 200 to 355. The window
+// shows the portrait from its top rows to its bottom rows.
+TEST(ContentModeRun, LongRunThePlayerSelectShowsThePortraitWholeInItsWindow)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    // English, main menu option 0 (quick game), one player, the settings as they are; yes.
+    const std::vector<Press> keys = {{50, kReturn},  {150, kReturn}, {250, kReturn},
+                                     {350, kReturn}, {420, kRight},  {430, kReturn}};
+    constexpr int kShown = 560;
+    ModeRun game;
+    ASSERT_EQ(game.run(script(keys, kShown + 20), {kShown}, 60), 0) << game.output();
+    ASSERT_TRUE(inOrder(game.output(), {menuState("PlayerSelect", 1)})) << game.output();
+
+    // The first entry offered is the roster's entry 1, the first professional.
+    const BcImage picture = portraitPicture("Hadley");
+    ASSERT_GT(picture.width(0), 2u);
+    const CapturedFrame frame = game.frame(kShown);
+    ASSERT_EQ(frame.width, 640u);
+    const double size = 165.0;
+    const double x0 = (0.63 + 1.0) * 320.0 - size / 2.0;
+    const double y0 = (1.0 + 0.18) * 240.0 - size / 2.0;
+    struct Band
+    {
+        const char* name;
+        Window window;
+    };
+    const Band bands[] = {
+        {"top rows", {430, 200, 590, 216}},
+        {"middle rows", {430, 260, 590, 300}},
+        {"bottom rows", {430, 339, 590, 355}},
+    };
+    for (const Band& band : bands)
+        EXPECT_GT(shownShare(frame, picture, x0, y0, size, size, band.window), 0.95) << band.name;
 }
 
 // A new career from the editor with a typed name: the table's eleven rows with the name on
