@@ -332,15 +332,30 @@ void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
         return;
     }
     Part& part = batch.parts[0];
-    setUpTriangle(a, b, c, part);
-    if (m_immediate)
+    if (m_immediate && part.triangles.empty())
     {
+        // Drawing alone with no batch open: small triangles are drawn at once. One too large
+        // to draw whole (a layer across the screen) opens a batch instead, so that its tiles
+        // keep their pixels in the cache for the triangles after it.
+        part.unbinned = true;
+        setUpTriangle(a, b, c, part);
+        part.unbinned = false;
+        const bool small = std::all_of(part.triangles.begin(), part.triangles.end(),
+                                       [](const Triangle& t) { return t.whole; });
+        if (small)
+        {
+            for (const Triangle& t : part.triangles)
+                m_immediateWritten += rasterise(part, t, t.top, t.bottom, t.left, t.right);
+            part.triangles.clear();
+            part.edgeBounds.clear();
+            part.area = 0;
+            return;
+        }
         for (const Triangle& t : part.triangles)
-            m_immediateWritten += rasterise(part, t, t.top, t.bottom, t.left, t.right);
-        part.triangles.clear();
-        part.edgeBounds.clear();
+            binTriangle(part, t);
         return;
     }
+    setUpTriangle(a, b, c, part);
     if (part.triangles.size() >= kBatchTriangles)
         startBatch();
 }
@@ -952,9 +967,8 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     computePlanes(v, sx, sy, &t.setup);
     constexpr int64_t kSmall = 16 * kSub;
     chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, &t.setup);
-    if (m_immediate)
-        return; // drawn at once, without tiles
-    binTriangle(part, t);
+    if (!part.unbinned)
+        binTriangle(part, t);
     part.area += (right - left + 1) * (bottom - top + 1);
 }
 
@@ -1073,11 +1087,10 @@ uint32_t GpuRasteriser::rasterise(const Part& part, const Triangle& t, int32_t t
 // after the one the workers may still be drawing.
 void GpuRasteriser::endDraw()
 {
-    if (m_immediate)
+    if (m_immediateWritten)
     {
         m_fragmentsWritten.fetch_add(m_immediateWritten, std::memory_order_relaxed);
         m_immediateWritten = 0;
-        return;
     }
     constexpr size_t kFewTriangles = 16;
     if (m_deferred)
