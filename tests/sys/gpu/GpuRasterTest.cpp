@@ -373,6 +373,46 @@ TEST(GpuRaster, EqualDepthHoldsBetweenTiledAndSingleTriangleDraws)
 namespace
 {
 
+// Drawing alone, small triangles are drawn as soon as they are set up, and a triangle too
+// large to draw whole opens a batch that the triangles after it join: within one draw, each
+// pixel must still show the triangle submitted last (no depth test), whatever the mix.
+TEST(GpuRaster, SmallAndLargeTrianglesOfOneDrawKeepSubmissionOrder)
+{
+    const uint32_t first = 0xFF0000FFu, large = 0xFF00FF00u, last = 0xFFFF0000u;
+    auto triangle = [](float x, float y, float size, uint32_t colour)
+    {
+        return std::vector<PixelVertex>{{x, y, 0.5f, colour, 0, 0, 1.0f},
+                                        {x + size, y, 0.5f, colour, 0, 0, 1.0f},
+                                        {x, y + size, 0.5f, colour, 0, 0, 1.0f}};
+    };
+    // A small triangle, a quad over the whole 150 x 90 target (two triangles more than a
+    // tile across), then small triangles again, at the same places.
+    std::vector<PixelVertex> draw = triangle(10, 10, 12, first);
+    for (const PixelVertex& v : std::vector<PixelVertex>{{-5, -5, 0.5f, large, 0, 0, 1.0f},
+                                                          {160, -5, 0.5f, large, 0, 0, 1.0f},
+                                                          {-5, 100, 0.5f, large, 0, 0, 1.0f},
+                                                          {160, -5, 0.5f, large, 0, 0, 1.0f},
+                                                          {160, 100, 0.5f, large, 0, 0, 1.0f},
+                                                          {-5, 100, 0.5f, large, 0, 0, 1.0f}})
+        draw.push_back(v);
+    for (const float x : {70.0f, 130.0f})
+        for (const PixelVertex& v : triangle(x, 60, 12, last))
+            draw.push_back(v);
+    for (const int workers : {0, 3})
+    {
+        TestDevice d(150, 90);
+        d->setWorkerCount(static_cast<uint32_t>(workers));
+        d.diffuseOnly();
+        d->setRenderState(sys::RenderState::zEnable, 0);
+        ASSERT_EQ(sys::kGpuOk, d.drawTriangles(draw));
+        EXPECT_EQ(0, d.count(first & 0xFFFFFFu)) << workers << " workers";
+        EXPECT_EQ(0xFF0000u, d.pixel(72, 62) & 0xFFFFFFu) << workers << " workers";
+        EXPECT_EQ(0xFF0000u, d.pixel(132, 62) & 0xFFFFFFu) << workers << " workers";
+        EXPECT_EQ(0x00FF00u, d.pixel(12, 12) & 0xFFFFFFu) << workers << " workers";
+        EXPECT_EQ(150 * 90 - 2 * 78, d.count(large & 0xFFFFFFu)) << workers << " workers";
+    }
+}
+
 TEST(GpuRaster, WorkerThreadsDrawTheSameFrame)
 {
     std::vector<uint32_t> frames[2];
