@@ -118,6 +118,9 @@ public:
     // The specialised functions shade eight pixels at a time where the processor has AVX2;
     // false keeps them to four at a time (SSE2) everywhere. Frames are identical either way.
     void setWidePixelWork(bool enabled) { m_pixel.wideKernels = enabled; }
+    // With wide pixel work, parts of it run sixteen lanes at a time where the processor has
+    // AVX-512; false keeps them to eight. Frames are identical either way.
+    void setSixteenLanePixelWork(bool enabled) { m_pixel.sixteenLanes = enabled; }
 
     // Lost device: kGpuOk, kGpuDeviceLost (cannot be reset yet) or kGpuDeviceNotReset.
     int testCooperativeLevel();

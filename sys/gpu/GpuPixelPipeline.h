@@ -61,6 +61,9 @@ struct PixelConfig
     // The specialised functions may shade eight pixels at a time where the processor has AVX2
     // (the same pixels as four at a time; tests turn it off to compare the two).
     bool wideKernels = true;
+    // With wideKernels, they may also work sixteen lanes at a time where the processor has
+    // AVX-512 (again the same pixels; tests turn it off to compare).
+    bool sixteenLanes = true;
 };
 
 // The planes of one triangle: value = v + dx * (x - x0) + dy * (y - y0) at a pixel centre.

@@ -15,6 +15,20 @@
 #define ZEZOV_AVX2_END _Pragma("GCC pop_options")
 #endif
 
+// Code between ZEZOV_AVX512_BEGIN and ZEZOV_AVX512_END is compiled for AVX-512 (the foundation,
+// byte and word, double and quad word, and 128/256-bit forms) and may run only where
+// simd8::hasAvx512 says the processor has all four.
+#if defined(__clang__)
+#define ZEZOV_AVX512_BEGIN                                                                         \
+    _Pragma("clang attribute push(__attribute__((target(\"avx2,avx512f,avx512bw,avx512dq,"      \
+            "avx512vl\"))), apply_to = function)")
+#define ZEZOV_AVX512_END _Pragma("clang attribute pop")
+#else
+#define ZEZOV_AVX512_BEGIN                                                                         \
+    _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,avx512f,avx512bw,avx512dq,avx512vl\")")
+#define ZEZOV_AVX512_END _Pragma("GCC pop_options")
+#endif
+
 // AVX2 helpers of the specialised pixel functions that shade eight pixels at a time: the
 // helpers of GpuSimd.h at twice the width, each computing exactly what the scalar pixel path
 // computes for each lane (see selectKernelFunctions for where they run).
@@ -181,3 +195,13 @@ struct LaneStore
 } // namespace sys::simd8
 
 ZEZOV_AVX2_END
+
+namespace sys::simd8
+{
+// Whether the processor runs the code between ZEZOV_AVX512_BEGIN and ZEZOV_AVX512_END.
+inline bool hasAvx512()
+{
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+}
+} // namespace sys::simd8

@@ -206,26 +206,39 @@ struct Frame
 };
 
 // The pixel work a frame is drawn with: the general function, or the specialised ones four or
-// eight pixels at a time (eight only where the processor has AVX2; else four again).
+// eight pixels at a time (eight only where the processor has AVX2; else four again), or eight
+// with the sixteen-lane parts (only where it has AVX-512; else eight again).
 enum class Work
 {
     general,
     fourWide,
-    eightWide
+    eightWide,
+    sixteenLanes
 };
 
-constexpr Work kSpecialisedWork[] = {Work::fourWide, Work::eightWide};
+constexpr Work kSpecialisedWork[] = {Work::fourWide, Work::eightWide, Work::sixteenLanes};
 
 const char* workName(Work w)
 {
-    return w == Work::general ? "general" : (w == Work::fourWide ? "four wide" : "eight wide");
+    switch (w)
+    {
+    case Work::general:
+        return "general";
+    case Work::fourWide:
+        return "four wide";
+    case Work::eightWide:
+        return "eight wide";
+    default:
+        return "sixteen lanes";
+    }
 }
 
 Frame draw(const Case& c, Work work, const std::vector<PixelVertex>& scene)
 {
     TestDevice d(kWidth, kHeight);
     d->setSpecialisedPixelWork(work != Work::general);
-    d->setWidePixelWork(work == Work::eightWide);
+    d->setWidePixelWork(work == Work::eightWide || work == Work::sixteenLanes);
+    d->setSixteenLanePixelWork(work == Work::sixteenLanes);
     d->clear(0, nullptr, sys::kClearTarget, 0xFF336699u, 1.0f, 0);
     Textures t;
     t.square = noiseTexture(d, 64, 64, sys::Format::a8r8g8b8, 1);
