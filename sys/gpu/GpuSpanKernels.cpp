@@ -1300,6 +1300,383 @@ template <typename Kernel, bool kDepth> struct Entries8
 
 ZEZOV_AVX2_END
 
+ZEZOV_AVX512_BEGIN
+
+// The comparison of depthPasses8 as an AVX-512 predicate (the same ordered and unordered
+// forms); `always` never reads the depth and `never` covers nothing, so neither asks for one.
+template <Compare kFunction> constexpr int depthPredicate()
+{
+    if constexpr (kFunction == Compare::less)
+        return _CMP_LT_OQ;
+    else if constexpr (kFunction == Compare::equal)
+        return _CMP_EQ_OQ;
+    else if constexpr (kFunction == Compare::lessEqual)
+        return _CMP_LE_OQ;
+    else if constexpr (kFunction == Compare::greater)
+        return _CMP_GT_OQ;
+    else if constexpr (kFunction == Compare::notEqual)
+        return _CMP_NEQ_UQ;
+    else
+        return _CMP_GE_OQ;
+}
+
+// Coverage8::triangle sixteen lanes at a time with AVX-512 (run only where the processor has
+// it): the same edge values, depths and tests for each pixel, so the same pixels pass with the
+// same depths, queued in the same order. A box within one group of eight columns (most small
+// triangles) is covered two rows at a time, a wider one sixteen pixels of a row at a time from
+// its first group. The lanes of a step are a mask in a k register: only the box's pixels are
+// read and written (masked loads and stores; a masked-off lane is never touched), and the
+// positions of the lanes that pass are compressed into the queue.
+template <bool kDepth> class Coverage16
+{
+public:
+    // The queue entries a row of box takes at most: every step stores sixteen.
+    static int32_t entriesPerRow(const PixelBox& box)
+    {
+        const int32_t firstX = box.left & ~7, lastX = box.right & ~7;
+        return firstX == lastX ? 8 : 16 * ((lastX - firstX) / 16 + 1);
+    }
+
+    // Queues at xy the pixels of box that are covered and pass the depth test, after writing
+    // their depths; returns how many. The box's rows take at most entriesPerRow entries each.
+    // Not inline: every kernel shares one copy for each depth function.
+    [[gnu::noinline]] static int cover(const SpanSetup& s, const PixelConfig& c,
+                                       const EdgeFunctions& e, const PixelBox& box, int32_t* xy)
+    {
+        if constexpr (!kDepth)
+            return coverBox<Compare::always>(s, c, e, box, xy);
+        switch (c.depthFunc)
+        {
+        case Compare::never:
+            return 0;
+        case Compare::less:
+            return coverBox<Compare::less>(s, c, e, box, xy);
+        case Compare::equal:
+            return coverBox<Compare::equal>(s, c, e, box, xy);
+        case Compare::lessEqual:
+            return coverBox<Compare::lessEqual>(s, c, e, box, xy);
+        case Compare::greater:
+            return coverBox<Compare::greater>(s, c, e, box, xy);
+        case Compare::notEqual:
+            return coverBox<Compare::notEqual>(s, c, e, box, xy);
+        case Compare::greaterEqual:
+            return coverBox<Compare::greaterEqual>(s, c, e, box, xy);
+        default:
+            return coverBox<Compare::always>(s, c, e, box, xy);
+        }
+    }
+
+private:
+    [[gnu::always_inline]] static inline __m512i lanes()
+    {
+        return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    }
+
+    // Whole numbers to float. (GCC 12 warns of the unset source of the unmasked form.)
+    [[gnu::always_inline]] static inline __m512 toFloat(__m512i v)
+    {
+        return _mm512_maskz_cvtepi32_ps(0xFFFF, v);
+    }
+
+    // Edge k's values at pixels (x + column, y + row), as Coverage8 steps them there.
+    [[gnu::always_inline]] static inline __m512i edgeValues(const EdgeFunctions& e, int k,
+                                                            int32_t x, int32_t y, __m512i column,
+                                                            __m512i row)
+    {
+        const int32_t start =
+            e.value[k] + e.stepX[k] * (x - e.originX) + e.stepY[k] * (y - e.originY);
+        return _mm512_add_epi32(
+            _mm512_add_epi32(_mm512_set1_epi32(start),
+                             _mm512_mullo_epi32(_mm512_set1_epi32(e.stepX[k]), column)),
+            _mm512_mullo_epi32(_mm512_set1_epi32(e.stepY[k]), row));
+    }
+
+    // The lanes of `mask` whose three edge values are none negative (or-ed by one ternary
+    // logic instruction).
+    [[gnu::always_inline]] static inline __mmask16 inside(__mmask16 mask, const __m512i f[3])
+    {
+        const __m512i any = _mm512_ternarylogic_epi32(f[0], f[1], f[2], 0xFE);
+        return _mm512_mask_cmpge_epi32_mask(mask, any, _mm512_setzero_si512());
+    }
+
+    // depthRowBase of row y.
+    [[gnu::always_inline]] static inline float rowDepth(const SpanSetup& s, int32_t y)
+    {
+        return s.z + s.dzdy * (static_cast<float>(y) - s.y0);
+    }
+
+    // Coverage8::depthTest for the `covered` lanes of sixteen pixels of a depth row from `at`
+    // with depths z: returns those that pass, their depths written if `write`. Lanes outside
+    // the row (those not `inRow`) read 0, as loadDepth8 gives them, and are not written.
+    template <Compare kFunction>
+    [[gnu::always_inline]] static inline __mmask16 depthTest(float* at, __mmask16 covered,
+                                                             __mmask16 inRow, __m512 z,
+                                                             bool write)
+    {
+        if (!kDepth)
+            return covered;
+        __mmask16 passed = covered;
+        if constexpr (kFunction != Compare::always)
+        {
+            const __m512 old = _mm512_maskz_loadu_ps(covered & inRow, at);
+            passed = _mm512_mask_cmp_ps_mask(covered, z, old, depthPredicate<kFunction>());
+        }
+        if (write)
+            _mm512_mask_storeu_ps(at, passed & inRow, z);
+        return passed;
+    }
+
+    // depthTest for eight pixels of a row.
+    template <Compare kFunction>
+    [[gnu::always_inline]] static inline __mmask8 depthTest8(float* at, __mmask8 covered,
+                                                             __mmask8 inRow, __m256 z, bool write)
+    {
+        if (!kDepth)
+            return covered;
+        __mmask8 passed = covered;
+        if constexpr (kFunction != Compare::always)
+        {
+            const __m256 old = _mm256_maskz_loadu_ps(covered & inRow, at);
+            passed = _mm256_mask_cmp_ps_mask(covered, z, old, depthPredicate<kFunction>());
+        }
+        if (write)
+            _mm256_mask_storeu_ps(at, passed & inRow, z);
+        return passed;
+    }
+
+    // Appends the positions `at` of the lanes of `passed`, in lane order: compressed in the
+    // register and stored whole (the queue has room for sixteen entries at every step).
+    [[gnu::always_inline]] static inline int queue(int32_t* xy, int count, __mmask16 passed,
+                                                   __m512i at)
+    {
+        _mm512_storeu_si512(xy + count, _mm512_maskz_compress_epi32(passed, at));
+        return count + __builtin_popcount(passed);
+    }
+
+    template <Compare kFunction>
+    [[gnu::always_inline]] static inline int coverBox(const SpanSetup& s, const PixelConfig& c,
+                                                      const EdgeFunctions& e,
+                                                      const PixelBox& box, int32_t* xy)
+    {
+        const int32_t firstX = box.left & ~7, lastX = box.right & ~7;
+        if (firstX == lastX)
+            return twoRows<kFunction>(s, c, e, box, xy);
+        if (lastX == firstX + 8)
+            return oneStepARow<kFunction>(s, c, e, box, xy);
+        return stepsARow<kFunction>(s, c, e, box, xy);
+    }
+
+    // A box within one group: lanes 0-7 are the group in row y, lanes 8-15 in row y + 1 (past
+    // the bottom, none), so the queue takes the rows in order.
+    template <Compare kFunction>
+    [[gnu::always_inline]] static inline int twoRows(const SpanSetup& s, const PixelConfig& c,
+                                                     const EdgeFunctions& e, const PixelBox& box,
+                                                     int32_t* xy)
+    {
+        const int32_t x = box.left & ~7;
+        const __m512i column = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+        const __m512i row = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
+        __m512i f[3], step[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            f[k] = edgeValues(e, k, x, box.top, column, row);
+            const __m512i stepY = _mm512_set1_epi32(e.stepY[k]);
+            step[k] = _mm512_add_epi32(stepY, stepY);
+        }
+        const unsigned group = (0xFFu << (box.left & 7)) & (0xFFu >> (7 - (box.right & 7)));
+        const __mmask16 one = static_cast<__mmask16>(group);
+        const __mmask16 both = static_cast<__mmask16>(group | group << 8);
+        const __m256i columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const int32_t pitch = c.depthPitch;
+        const bool write = c.depthWrite;
+        const __mmask8 inRow = _mm256_cmpgt_epi32_mask(_mm256_set1_epi32(pitch - x), columns);
+        // depthStep of the group, the same for every row.
+        const __m256 dz = _mm256_mul_ps(
+            _mm256_set1_ps(s.dzdx),
+            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), columns)),
+                          _mm256_set1_ps(s.x0)));
+        float* depth = kDepth ? c.depth + static_cast<size_t>(box.top) * pitch + x : nullptr;
+        size_t offset = 0;
+        __m512i at = _mm512_add_epi32(_mm512_set1_epi32(x | box.top << 16),
+                                      _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0x10000, 0x10001, 0x10002,
+                                                        0x10003, 0x10004, 0x10005, 0x10006,
+                                                        0x10007));
+        const __m512i nextPair = _mm512_set1_epi32(2 << 16);
+        int count = 0;
+        for (int32_t y = box.top; y <= box.bottom;
+             y += 2, offset += 2 * static_cast<size_t>(pitch), at = _mm512_add_epi32(at, nextPair))
+        {
+            const bool second = y < box.bottom;
+            const __mmask16 covered = inside(second ? both : one, f);
+            for (int k = 0; k < 3; ++k)
+                f[k] = _mm512_add_epi32(f[k], step[k]);
+            if (covered == 0)
+                continue;
+            __mmask16 passed = covered;
+            if (kDepth)
+            {
+                const __m256 upper = _mm256_add_ps(_mm256_set1_ps(rowDepth(s, y)), dz);
+                const __m256 lower = _mm256_add_ps(_mm256_set1_ps(rowDepth(s, y + 1)), dz);
+                float* const rowAt = depth + offset;
+                const __mmask8 first = depthTest8<kFunction>(
+                    rowAt, static_cast<__mmask8>(covered), inRow, upper, write);
+                const __mmask8 next = depthTest8<kFunction>(
+                    second ? rowAt + pitch : rowAt, static_cast<__mmask8>(covered >> 8), inRow,
+                    lower, write);
+                passed = static_cast<__mmask16>(first | next << 8);
+            }
+            count = queue(xy, count, passed, at);
+        }
+        return count;
+    }
+
+    // A box across two groups: sixteen pixels of a row, the two groups, a step.
+    template <Compare kFunction>
+    [[gnu::always_inline]] static inline int oneStepARow(const SpanSetup& s,
+                                                         const PixelConfig& c,
+                                                         const EdgeFunctions& e,
+                                                         const PixelBox& box, int32_t* xy)
+    {
+        const int32_t x = box.left & ~7;
+        __m512i f[3], step[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            f[k] = edgeValues(e, k, x, box.top, lanes(), _mm512_setzero_si512());
+            step[k] = _mm512_set1_epi32(e.stepY[k]);
+        }
+        const __mmask16 boxLanes = static_cast<__mmask16>((0xFFFFu << (box.left & 7)) &
+                                                          (0xFFFFu >> (7 - (box.right & 7))));
+        const int32_t pitch = c.depthPitch;
+        const bool write = c.depthWrite;
+        const __mmask16 inRow = _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(pitch - x), lanes());
+        const __m512 dz = _mm512_mul_ps(
+            _mm512_set1_ps(s.dzdx),
+            _mm512_sub_ps(toFloat(_mm512_add_epi32(_mm512_set1_epi32(x), lanes())),
+                          _mm512_set1_ps(s.x0)));
+        float* depth = kDepth ? c.depth + static_cast<size_t>(box.top) * pitch + x : nullptr;
+        size_t offset = 0;
+        __m512i at = _mm512_add_epi32(_mm512_set1_epi32(x | box.top << 16), lanes());
+        const __m512i nextRow = _mm512_set1_epi32(1 << 16);
+        int count = 0;
+        for (int32_t y = box.top; y <= box.bottom;
+             ++y, offset += static_cast<size_t>(pitch), at = _mm512_add_epi32(at, nextRow))
+        {
+            const __mmask16 covered = inside(boxLanes, f);
+            for (int k = 0; k < 3; ++k)
+                f[k] = _mm512_add_epi32(f[k], step[k]);
+            if (covered == 0)
+                continue;
+            const __m512 z = _mm512_add_ps(_mm512_set1_ps(rowDepth(s, y)), dz);
+            const __mmask16 passed =
+                depthTest<kFunction>(depth + offset, covered, inRow, z, write);
+            count = queue(xy, count, passed, at);
+        }
+        return count;
+    }
+
+    // A wider box: sixteen pixels of a row a step from its first group. A row's covered pixels
+    // are one run (the triangle is convex), so the first empty step after a covered one ends it.
+    template <Compare kFunction>
+    [[gnu::always_inline]] static inline int stepsARow(const SpanSetup& s, const PixelConfig& c,
+                                                       const EdgeFunctions& e,
+                                                       const PixelBox& box, int32_t* xy)
+    {
+        const int32_t firstX = box.left & ~7, lastX = box.right & ~7;
+        __m512i rowStart[3], stepRow[3], stepAlong[3];
+        for (int k = 0; k < 3; ++k)
+        {
+            rowStart[k] = edgeValues(e, k, firstX, box.top, lanes(), _mm512_setzero_si512());
+            stepRow[k] = _mm512_set1_epi32(e.stepY[k]);
+            stepAlong[k] = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(e.stepX[k]) << 4));
+        }
+        const unsigned firstLanes = 0xFFFFu << (box.left & 7);
+        const int32_t pitch = c.depthPitch;
+        const bool write = c.depthWrite;
+        const __m512 dzdx = _mm512_set1_ps(s.dzdx), x0 = _mm512_set1_ps(s.x0);
+        float* depth = kDepth ? c.depth + static_cast<size_t>(box.top) * pitch : nullptr;
+        const uint32_t* colour = c.colour + static_cast<size_t>(box.top) * c.colourPitch;
+        const int32_t colourPitch = c.colourPitch;
+        int count = 0;
+        for (int32_t y = box.top; y <= box.bottom;
+             ++y, depth += kDepth ? pitch : 0, colour += colourPitch)
+        {
+            const __m512 rowZ = _mm512_set1_ps(rowDepth(s, y));
+            __m512i f[3] = {rowStart[0], rowStart[1], rowStart[2]};
+            for (int k = 0; k < 3; ++k)
+                rowStart[k] = _mm512_add_epi32(rowStart[k], stepRow[k]);
+            bool covered = false;
+            for (int32_t x = firstX; x <= lastX; x += 16)
+            {
+                unsigned boxLanes = x == firstX ? firstLanes : 0xFFFFu;
+                const int32_t last = box.right - x;
+                if (last < 15)
+                    boxLanes &= (2u << last) - 1;
+                const __mmask16 in = inside(static_cast<__mmask16>(boxLanes), f);
+                for (int k = 0; k < 3; ++k)
+                    f[k] = _mm512_add_epi32(f[k], stepAlong[k]);
+                if (in == 0)
+                {
+                    if (covered)
+                        break;
+                    continue;
+                }
+                covered = true;
+                const __m512i xs = _mm512_add_epi32(_mm512_set1_epi32(x), lanes());
+                const __m512 z =
+                    _mm512_add_ps(rowZ, _mm512_mul_ps(dzdx, _mm512_sub_ps(toFloat(xs), x0)));
+                const __mmask16 inRow =
+                    _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(pitch - x), lanes());
+                const __mmask16 passed =
+                    depthTest<kFunction>(kDepth ? depth + x : nullptr, in, inRow, z, write);
+                // The colour is written only when the pixels are shaded: ask for it now.
+                _mm_prefetch(reinterpret_cast<const char*>(colour + x), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(colour + x + 15), _MM_HINT_T0);
+                count = queue(xy, count, passed,
+                              _mm512_add_epi32(_mm512_set1_epi32(x | y << 16), lanes()));
+            }
+        }
+        return count;
+    }
+};
+
+ZEZOV_AVX512_END
+
+ZEZOV_AVX2_BEGIN
+
+// Entries8::triangle with the coverage of Coverage16: the same pixels queued in the same order
+// for the same eight-pixel kernel.
+template <typename Kernel, bool kDepth> struct Entries16
+{
+    static uint32_t triangle(const SpanSetup& s, const PixelConfig& c, const EdgeFunctions& edges,
+                             const PixelBox& box)
+    {
+        if (kDepth && c.depthFunc == Compare::never)
+            return 0;
+        prefetchTargets<kDepth>(c, box);
+        Kernel kernel(s, c);
+        PixelQueue queue;
+        static_assert(PixelQueue::kCapacity >= 16 * (kEdgeFunctionSpan / 16 + 2),
+                      "a row of a small triangle's steps fits the queue");
+        // Small triangles' boxes fit one band: no division.
+        const int32_t height = box.bottom - box.top + 1;
+        const int32_t perRow = Coverage16<kDepth>::entriesPerRow(box);
+        const int32_t rows = height * perRow <= PixelQueue::kCapacity
+                                 ? height
+                                 : PixelQueue::kCapacity / perRow;
+        uint32_t written = 0;
+        for (int32_t top = box.top; top <= box.bottom; top += rows)
+        {
+            const PixelBox band = {box.left, top, box.right, std::min(top + rows - 1, box.bottom)};
+            queue.count = Coverage16<kDepth>::cover(s, c, edges, band, queue.xy);
+            written += static_cast<uint32_t>(queue.count);
+            kernel.shadeQueue(&queue);
+        }
+        return written;
+    }
+};
+
+ZEZOV_AVX2_END
+
 // Writes the lanes of `mask` of four colours of a row; past the end of the row (pitch)
 // nothing. The other lanes are written back unchanged: the group lies in this thread's tile.
 [[gnu::always_inline]] inline void storeColour(uint32_t* row, int32_t x, int32_t pitch,
@@ -1446,15 +1823,26 @@ BlendKind blendKind(const PixelConfig& c)
 
 using Kernel = PixelFunctions;
 
+// How many pixels the specialised functions work on at a time: four, eight with AVX2, or
+// eight with sixteen-lane coverage of small triangles with AVX-512.
+enum class Width
+{
+    four,
+    eight,
+    sixteen
+};
+
 template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend, bool kDepth>
-Kernel entries(bool wide)
+Kernel entries(Width width)
 {
     // Untextured pixels gain nothing from the width: they are always shaded four at a time.
     if constexpr (kTex0 || kTex1)
-        if (wide)
+        if (width != Width::four)
         {
             using EightKernel = EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
-            return {Entries<EightKernel, kDepth>::spans, Entries8<EightKernel, kDepth>::triangle};
+            return {Entries<EightKernel, kDepth>::spans,
+                    width == Width::sixteen ? Entries16<EightKernel, kDepth>::triangle
+                                            : Entries8<EightKernel, kDepth>::triangle};
         }
     if constexpr (!kTex0 && !kTex1 && kBlend == BlendKind::none)
         return {FlatEntries<kDepth>::spans, FlatEntries<kDepth>::triangle};
@@ -1463,37 +1851,41 @@ Kernel entries(bool wide)
 }
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend>
-Kernel pickDepth(bool depth, bool wide)
+Kernel pickDepth(bool depth, Width width)
 {
-    return depth ? entries<kTex0, kAlphaMod0, kTex1, kBlend, true>(wide)
-                 : entries<kTex0, kAlphaMod0, kTex1, kBlend, false>(wide);
+    return depth ? entries<kTex0, kAlphaMod0, kTex1, kBlend, true>(width)
+                 : entries<kTex0, kAlphaMod0, kTex1, kBlend, false>(width);
 }
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1>
-Kernel pickBlend(BlendKind blend, bool depth, bool wide)
+Kernel pickBlend(BlendKind blend, bool depth, Width width)
 {
     switch (blend)
     {
     case BlendKind::alpha:
-        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::alpha>(depth, wide);
+        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::alpha>(depth, width);
     case BlendKind::add:
-        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::add>(depth, wide);
+        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::add>(depth, width);
     default:
-        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::none>(depth, wide);
+        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::none>(depth, width);
     }
 }
 
 template <bool kTex0, bool kAlphaMod0>
-Kernel pickStage1(bool tex1, BlendKind blend, bool depth, bool wide)
+Kernel pickStage1(bool tex1, BlendKind blend, bool depth, Width width)
 {
-    return tex1 ? pickBlend<kTex0, kAlphaMod0, true>(blend, depth, wide)
-                : pickBlend<kTex0, kAlphaMod0, false>(blend, depth, wide);
+    return tex1 ? pickBlend<kTex0, kAlphaMod0, true>(blend, depth, width)
+                : pickBlend<kTex0, kAlphaMod0, false>(blend, depth, width);
 }
 
-// The eight-pixel kernels where the draw allows them and the processor has AVX2.
-bool wideKernels(const PixelConfig& c)
+// The eight-pixel kernels where the draw allows them and the processor has AVX2, with
+// sixteen-lane coverage where it allows that too and the processor has AVX-512.
+Width pixelWidth(const PixelConfig& c)
 {
-    return c.wideKernels && __builtin_cpu_supports("avx2");
+    static const bool avx512 = simd8::hasAvx512();
+    if (!c.wideKernels || !__builtin_cpu_supports("avx2"))
+        return Width::four;
+    return c.sixteenLanes && avx512 ? Width::sixteen : Width::eight;
 }
 
 Kernel selectKernel(const PixelConfig& c)
@@ -1504,11 +1896,12 @@ Kernel selectKernel(const PixelConfig& c)
     const BlendKind blend = blendKind(c);
     if (blend == BlendKind::other)
         return {nullptr, nullptr};
-    const bool depth = c.depthTest, wide = wideKernels(c);
+    const bool depth = c.depthTest;
+    const Width width = pixelWidth(c);
     if (tex0)
-        return alphaMod0 ? pickStage1<true, true>(tex1, blend, depth, wide)
-                         : pickStage1<true, false>(tex1, blend, depth, wide);
-    return pickStage1<false, false>(tex1, blend, depth, wide);
+        return alphaMod0 ? pickStage1<true, true>(tex1, blend, depth, width)
+                         : pickStage1<true, false>(tex1, blend, depth, width);
+    return pickStage1<false, false>(tex1, blend, depth, width);
 }
 
 } // namespace
