@@ -376,13 +376,15 @@ sys::GpuTexture* makeAnchorTexture(sys::GpuDevice* device, const std::vector<Anc
     return texture;
 }
 
-void anchorCase(benchmark::State& state, AnchorCase which)
+// sixteenLanes: the device may work sixteen lanes at a time where the processor has AVX-512.
+void anchorCase(benchmark::State& state, AnchorCase which, bool sixteenLanes = true)
 {
     const AnchorWorkload& workload = AnchorWorkload::get();
     const std::vector<AnchorVertex>& vertices = workload.vertices[which];
     // RGBA8 target as the anchor's, cleared to its colour.
     Bench b(sys::Format::a8r8g8b8);
     sys::GpuDevice* d = b.device;
+    d->setSixteenLanePixelWork(sixteenLanes);
     sys::GpuTexture* textures[2] = {makeAnchorTexture(d, workload.textures[0]),
                                     makeAnchorTexture(d, workload.textures[1])};
     sys::GpuVertexBuffer* buffer = nullptr;
@@ -466,6 +468,12 @@ void anchor_scene(benchmark::State& s)
 {
     anchorCase(s, kAnchorScene);
 }
+// The scene without the sixteen-lane work, to compare the two in one run (with
+// --benchmark_enable_random_interleaving their repetitions alternate).
+void anchor_scene_eight_lanes(benchmark::State& s)
+{
+    anchorCase(s, kAnchorScene, false);
+}
 
 BENCHMARK(anchor_flat)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(anchor_textured)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -475,6 +483,10 @@ BENCHMARK(anchor_two_textures)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(anchor_scene)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(anchor_scene_eight_lanes)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // ---------------------------------------------------------------------------------------------
 // The device's own cases: perspective layers and right triangles with the 24-byte vertex.
