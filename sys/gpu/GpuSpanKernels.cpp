@@ -1406,41 +1406,54 @@ private:
     }
 
     // Coverage8::depthTest for the `covered` lanes of sixteen pixels of a depth row from `at`
-    // with depths z: returns those that pass, their depths written if `write`. Lanes outside
-    // the row (those not `inRow`) read 0, as loadDepth8 gives them, and are not written.
+    // with depths z: returns those that pass, their depths written if `write`. As there, whole
+    // groups are read and written (their other lanes back unchanged; the groups lie in this
+    // thread's tile): with `whole`, all sixteen lanes by one load and one store, so that the
+    // next triangle's load of them takes the values from the store at once (a masked store
+    // would make it wait); else the lanes of `group`, those of the box's groups before the
+    // end of the row (the others read 0, as loadDepth8 gives them, and are not written).
     template <Compare kFunction>
     [[gnu::always_inline]] static inline __mmask16 depthTest(float* at, __mmask16 covered,
-                                                             __mmask16 inRow, __m512 z,
-                                                             bool write)
+                                                             __mmask16 group, bool whole,
+                                                             __m512 z, bool write)
     {
-        if (!kDepth)
+        if (!kDepth || (kFunction == Compare::always && !write))
             return covered;
+        const __m512 old = whole ? _mm512_loadu_ps(at) : _mm512_maskz_loadu_ps(group, at);
         __mmask16 passed = covered;
         if constexpr (kFunction != Compare::always)
-        {
-            const __m512 old = _mm512_maskz_loadu_ps(covered & inRow, at);
             passed = _mm512_mask_cmp_ps_mask(covered, z, old, depthPredicate<kFunction>());
-        }
         if (write)
-            _mm512_mask_storeu_ps(at, passed & inRow, z);
+        {
+            const __m512 merged = _mm512_mask_mov_ps(old, passed, z);
+            if (whole)
+                _mm512_storeu_ps(at, merged);
+            else
+                _mm512_mask_storeu_ps(at, group, merged);
+        }
         return passed;
     }
 
-    // depthTest for eight pixels of a row.
+    // depthTest for one group of a row.
     template <Compare kFunction>
     [[gnu::always_inline]] static inline __mmask8 depthTest8(float* at, __mmask8 covered,
-                                                             __mmask8 inRow, __m256 z, bool write)
+                                                             __mmask8 group, bool whole, __m256 z,
+                                                             bool write)
     {
-        if (!kDepth)
+        if (!kDepth || (kFunction == Compare::always && !write))
             return covered;
+        const __m256 old = whole ? _mm256_loadu_ps(at) : _mm256_maskz_loadu_ps(group, at);
         __mmask8 passed = covered;
         if constexpr (kFunction != Compare::always)
-        {
-            const __m256 old = _mm256_maskz_loadu_ps(covered & inRow, at);
             passed = _mm256_mask_cmp_ps_mask(covered, z, old, depthPredicate<kFunction>());
-        }
         if (write)
-            _mm256_mask_storeu_ps(at, passed & inRow, z);
+        {
+            const __m256 merged = _mm256_mask_mov_ps(old, passed, z);
+            if (whole)
+                _mm256_storeu_ps(at, merged);
+            else
+                _mm256_mask_storeu_ps(at, group, merged);
+        }
         return passed;
     }
 
@@ -1490,6 +1503,7 @@ private:
         const int32_t pitch = c.depthPitch;
         const bool write = c.depthWrite;
         const __mmask8 inRow = _mm256_cmpgt_epi32_mask(_mm256_set1_epi32(pitch - x), columns);
+        const bool whole = x + 8 <= pitch;
         // depthStep of the group, the same for every row.
         const __m256 dz = _mm256_mul_ps(
             _mm256_set1_ps(s.dzdx),
@@ -1506,8 +1520,7 @@ private:
         for (int32_t y = box.top; y <= box.bottom;
              y += 2, offset += 2 * static_cast<size_t>(pitch), at = _mm512_add_epi32(at, nextPair))
         {
-            const bool second = y < box.bottom;
-            const __mmask16 covered = inside(second ? both : one, f);
+            const __mmask16 covered = inside(y < box.bottom ? both : one, f);
             for (int k = 0; k < 3; ++k)
                 f[k] = _mm512_add_epi32(f[k], step[k]);
             if (covered == 0)
@@ -1517,12 +1530,15 @@ private:
             {
                 const __m256 upper = _mm256_add_ps(_mm256_set1_ps(rowDepth(s, y)), dz);
                 const __m256 lower = _mm256_add_ps(_mm256_set1_ps(rowDepth(s, y + 1)), dz);
+                // A row without covered pixels is not read, as in Coverage8.
                 float* const rowAt = depth + offset;
-                const __mmask8 first = depthTest8<kFunction>(
-                    rowAt, static_cast<__mmask8>(covered), inRow, upper, write);
-                const __mmask8 next = depthTest8<kFunction>(
-                    second ? rowAt + pitch : rowAt, static_cast<__mmask8>(covered >> 8), inRow,
-                    lower, write);
+                const __mmask8 top = static_cast<__mmask8>(covered);
+                const __mmask8 bottom = static_cast<__mmask8>(covered >> 8);
+                const __mmask8 first =
+                    top ? depthTest8<kFunction>(rowAt, top, inRow, whole, upper, write) : 0;
+                const __mmask8 next =
+                    bottom ? depthTest8<kFunction>(rowAt + pitch, bottom, inRow, whole, lower, write)
+                           : 0;
                 passed = static_cast<__mmask16>(first | next << 8);
             }
             count = queue(xy, count, passed, at);
@@ -1549,6 +1565,7 @@ private:
         const int32_t pitch = c.depthPitch;
         const bool write = c.depthWrite;
         const __mmask16 inRow = _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(pitch - x), lanes());
+        const bool whole = x + 16 <= pitch;
         const __m512 dz = _mm512_mul_ps(
             _mm512_set1_ps(s.dzdx),
             _mm512_sub_ps(toFloat(_mm512_add_epi32(_mm512_set1_epi32(x), lanes())),
@@ -1568,7 +1585,8 @@ private:
                 continue;
             const __m512 z = _mm512_add_ps(_mm512_set1_ps(rowDepth(s, y)), dz);
             const __mmask16 passed =
-                depthTest<kFunction>(depth + offset, covered, inRow, z, write);
+                depthTest<kFunction>(kDepth ? depth + offset : nullptr, covered, inRow, whole, z,
+                                     write);
             count = queue(xy, count, passed, at);
         }
         return count;
@@ -1624,10 +1642,14 @@ private:
                 const __m512i xs = _mm512_add_epi32(_mm512_set1_epi32(x), lanes());
                 const __m512 z =
                     _mm512_add_ps(rowZ, _mm512_mul_ps(dzdx, _mm512_sub_ps(toFloat(xs), x0)));
-                const __mmask16 inRow =
-                    _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(pitch - x), lanes());
+                // The step's second group is the box's unless the first is its last.
+                const bool both = x < lastX;
+                const __mmask16 group = static_cast<__mmask16>(
+                    _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(pitch - x), lanes()) &
+                    (both ? 0xFFFFu : 0xFFu));
                 const __mmask16 passed =
-                    depthTest<kFunction>(kDepth ? depth + x : nullptr, in, inRow, z, write);
+                    depthTest<kFunction>(kDepth ? depth + x : nullptr, in, group,
+                                         both && x + 16 <= pitch, z, write);
                 // The colour is written only when the pixels are shaded: ask for it now.
                 _mm_prefetch(reinterpret_cast<const char*>(colour + x), _MM_HINT_T0);
                 _mm_prefetch(reinterpret_cast<const char*>(colour + x + 15), _MM_HINT_T0);
