@@ -1323,10 +1323,12 @@ template <Compare kFunction> constexpr int depthPredicate()
 // Coverage8::triangle sixteen lanes at a time with AVX-512 (run only where the processor has
 // it): the same edge values, depths and tests for each pixel, so the same pixels pass with the
 // same depths, queued in the same order. A box within one group of eight columns (most small
-// triangles) is covered two rows at a time, a wider one sixteen pixels of a row at a time from
-// its first group. The lanes of a step are a mask in a k register: only the box's pixels are
-// read and written (masked loads and stores; a masked-off lane is never touched), and the
-// positions of the lanes that pass are compressed into the queue.
+// triangles) is covered two rows at a time, a wider one sixteen pixels of a row (two groups)
+// at a time from its first group. The lanes of a step are a mask in a k register, and the
+// positions of the lanes that pass are compressed into the queue. The sixteen-lane
+// instructions are the light ones (integer adds, logic and comparisons, compression): the
+// depths are computed and compared a group at a time, since multiplying and floating-point
+// work sixteen lanes wide would lower the processor's clock for all the work around it.
 template <bool kDepth> class Coverage16
 {
 public:
@@ -1372,23 +1374,31 @@ private:
         return _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     }
 
-    // Whole numbers to float. (GCC 12 warns of the unset source of the unmasked form.)
-    [[gnu::always_inline]] static inline __m512 toFloat(__m512i v)
+    [[gnu::always_inline]] static inline __m256i columns()
     {
-        return _mm512_maskz_cvtepi32_ps(0xFFFF, v);
+        return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     }
 
-    // Edge k's values at pixels (x + column, y + row), as Coverage8 steps them there.
-    [[gnu::always_inline]] static inline __m512i edgeValues(const EdgeFunctions& e, int k,
-                                                            int32_t x, int32_t y, __m512i column,
-                                                            __m512i row)
+    // Edge k's values at the eight pixels from (x, y), as Coverage8 steps them there.
+    [[gnu::always_inline]] static inline __m256i groupValues(const EdgeFunctions& e, int k,
+                                                             int32_t x, int32_t y)
     {
         const int32_t start =
             e.value[k] + e.stepX[k] * (x - e.originX) + e.stepY[k] * (y - e.originY);
-        return _mm512_add_epi32(
-            _mm512_add_epi32(_mm512_set1_epi32(start),
-                             _mm512_mullo_epi32(_mm512_set1_epi32(e.stepX[k]), column)),
-            _mm512_mullo_epi32(_mm512_set1_epi32(e.stepY[k]), row));
+        return _mm256_add_epi32(_mm256_set1_epi32(start),
+                                _mm256_mullo_epi32(_mm256_set1_epi32(e.stepX[k]), columns()));
+    }
+
+    // Lanes 0-7 and 8-15 together.
+    [[gnu::always_inline]] static inline __m512i join(__m256i low, __m256i high)
+    {
+        return _mm512_inserti32x8(_mm512_castsi256_si512(low), high, 1);
+    }
+
+    // The same step in all lanes; multiplied as 32-bit integers wrap.
+    [[gnu::always_inline]] static inline __m512i steps(int32_t step, uint32_t times)
+    {
+        return _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(step) * times));
     }
 
     // The lanes of `mask` whose three edge values are none negative (or-ed by one ternary
@@ -1399,70 +1409,87 @@ private:
         return _mm512_mask_cmpge_epi32_mask(mask, any, _mm512_setzero_si512());
     }
 
-    // depthRowBase of row y.
-    [[gnu::always_inline]] static inline float rowDepth(const SpanSetup& s, int32_t y)
+    // depthRowBase of row y in every lane.
+    [[gnu::always_inline]] static inline __m256 rowDepth(const SpanSetup& s, int32_t y)
     {
-        return s.z + s.dzdy * (static_cast<float>(y) - s.y0);
+        return _mm256_set1_ps(s.z + s.dzdy * (static_cast<float>(y) - s.y0));
     }
 
-    // Coverage8::depthTest for the `covered` lanes of sixteen pixels of a depth row from `at`
-    // with depths z: returns those that pass, their depths written if `write`. As there, whole
-    // groups are read and written (their other lanes back unchanged; the groups lie in this
-    // thread's tile): with `whole`, all sixteen lanes by one load and one store, so that the
-    // next triangle's load of them takes the values from the store at once (a masked store
-    // would make it wait); else the lanes of `group`, those of the box's groups before the
-    // end of the row (the others read 0, as loadDepth8 gives them, and are not written).
+    // Coverage8::depthStep: the part of depthAt that the row does not change, for the eight
+    // pixels from x.
+    [[gnu::always_inline]] static inline __m256 depthStep(const SpanSetup& s, int32_t x)
+    {
+        const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), columns());
+        return _mm256_mul_ps(_mm256_set1_ps(s.dzdx),
+                             _mm256_sub_ps(_mm256_cvtepi32_ps(xs), _mm256_set1_ps(s.x0)));
+    }
+
+    // Where a group of a row lies against the end of the row (pitch): its lanes before it, and
+    // whether all eight are.
+    struct Group
+    {
+        __mmask8 inRow;
+        bool whole;
+    };
+
+    [[gnu::always_inline]] static inline Group group(int32_t x, int32_t pitch)
+    {
+        return {_mm256_cmpgt_epi32_mask(_mm256_set1_epi32(pitch - x), columns()), x + 8 <= pitch};
+    }
+
+    // Coverage8::depthTest for the `covered` lanes (some) of the group at `at` with depths z:
+    // returns those that pass, their depths written if `write`. As there, the whole group is
+    // read and written (the other lanes back unchanged) by one load and one store where it lies
+    // in the row, so that the next triangle's load of it takes the values from the store at
+    // once; else its lanes in the row (the others read 0, as loadDepth8 gives them).
     template <Compare kFunction>
-    [[gnu::always_inline]] static inline __mmask16 depthTest(float* at, __mmask16 covered,
-                                                             __mmask16 group, bool whole,
-                                                             __m512 z, bool write)
+    [[gnu::always_inline]] static inline __mmask8 depthTest(float* at, __mmask8 covered,
+                                                            Group g, __m256 z, bool write)
     {
         if (!kDepth || (kFunction == Compare::always && !write))
             return covered;
-        const __m512 old = whole ? _mm512_loadu_ps(at) : _mm512_maskz_loadu_ps(group, at);
-        __mmask16 passed = covered;
-        if constexpr (kFunction != Compare::always)
-            passed = _mm512_mask_cmp_ps_mask(covered, z, old, depthPredicate<kFunction>());
-        if (write)
-        {
-            const __m512 merged = _mm512_mask_mov_ps(old, passed, z);
-            if (whole)
-                _mm512_storeu_ps(at, merged);
-            else
-                _mm512_mask_storeu_ps(at, group, merged);
-        }
-        return passed;
-    }
-
-    // depthTest for one group of a row.
-    template <Compare kFunction>
-    [[gnu::always_inline]] static inline __mmask8 depthTest8(float* at, __mmask8 covered,
-                                                             __mmask8 group, bool whole, __m256 z,
-                                                             bool write)
-    {
-        if (!kDepth || (kFunction == Compare::always && !write))
-            return covered;
-        const __m256 old = whole ? _mm256_loadu_ps(at) : _mm256_maskz_loadu_ps(group, at);
+        const __m256 old = g.whole ? _mm256_loadu_ps(at) : _mm256_maskz_loadu_ps(g.inRow, at);
         __mmask8 passed = covered;
         if constexpr (kFunction != Compare::always)
             passed = _mm256_mask_cmp_ps_mask(covered, z, old, depthPredicate<kFunction>());
         if (write)
         {
             const __m256 merged = _mm256_mask_mov_ps(old, passed, z);
-            if (whole)
+            if (g.whole)
                 _mm256_storeu_ps(at, merged);
             else
-                _mm256_mask_storeu_ps(at, group, merged);
+                _mm256_mask_storeu_ps(at, g.inRow, merged);
         }
         return passed;
     }
 
+    // depthTest for the two groups of a step, lanes 0-7 at `first`, 8-15 at `second`; a group
+    // without covered pixels is not read, as in Coverage8.
+    template <Compare kFunction>
+    [[gnu::always_inline]] static inline __mmask16 depthTest2(float* first, Group g0, __m256 z0,
+                                                              float* second, Group g1, __m256 z1,
+                                                              __mmask16 covered, bool write)
+    {
+        const __mmask8 low = static_cast<__mmask8>(covered);
+        const __mmask8 high = static_cast<__mmask8>(covered >> 8);
+        const __mmask8 pass0 = low ? depthTest<kFunction>(first, low, g0, z0, write) : 0;
+        const __mmask8 pass1 = high ? depthTest<kFunction>(second, high, g1, z1, write) : 0;
+        return static_cast<__mmask16>(pass0 | pass1 << 8);
+    }
+
     // Appends the positions `at` of the lanes of `passed`, in lane order: compressed in the
-    // register and stored whole (the queue has room for sixteen entries at every step).
+    // register and stored whole (the queue has room for sixteen entries at every step), eight
+    // lanes a store, so that the kernel's loads of them (of four bytes when it pads the queue,
+    // of eight lanes when it shades them) take them from the stores at once.
     [[gnu::always_inline]] static inline int queue(int32_t* xy, int count, __mmask16 passed,
                                                    __m512i at)
     {
-        _mm512_storeu_si512(xy + count, _mm512_maskz_compress_epi32(passed, at));
+        const __m512i packed = _mm512_maskz_compress_epi32(passed, at);
+        // (The masked forms: GCC 12 warns of the unset source of the others.)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(xy + count),
+                            _mm512_maskz_extracti32x8_epi32(0xFF, packed, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(xy + count + 8),
+                            _mm512_maskz_extracti32x8_epi32(0xFF, packed, 1));
         return count + __builtin_popcount(passed);
     }
 
@@ -1474,8 +1501,6 @@ private:
         const int32_t firstX = box.left & ~7, lastX = box.right & ~7;
         if (firstX == lastX)
             return twoRows<kFunction>(s, c, e, box, xy);
-        if (lastX == firstX + 8)
-            return oneStepARow<kFunction>(s, c, e, box, xy);
         return stepsARow<kFunction>(s, c, e, box, xy);
     }
 
@@ -1487,34 +1512,26 @@ private:
                                                      int32_t* xy)
     {
         const int32_t x = box.left & ~7;
-        const __m512i column = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
-        const __m512i row = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
         __m512i f[3], step[3];
         for (int k = 0; k < 3; ++k)
         {
-            f[k] = edgeValues(e, k, x, box.top, column, row);
-            const __m512i stepY = _mm512_set1_epi32(e.stepY[k]);
-            step[k] = _mm512_add_epi32(stepY, stepY);
+            const __m256i upper = groupValues(e, k, x, box.top);
+            f[k] = join(upper, _mm256_add_epi32(upper, _mm256_set1_epi32(e.stepY[k])));
+            step[k] = steps(e.stepY[k], 2);
         }
-        const unsigned group = (0xFFu << (box.left & 7)) & (0xFFu >> (7 - (box.right & 7)));
-        const __mmask16 one = static_cast<__mmask16>(group);
-        const __mmask16 both = static_cast<__mmask16>(group | group << 8);
-        const __m256i columns = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const unsigned lanesOfGroup = (0xFFu << (box.left & 7)) & (0xFFu >> (7 - (box.right & 7)));
+        const __mmask16 one = static_cast<__mmask16>(lanesOfGroup);
+        const __mmask16 both = static_cast<__mmask16>(lanesOfGroup | lanesOfGroup << 8);
         const int32_t pitch = c.depthPitch;
         const bool write = c.depthWrite;
-        const __mmask8 inRow = _mm256_cmpgt_epi32_mask(_mm256_set1_epi32(pitch - x), columns);
-        const bool whole = x + 8 <= pitch;
-        // depthStep of the group, the same for every row.
-        const __m256 dz = _mm256_mul_ps(
-            _mm256_set1_ps(s.dzdx),
-            _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(x), columns)),
-                          _mm256_set1_ps(s.x0)));
+        const Group g = group(x, pitch);
+        const __m256 dz = depthStep(s, x);
         float* depth = kDepth ? c.depth + static_cast<size_t>(box.top) * pitch + x : nullptr;
         size_t offset = 0;
-        __m512i at = _mm512_add_epi32(_mm512_set1_epi32(x | box.top << 16),
-                                      _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0x10000, 0x10001, 0x10002,
-                                                        0x10003, 0x10004, 0x10005, 0x10006,
-                                                        0x10007));
+        __m512i at = _mm512_add_epi32(
+            _mm512_set1_epi32(x | box.top << 16),
+            _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 0x10000, 0x10001, 0x10002, 0x10003, 0x10004,
+                              0x10005, 0x10006, 0x10007));
         const __m512i nextPair = _mm512_set1_epi32(2 << 16);
         int count = 0;
         for (int32_t y = box.top; y <= box.bottom;
@@ -1528,72 +1545,19 @@ private:
             __mmask16 passed = covered;
             if (kDepth)
             {
-                const __m256 upper = _mm256_add_ps(_mm256_set1_ps(rowDepth(s, y)), dz);
-                const __m256 lower = _mm256_add_ps(_mm256_set1_ps(rowDepth(s, y + 1)), dz);
-                // A row without covered pixels is not read, as in Coverage8.
                 float* const rowAt = depth + offset;
-                const __mmask8 top = static_cast<__mmask8>(covered);
-                const __mmask8 bottom = static_cast<__mmask8>(covered >> 8);
-                const __mmask8 first =
-                    top ? depthTest8<kFunction>(rowAt, top, inRow, whole, upper, write) : 0;
-                const __mmask8 next =
-                    bottom ? depthTest8<kFunction>(rowAt + pitch, bottom, inRow, whole, lower, write)
-                           : 0;
-                passed = static_cast<__mmask16>(first | next << 8);
+                const __m256 upper = _mm256_add_ps(rowDepth(s, y), dz);
+                const __m256 lower = _mm256_add_ps(rowDepth(s, y + 1), dz);
+                passed = depthTest2<kFunction>(rowAt, g, upper, rowAt + pitch, g, lower, covered,
+                                               write);
             }
             count = queue(xy, count, passed, at);
         }
         return count;
     }
 
-    // A box across two groups: sixteen pixels of a row, the two groups, a step.
-    template <Compare kFunction>
-    [[gnu::always_inline]] static inline int oneStepARow(const SpanSetup& s,
-                                                         const PixelConfig& c,
-                                                         const EdgeFunctions& e,
-                                                         const PixelBox& box, int32_t* xy)
-    {
-        const int32_t x = box.left & ~7;
-        __m512i f[3], step[3];
-        for (int k = 0; k < 3; ++k)
-        {
-            f[k] = edgeValues(e, k, x, box.top, lanes(), _mm512_setzero_si512());
-            step[k] = _mm512_set1_epi32(e.stepY[k]);
-        }
-        const __mmask16 boxLanes = static_cast<__mmask16>((0xFFFFu << (box.left & 7)) &
-                                                          (0xFFFFu >> (7 - (box.right & 7))));
-        const int32_t pitch = c.depthPitch;
-        const bool write = c.depthWrite;
-        const __mmask16 inRow = _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(pitch - x), lanes());
-        const bool whole = x + 16 <= pitch;
-        const __m512 dz = _mm512_mul_ps(
-            _mm512_set1_ps(s.dzdx),
-            _mm512_sub_ps(toFloat(_mm512_add_epi32(_mm512_set1_epi32(x), lanes())),
-                          _mm512_set1_ps(s.x0)));
-        float* depth = kDepth ? c.depth + static_cast<size_t>(box.top) * pitch + x : nullptr;
-        size_t offset = 0;
-        __m512i at = _mm512_add_epi32(_mm512_set1_epi32(x | box.top << 16), lanes());
-        const __m512i nextRow = _mm512_set1_epi32(1 << 16);
-        int count = 0;
-        for (int32_t y = box.top; y <= box.bottom;
-             ++y, offset += static_cast<size_t>(pitch), at = _mm512_add_epi32(at, nextRow))
-        {
-            const __mmask16 covered = inside(boxLanes, f);
-            for (int k = 0; k < 3; ++k)
-                f[k] = _mm512_add_epi32(f[k], step[k]);
-            if (covered == 0)
-                continue;
-            const __m512 z = _mm512_add_ps(_mm512_set1_ps(rowDepth(s, y)), dz);
-            const __mmask16 passed =
-                depthTest<kFunction>(kDepth ? depth + offset : nullptr, covered, inRow, whole, z,
-                                     write);
-            count = queue(xy, count, passed, at);
-        }
-        return count;
-    }
-
-    // A wider box: sixteen pixels of a row a step from its first group. A row's covered pixels
-    // are one run (the triangle is convex), so the first empty step after a covered one ends it.
+    // A wider box: two groups of a row a step from its first group. A row's covered pixels are
+    // one run (the triangle is convex), so the first empty step after a covered one ends it.
     template <Compare kFunction>
     [[gnu::always_inline]] static inline int stepsARow(const SpanSetup& s, const PixelConfig& c,
                                                        const EdgeFunctions& e,
@@ -1603,14 +1567,15 @@ private:
         __m512i rowStart[3], stepRow[3], stepAlong[3];
         for (int k = 0; k < 3; ++k)
         {
-            rowStart[k] = edgeValues(e, k, firstX, box.top, lanes(), _mm512_setzero_si512());
+            const __m256i first = groupValues(e, k, firstX, box.top);
+            const int32_t eight = static_cast<int32_t>(static_cast<uint32_t>(e.stepX[k]) * 8u);
+            rowStart[k] = join(first, _mm256_add_epi32(first, _mm256_set1_epi32(eight)));
             stepRow[k] = _mm512_set1_epi32(e.stepY[k]);
-            stepAlong[k] = _mm512_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(e.stepX[k]) << 4));
+            stepAlong[k] = steps(e.stepX[k], 16);
         }
         const unsigned firstLanes = 0xFFFFu << (box.left & 7);
         const int32_t pitch = c.depthPitch;
         const bool write = c.depthWrite;
-        const __m512 dzdx = _mm512_set1_ps(s.dzdx), x0 = _mm512_set1_ps(s.x0);
         float* depth = kDepth ? c.depth + static_cast<size_t>(box.top) * pitch : nullptr;
         const uint32_t* colour = c.colour + static_cast<size_t>(box.top) * c.colourPitch;
         const int32_t colourPitch = c.colourPitch;
@@ -1618,7 +1583,6 @@ private:
         for (int32_t y = box.top; y <= box.bottom;
              ++y, depth += kDepth ? pitch : 0, colour += colourPitch)
         {
-            const __m512 rowZ = _mm512_set1_ps(rowDepth(s, y));
             __m512i f[3] = {rowStart[0], rowStart[1], rowStart[2]};
             for (int k = 0; k < 3; ++k)
                 rowStart[k] = _mm512_add_epi32(rowStart[k], stepRow[k]);
@@ -1639,17 +1603,15 @@ private:
                     continue;
                 }
                 covered = true;
-                const __m512i xs = _mm512_add_epi32(_mm512_set1_epi32(x), lanes());
-                const __m512 z =
-                    _mm512_add_ps(rowZ, _mm512_mul_ps(dzdx, _mm512_sub_ps(toFloat(xs), x0)));
-                // The step's second group is the box's unless the first is its last.
-                const bool both = x < lastX;
-                const __mmask16 group = static_cast<__mmask16>(
-                    _mm512_cmpgt_epi32_mask(_mm512_set1_epi32(pitch - x), lanes()) &
-                    (both ? 0xFFFFu : 0xFFu));
-                const __mmask16 passed =
-                    depthTest<kFunction>(kDepth ? depth + x : nullptr, in, group,
-                                         both && x + 16 <= pitch, z, write);
+                __mmask16 passed = in;
+                if (kDepth)
+                {
+                    const __m256 rowZ = rowDepth(s, y);
+                    passed = depthTest2<kFunction>(
+                        depth + x, group(x, pitch), _mm256_add_ps(rowZ, depthStep(s, x)),
+                        depth + x + 8, group(x + 8, pitch),
+                        _mm256_add_ps(rowZ, depthStep(s, x + 8)), in, write);
+                }
                 // The colour is written only when the pixels are shaded: ask for it now.
                 _mm_prefetch(reinterpret_cast<const char*>(colour + x), _MM_HINT_T0);
                 _mm_prefetch(reinterpret_cast<const char*>(colour + x + 15), _MM_HINT_T0);
