@@ -151,25 +151,26 @@ private:
     }
 
     // As GpuSimdSampler8::blockTexels for sixteen pixels: each pixel's pair of texels in a
-    // row is one 64-bit load, its offset read from memory once for both rows.
-    [[gnu::always_inline]] static inline void
-    blockTexels(const uint32_t* pixels, const uint32_t* nextRow, __m512i at, simd16::Colour16* t00,
-                simd16::Colour16* t01, simd16::Colour16* t10, simd16::Colour16* t11)
+    // row is one 64-bit element of a gather.
+    [[gnu::always_inline]] static inline void blockTexels(const uint32_t* pixels,
+                                                          const uint32_t* nextRow, __m512i at,
+                                                          simd16::Colour16* t00,
+                                                          simd16::Colour16* t01,
+                                                          simd16::Colour16* t10,
+                                                          simd16::Colour16* t11)
     {
-        const simd16::LaneStore index = simd16::storeLanes(at);
-        int64_t i[16];
-        for (int lane = 0; lane < 16; ++lane)
-            i[lane] = index.lane[lane];
-        auto row = [&i](const uint32_t* texels, simd16::Colour16* left, simd16::Colour16* right)
-        {
-            const __m512i a = join(pairs(texels, i[0], i[1]), pairs(texels, i[4], i[5]),
-                                   pairs(texels, i[8], i[9]), pairs(texels, i[12], i[13]));
-            const __m512i b = join(pairs(texels, i[2], i[3]), pairs(texels, i[6], i[7]),
-                                   pairs(texels, i[10], i[11]), pairs(texels, i[14], i[15]));
-            widenPairs(a, b, left, right);
-        };
-        row(pixels, t00, t01);
-        row(nextRow, t10, t11);
+        // Pixels 0, 1, 4, 5, 8, 9, 12, 13 then the others: the order of Colour16.
+        const __m512i order =
+            _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
+        const __m512i sorted = _mm512_permutexvar_epi32(order, at);
+        const __m256i first = _mm512_castsi512_si256(sorted);
+        const __m256i second = _mm512_extracti64x4_epi64(sorted, 1);
+        const long long* row0 = reinterpret_cast<const long long*>(pixels);
+        const long long* row1 = reinterpret_cast<const long long*>(nextRow);
+        widenPairs(_mm512_i32gather_epi64(first, row0, 4), _mm512_i32gather_epi64(second, row0, 4),
+                   t00, t01);
+        widenPairs(_mm512_i32gather_epi64(first, row1, 4), _mm512_i32gather_epi64(second, row1, 4),
+                   t10, t11);
     }
 
     // One level for all sixteen pixels, as GpuSimdSampler8::bilinear.
