@@ -10,9 +10,8 @@ namespace sys
 
 // GpuSimdSampler8 for sixteen pixels at once with AVX-512 (run only where the processor has
 // it): the same results for each pixel. It reads the eight-lane sampler's levels (its vectors
-// are widened where they are used, so a kernel sets nothing more up). Where the sixteen pixels
-// need different work (levels that differ between pixels, texels wrapping around the texture)
-// each half of eight is sampled or fetched as the eight-lane sampler does it.
+// are widened where they are used, so a kernel sets nothing more up). Where the pixels' levels
+// differ, each half of eight is sampled as the eight-lane sampler samples it.
 class GpuSimdSampler16
 {
 public:
@@ -73,14 +72,6 @@ private:
     {
         return _mm512_extractf32x8_ps(f, 1);
     }
-    [[gnu::always_inline]] static inline __m256i low(__m512i i)
-    {
-        return _mm512_castsi512_si256(i);
-    }
-    [[gnu::always_inline]] static inline __m256i high(__m512i i)
-    {
-        return _mm512_extracti64x4_epi64(i, 1);
-    }
 
     [[gnu::always_inline]] static inline __m512 scaledSquare(__m512 d, __m512 size)
     {
@@ -118,24 +109,6 @@ private:
         *weight = _mm512_maskz_mov_epi32(static_cast<__mmask16>(~atLast), fraction);
     }
 
-    // Two texel pairs of one row (64 bits each) as one 128-bit quarter.
-    [[gnu::always_inline]] static inline __m128i pairs(const uint32_t* row, int64_t first,
-                                                       int64_t second)
-    {
-        const __m128d low =
-            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + first)));
-        return _mm_castpd_si128(_mm_loadh_pd(low, reinterpret_cast<const double*>(row + second)));
-    }
-
-    // Four quarters as one vector, the first lowest.
-    [[gnu::always_inline]] static inline __m512i join(__m128i q0, __m128i q1, __m128i q2,
-                                                      __m128i q3)
-    {
-        const __m256i low = _mm256_inserti128_si256(_mm256_castsi128_si256(q0), q1, 1);
-        const __m256i high = _mm256_inserti128_si256(_mm256_castsi128_si256(q2), q3, 1);
-        return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
-    }
-
     // As GpuSimdSampler8::widenPairs: the left and the right texels of pairs in the order of
     // Colour16, as 16 bits.
     [[gnu::always_inline]] static inline void
@@ -150,27 +123,27 @@ private:
         *right = {_mm512_shuffle_epi8(a, rightBytes), _mm512_shuffle_epi8(b, rightBytes)};
     }
 
-    // As GpuSimdSampler8::blockTexels for sixteen pixels: each pixel's pair of texels in a
-    // row is one 64-bit element of a gather.
-    [[gnu::always_inline]] static inline void blockTexels(const uint32_t* pixels,
-                                                          const uint32_t* nextRow, __m512i at,
-                                                          simd16::Colour16* t00,
-                                                          simd16::Colour16* t01,
-                                                          simd16::Colour16* t10,
-                                                          simd16::Colour16* t11)
+    // The texels left and right of sixteen pixels in one texture row (at: row offset + x of
+    // the left texels). When no left texel is the last of its row, each pixel's pair is one
+    // 64-bit element of a gather (the processors with AVX-512 gather faster than they load the
+    // pairs one by one); else left and right are gathered apart, the right wrapped (x1).
+    [[gnu::always_inline]] static inline void rowTexels(const uint32_t* pixels, __m512i at,
+                                                        __m512i right, bool wraps,
+                                                        simd16::Colour16* t0, simd16::Colour16* t1)
     {
+        if (wraps)
+        {
+            *t0 = simd16::widen(_mm512_i32gather_epi32(at, pixels, 4));
+            *t1 = simd16::widen(_mm512_i32gather_epi32(right, pixels, 4));
+            return;
+        }
         // Pixels 0, 1, 4, 5, 8, 9, 12, 13 then the others: the order of Colour16.
         const __m512i order =
             _mm512_setr_epi32(0, 1, 4, 5, 8, 9, 12, 13, 2, 3, 6, 7, 10, 11, 14, 15);
         const __m512i sorted = _mm512_permutexvar_epi32(order, at);
-        const __m256i first = _mm512_castsi512_si256(sorted);
-        const __m256i second = _mm512_extracti64x4_epi64(sorted, 1);
-        const long long* row0 = reinterpret_cast<const long long*>(pixels);
-        const long long* row1 = reinterpret_cast<const long long*>(nextRow);
-        widenPairs(_mm512_i32gather_epi64(first, row0, 4), _mm512_i32gather_epi64(second, row0, 4),
-                   t00, t01);
-        widenPairs(_mm512_i32gather_epi64(first, row1, 4), _mm512_i32gather_epi64(second, row1, 4),
-                   t10, t11);
+        const long long* pairs = reinterpret_cast<const long long*>(pixels);
+        widenPairs(_mm512_i32gather_epi64(_mm512_castsi512_si256(sorted), pairs, 4),
+                   _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(sorted, 1), pairs, 4), t0, t1);
     }
 
     // One level for all sixteen pixels, as GpuSimdSampler8::bilinear.
@@ -194,38 +167,18 @@ private:
         const __m512 scale = _mm512_set1_ps(256.0f);
         const __m512i fu = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tu, floorU), scale));
         const __m512i fv = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tv, floorV), scale));
+        const __m512i one = _mm512_set1_epi32(1);
         const __m512i x0 = _mm512_and_si512(x, maskU);
-        const __m512i yMasked = _mm512_and_si512(y, maskV);
-        const __m512i row0 = _mm512_sll_epi32(yMasked, l.shift);
-        const __mmask16 wrapU = _mm512_cmpeq_epi32_mask(x0, maskU);
-        const __mmask16 wrapV = _mm512_cmpeq_epi32_mask(yMasked, maskV);
+        const __m512i row0 = _mm512_sll_epi32(_mm512_and_si512(y, maskV), l.shift);
+        const __m512i row1 =
+            _mm512_sll_epi32(_mm512_and_si512(_mm512_add_epi32(y, one), maskV), l.shift);
+        const bool wraps = _mm512_cmpeq_epi32_mask(x0, maskU) != 0;
+        const __m512i x1 = _mm512_and_si512(_mm512_add_epi32(x, one), maskU);
         simd16::Colour16 t00, t01, t10, t11;
-        if ((wrapU | wrapV) == 0)
-            blockTexels(l.pixels, l.nextRow, _mm512_add_epi32(row0, x0), &t00, &t01, &t10, &t11);
-        else
-        {
-            // Some texels wrap around the texture: each half's rows as the eight-lane sampler
-            // reads them.
-            const __m512i one = _mm512_set1_epi32(1);
-            const __m512i x1 = _mm512_and_si512(_mm512_add_epi32(x, one), maskU);
-            const __m512i row1 =
-                _mm512_sll_epi32(_mm512_and_si512(_mm512_add_epi32(y, one), maskV), l.shift);
-            simd8::Colour8 h00[2], h01[2], h10[2], h11[2];
-            for (int h = 0; h < 2; ++h)
-            {
-                const __m256i r0 = h == 0 ? low(row0) : high(row0);
-                const __m256i r1 = h == 0 ? low(row1) : high(row1);
-                const __m256i a = h == 0 ? low(x0) : high(x0);
-                const __m256i b = h == 0 ? low(x1) : high(x1);
-                const bool wraps = (wrapU >> (8 * h) & 0xFF) != 0;
-                GpuSimdSampler8::rowTexels(l.pixels, r0, a, b, wraps, &h00[h], &h01[h]);
-                GpuSimdSampler8::rowTexels(l.pixels, r1, a, b, wraps, &h10[h], &h11[h]);
-            }
-            t00 = simd16::join(h00[0], h00[1]);
-            t01 = simd16::join(h01[0], h01[1]);
-            t10 = simd16::join(h10[0], h10[1]);
-            t11 = simd16::join(h11[0], h11[1]);
-        }
+        rowTexels(l.pixels, _mm512_add_epi32(row0, x0), _mm512_add_epi32(row0, x1), wraps, &t00,
+                  &t01);
+        rowTexels(l.pixels, _mm512_add_epi32(row1, x0), _mm512_add_epi32(row1, x1), wraps, &t10,
+                  &t11);
         const simd16::Weights16 wu = simd16::spreadWeights(fu);
         return simd16::lerp(simd16::lerp(t00, t01, wu), simd16::lerp(t10, t11, wu),
                             simd16::spreadWeights(fv));
