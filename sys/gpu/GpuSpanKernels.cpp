@@ -870,6 +870,42 @@ protected: // SixteenLaneKernel shades with the same set-up
     simd8::Colour8 m_flat;
 };
 
+template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend> class SixteenLanes;
+
+// EightPixelKernel with sixteen-lane passes (run only where the processor has AVX-512): the
+// same set-up, and each sixteen of the queue shaded in one pass by SixteenLanes, which reads
+// the set-up at twice the width where it is used and takes the same steps for each pixel, so
+// the same colours to the bit (the eight-lane kernel shades them as two groups of eight).
+// Eight pixels or fewer after the last sixteen are the eight-lane kernel's. Only the passes
+// are built for AVX-512, so that a small triangle of eight pixels or fewer, the most common,
+// runs no AVX-512 code and makes no call for it.
+template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend>
+class SixteenLaneKernel : public EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>
+{
+    using Eight = EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
+    using Lanes = SixteenLanes<kTex0, kAlphaMod0, kTex1, kBlend>;
+    friend Lanes;
+
+public:
+    SixteenLaneKernel(const SpanSetup& setup, const PixelConfig& config) : Eight(setup, config) {}
+
+    void shadeQueue(PixelQueue* queue)
+    {
+        if (queue->count == 0)
+            return;
+        queue->pad();
+        int i = 0;
+        for (; i + 8 < queue->count; i += 16)
+        {
+            const int left = queue->count - i;
+            Lanes::shade(*this, queue->xy + i, left < 16 ? left : 16);
+        }
+        if (i < queue->count)
+            this->shadeEight(queue->xy + i, queue->count - i);
+        queue->count = 0;
+    }
+};
+
 ZEZOV_AVX2_END
 
 ZEZOV_AVX512_BEGIN
@@ -896,43 +932,37 @@ ZEZOV_AVX512_BEGIN
         _mm512_add_ps(_mm512_mul_ps(clamped, _mm512_set1_ps(255.0f)), _mm512_set1_ps(0.5f)));
 }
 
-// EightPixelKernel sixteen pixels at a time with AVX-512 (run only where the processor has it):
-// the same set-up, read at twice the width where it is used, and the same steps for each
-// pixel, so the same colours to the bit. Each full sixteen of the queue is one pass (the
-// eight-lane kernel shades it as two groups of eight); what is left after them, eight pixels
-// at most, is the eight-lane kernel's.
-template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend>
-class SixteenLaneKernel : public EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>
+// The sixteen-lane pass of SixteenLaneKernel, with AVX-512.
+template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend> class SixteenLanes
 {
-    using Eight = EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
+    using Kernel = SixteenLaneKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
 
 public:
-    SixteenLaneKernel(const SpanSetup& setup, const PixelConfig& config) : Eight(setup, config) {}
-
-    void shadeQueue(PixelQueue* queue)
+    // Sixteen queued pixels; `lanes` of them (more than eight) are real.
+    static void shade(const Kernel& k, const int32_t* queued, int lanes)
     {
-        if (queue->count == 0)
-            return;
-        queue->pad();
-        int i = 0;
-        for (; i + 8 < queue->count; i += 16)
-        {
-            const int left = queue->count - i;
-            shadeSixteen(queue->xy + i, left < 16 ? left : 16);
-        }
-        if (i < queue->count)
-            this->shadeEight(queue->xy + i, queue->count - i);
-        queue->count = 0;
+        const __m512i xy = _mm512_loadu_si512(queued);
+        // As EightPixelKernel::pixelPosition.
+        const __m512 x = _mm512_cvtepi32_ps(_mm512_and_si512(xy, _mm512_set1_epi32(0xFFFF)));
+        const __m512 y = _mm512_cvtepi32_ps(_mm512_srli_epi32(xy, 16));
+        const __m512 dx = _mm512_sub_ps(x, twice(k.m_origin.x));
+        const __m512 dy = _mm512_sub_ps(y, twice(k.m_origin.y));
+        const __m512 w = k.m_affine
+                             ? twice(k.m_w)
+                             : _mm512_div_ps(_mm512_set1_ps(1.0f), planeAt(k.m_q, dx, dy));
+        write(k, xy, stages(k, dx, dy, w), lanes);
     }
 
 private:
-    [[gnu::always_inline]] inline simd16::Colour16 diffuse(__m512 dx, __m512 dy, __m512 w) const
+    [[gnu::always_inline]] static inline simd16::Colour16 diffuse(const Kernel& k, __m512 dx,
+                                                                  __m512 dy, __m512 w)
     {
-        if (this->s.flatColour)
-            return simd16::twice(this->m_flat);
+        if (k.s.flatColour)
+            return simd16::twice(k.m_flat);
         __m512i channel[4]; // red, green, blue, alpha
-        for (int k = 0; k < 4; ++k)
-            channel[k] = toBytes16(_mm512_mul_ps(planeAt(this->m_colour[k], dx, dy), w));
+        for (int channelIndex = 0; channelIndex < 4; ++channelIndex)
+            channel[channelIndex] =
+                toBytes16(_mm512_mul_ps(planeAt(k.m_colour[channelIndex], dx, dy), w));
         // As EightPixelKernel::diffuse, in each 128-bit quarter.
         const __m512i bg = _mm512_packs_epi32(channel[2], channel[1]);
         const __m512i ra = _mm512_packs_epi32(channel[0], channel[3]);
@@ -940,48 +970,50 @@ private:
         return {_mm512_unpacklo_epi16(br, ga), _mm512_unpackhi_epi16(br, ga)};
     }
 
-    [[gnu::always_inline]] inline simd16::Colour16 texture(int stage, __m512 dx, __m512 dy,
-                                                           __m512 w) const
+    [[gnu::always_inline]] static inline simd16::Colour16 texture(const Kernel& k, int stage,
+                                                                  __m512 dx, __m512 dy, __m512 w)
     {
-        const GpuSimdSampler16 sampler(this->m_samplers[stage]);
-        const __m512 u = _mm512_mul_ps(planeAt(this->m_u[stage], dx, dy), w);
-        const __m512 v = _mm512_mul_ps(planeAt(this->m_v[stage], dx, dy), w);
-        const bool tame = !this->s.modestTexCoords;
-        if (this->s.fixedLod[stage])
+        const GpuSimdSampler16 sampler(k.m_samplers[stage]);
+        const __m512 u = _mm512_mul_ps(planeAt(k.m_u[stage], dx, dy), w);
+        const __m512 v = _mm512_mul_ps(planeAt(k.m_v[stage], dx, dy), w);
+        const bool tame = !k.s.modestTexCoords;
+        if (k.s.fixedLod[stage])
             return sampler.sampleFixed(u, v, tame);
         auto derivative = [w](__m256 d, __m512 value, __m256 dq)
         { return _mm512_mul_ps(_mm512_sub_ps(twice(d), _mm512_mul_ps(value, twice(dq))), w); };
-        const Plane8 &pu = this->m_u[stage], &pv = this->m_v[stage], &q = this->m_q;
+        const Plane8 &pu = k.m_u[stage], &pv = k.m_v[stage], &q = k.m_q;
         const __m512 lod = sampler.levelOfDetail(
             derivative(pu.ddx, u, q.ddx), derivative(pv.ddx, v, q.ddx),
             derivative(pu.ddy, u, q.ddy), derivative(pv.ddy, v, q.ddy));
         return sampler.sample(u, v, lod, tame);
     }
 
-    [[gnu::always_inline]] inline simd16::Colour16 stages(__m512 dx, __m512 dy, __m512 w) const
+    [[gnu::always_inline]] static inline simd16::Colour16 stages(const Kernel& k, __m512 dx,
+                                                                 __m512 dy, __m512 w)
     {
-        simd16::Colour16 current = diffuse(dx, dy, w);
+        simd16::Colour16 current = diffuse(k, dx, dy, w);
         if (kTex0)
         {
-            const simd16::Colour16 tex = texture(0, dx, dy, w);
+            const simd16::Colour16 tex = texture(k, 0, dx, dy, w);
             const simd16::Colour16 product =
-                this->m_white ? tex : simd16::modulate(tex, current);
+                k.m_white ? tex : simd16::modulate(tex, current);
             current = kAlphaMod0 ? product : simd16::withAlphaOf(product, current);
         }
         if (kTex1)
         {
-            const simd16::Colour16 product = simd16::modulate(texture(1, dx, dy, w), current);
-            current = this->m_alphaMod1 ? product : simd16::withAlphaOf(product, current);
+            const simd16::Colour16 product = simd16::modulate(texture(k, 1, dx, dy, w), current);
+            current = k.m_alphaMod1 ? product : simd16::withAlphaOf(product, current);
         }
         return current;
     }
 
     // As EightPixelKernel::blend; run: the sixteen pixels are consecutive in one row, from
     // at's first lane.
-    [[gnu::always_inline]] inline __m512i blend(const simd16::Colour16& source, __m512i at,
-                                                bool run) const
+    [[gnu::always_inline]] static inline __m512i blend(const Kernel& k,
+                                                       const simd16::Colour16& source, __m512i at,
+                                                       bool run)
     {
-        const PixelConfig& c = this->c;
+        const PixelConfig& c = k.c;
         const uint32_t opaque = c.targetAlpha ? 0u : 0xFF000000u;
         const __m512i old = run ? _mm512_loadu_si512(c.colour + _mm512_cvtsi512_si32(at))
                                 : _mm512_i32gather_epi32(at, c.colour, 4);
@@ -997,27 +1029,12 @@ private:
         return simd16::narrow({_mm512_adds_epu16(s1.lo, d1.lo), _mm512_adds_epu16(s1.hi, d1.hi)});
     }
 
-    // Sixteen queued pixels; `lanes` of them (more than eight) are real.
-    void shadeSixteen(const int32_t* queued, int lanes)
+    [[gnu::always_inline]] static inline void write(const Kernel& k, __m512i xy,
+                                                    const simd16::Colour16& shaded, int lanes)
     {
-        const __m512i xy = _mm512_loadu_si512(queued);
-        // As EightPixelKernel::pixelPosition.
-        const __m512 x = _mm512_cvtepi32_ps(_mm512_and_si512(xy, _mm512_set1_epi32(0xFFFF)));
-        const __m512 y = _mm512_cvtepi32_ps(_mm512_srli_epi32(xy, 16));
-        const __m512 dx = _mm512_sub_ps(x, twice(this->m_origin.x));
-        const __m512 dy = _mm512_sub_ps(y, twice(this->m_origin.y));
-        const __m512 w = this->m_affine
-                             ? twice(this->m_w)
-                             : _mm512_div_ps(_mm512_set1_ps(1.0f), planeAt(this->m_q, dx, dy));
-        write(xy, stages(dx, dy, w), lanes);
-    }
-
-    [[gnu::always_inline]] inline void write(__m512i xy, const simd16::Colour16& shaded,
-                                             int lanes)
-    {
-        uint32_t* colour = this->c.colour;
+        uint32_t* colour = k.c.colour;
         const __m512i at =
-            _mm512_madd_epi16(xy, _mm512_set1_epi32(1 | this->c.colourPitch << 16));
+            _mm512_madd_epi16(xy, _mm512_set1_epi32(1 | k.c.colourPitch << 16));
         // A run along a row (large triangles queue whole groups of a row) is read and written
         // with one load and one store.
         const __m512i first = _mm512_broadcastd_epi32(_mm512_castsi512_si128(xy));
@@ -1026,7 +1043,7 @@ private:
                                                       13, 14, 15));
         const bool run = lanes == 16 && _mm512_cmpneq_epi32_mask(xy, along) == 0;
         const __m512i result =
-            kBlend != BlendKind::none ? blend(shaded, at, run) : simd16::narrow(shaded);
+            kBlend != BlendKind::none ? blend(k, shaded, at, run) : simd16::narrow(shaded);
         if (run)
         {
             _mm512_storeu_si512(colour + _mm512_cvtsi512_si32(at), result);
@@ -1625,13 +1642,16 @@ Kernel entries(bool wide, bool sixteen)
     if constexpr (kTex0 || kTex1)
         if (wide)
         {
+            using EightKernel = EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
             if (sixteen)
             {
+                // Sixteen lanes for the spans of large triangles, whose queues are long. Small
+                // triangles' few pixels stay eight-lane work: measured, sixteen-lane passes
+                // gained them nothing sure.
                 using SixteenKernel = SixteenLaneKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
                 return {Entries<SixteenKernel, kDepth>::spans,
-                        Entries8<SixteenKernel, kDepth>::triangle};
+                        Entries8<EightKernel, kDepth>::triangle};
             }
-            using EightKernel = EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
             return {Entries<EightKernel, kDepth>::spans, Entries8<EightKernel, kDepth>::triangle};
         }
     if constexpr (!kTex0 && !kTex1 && kBlend == BlendKind::none)
