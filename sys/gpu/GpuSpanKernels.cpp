@@ -895,6 +895,14 @@ public:
             return;
         queue->pad();
         int i = 0;
+        // Two sixteens at a time with one texture; with two, a pass's registers are too many
+        // for two at once (measured slower).
+        if constexpr (!kTex1)
+            for (; i + 24 < queue->count; i += 32)
+            {
+                const int left = queue->count - i - 16;
+                Lanes::shadeTwo(*this, queue->xy + i, left < 16 ? left : 16);
+            }
         for (; i + 8 < queue->count; i += 16)
         {
             const int left = queue->count - i;
@@ -942,18 +950,38 @@ public:
     static void shade(const Kernel& k, const int32_t* queued, int lanes)
     {
         const __m512i xy = _mm512_loadu_si512(queued);
-        // As EightPixelKernel::pixelPosition.
-        const __m512 x = _mm512_cvtepi32_ps(_mm512_and_si512(xy, _mm512_set1_epi32(0xFFFF)));
-        const __m512 y = _mm512_cvtepi32_ps(_mm512_srli_epi32(xy, 16));
-        const __m512 dx = _mm512_sub_ps(x, twice(k.m_origin.x));
-        const __m512 dy = _mm512_sub_ps(y, twice(k.m_origin.y));
-        const __m512 w = k.m_affine
-                             ? twice(k.m_w)
-                             : _mm512_div_ps(_mm512_set1_ps(1.0f), planeAt(k.m_q, dx, dy));
+        __m512 dx, dy, w;
+        pixelPosition(k, xy, &dx, &dy, &w);
         write(k, xy, stages(k, dx, dy, w), lanes);
     }
 
+    // Two sixteens: the first full, `lanes` of the second (more than eight) real. Their work
+    // is independent, so the processor overlaps one's waits (gathers) with the other's work.
+    static void shadeTwo(const Kernel& k, const int32_t* queued, int lanes)
+    {
+        const __m512i xy0 = _mm512_loadu_si512(queued), xy1 = _mm512_loadu_si512(queued + 16);
+        __m512 dx0, dy0, w0, dx1, dy1, w1;
+        pixelPosition(k, xy0, &dx0, &dy0, &w0);
+        pixelPosition(k, xy1, &dx1, &dy1, &w1);
+        const simd16::Colour16 shaded0 = stages(k, dx0, dy0, w0);
+        const simd16::Colour16 shaded1 = stages(k, dx1, dy1, w1);
+        write(k, xy0, shaded0, 16);
+        write(k, xy1, shaded1, lanes);
+    }
+
 private:
+    // As EightPixelKernel::pixelPosition.
+    [[gnu::always_inline]] static inline void pixelPosition(const Kernel& k, __m512i xy,
+                                                            __m512* dx, __m512* dy, __m512* w)
+    {
+        const __m512 x = _mm512_cvtepi32_ps(_mm512_and_si512(xy, _mm512_set1_epi32(0xFFFF)));
+        const __m512 y = _mm512_cvtepi32_ps(_mm512_srli_epi32(xy, 16));
+        *dx = _mm512_sub_ps(x, twice(k.m_origin.x));
+        *dy = _mm512_sub_ps(y, twice(k.m_origin.y));
+        *w = k.m_affine ? twice(k.m_w)
+                        : _mm512_div_ps(_mm512_set1_ps(1.0f), planeAt(k.m_q, *dx, *dy));
+    }
+
     [[gnu::always_inline]] static inline simd16::Colour16 diffuse(const Kernel& k, __m512 dx,
                                                                   __m512 dy, __m512 w)
     {
