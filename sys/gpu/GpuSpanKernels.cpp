@@ -1515,6 +1515,102 @@ template <typename Kernel, bool kDepth> struct Entries8
     }
 };
 
+// Spans of the eight-pixel kernels (the rows of large triangles: layers across the screen),
+// covered and depth-tested eight aligned pixels at a time (a group never leaves its 64-pixel
+// screen tile) by the same sums as Coverage::coverSpans, so the same pixels pass with the same
+// depths, queued in the same order.
+template <typename Kernel, bool kDepth> struct SpanEntries8
+{
+    static uint32_t spans(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
+    {
+        switch (kDepth ? c.depthFunc : Compare::always)
+        {
+        case Compare::never:
+            return 0;
+        case Compare::less:
+            return cover<Compare::less>(s, c, spans, count);
+        case Compare::equal:
+            return cover<Compare::equal>(s, c, spans, count);
+        case Compare::lessEqual:
+            return cover<Compare::lessEqual>(s, c, spans, count);
+        case Compare::greater:
+            return cover<Compare::greater>(s, c, spans, count);
+        case Compare::notEqual:
+            return cover<Compare::notEqual>(s, c, spans, count);
+        case Compare::greaterEqual:
+            return cover<Compare::greaterEqual>(s, c, spans, count);
+        default:
+            return cover<Compare::always>(s, c, spans, count);
+        }
+    }
+
+    template <Compare kFunction>
+    static uint32_t cover(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
+    {
+        Kernel kernel(s, c);
+        PixelQueue queue;
+        uint32_t written = 0;
+        int queued = 0; // apart from the queue: its entries' stores may alias anything
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256 x0 = _mm256_set1_ps(s.x0), dzdx = _mm256_set1_ps(s.dzdx);
+        const int32_t depthPitch = c.depthPitch;
+        const bool depthWrite = c.depthWrite;
+        for (int i = 0; i < count; ++i)
+        {
+            const Span& span = spans[i];
+            const __m256 rowZ = _mm256_set1_ps(depthRowBase(s, span.y));
+            float* depth = kDepth ? c.depth + static_cast<size_t>(span.y) * depthPitch : nullptr;
+            const uint32_t* colour = c.colour + static_cast<size_t>(span.y) * c.colourPitch;
+            const __m256i first = _mm256_set1_epi32(span.xl - 1), end = _mm256_set1_epi32(span.xr);
+            const int32_t y = span.y << 16;
+            for (int32_t x = span.xl & ~7; x < span.xr; x += 8)
+            {
+                const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lanes);
+                __m256 pass = _mm256_castsi256_ps(_mm256_and_si256(
+                    _mm256_cmpgt_epi32(xs, first), _mm256_cmpgt_epi32(end, xs)));
+                if (kDepth)
+                {
+                    // depthAt, eight pixels at a time.
+                    const __m256 dx = _mm256_sub_ps(_mm256_cvtepi32_ps(xs), x0);
+                    const __m256 z = _mm256_add_ps(rowZ, _mm256_mul_ps(dzdx, dx));
+                    const bool inRow = x + 8 <= depthPitch;
+                    const __m256 old =
+                        inRow ? _mm256_loadu_ps(depth + x) : loadDepth8(depth, x, depthPitch);
+                    pass = _mm256_and_ps(pass, depthPasses8<kFunction>(z, old));
+                    // The group lies inside this thread's tile, so writing its other lanes
+                    // back unchanged is safe; shading never reads the depth.
+                    if (depthWrite)
+                    {
+                        if (inRow)
+                            _mm256_storeu_ps(depth + x, _mm256_blendv_ps(old, z, pass));
+                        else
+                            storeDepth8(depth, x, depthPitch, z, old, pass);
+                    }
+                }
+                // The colour is written only when the pixels are shaded: ask for it now.
+                _mm_prefetch(reinterpret_cast<const char*>(colour + x), _MM_HINT_T0);
+                const int mask = _mm256_movemask_ps(pass);
+                const __m256i laneList = _mm256_cvtepu8_epi32(
+                    _mm_cvtsi64_si128(static_cast<long long>(kLaneLists8.lanes[mask])));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(queue.xy + queued),
+                                    _mm256_add_epi32(_mm256_set1_epi32(x | y), laneList));
+                queued += kLaneLists8.counts[mask];
+                if (queued > PixelQueue::kCapacity - 8)
+                {
+                    queue.count = queued;
+                    written += static_cast<uint32_t>(queued);
+                    queued = 0;
+                    kernel.shadeQueue(&queue);
+                }
+            }
+        }
+        queue.count = queued;
+        written += static_cast<uint32_t>(queued);
+        kernel.shadeQueue(&queue);
+        return written;
+    }
+};
+
 ZEZOV_AVX2_END
 
 // Writes the lanes of `mask` of four colours of a row; past the end of the row (pitch)
@@ -1677,10 +1773,11 @@ Kernel entries(bool wide, bool sixteen)
                 // triangles' few pixels stay eight-lane work: measured, sixteen-lane passes
                 // gained them nothing sure.
                 using SixteenKernel = SixteenLaneKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
-                return {Entries<SixteenKernel, kDepth>::spans,
+                return {SpanEntries8<SixteenKernel, kDepth>::spans,
                         Entries8<EightKernel, kDepth>::triangle};
             }
-            return {Entries<EightKernel, kDepth>::spans, Entries8<EightKernel, kDepth>::triangle};
+            return {SpanEntries8<EightKernel, kDepth>::spans,
+                    Entries8<EightKernel, kDepth>::triangle};
         }
     if constexpr (!kTex0 && !kTex1 && kBlend == BlendKind::none)
         return {FlatEntries<kDepth>::spans, FlatEntries<kDepth>::triangle};
