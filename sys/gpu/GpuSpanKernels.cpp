@@ -877,8 +877,7 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend> class Sixte
 // the set-up at twice the width where it is used and takes the same steps for each pixel, so
 // the same colours to the bit (the eight-lane kernel shades them as two groups of eight).
 // Eight pixels or fewer after the last sixteen are the eight-lane kernel's. Only the passes
-// are built for AVX-512, so that a small triangle of eight pixels or fewer, the most common,
-// runs no AVX-512 code and makes no call for it.
+// are built for AVX-512: the set-up and the queue stay inline in the entries that use it.
 template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend>
 class SixteenLaneKernel : public EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>
 {
