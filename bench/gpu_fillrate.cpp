@@ -376,13 +376,16 @@ sys::GpuTexture* makeAnchorTexture(sys::GpuDevice* device, const std::vector<Anc
     return texture;
 }
 
-void anchorCase(benchmark::State& state, AnchorCase which)
+// sixteenLanes: the pixel work may run sixteen lanes at a time where the processor can (the
+// device's default); off, the same frames eight lanes at a time, to compare in one process.
+void anchorCase(benchmark::State& state, AnchorCase which, bool sixteenLanes = true)
 {
     const AnchorWorkload& workload = AnchorWorkload::get();
     const std::vector<AnchorVertex>& vertices = workload.vertices[which];
     // RGBA8 target as the anchor's, cleared to its colour.
     Bench b(sys::Format::a8r8g8b8);
     sys::GpuDevice* d = b.device;
+    d->setSixteenLanePixelWork(sixteenLanes);
     sys::GpuTexture* textures[2] = {makeAnchorTexture(d, workload.textures[0]),
                                     makeAnchorTexture(d, workload.textures[1])};
     sys::GpuVertexBuffer* buffer = nullptr;
@@ -475,6 +478,41 @@ BENCHMARK(anchor_two_textures)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(anchor_scene)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The textured cases eight lanes at a time (the same frames), beside the cases above.
+void anchor_textured_eight_lanes(benchmark::State& s)
+{
+    anchorCase(s, kAnchorTextured, false);
+}
+void anchor_blend_eight_lanes(benchmark::State& s)
+{
+    anchorCase(s, kAnchorBlend, false);
+}
+void anchor_two_textures_eight_lanes(benchmark::State& s)
+{
+    anchorCase(s, kAnchorTwoTextures, false);
+}
+void anchor_scene_eight_lanes(benchmark::State& s)
+{
+    anchorCase(s, kAnchorScene, false);
+}
+
+BENCHMARK(anchor_textured_eight_lanes)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(anchor_blend_eight_lanes)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(anchor_two_textures_eight_lanes)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(anchor_scene_eight_lanes)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // ---------------------------------------------------------------------------------------------
 // The device's own cases: perspective layers and right triangles with the 24-byte vertex.
