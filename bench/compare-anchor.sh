@@ -56,7 +56,9 @@ runAnchor() { # cpus threads
 
 # One device run: "case ms" lines.
 runDevice() { # cpus
-    taskset -c "$1" "$bench" --benchmark_filter='^anchor_' --benchmark_min_time="$seconds" \
+    # The anchor's own cases only (not the benchmark's variants of them).
+    taskset -c "$1" "$bench" --benchmark_filter='^anchor_(flat|textured|blend|two_textures|scene)/' \
+        --benchmark_min_time="$seconds" \
         --benchmark_format=csv 2>/dev/null |
         awk -F, '$1 ~ /^"anchor_/ { n = $1; gsub(/"|anchor_|\/process_time|\/real_time/, "", n); print n, $3; print n "_cpu", $4 }'
 }

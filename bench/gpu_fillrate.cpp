@@ -376,7 +376,8 @@ sys::GpuTexture* makeAnchorTexture(sys::GpuDevice* device, const std::vector<Anc
     return texture;
 }
 
-// sixteenLanes: the device may work sixteen lanes at a time where the processor has AVX-512.
+// sixteenLanes: the pixel work may run sixteen lanes at a time where the processor can (the
+// device's default); off, the same frames eight lanes at a time, to compare in one process.
 void anchorCase(benchmark::State& state, AnchorCase which, bool sixteenLanes = true)
 {
     const AnchorWorkload& workload = AnchorWorkload::get();
@@ -468,12 +469,6 @@ void anchor_scene(benchmark::State& s)
 {
     anchorCase(s, kAnchorScene);
 }
-// The scene without the sixteen-lane work, to compare the two in one run (with
-// --benchmark_enable_random_interleaving their repetitions alternate).
-void anchor_scene_eight_lanes(benchmark::State& s)
-{
-    anchorCase(s, kAnchorScene, false);
-}
 
 BENCHMARK(anchor_flat)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(anchor_textured)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -483,6 +478,37 @@ BENCHMARK(anchor_two_textures)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(anchor_scene)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The textured cases eight lanes at a time (the same frames), beside the cases above.
+void anchor_textured_eight_lanes(benchmark::State& s)
+{
+    anchorCase(s, kAnchorTextured, false);
+}
+void anchor_blend_eight_lanes(benchmark::State& s)
+{
+    anchorCase(s, kAnchorBlend, false);
+}
+void anchor_two_textures_eight_lanes(benchmark::State& s)
+{
+    anchorCase(s, kAnchorTwoTextures, false);
+}
+void anchor_scene_eight_lanes(benchmark::State& s)
+{
+    anchorCase(s, kAnchorScene, false);
+}
+
+BENCHMARK(anchor_textured_eight_lanes)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(anchor_blend_eight_lanes)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(anchor_two_textures_eight_lanes)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(anchor_scene_eight_lanes)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

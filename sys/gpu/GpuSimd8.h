@@ -19,14 +19,22 @@
 // byte and word, double and quad word, and 128/256-bit forms) and may run only where
 // simd8::hasAvx512 says the processor has all four.
 #if defined(__clang__)
+// _Pragma takes one string literal: the pragma is written as tokens and made one string, so
+// that the target list may be split over lines.
+#define ZEZOV_PRAGMA(text) _Pragma(#text)
 #define ZEZOV_AVX512_BEGIN                                                                         \
-    _Pragma("clang attribute push(__attribute__((target(\"avx2,avx512f,avx512bw,avx512dq,"      \
-            "avx512vl\"))), apply_to = function)")
+    ZEZOV_PRAGMA(clang attribute push(__attribute__((target("avx2,avx512f,avx512bw,"             \
+                                                            "avx512dq,avx512vl"))),                \
+                                      apply_to = function))
 #define ZEZOV_AVX512_END _Pragma("clang attribute pop")
 #else
+// GCC 12's 512-bit intrinsics pass an "undefined" vector as the unused merge operand, which it
+// then reports as used uninitialized where they are inlined: not a fault of the code here.
 #define ZEZOV_AVX512_BEGIN                                                                         \
-    _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,avx512f,avx512bw,avx512dq,avx512vl\")")
-#define ZEZOV_AVX512_END _Pragma("GCC pop_options")
+    _Pragma("GCC push_options") _Pragma("GCC target(\"avx2,avx512f,avx512bw,avx512dq,avx512vl\")") \
+        _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wuninitialized\"")     \
+            _Pragma("GCC diagnostic ignored \"-Wmaybe-uninitialized\"")
+#define ZEZOV_AVX512_END _Pragma("GCC diagnostic pop") _Pragma("GCC pop_options")
 #endif
 
 // AVX2 helpers of the specialised pixel functions that shade eight pixels at a time: the

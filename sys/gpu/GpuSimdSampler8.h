@@ -82,6 +82,9 @@ public:
     }
 
 private:
+    // GpuSimdSampler16 samples sixteen pixels at once from this sampler's levels.
+    friend class GpuSimdSampler16;
+
     // One level's sizes in every lane.
     struct LevelVectors
     {

@@ -1,6 +1,7 @@
 #include "sys/gpu/GpuSpanKernels.h"
 
 #include "sys/gpu/GpuSimdSampler.h"
+#include "sys/gpu/GpuSimdSampler16.h"
 #include "sys/gpu/GpuSimdSampler8.h"
 
 #include <algorithm>
@@ -659,7 +660,7 @@ public:
         queue->count = 0;
     }
 
-private:
+protected: // SixteenLaneKernel shades with the same set-up
     Plane8 attributePlane(int k) const { return Plane8::of(s.a[k], s.dadx[k], s.dady[k]); }
 
     // a == 0.0f && b == 0.0f (+0 or -0; never NaN), by their bits: fewer instructions than the
@@ -869,7 +870,222 @@ private:
     simd8::Colour8 m_flat;
 };
 
+template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend> class SixteenLanes;
+
+// EightPixelKernel with sixteen-lane passes (run only where the processor has AVX-512): the
+// same set-up, and each sixteen of the queue shaded in one pass by SixteenLanes, which reads
+// the set-up at twice the width where it is used and takes the same steps for each pixel, so
+// the same colours to the bit (the eight-lane kernel shades them as two groups of eight).
+// Eight pixels or fewer after the last sixteen are the eight-lane kernel's. Only the passes
+// are built for AVX-512: the set-up and the queue stay inline in the entries that use it.
+template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend>
+class SixteenLaneKernel : public EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>
+{
+    using Eight = EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
+    using Lanes = SixteenLanes<kTex0, kAlphaMod0, kTex1, kBlend>;
+    friend Lanes;
+
+public:
+    SixteenLaneKernel(const SpanSetup& setup, const PixelConfig& config) : Eight(setup, config) {}
+
+    void shadeQueue(PixelQueue* queue)
+    {
+        if (queue->count == 0)
+            return;
+        queue->pad();
+        int i = 0;
+        // Two sixteens at a time with one texture; with two, a pass's registers are too many
+        // for two at once (measured slower).
+        if constexpr (!kTex1)
+            for (; i + 24 < queue->count; i += 32)
+            {
+                const int left = queue->count - i - 16;
+                Lanes::shadeTwo(*this, queue->xy + i, left < 16 ? left : 16);
+            }
+        for (; i + 8 < queue->count; i += 16)
+        {
+            const int left = queue->count - i;
+            Lanes::shade(*this, queue->xy + i, left < 16 ? left : 16);
+        }
+        if (i < queue->count)
+            this->shadeEight(queue->xy + i, queue->count - i);
+        queue->count = 0;
+    }
+};
+
 ZEZOV_AVX2_END
+
+ZEZOV_AVX512_BEGIN
+
+// An eight-lane vector in both halves of a sixteen-lane one.
+[[gnu::always_inline]] inline __m512 twice(__m256 v)
+{
+    return _mm512_broadcast_f32x8(v);
+}
+
+// Plane8::at for sixteen pixels.
+[[gnu::always_inline]] inline __m512 planeAt(const Plane8& p, __m512 dx, __m512 dy)
+{
+    return _mm512_add_ps(_mm512_add_ps(twice(p.value), _mm512_mul_ps(twice(p.ddy), dy)),
+                         _mm512_mul_ps(twice(p.ddx), dx));
+}
+
+// toBytes8 of sixteen values.
+[[gnu::always_inline]] inline __m512i toBytes16(__m512 f)
+{
+    const __m512 clamped =
+        _mm512_min_ps(_mm512_max_ps(f, _mm512_setzero_ps()), _mm512_set1_ps(1.0f));
+    return _mm512_cvttps_epi32(
+        _mm512_add_ps(_mm512_mul_ps(clamped, _mm512_set1_ps(255.0f)), _mm512_set1_ps(0.5f)));
+}
+
+// The sixteen-lane pass of SixteenLaneKernel, with AVX-512.
+template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend> class SixteenLanes
+{
+    using Kernel = SixteenLaneKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
+
+public:
+    // Sixteen queued pixels; `lanes` of them (more than eight) are real.
+    static void shade(const Kernel& k, const int32_t* queued, int lanes)
+    {
+        const __m512i xy = _mm512_loadu_si512(queued);
+        __m512 dx, dy, w;
+        pixelPosition(k, xy, &dx, &dy, &w);
+        write(k, xy, stages(k, dx, dy, w), lanes);
+    }
+
+    // Two sixteens: the first full, `lanes` of the second (more than eight) real. Their work
+    // is independent, so the processor overlaps one's waits (gathers) with the other's work.
+    static void shadeTwo(const Kernel& k, const int32_t* queued, int lanes)
+    {
+        const __m512i xy0 = _mm512_loadu_si512(queued), xy1 = _mm512_loadu_si512(queued + 16);
+        __m512 dx0, dy0, w0, dx1, dy1, w1;
+        pixelPosition(k, xy0, &dx0, &dy0, &w0);
+        pixelPosition(k, xy1, &dx1, &dy1, &w1);
+        const simd16::Colour16 shaded0 = stages(k, dx0, dy0, w0);
+        const simd16::Colour16 shaded1 = stages(k, dx1, dy1, w1);
+        write(k, xy0, shaded0, 16);
+        write(k, xy1, shaded1, lanes);
+    }
+
+private:
+    // As EightPixelKernel::pixelPosition.
+    [[gnu::always_inline]] static inline void pixelPosition(const Kernel& k, __m512i xy,
+                                                            __m512* dx, __m512* dy, __m512* w)
+    {
+        const __m512 x = _mm512_cvtepi32_ps(_mm512_and_si512(xy, _mm512_set1_epi32(0xFFFF)));
+        const __m512 y = _mm512_cvtepi32_ps(_mm512_srli_epi32(xy, 16));
+        *dx = _mm512_sub_ps(x, twice(k.m_origin.x));
+        *dy = _mm512_sub_ps(y, twice(k.m_origin.y));
+        *w = k.m_affine ? twice(k.m_w)
+                        : _mm512_div_ps(_mm512_set1_ps(1.0f), planeAt(k.m_q, *dx, *dy));
+    }
+
+    [[gnu::always_inline]] static inline simd16::Colour16 diffuse(const Kernel& k, __m512 dx,
+                                                                  __m512 dy, __m512 w)
+    {
+        if (k.s.flatColour)
+            return simd16::twice(k.m_flat);
+        __m512i channel[4]; // red, green, blue, alpha
+        for (int channelIndex = 0; channelIndex < 4; ++channelIndex)
+            channel[channelIndex] =
+                toBytes16(_mm512_mul_ps(planeAt(k.m_colour[channelIndex], dx, dy), w));
+        // As EightPixelKernel::diffuse, in each 128-bit quarter.
+        const __m512i bg = _mm512_packs_epi32(channel[2], channel[1]);
+        const __m512i ra = _mm512_packs_epi32(channel[0], channel[3]);
+        const __m512i br = _mm512_unpacklo_epi16(bg, ra), ga = _mm512_unpackhi_epi16(bg, ra);
+        return {_mm512_unpacklo_epi16(br, ga), _mm512_unpackhi_epi16(br, ga)};
+    }
+
+    [[gnu::always_inline]] static inline simd16::Colour16 texture(const Kernel& k, int stage,
+                                                                  __m512 dx, __m512 dy, __m512 w)
+    {
+        const GpuSimdSampler16 sampler(k.m_samplers[stage]);
+        const __m512 u = _mm512_mul_ps(planeAt(k.m_u[stage], dx, dy), w);
+        const __m512 v = _mm512_mul_ps(planeAt(k.m_v[stage], dx, dy), w);
+        const bool tame = !k.s.modestTexCoords;
+        if (k.s.fixedLod[stage])
+            return sampler.sampleFixed(u, v, tame);
+        auto derivative = [w](__m256 d, __m512 value, __m256 dq)
+        { return _mm512_mul_ps(_mm512_sub_ps(twice(d), _mm512_mul_ps(value, twice(dq))), w); };
+        const Plane8 &pu = k.m_u[stage], &pv = k.m_v[stage], &q = k.m_q;
+        const __m512 lod = sampler.levelOfDetail(
+            derivative(pu.ddx, u, q.ddx), derivative(pv.ddx, v, q.ddx),
+            derivative(pu.ddy, u, q.ddy), derivative(pv.ddy, v, q.ddy));
+        return sampler.sample(u, v, lod, tame);
+    }
+
+    [[gnu::always_inline]] static inline simd16::Colour16 stages(const Kernel& k, __m512 dx,
+                                                                 __m512 dy, __m512 w)
+    {
+        simd16::Colour16 current = diffuse(k, dx, dy, w);
+        if (kTex0)
+        {
+            const simd16::Colour16 tex = texture(k, 0, dx, dy, w);
+            const simd16::Colour16 product =
+                k.m_white ? tex : simd16::modulate(tex, current);
+            current = kAlphaMod0 ? product : simd16::withAlphaOf(product, current);
+        }
+        if (kTex1)
+        {
+            const simd16::Colour16 product = simd16::modulate(texture(k, 1, dx, dy, w), current);
+            current = k.m_alphaMod1 ? product : simd16::withAlphaOf(product, current);
+        }
+        return current;
+    }
+
+    // As EightPixelKernel::blend; run: the sixteen pixels are consecutive in one row, from
+    // at's first lane.
+    [[gnu::always_inline]] static inline __m512i blend(const Kernel& k,
+                                                       const simd16::Colour16& source, __m512i at,
+                                                       bool run)
+    {
+        const PixelConfig& c = k.c;
+        const uint32_t opaque = c.targetAlpha ? 0u : 0xFF000000u;
+        const __m512i old = run ? _mm512_loadu_si512(c.colour + _mm512_cvtsi512_si32(at))
+                                : _mm512_i32gather_epi32(at, c.colour, 4);
+        const __m512i dest = _mm512_or_si512(old, _mm512_set1_epi32(static_cast<int>(opaque)));
+        if constexpr (kBlend == BlendKind::add)
+            return _mm512_adds_epu8(simd16::narrow(source), dest);
+        const simd16::Colour16 alpha = simd16::spreadAlpha(source);
+        const __m512i full = _mm512_set1_epi16(255);
+        const simd16::Colour16 inverse = {_mm512_sub_epi16(full, alpha.lo),
+                                          _mm512_sub_epi16(full, alpha.hi)};
+        const simd16::Colour16 s1 = simd16::modulate(source, alpha);
+        const simd16::Colour16 d1 = simd16::modulate(simd16::widen(dest), inverse);
+        return simd16::narrow({_mm512_adds_epu16(s1.lo, d1.lo), _mm512_adds_epu16(s1.hi, d1.hi)});
+    }
+
+    [[gnu::always_inline]] static inline void write(const Kernel& k, __m512i xy,
+                                                    const simd16::Colour16& shaded, int lanes)
+    {
+        uint32_t* colour = k.c.colour;
+        const __m512i at =
+            _mm512_madd_epi16(xy, _mm512_set1_epi32(1 | k.c.colourPitch << 16));
+        // A run along a row (large triangles queue whole groups of a row) is read and written
+        // with one load and one store.
+        const __m512i first = _mm512_broadcastd_epi32(_mm512_castsi512_si128(xy));
+        const __m512i along =
+            _mm512_add_epi32(first, _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                                      13, 14, 15));
+        const bool run = lanes == 16 && _mm512_cmpneq_epi32_mask(xy, along) == 0;
+        const __m512i result =
+            kBlend != BlendKind::none ? blend(k, shaded, at, run) : simd16::narrow(shaded);
+        if (run)
+        {
+            _mm512_storeu_si512(colour + _mm512_cvtsi512_si32(at), result);
+            return;
+        }
+        // Each lane's offset and colour read back from memory; the lanes are distinct pixels,
+        // so their order does not matter.
+        const simd16::LaneStore colourAt = simd16::storeLanes(at);
+        const simd16::LaneStore pixels = simd16::storeLanes(result);
+        for (int lane = 0; lane < lanes; ++lane)
+            colour[colourAt.lane[lane]] = static_cast<uint32_t>(pixels.lane[lane]);
+    }
+};
+
+ZEZOV_AVX512_END
 
 // Asks for the depth and colour rows of a box at once: a small triangle's rows are scattered
 // over its tile, and coverage would otherwise wait for each row's depth in turn.
@@ -1294,6 +1510,102 @@ template <typename Kernel, bool kDepth> struct Entries8
             sink.count = 0;
             kernel.shadeQueue(&queue);
         }
+        return written;
+    }
+};
+
+// Spans of the eight-pixel kernels (the rows of large triangles: layers across the screen),
+// covered and depth-tested eight aligned pixels at a time (a group never leaves its 64-pixel
+// screen tile) by the same sums as Coverage::coverSpans, so the same pixels pass with the same
+// depths, queued in the same order.
+template <typename Kernel, bool kDepth> struct SpanEntries8
+{
+    static uint32_t spans(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
+    {
+        switch (kDepth ? c.depthFunc : Compare::always)
+        {
+        case Compare::never:
+            return 0;
+        case Compare::less:
+            return cover<Compare::less>(s, c, spans, count);
+        case Compare::equal:
+            return cover<Compare::equal>(s, c, spans, count);
+        case Compare::lessEqual:
+            return cover<Compare::lessEqual>(s, c, spans, count);
+        case Compare::greater:
+            return cover<Compare::greater>(s, c, spans, count);
+        case Compare::notEqual:
+            return cover<Compare::notEqual>(s, c, spans, count);
+        case Compare::greaterEqual:
+            return cover<Compare::greaterEqual>(s, c, spans, count);
+        default:
+            return cover<Compare::always>(s, c, spans, count);
+        }
+    }
+
+    template <Compare kFunction>
+    static uint32_t cover(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
+    {
+        Kernel kernel(s, c);
+        PixelQueue queue;
+        uint32_t written = 0;
+        int queued = 0; // apart from the queue: its entries' stores may alias anything
+        const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256 x0 = _mm256_set1_ps(s.x0), dzdx = _mm256_set1_ps(s.dzdx);
+        const int32_t depthPitch = c.depthPitch;
+        const bool depthWrite = c.depthWrite;
+        for (int i = 0; i < count; ++i)
+        {
+            const Span& span = spans[i];
+            const __m256 rowZ = _mm256_set1_ps(depthRowBase(s, span.y));
+            float* depth = kDepth ? c.depth + static_cast<size_t>(span.y) * depthPitch : nullptr;
+            const uint32_t* colour = c.colour + static_cast<size_t>(span.y) * c.colourPitch;
+            const __m256i first = _mm256_set1_epi32(span.xl - 1), end = _mm256_set1_epi32(span.xr);
+            const int32_t y = span.y << 16;
+            for (int32_t x = span.xl & ~7; x < span.xr; x += 8)
+            {
+                const __m256i xs = _mm256_add_epi32(_mm256_set1_epi32(x), lanes);
+                __m256 pass = _mm256_castsi256_ps(_mm256_and_si256(
+                    _mm256_cmpgt_epi32(xs, first), _mm256_cmpgt_epi32(end, xs)));
+                if (kDepth)
+                {
+                    // depthAt, eight pixels at a time.
+                    const __m256 dx = _mm256_sub_ps(_mm256_cvtepi32_ps(xs), x0);
+                    const __m256 z = _mm256_add_ps(rowZ, _mm256_mul_ps(dzdx, dx));
+                    const bool inRow = x + 8 <= depthPitch;
+                    const __m256 old =
+                        inRow ? _mm256_loadu_ps(depth + x) : loadDepth8(depth, x, depthPitch);
+                    pass = _mm256_and_ps(pass, depthPasses8<kFunction>(z, old));
+                    // The group lies inside this thread's tile, so writing its other lanes
+                    // back unchanged is safe; shading never reads the depth.
+                    if (depthWrite)
+                    {
+                        if (inRow)
+                            _mm256_storeu_ps(depth + x, _mm256_blendv_ps(old, z, pass));
+                        else
+                            storeDepth8(depth, x, depthPitch, z, old, pass);
+                    }
+                }
+                // The colour is written only when the pixels are shaded: ask for it now.
+                _mm_prefetch(reinterpret_cast<const char*>(colour + x), _MM_HINT_T0);
+                const int mask = _mm256_movemask_ps(pass);
+                const __m256i laneList = _mm256_cvtepu8_epi32(
+                    _mm_cvtsi64_si128(static_cast<long long>(kLaneLists8.lanes[mask])));
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(queue.xy + queued),
+                                    _mm256_add_epi32(_mm256_set1_epi32(x | y), laneList));
+                queued += kLaneLists8.counts[mask];
+                if (queued > PixelQueue::kCapacity - 8)
+                {
+                    queue.count = queued;
+                    written += static_cast<uint32_t>(queued);
+                    queued = 0;
+                    kernel.shadeQueue(&queue);
+                }
+            }
+        }
+        queue.count = queued;
+        written += static_cast<uint32_t>(queued);
+        kernel.shadeQueue(&queue);
         return written;
     }
 };
@@ -1807,26 +2119,25 @@ BlendKind blendKind(const PixelConfig& c)
 
 using Kernel = PixelFunctions;
 
-// How many pixels the specialised functions work on at a time: four, eight with AVX2, or
-// eight with sixteen-lane coverage of small triangles with AVX-512.
-enum class Width
-{
-    four,
-    eight,
-    sixteen
-};
-
 template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend, bool kDepth>
-Kernel entries(Width width)
+Kernel entries(bool wide, bool sixteen)
 {
     // Untextured pixels gain nothing from the width: they are always shaded four at a time.
     if constexpr (kTex0 || kTex1)
-        if (width != Width::four)
+        if (wide)
         {
             using EightKernel = EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
-            return {Entries<EightKernel, kDepth>::spans,
-                    width == Width::sixteen ? Entries16<EightKernel, kDepth>::triangle
-                                            : Entries8<EightKernel, kDepth>::triangle};
+            if (sixteen)
+            {
+                // Sixteen lanes for the spans of large triangles, whose queues are long. Small
+                // triangles' few pixels stay eight-lane work: measured, sixteen-lane passes
+                // gained them nothing sure. Their coverage is sixteen lanes wide.
+                using SixteenKernel = SixteenLaneKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
+                return {SpanEntries8<SixteenKernel, kDepth>::spans,
+                        Entries16<EightKernel, kDepth>::triangle};
+            }
+            return {SpanEntries8<EightKernel, kDepth>::spans,
+                    Entries8<EightKernel, kDepth>::triangle};
         }
     if constexpr (!kTex0 && !kTex1 && kBlend == BlendKind::none)
         return {FlatEntries<kDepth>::spans, FlatEntries<kDepth>::triangle};
@@ -1835,41 +2146,39 @@ Kernel entries(Width width)
 }
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend>
-Kernel pickDepth(bool depth, Width width)
+Kernel pickDepth(bool depth, bool wide, bool sixteen)
 {
-    return depth ? entries<kTex0, kAlphaMod0, kTex1, kBlend, true>(width)
-                 : entries<kTex0, kAlphaMod0, kTex1, kBlend, false>(width);
+    return depth ? entries<kTex0, kAlphaMod0, kTex1, kBlend, true>(wide, sixteen)
+                 : entries<kTex0, kAlphaMod0, kTex1, kBlend, false>(wide, sixteen);
 }
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1>
-Kernel pickBlend(BlendKind blend, bool depth, Width width)
+Kernel pickBlend(BlendKind blend, bool depth, bool wide, bool sixteen)
 {
     switch (blend)
     {
     case BlendKind::alpha:
-        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::alpha>(depth, width);
+        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::alpha>(depth, wide, sixteen);
     case BlendKind::add:
-        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::add>(depth, width);
+        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::add>(depth, wide, sixteen);
     default:
-        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::none>(depth, width);
+        return pickDepth<kTex0, kAlphaMod0, kTex1, BlendKind::none>(depth, wide, sixteen);
     }
 }
 
 template <bool kTex0, bool kAlphaMod0>
-Kernel pickStage1(bool tex1, BlendKind blend, bool depth, Width width)
+Kernel pickStage1(bool tex1, BlendKind blend, bool depth, bool wide, bool sixteen)
 {
-    return tex1 ? pickBlend<kTex0, kAlphaMod0, true>(blend, depth, width)
-                : pickBlend<kTex0, kAlphaMod0, false>(blend, depth, width);
+    return tex1 ? pickBlend<kTex0, kAlphaMod0, true>(blend, depth, wide, sixteen)
+                : pickBlend<kTex0, kAlphaMod0, false>(blend, depth, wide, sixteen);
 }
 
-// The eight-pixel kernels where the draw allows them and the processor has AVX2, with
-// sixteen-lane coverage where it allows that too and the processor has AVX-512.
-Width pixelWidth(const PixelConfig& c)
+// The sixteen-lane kernels where the draw allows them and the processor has AVX-512 (asked
+// once).
+bool sixteenLanes(const PixelConfig& c)
 {
     static const bool avx512 = simd8::hasAvx512();
-    if (!c.wideKernels || !__builtin_cpu_supports("avx2"))
-        return Width::four;
-    return c.sixteenLanes && avx512 ? Width::sixteen : Width::eight;
+    return c.wideKernels && c.sixteenLanes && avx512;
 }
 
 Kernel selectKernel(const PixelConfig& c)
@@ -1880,12 +2189,11 @@ Kernel selectKernel(const PixelConfig& c)
     const BlendKind blend = blendKind(c);
     if (blend == BlendKind::other)
         return {nullptr, nullptr};
-    const bool depth = c.depthTest;
-    const Width width = pixelWidth(c);
+    const bool depth = c.depthTest, wide = wideKernels(c), sixteen = wide && sixteenLanes(c);
     if (tex0)
-        return alphaMod0 ? pickStage1<true, true>(tex1, blend, depth, width)
-                         : pickStage1<true, false>(tex1, blend, depth, width);
-    return pickStage1<false, false>(tex1, blend, depth, width);
+        return alphaMod0 ? pickStage1<true, true>(tex1, blend, depth, wide, sixteen)
+                         : pickStage1<true, false>(tex1, blend, depth, wide, sixteen);
+    return pickStage1<false, false>(tex1, blend, depth, wide, sixteen);
 }
 
 } // namespace

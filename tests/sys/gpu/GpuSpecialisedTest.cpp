@@ -297,6 +297,27 @@ TEST(GpuSpecialised, DrawsExactlyWhatTheGeneralPixelWorkDraws)
     }
 }
 
+// The same triangles without perspective (the three corners' w alike): 1/w is the same at every
+// pixel of a triangle, as in screen-aligned layers, and so is the level of detail.
+std::vector<PixelVertex> withoutPerspective(std::vector<PixelVertex> v)
+{
+    for (size_t i = 0; i + 2 < v.size(); i += 3)
+        v[i + 1].w = v[i + 2].w = v[i].w;
+    return v;
+}
+
+TEST(GpuSpecialised, TrianglesWithoutPerspectiveMatchTheGeneralPixelWork)
+{
+    const std::vector<PixelVertex> scene = withoutPerspective(randomTriangles(31, 300));
+    for (const Case& c : kCases)
+    {
+        const Frame general = draw(c, Work::general, scene);
+        for (Work work : kSpecialisedWork)
+            EXPECT_EQ(0, differences(general, draw(c, work, scene)))
+                << c.name << ", " << workName(work);
+    }
+}
+
 // Small triangles are covered from their edge functions in 32 bits, larger ones from spans:
 // triangles around the size where one gives way to the other, slivers, and triangles reaching
 // past the target's edges; half of them on a half-pixel grid, so that many edges run exactly
