@@ -2173,6 +2173,12 @@ Kernel pickStage1(bool tex1, BlendKind blend, bool depth, bool wide, bool sixtee
                 : pickBlend<kTex0, kAlphaMod0, false>(blend, depth, wide, sixteen);
 }
 
+// The eight-pixel kernels where the draw allows them and the processor has AVX2.
+bool wideKernels(const PixelConfig& c)
+{
+    return c.wideKernels && __builtin_cpu_supports("avx2");
+}
+
 // The sixteen-lane kernels where the draw allows them and the processor has AVX-512 (asked
 // once).
 bool sixteenLanes(const PixelConfig& c)
