@@ -167,7 +167,9 @@ private:
     std::vector<std::unique_ptr<RcSkinnedModel>> m_players;
 };
 
-void BM_SkinnedPlayersWithShadows(benchmark::State& state)
+// sixteenLanes: the device may cover small triangles sixteen lanes at a time (where the
+// processor has AVX-512); off, it covers them eight at a time as without it.
+void playersWithShadows(benchmark::State& state, bool sixteenLanes)
 {
     PlayersFrame frame;
     if (!frame.ready())
@@ -175,6 +177,7 @@ void BM_SkinnedPlayersWithShadows(benchmark::State& state)
         state.SkipWithError("the players could not be built");
         return;
     }
+    RcDevice::instance()->device()->setSixteenLanePixelWork(sixteenLanes);
     for (auto _ : state)
         frame.frame();
     // Each player's five sections on screen and again in its shadow map.
@@ -183,6 +186,18 @@ void BM_SkinnedPlayersWithShadows(benchmark::State& state)
     state.counters["vertices"] = kPlayers * kSections * kColumns * kRows;
     state.counters["skinnedDraws"] = frame.skinnedDraws();
 }
+void BM_SkinnedPlayersWithShadows(benchmark::State& state)
+{
+    playersWithShadows(state, true);
+}
 BENCHMARK(BM_SkinnedPlayersWithShadows)->Unit(benchmark::kMillisecond);
+
+// The same frame without the sixteen-lane work, to compare the two in one run (with
+// --benchmark_enable_random_interleaving their repetitions alternate).
+void BM_SkinnedPlayersWithShadowsEightLanes(benchmark::State& state)
+{
+    playersWithShadows(state, false);
+}
+BENCHMARK(BM_SkinnedPlayersWithShadowsEightLanes)->Unit(benchmark::kMillisecond);
 
 } // namespace

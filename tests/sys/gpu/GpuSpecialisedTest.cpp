@@ -195,6 +195,7 @@ const Case kCases[] = {
     {"depth less", depthTest(sys::Compare::less), false},
     {"depth not equal", depthTest(sys::Compare::notEqual), false},
     {"depth greater or equal", depthTest(sys::Compare::greaterEqual), false},
+    {"depth always", depthTest(sys::Compare::always), false},
     {"equal depth second pass",
      [](TestDevice& d, const Textures& t) { textureTimesDiffuse(d, t.wide); }, true},
 };
