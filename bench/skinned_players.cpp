@@ -167,8 +167,9 @@ private:
     std::vector<std::unique_ptr<RcSkinnedModel>> m_players;
 };
 
-// sixteenLanes: the device may cover small triangles sixteen lanes at a time (where the
-// processor has AVX-512); off, it covers them eight at a time as without it.
+// sixteenLanes: the device's pixel work may run sixteen lanes at a time where the processor has
+// AVX-512 (the default); off, eight at a time. The players' small triangles are eight-lane work
+// either way: the pair shows that the wider work elsewhere costs them nothing.
 void playersWithShadows(benchmark::State& state, bool sixteenLanes)
 {
     PlayersFrame frame;
