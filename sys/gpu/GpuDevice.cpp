@@ -562,7 +562,29 @@ int GpuDevice::setIndices(GpuIndexBuffer* buffer)
 
 namespace
 {
-// A clear of one rectangle, a screen tile per task (the tiles never share a pixel).
+// Fills rows top to bottom - 1, columns left to right - 1, of a surface `pitch` elements wide.
+// Whole rows are one run: the processor streams a long run much faster than many short ones.
+template <typename T>
+void fillRect(T* base, size_t pitch, int32_t left, int32_t top, int32_t right, int32_t bottom,
+              T value)
+{
+    if (left >= right || top >= bottom)
+        return;
+    if (left == 0 && static_cast<size_t>(right) == pitch)
+    {
+        std::fill(base + static_cast<size_t>(top) * pitch,
+                  base + static_cast<size_t>(bottom) * pitch, value);
+        return;
+    }
+    for (int32_t y = top; y < bottom; ++y)
+    {
+        T* row = base + static_cast<size_t>(y) * pitch;
+        std::fill(row + left, row + right, value);
+    }
+}
+
+// A clear of one rectangle: a screen tile per task when the threads share it (the tiles never
+// share a pixel), else the whole rectangle at once.
 struct ClearJob
 {
     GpuSurface* target;
@@ -574,25 +596,18 @@ struct ClearJob
     static void run(void* context, const Rect& area)
     {
         const ClearJob& job = *static_cast<const ClearJob*>(context);
-        for (int32_t y = area.top; y < area.bottom; ++y)
-        {
-            if (job.flags & kClearTarget)
-            {
-                uint32_t* row = job.target->pixels() + static_cast<size_t>(y) * job.target->width();
-                std::fill(row + area.left, row + area.right, job.colour);
-            }
-            GpuSurface* ds = job.depthStencil;
-            if (!ds || y >= static_cast<int32_t>(ds->height()))
-                continue;
-            const int32_t right = std::min(area.right, static_cast<int32_t>(ds->width()));
-            const size_t offset = static_cast<size_t>(y) * ds->width();
-            if ((job.flags & kClearZBuffer) && area.left < right)
-                std::fill(ds->depth() + offset + area.left, ds->depth() + offset + right,
-                          job.depth);
-            if ((job.flags & kClearStencil) && area.left < right)
-                std::fill(ds->stencil() + offset + area.left, ds->stencil() + offset + right,
-                          job.stencil);
-        }
+        if (job.flags & kClearTarget)
+            fillRect(job.target->pixels(), job.target->width(), area.left, area.top, area.right,
+                     area.bottom, job.colour);
+        GpuSurface* ds = job.depthStencil;
+        if (!ds)
+            return;
+        const int32_t right = std::min(area.right, static_cast<int32_t>(ds->width()));
+        const int32_t bottom = std::min(area.bottom, static_cast<int32_t>(ds->height()));
+        if (job.flags & kClearZBuffer)
+            fillRect(ds->depth(), ds->width(), area.left, area.top, right, bottom, job.depth);
+        if (job.flags & kClearStencil)
+            fillRect(ds->stencil(), ds->width(), area.left, area.top, right, bottom, job.stencil);
     }
 };
 } // namespace

@@ -217,6 +217,12 @@ void GpuRasteriser::forEachTile(const Rect& area, int32_t gridRight, TileFill fi
         return;
     }
     m_workers.wait(); // nothing of a draw is in flight between draws; the claims are free
+    // Without the threads, no cache to prepare: the whole area at once.
+    if (!m_workers.sharing())
+    {
+        fill(context, area);
+        return;
+    }
     assignTiles();
     // Tiles are numbered as a draw over the same rectangle numbers them, from the top left,
     // so that each goes to the participant that draws it; the walk covers the rows of tiles

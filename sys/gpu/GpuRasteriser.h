@@ -28,7 +28,8 @@ public:
     // Runs `fill` over the screen tiles that meet `area` (pixels, within a draw rectangle that
     // starts at column 0 and ends at `gridRight`), each piece clipped to `area`, on the
     // threads: each tile goes first to the thread that draws it, so that work on a whole frame
-    // (a clear) leaves the tile's pixels in that processor's cache. Returns when all are done.
+    // (a clear) leaves the tile's pixels in that processor's cache. Without the threads (none,
+    // or sharing has lately not paid) `fill` takes the whole area. Returns when all are done.
     using TileFill = void (*)(void* context, const Rect& piece);
     void forEachTile(const Rect& area, int32_t gridRight, TileFill fill, void* context);
 

@@ -185,6 +185,28 @@ TEST(GpuRaster, ClearRectanglesAreCutToTheViewport)
         }
 }
 
+// A clear across whole rows of the target (one run of memory alone, tiles with workers) sets
+// the colour and the depth of those rows and of no others.
+TEST(GpuRaster, ClearOfWholeRowsSetsTheirColourAndDepthOnly)
+{
+    const sys::Rect rects[] = {{0, 40, 220, 45}, {-5, 40, 500, 45}};
+    for (uint32_t workers : {0u, 3u})
+        for (const sys::Rect& rect : rects)
+        {
+            TestDevice d(220, 150);
+            d->setWorkerCount(workers);
+            d.diffuseOnly();
+            d->clear(0, nullptr, sys::kClearTarget | sys::kClearZBuffer, 0xFF000000u, 1.0f, 0);
+            d->clear(1, &rect, sys::kClearTarget | sys::kClearZBuffer, 0xFF00FF00u, 0.25f, 0);
+            // Behind the cleared rows' depth, in front of the others'.
+            d.quad(0, 0, 220, 150, 0xFFFF0000u, 0.5f);
+            EXPECT_EQ(220 * 5, d.count(0x00FF00)) << workers << " workers";
+            EXPECT_EQ(220 * 145, d.count(0xFF0000)) << workers << " workers";
+            EXPECT_EQ(0x00FF00u, d.pixel(219, 44));
+            EXPECT_EQ(0xFF0000u, d.pixel(0, 45));
+        }
+}
+
 TEST(GpuRaster, DrawsStayInsideTheViewport)
 {
     TestDevice d;
