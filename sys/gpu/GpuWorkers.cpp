@@ -30,7 +30,9 @@ constexpr double kMargin = 1.5;
 // On the scene benchmark with four processors, 200 microseconds took 5 to 20% off a frame.
 constexpr std::chrono::microseconds kSpin{200};
 
-// Waits while `value` reads `seen`, for at most kSpin; whether it changed.
+// Waits while `value` reads `seen`, for at most kSpin; whether it changed. Between looks the
+// thread offers its processor to any other that is ready to run, so that on a busy machine the
+// wait takes nothing from other work.
 template <typename T> static bool spinWhile(const std::atomic<T>& value, T seen)
 {
     const auto until = std::chrono::steady_clock::now() + kSpin;
@@ -40,6 +42,7 @@ template <typename T> static bool spinWhile(const std::atomic<T>& value, T seen)
             _mm_pause();
         if (value.load(std::memory_order_acquire) != seen)
             return true;
+        std::this_thread::yield();
     } while (std::chrono::steady_clock::now() < until);
     return false;
 }
