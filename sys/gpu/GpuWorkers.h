@@ -15,7 +15,8 @@ namespace sys
 // extra threads the tasks run on the caller, in order, within wait.
 //
 // The caller waits only for the tasks, never for the threads: a thread that wakes late (the
-// processors busy with other work) finds the job done and sleeps again. Every few jobs the
+// processors busy with other work) finds the job done and sleeps again. Threads out of work,
+// and the caller waiting for the last tasks, look again for a short while before sleeping. Every few jobs the
 // caller compares the time it spent in them with what running them alone would have cost;
 // when sharing did not pay, it runs the next jobs alone (longer each time it still does not
 // pay) before sharing again, so that a loaded machine costs the draw little more than
