@@ -205,6 +205,12 @@ void GpuRasteriser::assignTiles()
     m_homeNext = std::make_unique<HomeClaim[]>(2 * homes);
 }
 
+// The first of participant h's items: each participant's share is one run of the items.
+static uint32_t shareStart(uint32_t h, uint32_t homes, uint32_t count)
+{
+    return static_cast<uint32_t>(uint64_t{h} * count / homes);
+}
+
 void GpuRasteriser::forEachTile(const Rect& area, int32_t gridRight, TileFill fill, void* context)
 {
     if (area.right <= area.left || area.bottom <= area.top)
@@ -259,8 +265,12 @@ void GpuRasteriser::forEachTile(const Rect& area, int32_t gridRight, TileFill fi
     Walk walk = {this, fill, context, area, tilesX, end};
     // The tiles above the area count as handed out already: one claim per tile that is left.
     for (uint32_t h = 0; h < m_homes; ++h)
-        m_homeNext[h].next.store(h < first ? (first - h + m_homes - 1) / m_homes : 0,
+    {
+        const uint32_t start = shareStart(h, m_homes, end);
+        const uint32_t size = shareStart(h + 1, m_homes, end) - start;
+        m_homeNext[h].next.store(first <= start ? 0 : std::min(first - start, size),
                                  std::memory_order_relaxed);
+    }
     m_workers.run(end - first, &Walk::run, &walk);
 }
 
@@ -276,16 +286,15 @@ uint32_t GpuRasteriser::claimShared(HomeClaim* groups, uint32_t count)
     for (uint32_t j = 0; j < m_homes; ++j)
     {
         const uint32_t h = me + j < m_homes ? me + j : me + j - m_homes;
-        if (h >= count)
-            continue;
-        const uint32_t size = (count - h + m_homes - 1) / m_homes; // h, h + homes, ...
+        const uint32_t start = shareStart(h, m_homes, count);
+        const uint32_t size = shareStart(h + 1, m_homes, count) - start;
         std::atomic<uint32_t>& next = groups[h].next;
         // Looked at before taking, so that a drawn-out group is not written to again.
         if (next.load(std::memory_order_relaxed) >= size)
             continue;
         const uint32_t i = next.fetch_add(1, std::memory_order_relaxed);
         if (i < size)
-            return h + i * m_homes;
+            return start + i;
     }
     return count; // none left: cannot happen with one call per item
 }

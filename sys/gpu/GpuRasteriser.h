@@ -215,10 +215,11 @@ private:
     void drawTile(Batch& batch, uint32_t tile);
     // Gives each participant of a job its own share of the tiles (or of the parts to set up)
     // first, the same from batch to batch, so that a tile's colour and depth, and a part's
-    // records, stay in one processor's cache; once its own are done it takes others'. Item i
-    // of `count` belongs to participant i % the participants; `groups` counts what each
-    // group has handed out. Each call hands out an item no other call has (one call per item);
-    // `count` when none is left.
+    // records, stay in one processor's cache; once its own are done it takes others'. Each
+    // participant's share is one run of the items, in order: neighbouring tiles, whose rows lie
+    // side by side in memory and which the processor fetches ahead together, then mostly go to
+    // one thread. `groups` counts what each group has handed out. Each call hands out an item
+    // no other call has (one call per item); `count` when none is left.
     struct HomeClaim;
     uint32_t claimShared(HomeClaim* groups, uint32_t count);
     void resetTileClaims();
