@@ -268,8 +268,8 @@ void GpuRasteriser::forEachTile(const Rect& area, int32_t gridRight, TileFill fi
     {
         const uint32_t start = shareStart(h, m_homes, end);
         const uint32_t size = shareStart(h + 1, m_homes, end) - start;
-        m_homeNext[h].next.store(first <= start ? 0 : std::min(first - start, size),
-                                 std::memory_order_relaxed);
+        m_homeNext[h].taken.store(first <= start ? 0 : std::min(first - start, size),
+                                  std::memory_order_relaxed);
     }
     m_workers.run(end - first, &Walk::run, &walk);
 }
@@ -277,7 +277,7 @@ void GpuRasteriser::forEachTile(const Rect& area, int32_t gridRight, TileFill fi
 void GpuRasteriser::resetTileClaims()
 {
     for (uint32_t h = 0; h < 2 * m_homes; ++h)
-        m_homeNext[h].next.store(0, std::memory_order_relaxed);
+        m_homeNext[h].taken.store(0, std::memory_order_relaxed);
 }
 
 uint32_t GpuRasteriser::claimShared(HomeClaim* groups, uint32_t count)
@@ -288,13 +288,19 @@ uint32_t GpuRasteriser::claimShared(HomeClaim* groups, uint32_t count)
         const uint32_t h = me + j < m_homes ? me + j : me + j - m_homes;
         const uint32_t start = shareStart(h, m_homes, count);
         const uint32_t size = shareStart(h + 1, m_homes, count) - start;
-        std::atomic<uint32_t>& next = groups[h].next;
-        // Looked at before taking, so that a drawn-out group is not written to again.
-        if (next.load(std::memory_order_relaxed) >= size)
-            continue;
-        const uint32_t i = next.fetch_add(1, std::memory_order_relaxed);
-        if (i < size)
-            return start + i;
+        std::atomic<uint64_t>& taken = groups[h].taken;
+        // Its own participant takes a run from the front, others from the back, so that the
+        // items each processor touches stay neighbours.
+        const uint64_t step = j == 0 ? 1 : uint64_t{1} << 32;
+        for (uint64_t word = taken.load(std::memory_order_relaxed);;)
+        {
+            const uint32_t front = static_cast<uint32_t>(word);
+            const uint32_t back = static_cast<uint32_t>(word >> 32);
+            if (front + back >= size)
+                break;
+            if (taken.compare_exchange_weak(word, word + step, std::memory_order_relaxed))
+                return j == 0 ? start + front : start + size - 1 - back;
+        }
     }
     return count; // none left: cannot happen with one call per item
 }

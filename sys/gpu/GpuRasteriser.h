@@ -264,9 +264,11 @@ private:
     uint32_t m_tileCount = 0;
     // What each participant of the threads' jobs has handed out of its tiles (the first
     // m_homes) and of its parts to set up (the next m_homes).
+    // What a group has handed out: from the front of its run (its own participant) in the low
+    // half, from the back (others, once their own are done) in the high half.
     struct alignas(64) HomeClaim
     {
-        std::atomic<uint32_t> next{0};
+        std::atomic<uint64_t> taken{0};
     };
     std::unique_ptr<HomeClaim[]> m_homeNext;
     uint32_t m_homes = 0;
