@@ -313,11 +313,11 @@ SpanFunction selectSpanFunction(const PixelConfig& config)
 
 PixelFunctions selectPixelFunctions(const PixelConfig& config, bool specialised)
 {
-    PixelFunctions f = {shadeSpanGeneral, nullptr};
+    PixelFunctions f = {shadeSpanGeneral, nullptr, nullptr};
     if (specialised)
         f = selectKernelFunctions(config);
     if (!f.spans)
-        f = {shadeSpanGeneral, nullptr};
+        f = {shadeSpanGeneral, nullptr, nullptr};
     return f;
 }
 

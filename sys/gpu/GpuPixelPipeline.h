@@ -144,12 +144,27 @@ struct PixelBox
 using TriangleFunction = uint32_t (*)(const SpanSetup& setup, const PixelConfig& config,
                                       const EdgeFunctions& edges, const PixelBox& box);
 
+// A small triangle to draw whole: its planes, its edge functions and the pixels to cover.
+struct SmallTriangle
+{
+    const SpanSetup* setup;
+    const EdgeFunctions* edges;
+    PixelBox box;
+};
+
+// Shades several small triangles as TriangleFunction shades each, in their order (where two
+// meet a pixel, the later one's colour stays); returns the pixels written. Kernels may shade
+// the pixels of several triangles in one pass.
+using TrianglesFunction = uint32_t (*)(const PixelConfig& config, const SmallTriangle* triangles,
+                                       int count);
+
 // The pixel work of a draw as the rasteriser calls it: spans always, and small triangles whole
-// where a kernel can (else null).
+// where a kernel can (else both null).
 struct PixelFunctions
 {
     SpanFunction spans;
     TriangleFunction triangle;
+    TrianglesFunction triangles;
 };
 
 // Picks the span function for a configuration: a specialised one for the common state

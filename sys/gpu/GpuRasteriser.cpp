@@ -353,25 +353,27 @@ void GpuRasteriser::drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b,
         return;
     }
     Part& part = batch.parts[0];
-    if (m_immediate && part.triangles.empty())
+    if (m_immediate && (m_waiting || part.triangles.empty()))
     {
-        // Drawing alone with no batch open: small triangles are drawn at once. One too large
-        // to draw whole (a layer across the screen) opens a batch instead, so that its tiles
-        // keep their pixels in the cache for the triangles after it.
+        // Drawing alone with no batch open: small triangles wait, unbinned, and are drawn a
+        // run at a time (their pixels shaded together). One too large to draw whole (a layer
+        // across the screen) opens a batch instead, which those waiting join ahead of it, so
+        // that its tiles keep their pixels in the cache for the triangles after it.
+        const size_t before = part.triangles.size();
         part.unbinned = true;
         setUpTriangle(a, b, c, part);
         part.unbinned = false;
-        const bool small = std::all_of(part.triangles.begin(), part.triangles.end(),
+        const bool small = std::all_of(part.triangles.begin() + static_cast<ptrdiff_t>(before),
+                                       part.triangles.end(),
                                        [](const Triangle& t) { return t.whole; });
         if (small)
         {
-            for (const Triangle& t : part.triangles)
-                m_immediateWritten += rasterise(part, t, t.top, t.bottom, t.left, t.right);
-            part.triangles.clear();
-            part.edgeBounds.clear();
-            part.area = 0;
+            m_waiting = !part.triangles.empty();
+            if (part.triangles.size() >= WholeRun::kCapacity)
+                drawWaiting();
             return;
         }
+        m_waiting = false;
         for (const Triangle& t : part.triangles)
             binTriangle(part, t);
         return;
@@ -1067,13 +1069,16 @@ void GpuRasteriser::setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], i
     f.stepY[2] = _mm_cvtsi128_si32(_mm_shuffle_epi32(stepY, _MM_SHUFFLE(3, 3, 3, 2)));
 }
 
-uint32_t GpuRasteriser::rasterise(const Part& part, const Triangle& t, int32_t top,
-                                  int32_t bottom, int32_t left, int32_t right)
+uint32_t GpuRasteriser::rasterise(const Part& part, const Triangle& t, const PixelBox& box,
+                                  WholeRun& run)
 {
     if (t.whole)
     {
-        return m_functions.triangle(t.setup, *m_config, t.functions, {left, top, right, bottom});
+        run.triangles[run.count++] = {&t.setup, &t.functions, box};
+        return run.count == WholeRun::kCapacity ? drawRun(run) : 0;
     }
+    uint32_t written = drawRun(run);
+    const int32_t top = box.top, bottom = box.bottom, left = box.left, right = box.right;
     EdgeBound edges[3];
     std::copy_n(part.edgeBounds[t.edgeBounds].edges, 3, edges);
     for (EdgeBound& edge : edges)
@@ -1081,7 +1086,6 @@ uint32_t GpuRasteriser::rasterise(const Part& part, const Triangle& t, int32_t t
     constexpr int kBatch = 64;
     Span spans[kBatch];
     int count = 0;
-    uint32_t written = 0;
     for (int32_t y = top; y <= bottom; ++y)
     {
         int64_t lower = left, upper = right;
@@ -1104,10 +1108,34 @@ uint32_t GpuRasteriser::rasterise(const Part& part, const Triangle& t, int32_t t
     return written;
 }
 
+uint32_t GpuRasteriser::drawRun(WholeRun& run)
+{
+    if (run.count == 0)
+        return 0;
+    const uint32_t written = m_functions.triangles(*m_config, run.triangles, run.count);
+    run.count = 0;
+    return written;
+}
+
+void GpuRasteriser::drawWaiting()
+{
+    Part& part = m_batches[m_filling].parts[0];
+    WholeRun run;
+    for (const Triangle& t : part.triangles)
+        m_immediateWritten += rasterise(part, t, {t.left, t.top, t.right, t.bottom}, run);
+    m_immediateWritten += drawRun(run);
+    part.triangles.clear();
+    part.edgeBounds.clear();
+    part.area = 0;
+    m_waiting = false;
+}
+
 // The last batch of a draw is drawn at once (a handful of small triangles without tiling),
 // after the one the workers may still be drawing.
 void GpuRasteriser::endDraw()
 {
+    if (m_waiting)
+        drawWaiting();
     if (m_immediateWritten)
     {
         m_fragmentsWritten.fetch_add(m_immediateWritten, std::memory_order_relaxed);
@@ -1145,8 +1173,10 @@ void GpuRasteriser::endDraw()
     if (part.triangles.size() <= kFewTriangles && part.area <= kSmallArea)
     {
         uint32_t written = 0;
+        WholeRun run;
         for (const Triangle& t : part.triangles)
-            written += rasterise(part, t, t.top, t.bottom, t.left, t.right);
+            written += rasterise(part, t, {t.left, t.top, t.right, t.bottom}, run);
+        written += drawRun(run);
         m_fragmentsWritten.fetch_add(written, std::memory_order_relaxed);
         clearBins(batch);
     }
@@ -1341,6 +1371,7 @@ void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
     };
     Entry queue[kQueue];
     uint32_t queued = 0, written = 0;
+    WholeRun run;
     auto drawQueue = [&]
     {
         for (uint32_t k = 0; k < queued; ++k)
@@ -1348,9 +1379,9 @@ void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
             if (k + kAhead < queued)
                 prefetch(queue[k + kAhead].triangle, sizeof(Triangle));
             const Triangle& t = *queue[k].triangle;
-            written += rasterise(*queue[k].part, t, std::max(t.top, r.top),
-                                 std::min(t.bottom, r.bottom - 1), std::max(t.left, r.left),
-                                 std::min(t.right, r.right - 1));
+            const PixelBox box = {std::max(t.left, r.left), std::max(t.top, r.top),
+                                  std::min(t.right, r.right - 1), std::min(t.bottom, r.bottom - 1)};
+            written += rasterise(*queue[k].part, t, box, run);
         }
         queued = 0;
     };
@@ -1371,6 +1402,7 @@ void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
         bin.clear();
     }
     drawQueue();
+    written += drawRun(run);
     // One count per tile and batch keeps the shared counter off the pixel loops.
     if (written)
         m_fragmentsWritten.fetch_add(written, std::memory_order_relaxed);
@@ -1378,6 +1410,8 @@ void GpuRasteriser::drawTile(Batch& batch, uint32_t tile)
 
 void GpuRasteriser::drawLine(const GpuVertexOut& a, const GpuVertexOut& b, bool lastPixel)
 {
+    if (m_waiting)
+        drawWaiting();
     float t0 = 0.0f, t1 = 1.0f;
     for (int plane = 0; plane < kPlaneCount; ++plane)
     {

@@ -198,8 +198,23 @@ private:
     void setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top, EdgeBounds* t) const;
     void setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left, int64_t top,
                           EdgeFunctions* functions) const;
-    uint32_t rasterise(const Part& part, const Triangle& t, int32_t top, int32_t bottom,
-                       int32_t left, int32_t right);
+    // Small triangles waiting to be drawn whole together (m_functions.triangles), in order:
+    // anything drawn after them waits for them.
+    struct WholeRun
+    {
+        static constexpr int kCapacity = 32;
+        WholeRun() {} // entries are written before they are read
+        SmallTriangle triangles[kCapacity];
+        int count = 0;
+    };
+    // Draws a set-up triangle within a box of its pixels (its own, or clipped to a tile): a
+    // small one joins `run` (drawn when full), any other is drawn by spans after the run.
+    // Returns the pixels written.
+    uint32_t rasterise(const Part& part, const Triangle& t, const PixelBox& box, WholeRun& run);
+    uint32_t drawRun(WholeRun& run);
+    // Without a batch open, the triangles set up and waiting in the first part of the filling
+    // batch (all small), drawn together.
+    void drawWaiting();
     void prepareDraw();
     void binTriangle(Part& part, const Triangle& t) const;
     void clearBins(Batch& batch);
@@ -252,6 +267,9 @@ private:
     // A large triangle opens a batch (drawn tile by tile when full or at the end of the draw),
     // and the triangles after it join that batch, so that submission order holds.
     bool m_immediate = false;
+    // Small triangles drawn alone wait in the first part of the filling batch, unbinned, until
+    // enough of them are there to draw together (or the draw ends).
+    bool m_waiting = false;
     uint64_t m_immediateWritten = 0; // pixels written by this draw, counted at its end
     bool m_jobInFlight = false;
     Batch* m_ready = nullptr; // set up by the threads, its tiles not drawn yet

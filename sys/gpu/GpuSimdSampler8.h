@@ -31,13 +31,34 @@ public:
     // kernel is built for each small triangle, and a call would cost more than the work.
     [[gnu::always_inline]] inline void fixLevelOfDetail(float lod)
     {
-        const GpuSimdSampler::FixedLevel fixed =
-            GpuSimdSampler::chooseFixedLevel(lod, m_mipmapped, m_lastLevel);
+        const GpuSimdSampler::FixedLevel fixed = fixedLevel(lod);
         m_fixedBlend = fixed.weight != 0;
         m_fixed[0] = levelVectors(fixed.level);
         if (m_fixedBlend)
             m_fixed[1] = levelVectors(fixed.level + 1);
         m_fixedWeight = simd8::sameWeight(fixed.weight);
+    }
+
+    // The level and weight fixLevelOfDetail(lod) would choose.
+    [[gnu::always_inline]] inline GpuSimdSampler::FixedLevel fixedLevel(float lod) const
+    {
+        return GpuSimdSampler::chooseFixedLevel(lod, m_mipmapped, m_lastLevel);
+    }
+    // One level for every pixel of several triangles that share it (GpuSimdSampler::
+    // chooseFixedLevel's level), mixed with the next where `blend` (which needs that level to
+    // exist) by weights that setFixedWeights gives lane by lane: sampleFixed for the pixels of
+    // those triangles together.
+    [[gnu::always_inline]] inline void fixLevel(int32_t level, bool blend)
+    {
+        m_fixedBlend = blend;
+        m_fixed[0] = levelVectors(level);
+        if (blend)
+            m_fixed[1] = levelVectors(level + 1);
+    }
+    // Each lane's weight of the next level, 0..255 (chooseFixedLevel's weight of its triangle).
+    [[gnu::always_inline]] inline void setFixedWeights(__m256i weights)
+    {
+        m_fixedWeight = simd8::spreadWeights(weights);
     }
 
     // As GpuSimdSampler::levelOfDetail.

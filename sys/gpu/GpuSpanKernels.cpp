@@ -1514,6 +1514,322 @@ template <typename Kernel, bool kDepth> struct Entries8
     }
 };
 
+// EightPixelKernel over the pixels of up to eight small triangles of an unblended draw at once:
+// each lane reads the planes of its own triangle (its slot), taken from the slots' values by one
+// permutation per plane, so that the same operations meet the same values as when each triangle
+// is shaded alone, and the colours agree to the bit. Small triangles hold a few pixels each: one
+// pass per triangle would leave most of its lanes empty. The triangles of one kernel agree on
+// what it decides once for all its pixels (accepts).
+template <bool kTex0, bool kAlphaMod0, bool kTex1>
+class SlotKernel : public EightPixelKernel<kTex0, kAlphaMod0, kTex1, BlendKind::none>
+{
+    using Eight = EightPixelKernel<kTex0, kAlphaMod0, kTex1, BlendKind::none>;
+
+public:
+    static constexpr int kSlots = 8;
+
+    // Whether a triangle's pixels may be shaded with others': each textured stage samples one
+    // level of detail for the whole triangle.
+    static bool groupable(const SpanSetup& s)
+    {
+        return (!kTex0 || s.fixedLod[0]) && (!kTex1 || s.fixedLod[1]);
+    }
+
+    // Set up by the first triangle of a group (groupable), which takes slot 0.
+    SlotKernel(const SpanSetup& first, const PixelConfig& config) : Eight(first, config)
+    {
+        for (int stage = 0; stage < 2; ++stage)
+            if (textured(stage))
+                m_level[stage] = this->m_samplers[stage].fixedLevel(first.lod[stage]).level;
+        add(first);
+    }
+
+    bool full() const { return m_count == kSlots; }
+
+    // Whether a groupable triangle may join: what the kernel decides once for all its pixels
+    // holds for it too (a flat diffuse colour or not, and white or not; modest texture
+    // coordinates or not; each stage's level).
+    bool accepts(const SpanSetup& t) const
+    {
+        if (t.flatColour != this->s.flatColour || t.modestTexCoords != this->s.modestTexCoords ||
+            (t.flatColour && (t.colour == 0xFFFFFFFFu) != this->m_white))
+            return false;
+        for (int stage = 0; stage < 2; ++stage)
+            if (textured(stage) &&
+                this->m_samplers[stage].fixedLevel(t.lod[stage]).level != m_level[stage])
+                return false;
+        return true;
+    }
+
+    // The next slot, for a triangle the kernel accepts.
+    int add(const SpanSetup& t)
+    {
+        const int k = m_count++;
+        Slots& slots = m_slots;
+        slots.x0[k] = t.x0;
+        slots.y0[k] = t.y0;
+        slots.q[0][k] = t.q;
+        slots.q[1][k] = t.dqdx;
+        slots.q[2][k] = t.dqdy;
+        // As EightPixelKernel: w at the origin serves every pixel where 1/w does not change.
+        m_allAffine = m_allAffine && Eight::isZero(t.dqdx, t.dqdy);
+        slots.w[k] = 1.0f / t.q;
+        if (t.flatColour)
+            slots.flat[k] = static_cast<int32_t>(t.colour);
+        else
+            for (int channel = 0; channel < 4; ++channel)
+                setPlane(slots.colour[channel], k, t, kAttrRed + channel);
+        for (int stage = 0; stage < 2; ++stage)
+            if (textured(stage))
+            {
+                const int ku = kAttrU0 + this->c.stages[stage].texCoordSet * 2;
+                setPlane(slots.u[stage], k, t, ku);
+                setPlane(slots.v[stage], k, t, ku + 1);
+                const uint32_t weight = this->m_samplers[stage].fixedLevel(t.lod[stage]).weight;
+                slots.weight[stage][k] = static_cast<int32_t>(weight);
+                m_blend[stage] = m_blend[stage] || weight != 0;
+            }
+        return k;
+    }
+
+    // Gives back the last slot taken (its triangle covered no pixel).
+    void dropLast() { --m_count; }
+
+    // Shades `count` queued pixels with their slots, eight at a time; the entries after the
+    // last, to a multiple of eight, repeat it (slot included).
+    void shade(const int32_t* xy, const int32_t* slots, int count)
+    {
+        for (int stage = 0; stage < 2; ++stage)
+            if (textured(stage))
+                this->m_samplers[stage].fixLevel(m_level[stage], m_blend[stage]);
+        this->m_affine = m_allAffine;
+        for (int i = 0; i < count; i += 8)
+        {
+            select(_mm256_load_si256(reinterpret_cast<const __m256i*>(slots + i)));
+            const __m256i at = Eight::positions(xy + i);
+            __m256 dx, dy, w;
+            this->pixelPosition(at, &dx, &dy, &w);
+            write(at, this->stages(dx, dy, w));
+        }
+    }
+
+private:
+    static constexpr bool textured(int stage) { return stage == 0 ? kTex0 : kTex1; }
+
+    // Each plane's value, d/dx and d/dy, a slot to a lane.
+    struct SlotPlane
+    {
+        alignas(32) float value[kSlots];
+        alignas(32) float ddx[kSlots];
+        alignas(32) float ddy[kSlots];
+    };
+    // Every slot's values, zeroed at first so that lanes of unused slots read numbers.
+    struct Slots
+    {
+        alignas(32) float x0[kSlots];
+        alignas(32) float y0[kSlots];
+        alignas(32) float q[3][kSlots]; // value, d/dx, d/dy
+        alignas(32) float w[kSlots];
+        alignas(32) int32_t flat[kSlots];
+        SlotPlane colour[4];
+        SlotPlane u[2], v[2];
+        alignas(32) int32_t weight[2][kSlots];
+    };
+
+    static void setPlane(SlotPlane& plane, int k, const SpanSetup& t, int attribute)
+    {
+        plane.value[k] = t.a[attribute];
+        plane.ddx[k] = t.dadx[attribute];
+        plane.ddy[k] = t.dady[attribute];
+    }
+
+    // The kernel's planes for eight pixels of the given slots.
+    [[gnu::always_inline]] inline void select(__m256i slot)
+    {
+        auto lane = [slot](const float* values)
+        { return _mm256_permutevar8x32_ps(_mm256_load_ps(values), slot); };
+        auto plane = [&lane](const SlotPlane& p) -> Plane8
+        { return {lane(p.value), lane(p.ddx), lane(p.ddy)}; };
+        const Slots& slots = m_slots;
+        this->m_origin = {lane(slots.x0), lane(slots.y0)};
+        this->m_q = {lane(slots.q[0]), lane(slots.q[1]), lane(slots.q[2])};
+        if (m_allAffine)
+            this->m_w = lane(slots.w);
+        if (this->s.flatColour)
+            this->m_flat = simd8::widen(_mm256_permutevar8x32_epi32(
+                _mm256_load_si256(reinterpret_cast<const __m256i*>(slots.flat)), slot));
+        else
+            for (int channel = 0; channel < 4; ++channel)
+                this->m_colour[channel] = plane(slots.colour[channel]);
+        for (int stage = 0; stage < 2; ++stage)
+            if (textured(stage))
+            {
+                this->m_u[stage] = plane(slots.u[stage]);
+                this->m_v[stage] = plane(slots.v[stage]);
+                if (m_blend[stage])
+                    this->m_samplers[stage].setFixedWeights(_mm256_permutevar8x32_epi32(
+                        _mm256_load_si256(reinterpret_cast<const __m256i*>(slots.weight[stage])),
+                        slot));
+            }
+    }
+
+    // All eight lanes, in lane order: where two triangles meet a pixel, the later one's colour
+    // is stored last. Lanes past the last pixel repeat it, colour and all.
+    [[gnu::always_inline]] inline void write(__m256i xy, const simd8::Colour8& shaded)
+    {
+        const __m256i at =
+            _mm256_madd_epi16(xy, _mm256_set1_epi32(1 | this->c.colourPitch << 16));
+        const __m256i result = simd8::narrow(shaded);
+        const simd8::LaneStore colourAt = simd8::storeLanes(at);
+        const __m128i low = _mm256_castsi256_si128(result);
+        const __m128i high = _mm256_extracti128_si256(result, 1);
+        uint32_t* colour = this->c.colour;
+        colour[colourAt.lane[0]] = static_cast<uint32_t>(_mm_cvtsi128_si32(low));
+        colour[colourAt.lane[1]] = static_cast<uint32_t>(_mm_extract_epi32(low, 1));
+        colour[colourAt.lane[2]] = static_cast<uint32_t>(_mm_extract_epi32(low, 2));
+        colour[colourAt.lane[3]] = static_cast<uint32_t>(_mm_extract_epi32(low, 3));
+        colour[colourAt.lane[4]] = static_cast<uint32_t>(_mm_cvtsi128_si32(high));
+        colour[colourAt.lane[5]] = static_cast<uint32_t>(_mm_extract_epi32(high, 1));
+        colour[colourAt.lane[6]] = static_cast<uint32_t>(_mm_extract_epi32(high, 2));
+        colour[colourAt.lane[7]] = static_cast<uint32_t>(_mm_extract_epi32(high, 3));
+    }
+
+    Slots m_slots = {};
+    int m_count = 0;
+    bool m_allAffine = true;
+    int32_t m_level[2] = {0, 0};
+    bool m_blend[2] = {false, false};
+};
+
+// Pixels of several triangles queued for one SlotKernel, each with its triangle's slot.
+struct SlotQueue
+{
+    static constexpr int kCapacity = PixelQueue::kCapacity;
+    SlotQueue() {} // entries are written before they are read: not zeroed first
+    alignas(32) int32_t xy[kCapacity + 8]; // x | y << 16; room to pad to a multiple of eight
+    alignas(32) int32_t slot[kCapacity + 8];
+    int count = 0;
+
+    // As PixelQueue::pad, the slot too.
+    void pad()
+    {
+        const __m256i lastXy = _mm256_set1_epi32(xy[count - 1]);
+        const __m256i lastSlot = _mm256_set1_epi32(slot[count - 1]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(xy + count), lastXy);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(slot + count), lastSlot);
+    }
+};
+
+// Small triangles of an unblended eight-lane draw: each triangle's pixels are covered and
+// depth-tested in order as Entries8 covers them, and queued with its slot; up to eight
+// triangles' pixels are then shaded together by a SlotKernel. Triangles it cannot group (a
+// level of detail per pixel, or a box whose pixels might overfill the queue) are drawn alone,
+// in their turn.
+template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kDepth> struct SlotEntries8
+{
+    using Kernel = SlotKernel<kTex0, kAlphaMod0, kTex1>;
+    using Alone = Entries8<EightPixelKernel<kTex0, kAlphaMod0, kTex1, BlendKind::none>, kDepth>;
+
+    // As Entries8::Appending, with each pixel's slot.
+    struct Appending
+    {
+        int32_t* xy;
+        int32_t* slots;
+        int count;
+        __m256i slot;
+
+        [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m256 pass)
+        {
+            const int mask = _mm256_movemask_ps(pass);
+            const __m256i lanes = _mm256_cvtepu8_epi32(
+                _mm_cvtsi64_si128(static_cast<long long>(kLaneLists8.lanes[mask])));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(xy + count),
+                                _mm256_add_epi32(_mm256_set1_epi32(x | y << 16), lanes));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(slots + count), slot);
+            count += kLaneLists8.counts[mask];
+        }
+    };
+
+    static uint32_t triangles(const PixelConfig& c, const SmallTriangle* list, int count)
+    {
+        switch (kDepth ? c.depthFunc : Compare::always)
+        {
+        case Compare::never:
+            return 0;
+        case Compare::less:
+            return draw<Compare::less>(c, list, count);
+        case Compare::equal:
+            return draw<Compare::equal>(c, list, count);
+        case Compare::lessEqual:
+            return draw<Compare::lessEqual>(c, list, count);
+        case Compare::greater:
+            return draw<Compare::greater>(c, list, count);
+        case Compare::notEqual:
+            return draw<Compare::notEqual>(c, list, count);
+        case Compare::greaterEqual:
+            return draw<Compare::greaterEqual>(c, list, count);
+        default:
+            return draw<Compare::always>(c, list, count);
+        }
+    }
+
+    // The most entries covering a box may queue: eight for each group of each row.
+    static int mostEntries(const PixelBox& box)
+    {
+        return (box.bottom - box.top + 1) * ((box.right >> 3) - (box.left >> 3) + 1) * 8;
+    }
+
+    template <Compare kFunction>
+    static uint32_t draw(const PixelConfig& c, const SmallTriangle* list, int count)
+    {
+        uint32_t written = 0;
+        SlotQueue queue;
+        for (int i = 0; i < count;)
+        {
+            const SmallTriangle& first = list[i++];
+            if (!Kernel::groupable(*first.setup) ||
+                mostEntries(first.box) > SlotQueue::kCapacity)
+            {
+                written += Alone::triangle(*first.setup, c, *first.edges, first.box);
+                continue;
+            }
+            Kernel kernel(*first.setup, c);
+            queue.count = 0;
+            if (!cover<kFunction>(c, first, 0, &queue))
+                kernel.dropLast();
+            for (; i < count && !kernel.full(); ++i)
+            {
+                const SmallTriangle& t = list[i];
+                if (!Kernel::groupable(*t.setup) || !kernel.accepts(*t.setup) ||
+                    queue.count + mostEntries(t.box) > SlotQueue::kCapacity)
+                    break;
+                if (!cover<kFunction>(c, t, kernel.add(*t.setup), &queue))
+                    kernel.dropLast();
+            }
+            if (queue.count == 0)
+                continue;
+            written += static_cast<uint32_t>(queue.count);
+            queue.pad();
+            kernel.shade(queue.xy, queue.slot, queue.count);
+        }
+        return written;
+    }
+
+    // Queues a triangle's pixels that pass with its slot; false when none does.
+    template <Compare kFunction>
+    [[gnu::always_inline]] static inline bool cover(const PixelConfig& c, const SmallTriangle& t,
+                                                    int slot, SlotQueue* queue)
+    {
+        prefetchTargets<kDepth>(c, t.box);
+        Coverage8<kDepth> coverage(*t.setup, c);
+        Appending sink = {queue->xy, queue->slot, queue->count, _mm256_set1_epi32(slot)};
+        coverage.template triangle<kFunction>(*t.edges, t.box, sink);
+        const bool any = sink.count != queue->count;
+        queue->count = sink.count;
+        return any;
+    }
+};
+
 // Spans of the eight-pixel kernels (the rows of large triangles: layers across the screen),
 // covered and depth-tested eight aligned pixels at a time (a group never leaves its 64-pixel
 // screen tile) by the same sums as Coverage::coverSpans, so the same pixels pass with the same
@@ -1758,6 +2074,16 @@ BlendKind blendKind(const PixelConfig& c)
 
 using Kernel = PixelFunctions;
 
+// The TrianglesFunction of a kernel that shades each small triangle by itself.
+template <TriangleFunction kTriangle>
+uint32_t eachTriangle(const PixelConfig& c, const SmallTriangle* list, int count)
+{
+    uint32_t written = 0;
+    for (int i = 0; i < count; ++i)
+        written += kTriangle(*list[i].setup, c, *list[i].edges, list[i].box);
+    return written;
+}
+
 template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend, bool kDepth>
 Kernel entries(bool wide, bool sixteen)
 {
@@ -1766,22 +2092,27 @@ Kernel entries(bool wide, bool sixteen)
         if (wide)
         {
             using EightKernel = EightPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
+            constexpr TriangleFunction triangle = Entries8<EightKernel, kDepth>::triangle;
+            // Unblended, several small triangles share the passes over their pixels (blending
+            // reads the target, which a later triangle of the same pass may not have written).
+            TrianglesFunction triangles = eachTriangle<triangle>;
+            if constexpr (kBlend == BlendKind::none)
+                triangles = SlotEntries8<kTex0, kAlphaMod0, kTex1, kDepth>::triangles;
             if (sixteen)
             {
                 // Sixteen lanes for the spans of large triangles, whose queues are long. Small
                 // triangles' few pixels stay eight-lane work: measured, sixteen-lane passes
                 // gained them nothing sure.
                 using SixteenKernel = SixteenLaneKernel<kTex0, kAlphaMod0, kTex1, kBlend>;
-                return {SpanEntries8<SixteenKernel, kDepth>::spans,
-                        Entries8<EightKernel, kDepth>::triangle};
+                return {SpanEntries8<SixteenKernel, kDepth>::spans, triangle, triangles};
             }
-            return {SpanEntries8<EightKernel, kDepth>::spans,
-                    Entries8<EightKernel, kDepth>::triangle};
+            return {SpanEntries8<EightKernel, kDepth>::spans, triangle, triangles};
         }
     if constexpr (!kTex0 && !kTex1 && kBlend == BlendKind::none)
-        return {FlatEntries<kDepth>::spans, FlatEntries<kDepth>::triangle};
+        return {FlatEntries<kDepth>::spans, FlatEntries<kDepth>::triangle,
+                eachTriangle<FlatEntries<kDepth>::triangle>};
     using Four = Entries<FourPixelKernel<kTex0, kAlphaMod0, kTex1, kBlend>, kDepth>;
-    return {Four::spans, Four::triangle};
+    return {Four::spans, Four::triangle, eachTriangle<Four::triangle>};
 }
 
 template <bool kTex0, bool kAlphaMod0, bool kTex1, BlendKind kBlend>
@@ -1830,10 +2161,10 @@ Kernel selectKernel(const PixelConfig& c)
 {
     bool tex0 = false, alphaMod0 = false, tex1 = false;
     if (c.fog || c.alphaTest || !stage0Shape(c, &tex0, &alphaMod0) || !stage1Shape(c, &tex1))
-        return {nullptr, nullptr};
+        return {nullptr, nullptr, nullptr};
     const BlendKind blend = blendKind(c);
     if (blend == BlendKind::other)
-        return {nullptr, nullptr};
+        return {nullptr, nullptr, nullptr};
     const bool depth = c.depthTest, wide = wideKernels(c), sixteen = wide && sixteenLanes(c);
     if (tex0)
         return alphaMod0 ? pickStage1<true, true>(tex1, blend, depth, wide, sixteen)

@@ -364,6 +364,61 @@ TEST(GpuSpecialised, TrianglesAroundTheEdgeFunctionLimitMatchTheGeneralPixelWork
     }
 }
 
+// Runs of small triangles alike in their shading (flat white, flat coloured or shaded; with or
+// without perspective), heaped on a few pixels so that they cover one another, at depths of
+// their own and levels of detail from triangle to triangle, some too thin to cover a pixel:
+// the specialised work shades the pixels of several such triangles together.
+std::vector<PixelVertex> heapsOfSmallTriangles(uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<PixelVertex> v;
+    for (int run = 0; run < 40; ++run)
+    {
+        const int shading = run % 3;
+        const bool perspective = run % 4 != 3;
+        const uint32_t flat = shading == 0 ? 0xFFFFFFFFu : hash(static_cast<uint32_t>(run) + seed);
+        const float cx = 10.0f + (kWidth - 20.0f) * unit(random);
+        const float cy = 10.0f + (kHeight - 20.0f) * unit(random);
+        for (int i = 0; i < 14; ++i)
+        {
+            const float size = i % 7 == 6 ? 0.4f : 1.0f + 9.0f * unit(random);
+            const float x = cx + 6.0f * (unit(random) - 0.5f);
+            const float y = cy + 6.0f * (unit(random) - 0.5f);
+            const float u = 2.0f * unit(random), t = 2.0f * unit(random);
+            const float texels = size / 64.0f * (0.3f + 8.0f * unit(random));
+            const float w = 1.0f + 3.0f * unit(random);
+            auto corner = [&](float px, float py, float pu, float pt)
+            {
+                const uint32_t colour =
+                    shading == 2 ? hash(static_cast<uint32_t>(random())) : flat;
+                return PixelVertex{px, py, unit(random), colour, pu, pt,
+                                   perspective ? 1.0f + 3.0f * unit(random) : w};
+            };
+            const PixelVertex a = corner(x, y, u, t);
+            const PixelVertex b = corner(x + size, y + size * 0.3f * unit(random), u + texels, t);
+            const PixelVertex c = corner(x + size * 0.3f * unit(random), y + size, u, t + texels);
+            v.insert(v.end(), {a, b, c});
+        }
+    }
+    return v;
+}
+
+TEST(GpuSpecialised, HeapsOfSmallTrianglesMatchTheGeneralPixelWork)
+{
+    for (uint32_t seed : {5u, 77u})
+    {
+        const std::vector<PixelVertex> scene = heapsOfSmallTriangles(seed);
+        for (const Case& c : kCases)
+        {
+            const Frame general = draw(c, Work::general, scene);
+            for (Work work : kSpecialisedWork)
+                EXPECT_EQ(0, differences(general, draw(c, work, scene)))
+                    << c.name << ", " << workName(work) << ", seed " << seed;
+        }
+    }
+}
+
 TEST(GpuSpecialised, CommonStatesAreSpecialisedAndOthersAreNot)
 {
     TestDevice d(8, 8);
