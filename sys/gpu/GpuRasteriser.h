@@ -40,9 +40,9 @@ public:
                    const PixelConfig* config, const PixelFunctions& functions,
                    bool verticesStay = false);
 
-    // Drawing alone (no threads, or threads that lately did not help), each small triangle is
-    // drawn as soon as it is set up; a large one opens a batch that the triangles after it
-    // join. Otherwise (and in such a batch) triangles are gathered during a draw and
+    // Drawing alone (no threads, or threads that lately did not help), small triangles are
+    // drawn soon after they are set up, a run at a time; a large one opens a batch that the
+    // triangles waiting and those after it join. Otherwise (and in such a batch) triangles are gathered during a draw and
     // drawn in batches, screen tile by screen tile (the tiles shared out between the threads),
     // each tile in submission order; endDraw returns when all are drawn. A batch is drawn
     // while the next is set up: by the caller, or, when the vertices stay, by all the threads
@@ -260,8 +260,8 @@ private:
     int m_filling = 0;      // the batch new triangles join
     bool m_drawing = false; // the other batch is being drawn by the worker threads
     bool m_deferred = false; // this draw's triangles are set up by the threads
-    // Drawing alone: each small triangle is drawn as soon as it is set up, without batches or
-    // tiles, unless a batch is open. For small triangles, binning and the tile walk cost more
+    // Drawing alone: small triangles are drawn soon after they are set up (a run of them at a
+    // time, see m_waiting), without batches or tiles, unless a batch is open. For small triangles, binning and the tile walk cost more
     // than they save on one thread: the set-up records, written out and read back a batch
     // later, miss the cache more often than the pixels of triangles drawn in submission order.
     // A large triangle opens a batch (drawn tile by tile when full or at the end of the draw),
