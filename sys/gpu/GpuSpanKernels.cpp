@@ -1433,6 +1433,20 @@ private:
     bool m_depthWrite;
 };
 
+// Writes the queue entries (x | y << 16) of the lanes of `pass` among eight pixels of a row
+// from `first` (x | y << 16 of the first), packed, at `at`; returns how many pass. Eight entries
+// are written whatever the mask (the next append or pad overwrites the extra ones), so that no
+// lane needs a branch.
+[[gnu::always_inline]] inline int appendPassing8(int32_t* at, int32_t first, __m256 pass)
+{
+    const int mask = _mm256_movemask_ps(pass);
+    const __m256i lanes =
+        _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kLaneLists8.lanes[mask])));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(at),
+                        _mm256_add_epi32(_mm256_set1_epi32(first), lanes));
+    return kLaneLists8.counts[mask];
+}
+
 // Entries of the eight-pixel kernels: small triangles covered eight pixels at a time, spans as
 // Entries covers them.
 template <typename Kernel, bool kDepth> struct Entries8
@@ -1445,12 +1459,7 @@ template <typename Kernel, bool kDepth> struct Entries8
 
         [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m256 pass)
         {
-            const int mask = _mm256_movemask_ps(pass);
-            const __m256i lanes = _mm256_cvtepu8_epi32(
-                _mm_cvtsi64_si128(static_cast<long long>(kLaneLists8.lanes[mask])));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(xy + count),
-                                _mm256_add_epi32(_mm256_set1_epi32(x | y << 16), lanes));
-            count += kLaneLists8.counts[mask];
+            count += appendPassing8(xy + count, x | y << 16, pass);
         }
     };
 
@@ -1740,13 +1749,8 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kDepth> struct SlotEntri
 
         [[gnu::always_inline]] inline void operator()(int32_t x, int32_t y, __m256 pass)
         {
-            const int mask = _mm256_movemask_ps(pass);
-            const __m256i lanes = _mm256_cvtepu8_epi32(
-                _mm_cvtsi64_si128(static_cast<long long>(kLaneLists8.lanes[mask])));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(xy + count),
-                                _mm256_add_epi32(_mm256_set1_epi32(x | y << 16), lanes));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(slots + count), slot);
-            count += kLaneLists8.counts[mask];
+            count += appendPassing8(xy + count, x | y << 16, pass);
         }
     };
 
@@ -1904,12 +1908,7 @@ template <typename Kernel, bool kDepth> struct SpanEntries8
                 }
                 // The colour is written only when the pixels are shaded: ask for it now.
                 _mm_prefetch(reinterpret_cast<const char*>(colour + x), _MM_HINT_T0);
-                const int mask = _mm256_movemask_ps(pass);
-                const __m256i laneList = _mm256_cvtepu8_epi32(
-                    _mm_cvtsi64_si128(static_cast<long long>(kLaneLists8.lanes[mask])));
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(queue.xy + queued),
-                                    _mm256_add_epi32(_mm256_set1_epi32(x | y), laneList));
-                queued += kLaneLists8.counts[mask];
+                queued += appendPassing8(queue.xy + queued, x | y, pass);
                 if (queued > PixelQueue::kCapacity - 8)
                 {
                     queue.count = queued;

@@ -306,18 +306,6 @@ std::vector<PixelVertex> withoutPerspective(std::vector<PixelVertex> v)
     return v;
 }
 
-TEST(GpuSpecialised, TrianglesWithoutPerspectiveMatchTheGeneralPixelWork)
-{
-    const std::vector<PixelVertex> scene = withoutPerspective(randomTriangles(31, 300));
-    for (const Case& c : kCases)
-    {
-        const Frame general = draw(c, Work::general, scene);
-        for (Work work : kSpecialisedWork)
-            EXPECT_EQ(0, differences(general, draw(c, work, scene)))
-                << c.name << ", " << workName(work);
-    }
-}
-
 // Small triangles are covered from their edge functions in 32 bits, larger ones from spans:
 // triangles around the size where one gives way to the other, slivers, and triangles reaching
 // past the target's edges; half of them on a half-pixel grid, so that many edges run exactly
@@ -349,19 +337,28 @@ std::vector<PixelVertex> trianglesAroundTheEdgeFunctionLimit(uint32_t seed)
     return v;
 }
 
+// Every case drawn by each specialised pixel work is the general pixel work's frame, colour and
+// depth, to the bit.
+void expectEveryWorkDrawsTheGeneralFrame(const std::vector<PixelVertex>& scene, uint32_t seed)
+{
+    for (const Case& c : kCases)
+    {
+        const Frame general = draw(c, Work::general, scene);
+        for (Work work : kSpecialisedWork)
+            EXPECT_EQ(0, differences(general, draw(c, work, scene)))
+                << c.name << ", " << workName(work) << ", seed " << seed;
+    }
+}
+
+TEST(GpuSpecialised, TrianglesWithoutPerspectiveMatchTheGeneralPixelWork)
+{
+    expectEveryWorkDrawsTheGeneralFrame(withoutPerspective(randomTriangles(31, 300)), 31);
+}
+
 TEST(GpuSpecialised, TrianglesAroundTheEdgeFunctionLimitMatchTheGeneralPixelWork)
 {
     for (uint32_t seed : {3u, 99u})
-    {
-        const std::vector<PixelVertex> scene = trianglesAroundTheEdgeFunctionLimit(seed);
-        for (const Case& c : kCases)
-        {
-            const Frame general = draw(c, Work::general, scene);
-            for (Work work : kSpecialisedWork)
-                EXPECT_EQ(0, differences(general, draw(c, work, scene)))
-                    << c.name << ", " << workName(work) << ", seed " << seed;
-        }
-    }
+        expectEveryWorkDrawsTheGeneralFrame(trianglesAroundTheEdgeFunctionLimit(seed), seed);
 }
 
 // Runs of small triangles alike in their shading (flat white, flat coloured or shaded; with or
@@ -407,16 +404,7 @@ std::vector<PixelVertex> heapsOfSmallTriangles(uint32_t seed)
 TEST(GpuSpecialised, HeapsOfSmallTrianglesMatchTheGeneralPixelWork)
 {
     for (uint32_t seed : {5u, 77u})
-    {
-        const std::vector<PixelVertex> scene = heapsOfSmallTriangles(seed);
-        for (const Case& c : kCases)
-        {
-            const Frame general = draw(c, Work::general, scene);
-            for (Work work : kSpecialisedWork)
-                EXPECT_EQ(0, differences(general, draw(c, work, scene)))
-                    << c.name << ", " << workName(work) << ", seed " << seed;
-        }
-    }
+        expectEveryWorkDrawsTheGeneralFrame(heapsOfSmallTriangles(seed), seed);
 }
 
 TEST(GpuSpecialised, CommonStatesAreSpecialisedAndOthersAreNot)
