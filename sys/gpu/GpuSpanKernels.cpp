@@ -1580,9 +1580,12 @@ public:
         slots.q[0][k] = t.q;
         slots.q[1][k] = t.dqdx;
         slots.q[2][k] = t.dqdy;
-        // As EightPixelKernel: w at the origin serves every pixel where 1/w does not change.
-        m_allAffine = m_allAffine && Eight::isZero(t.dqdx, t.dqdy);
-        slots.w[k] = 1.0f / t.q;
+        // As EightPixelKernel: w at the origin serves every pixel where 1/w does not change
+        // (read only when that holds for every slot).
+        if (Eight::isZero(t.dqdx, t.dqdy))
+            slots.w[k] = 1.0f / t.q;
+        else
+            m_allAffine = false;
         if (t.flatColour)
             slots.flat[k] = static_cast<int32_t>(t.colour);
         else
