@@ -1759,25 +1759,10 @@ template <bool kTex0, bool kAlphaMod0, bool kTex1, bool kDepth> struct SlotEntri
 
     static uint32_t triangles(const PixelConfig& c, const SmallTriangle* list, int count)
     {
-        switch (kDepth ? c.depthFunc : Compare::always)
-        {
-        case Compare::never:
-            return 0;
-        case Compare::less:
-            return draw<Compare::less>(c, list, count);
-        case Compare::equal:
-            return draw<Compare::equal>(c, list, count);
-        case Compare::lessEqual:
-            return draw<Compare::lessEqual>(c, list, count);
-        case Compare::greater:
-            return draw<Compare::greater>(c, list, count);
-        case Compare::notEqual:
-            return draw<Compare::notEqual>(c, list, count);
-        case Compare::greaterEqual:
-            return draw<Compare::greaterEqual>(c, list, count);
-        default:
-            return draw<Compare::always>(c, list, count);
-        }
+        uint32_t written = 0;
+        withDepthFunction<kDepth>(c, [&](auto function)
+                                  { written = draw<decltype(function)::value>(c, list, count); });
+        return written;
     }
 
     // The most entries covering a box may queue: eight for each group of each row.
