@@ -860,22 +860,29 @@ static void cornerLevelsOfDetail(const SpanSetup& s, float texWidth, float texHe
 // Texture stages take one level of detail for the whole triangle where it hardly changes:
 // on small triangles, the level at the first corner; on others whose corners' levels lie
 // within a quarter level, their mean. Every tile and span of the triangle uses the same.
-void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* s) const
+void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, Part& part,
+                                         SpanSetup* s) const
 {
     constexpr float kSpread = 0.25f;
     std::memset(s->fixedLod, 0, sizeof(s->fixedLod));
     std::memset(s->lod, 0, sizeof(s->lod));
+    if (m_textureStageCount == 0)
+        return;
+    if (small)
+    {
+        settleLevels(part);
+        for (int n = 0; n < m_textureStageCount; ++n)
+            s->fixedLod[m_textureStages[n].stage] = true;
+        part.unsettled = static_cast<int32_t>(part.triangles.size() - 1);
+        std::memcpy(part.unsettledTexCoord, v[0]->vertex->texCoord,
+                    sizeof(part.unsettledTexCoord));
+        part.unsettledW = v[0]->w;
+        return;
+    }
     for (int n = 0; n < m_textureStageCount; ++n)
     {
         const TextureStage& stage = m_textureStages[n];
         const int set = stage.set;
-        if (small)
-        {
-            s->fixedLod[stage.stage] = true;
-            s->lod[stage.stage] = vertexLevelOfDetail(*s, stage.width, stage.height, set,
-                                                      v[0]->vertex->texCoord[set], v[0]->w);
-            continue;
-        }
         const float* uv[3] = {v[0]->vertex->texCoord[set], v[1]->vertex->texCoord[set],
                               v[2]->vertex->texCoord[set]};
         const float w[3] = {v[0]->w, v[1]->w, v[2]->w};
@@ -885,6 +892,21 @@ void GpuRasteriser::chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, S
         const float highest = std::max({lod[0], lod[1], lod[2]});
         s->fixedLod[stage.stage] = highest - lowest <= kSpread;
         s->lod[stage.stage] = (lod[0] + lod[1] + lod[2]) / 3.0f;
+    }
+}
+
+void GpuRasteriser::settleLevels(Part& part) const
+{
+    if (part.unsettled < 0)
+        return;
+    SpanSetup& s = part.triangles[static_cast<size_t>(part.unsettled)].setup;
+    part.unsettled = -1;
+    for (int n = 0; n < m_textureStageCount; ++n)
+    {
+        const TextureStage& stage = m_textureStages[n];
+        s.lod[stage.stage] = vertexLevelOfDetail(s, stage.width, stage.height, stage.set,
+                                                 part.unsettledTexCoord[stage.set],
+                                                 part.unsettledW);
     }
 }
 
@@ -989,7 +1011,7 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     }
     computePlanes(v, sx, sy, &t.setup);
     constexpr int64_t kSmall = 16 * kSub;
-    chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, &t.setup);
+    chooseLevelsOfDetail(v, maxX - minX <= kSmall && maxY - minY <= kSmall, part, &t.setup);
     if (!part.unbinned)
         binTriangle(part, t);
     part.area += (right - left + 1) * (bottom - top + 1);
@@ -1120,6 +1142,7 @@ uint32_t GpuRasteriser::drawRun(WholeRun& run)
 void GpuRasteriser::drawWaiting()
 {
     Part& part = m_batches[m_filling].parts[0];
+    settleLevels(part);
     WholeRun run;
     for (const Triangle& t : part.triangles)
         m_immediateWritten += rasterise(part, t, {t.left, t.top, t.right, t.bottom}, run);
@@ -1169,6 +1192,7 @@ void GpuRasteriser::endDraw()
     finishBatch();
     Batch& batch = m_batches[m_filling];
     Part& part = batch.parts[0];
+    settleLevels(part);
     constexpr int64_t kSmallArea = 64 * 64;
     if (part.triangles.size() <= kFewTriangles && part.area <= kSmallArea)
     {
@@ -1196,6 +1220,7 @@ void GpuRasteriser::startBatch()
 {
     finishBatch();
     Batch& batch = m_batches[m_filling];
+    settleLevels(batch.parts[0]);
     m_job = {this, nullptr, 0, &batch};
     resetTileClaims();
     if (!m_workers.sharing())
@@ -1269,13 +1294,14 @@ void GpuRasteriser::setUpPart(Batch& batch, uint32_t index) const
         for (uint32_t i = 0; i < n; ++i)
             setUpTriangle(part.vertices[3 * i], part.vertices[3 * i + 1],
                           part.vertices[3 * i + 2], part);
-        return;
     }
-    for (size_t i = begin; i < end; ++i)
-    {
-        const Corners& c = batch.input[i];
-        setUpTriangle(*c.v[0], *c.v[1], *c.v[2], part);
-    }
+    else
+        for (size_t i = begin; i < end; ++i)
+        {
+            const Corners& c = batch.input[i];
+            setUpTriangle(*c.v[0], *c.v[1], *c.v[2], part);
+        }
+    settleLevels(part);
 }
 
 void GpuRasteriser::jobTask(void* context, uint32_t task)
@@ -1301,6 +1327,7 @@ void GpuRasteriser::emptyBatch(Batch& batch)
         part.triangles.clear();
         part.edgeBounds.clear();
         part.area = 0;
+        part.unsettled = -1;
     }
     batch.partCount = 1;
 }

@@ -42,11 +42,12 @@ public:
 
     // Drawing alone (no threads, or threads that lately did not help), small triangles are
     // drawn soon after they are set up, a run at a time; a large one opens a batch that the
-    // triangles waiting and those after it join. Otherwise (and in such a batch) triangles are gathered during a draw and
-    // drawn in batches, screen tile by screen tile (the tiles shared out between the threads),
-    // each tile in submission order; endDraw returns when all are drawn. A batch is drawn
-    // while the next is set up: by the caller, or, when the vertices stay, by all the threads
-    // together (each taking a part of the batch, whose tiles later walk the parts in order).
+    // triangles waiting and those after it join. Otherwise (and in such a batch) triangles are
+    // gathered during a draw and drawn in batches, screen tile by screen tile (the tiles shared
+    // out between the threads), each tile in submission order; endDraw returns when all are
+    // drawn. A batch is drawn while the next is set up: by the caller, or, when the vertices
+    // stay, by all the threads together (each taking a part of the batch, whose tiles later
+    // walk the parts in order).
     void drawTriangle(const GpuVertexOut& a, const GpuVertexOut& b, const GpuVertexOut& c);
     // After beginDraw, for a draw whose triangles share `count` vertices from `vertices` (which
     // stay in place until endDraw): puts each on screen once, so that triangles of them skip
@@ -111,6 +112,11 @@ private:
         std::vector<GpuVertexOut> vertices;      // of a run's triangles; capacity kept
         int64_t area = 0;                        // bounding-box pixels of the triangles
         bool unbinned = false; // triangles set up into the part are not binned (drawn at once)
+        // The small triangle whose levels of detail are still to be worked out (settleLevels),
+        // and what they need of its first corner; -1 for none.
+        int32_t unsettled = -1;
+        float unsettledTexCoord[2][2];
+        float unsettledW;
     };
     // A triangle waiting to be set up by a worker: its corners as the program wrote them.
     struct Corners
@@ -194,7 +200,14 @@ private:
     void computePlanes(const ScreenVertex* v[3], const int64_t sx[3], const int64_t sy[3],
                        SpanSetup* setup) const;
     static bool modestTexCoords(const ScreenVertex* v[3]);
-    void chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, SpanSetup* setup) const;
+    // A small triangle's levels come from its first corner. They are worked out one triangle
+    // later (settleLevels): by then the planes they are derived from are long solved, so the
+    // processor does not wait on that chain of divisions and products.
+    void chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, Part& part,
+                              SpanSetup* setup) const;
+    // Works out the levels of the part's unsettled triangle, if any: before anything reads the
+    // part's set-up triangles.
+    void settleLevels(Part& part) const;
     void setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top, EdgeBounds* t) const;
     void setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left, int64_t top,
                           EdgeFunctions* functions) const;
@@ -261,11 +274,12 @@ private:
     bool m_drawing = false; // the other batch is being drawn by the worker threads
     bool m_deferred = false; // this draw's triangles are set up by the threads
     // Drawing alone: small triangles are drawn soon after they are set up (a run of them at a
-    // time, see m_waiting), without batches or tiles, unless a batch is open. For small triangles, binning and the tile walk cost more
-    // than they save on one thread: the set-up records, written out and read back a batch
-    // later, miss the cache more often than the pixels of triangles drawn in submission order.
-    // A large triangle opens a batch (drawn tile by tile when full or at the end of the draw),
-    // and the triangles after it join that batch, so that submission order holds.
+    // time, see m_waiting), without batches or tiles, unless a batch is open. For small
+    // triangles, binning and the tile walk cost more than they save on one thread: the set-up
+    // records, written out and read back a batch later, miss the cache more often than the
+    // pixels of triangles drawn in submission order. A large triangle opens a batch (drawn tile
+    // by tile when full or at the end of the draw), and the triangles after it join that
+    // batch, so that submission order holds.
     bool m_immediate = false;
     // Small triangles drawn alone wait in the first part of the filling batch, unbinned, until
     // enough of them are there to draw together (or the draw ends).

@@ -523,3 +523,70 @@ TEST(GpuRaster, WorkersOverlappingBatchesDrawTheSameFrame)
 }
 
 } // namespace
+
+namespace
+{
+
+// A small triangle samples one level of detail, found from its first corner. Each of 400
+// small triangles, one to a cell of an 8-pixel grid, spreads its texture over 1, 2, 4 or 8
+// texels a pixel (levels 0 to 3, each filled with a colour of its own), so that every cell
+// shows the colour of its level: drawn alone (in runs), with the threads setting parts of the
+// draw up, and through an index buffer, the last triangle of each run or part included.
+TEST(GpuRaster, SmallTexturedTrianglesSampleTheirOwnLevelInEveryMode)
+{
+    constexpr int kColumns = 25, kRows = 16;
+    const uint32_t levelColours[4] = {0xFF2000u, 0x00C040u, 0x3050FFu, 0xE0E0E0u};
+    std::vector<PixelVertex> cells;
+    for (int cell = 0; cell < kColumns * kRows; ++cell)
+    {
+        const float x = static_cast<float>(cell % kColumns * 8 + 1);
+        const float y = static_cast<float>(cell / kColumns * 8 + 1);
+        // 6 pixels across 6 x 2^level texels of the 64-texel texture.
+        const float span = static_cast<float>(6 << (cell % 4)) / 64.0f;
+        cells.push_back({x, y, 0.5f, 0xFFFFFFFFu, 0.0f, 0.0f});
+        cells.push_back({x + 6, y, 0.5f, 0xFFFFFFFFu, span, 0.0f});
+        cells.push_back({x, y + 6, 0.5f, 0xFFFFFFFFu, 0.0f, span});
+    }
+    for (int run = 0; run < 4; ++run)
+    {
+        TestDevice d(200, 130);
+        d->setWorkerCount(run % 2 == 0 ? 0 : 3);
+        sys::GpuTexture* texture = nullptr;
+        ASSERT_EQ(sys::kGpuOk, d->createTexture(64, 64, 4, 0, sys::Format::x8r8g8b8,
+                                                sys::Pool::managed, &texture));
+        for (uint32_t level = 0; level < 4; ++level)
+        {
+            sys::LockedRect locked;
+            ASSERT_EQ(sys::kGpuOk, texture->lockRect(level, &locked, nullptr, 0));
+            const uint32_t size = 64u >> level;
+            std::fill_n(static_cast<uint32_t*>(locked.bits), size * size,
+                        0xFF000000u | levelColours[level]);
+            texture->unlockRect(level);
+        }
+        d->setTexture(0, texture);
+        d->setTextureStageState(0, sys::TextureStageState::colorOp,
+                                static_cast<uint32_t>(sys::TextureOp::modulate));
+        d->setTextureStageState(0, sys::TextureStageState::colorArg1, sys::kTaTexture);
+        d->setTextureStageState(0, sys::TextureStageState::colorArg2, sys::kTaDiffuse);
+        d->setTextureStageState(0, sys::TextureStageState::alphaOp,
+                                static_cast<uint32_t>(sys::TextureOp::selectArg2));
+        d->setTextureStageState(0, sys::TextureStageState::alphaArg2, sys::kTaDiffuse);
+        for (auto state : {sys::SamplerState::magFilter, sys::SamplerState::minFilter,
+                           sys::SamplerState::mipFilter})
+            d->setSamplerState(0, state, static_cast<uint32_t>(sys::TextureFilter::linear));
+        d->setRenderState(sys::RenderState::zEnable, 0);
+        ASSERT_EQ(sys::kGpuOk, run < 2 ? d.drawTriangles(cells) : d.drawIndexedTriangles(cells));
+        int wrong = 0;
+        for (int cell = 0; cell < kColumns * kRows; ++cell)
+        {
+            const uint32_t x = static_cast<uint32_t>(cell % kColumns * 8 + 2);
+            const uint32_t y = static_cast<uint32_t>(cell / kColumns * 8 + 2);
+            wrong += d.pixel(x, y) != levelColours[cell % 4];
+        }
+        EXPECT_EQ(0, wrong) << "run " << run;
+        d->setTexture(0, nullptr);
+        texture->release();
+    }
+}
+
+} // namespace
