@@ -1547,6 +1547,7 @@ public:
     // Set up by the first triangle of a group (groupable), which takes slot 0.
     SlotKernel(const SpanSetup& first, const PixelConfig& config) : Eight(first, config)
     {
+        clearSlots();
         for (int stage = 0; stage < 2; ++stage)
             if (textured(stage))
                 m_level[stage] = this->m_samplers[stage].fixedLevel(first.lod[stage]).level;
@@ -1635,7 +1636,8 @@ private:
         alignas(32) float ddx[kSlots];
         alignas(32) float ddy[kSlots];
     };
-    // Every slot's values, zeroed at first so that lanes of unused slots read numbers.
+    // Every slot's values, zeroed at first so that lanes of unused slots read numbers (the
+    // shading passes load all eight lanes, and pick the taken slots' values from them).
     struct Slots
     {
         alignas(32) float x0[kSlots];
@@ -1647,6 +1649,18 @@ private:
         SlotPlane u[2], v[2];
         alignas(32) int32_t weight[2][kSlots];
     };
+
+    // Zeroes every slot with whole-vector stores: a kernel is built for every few small
+    // triangles, and a string store would cost more than the rest of its set-up.
+    [[gnu::always_inline]] inline void clearSlots()
+    {
+        static_assert(sizeof(Slots) % sizeof(__m256i) == 0 && alignof(Slots) >= 32,
+                      "slots are whole aligned vectors");
+        __m256i* at = reinterpret_cast<__m256i*>(&m_slots);
+        const __m256i zero = _mm256_setzero_si256();
+        for (size_t i = 0; i < sizeof(Slots) / sizeof(__m256i); ++i)
+            _mm256_store_si256(at + i, zero);
+    }
 
     static void setPlane(SlotPlane& plane, int k, const SpanSetup& t, int attribute)
     {
@@ -1706,7 +1720,7 @@ private:
         colour[colourAt.lane[7]] = static_cast<uint32_t>(_mm_extract_epi32(high, 3));
     }
 
-    Slots m_slots = {};
+    Slots m_slots; // zeroed by clearSlots
     int m_count = 0;
     bool m_allAffine = true;
     int32_t m_level[2] = {0, 0};
