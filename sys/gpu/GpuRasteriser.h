@@ -200,9 +200,10 @@ private:
     void computePlanes(const ScreenVertex* v[3], const int64_t sx[3], const int64_t sy[3],
                        SpanSetup* setup) const;
     static bool modestTexCoords(const ScreenVertex* v[3]);
-    // A small triangle's levels come from its first corner. They are worked out one triangle
-    // later (settleLevels): by then the planes they are derived from are long solved, so the
-    // processor does not wait on that chain of divisions and products.
+    // For the part's newest triangle. A small triangle's levels come from its first corner.
+    // They are worked out one triangle later (settleLevels): by then the planes they are
+    // derived from are long solved, so the processor does not wait on that chain of divisions
+    // and products.
     void chooseLevelsOfDetail(const ScreenVertex* v[3], bool small, Part& part,
                               SpanSetup* setup) const;
     // Works out the levels of the part's unsettled triangle, if any: before anything reads the
