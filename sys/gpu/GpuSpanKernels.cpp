@@ -1844,25 +1844,11 @@ template <typename Kernel, bool kDepth> struct SpanEntries8
 {
     static uint32_t spans(const SpanSetup& s, const PixelConfig& c, const Span* spans, int count)
     {
-        switch (kDepth ? c.depthFunc : Compare::always)
-        {
-        case Compare::never:
-            return 0;
-        case Compare::less:
-            return cover<Compare::less>(s, c, spans, count);
-        case Compare::equal:
-            return cover<Compare::equal>(s, c, spans, count);
-        case Compare::lessEqual:
-            return cover<Compare::lessEqual>(s, c, spans, count);
-        case Compare::greater:
-            return cover<Compare::greater>(s, c, spans, count);
-        case Compare::notEqual:
-            return cover<Compare::notEqual>(s, c, spans, count);
-        case Compare::greaterEqual:
-            return cover<Compare::greaterEqual>(s, c, spans, count);
-        default:
-            return cover<Compare::always>(s, c, spans, count);
-        }
+        uint32_t written = 0;
+        withDepthFunction<kDepth>(
+            c, [&](auto function)
+            { written = cover<decltype(function)::value>(s, c, spans, count); });
+        return written;
     }
 
     template <Compare kFunction>
