@@ -1273,7 +1273,10 @@ public:
         {
             // Most small triangles' boxes lie within one group: a row is that group alone, so
             // its depth step and its place in the row are the same for every row. Its colour
-            // was asked for with the box's.
+            // was asked for with the box's. Rows the triangle misses go through the depth test
+            // and the queue too (their depths written back unchanged, nothing queued): which
+            // rows of a small box are empty changes from triangle to triangle, and a branch on
+            // it, often mispredicted, costs more than the test.
             const __m256i boxLanes = _mm256_or_si256(firstLanes, lastLanes);
             const __m256 dz = depthStep(firstX);
             const bool inRow = firstX + 8 <= m_depthPitch;
@@ -1286,8 +1289,6 @@ public:
                     boxLanes);
                 for (int k = 0; k < 3; ++k)
                     rowStart[k] = _mm256_add_epi32(rowStart[k], stepRow[k]);
-                if (_mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0xFF)
-                    continue;
                 const __m256 pass =
                     _mm256_castsi256_ps(_mm256_xor_si256(outside, _mm256_set1_epi32(-1)));
                 const __m256 z = _mm256_add_ps(rowDepth(z0, dzdy, y0, y), dz);
@@ -1301,9 +1302,10 @@ public:
             stepGroup[k] = _mm256_set1_epi32(8 * e.stepX[k]);
         if (lastX == firstX + 8)
         {
-            // Two groups a row (a small box across a group boundary), each tested whether or
-            // not the other is covered: the same groups as the walk below, in the same order.
-            // Their colour, at most 16 pixels a row, was asked for with the box's.
+            // Two groups a row (a small box across a group boundary), both tested in every row
+            // whether covered or not, as the one group above: the same entries as the walk
+            // below, in the same order. Their colour, at most 16 pixels a row, was asked for
+            // with the box's.
             const __m256 dz0 = depthStep(firstX), dz1 = depthStep(lastX);
             const bool inRow0 = firstX + 8 <= m_depthPitch, inRow1 = lastX + 8 <= m_depthPitch;
             for (int32_t y = box.top; y <= box.bottom; ++y, depth += kDepth ? m_depthPitch : 0)
@@ -1319,24 +1321,14 @@ public:
                 const __m256i outside1 = _mm256_or_si256(_mm256_srai_epi32(edges1, 31), lastLanes);
                 for (int k = 0; k < 3; ++k)
                     rowStart[k] = _mm256_add_epi32(rowStart[k], stepRow[k]);
-                const bool empty0 = _mm256_movemask_ps(_mm256_castsi256_ps(outside0)) == 0xFF;
-                const bool empty1 = _mm256_movemask_ps(_mm256_castsi256_ps(outside1)) == 0xFF;
-                if (empty0 && empty1)
-                    continue;
                 const __m256 rowZ = rowDepth(z0, dzdy, y0, y);
                 const __m256i all = _mm256_set1_epi32(-1);
-                if (!empty0)
-                {
-                    const __m256 pass = _mm256_castsi256_ps(_mm256_xor_si256(outside0, all));
-                    const __m256 z = _mm256_add_ps(rowZ, dz0);
-                    sink(firstX, y, depthTest<kFunction>(depth, firstX, inRow0, z, pass));
-                }
-                if (!empty1)
-                {
-                    const __m256 pass = _mm256_castsi256_ps(_mm256_xor_si256(outside1, all));
-                    const __m256 z = _mm256_add_ps(rowZ, dz1);
-                    sink(lastX, y, depthTest<kFunction>(depth, lastX, inRow1, z, pass));
-                }
+                const __m256 pass0 = _mm256_castsi256_ps(_mm256_xor_si256(outside0, all));
+                sink(firstX, y,
+                     depthTest<kFunction>(depth, firstX, inRow0, _mm256_add_ps(rowZ, dz0), pass0));
+                const __m256 pass1 = _mm256_castsi256_ps(_mm256_xor_si256(outside1, all));
+                sink(lastX, y,
+                     depthTest<kFunction>(depth, lastX, inRow1, _mm256_add_ps(rowZ, dz1), pass1));
             }
             caller = sink;
             return;
