@@ -964,16 +964,39 @@ void GpuRasteriser::drawScreenTriangle(const ScreenVertex& a, const ScreenVertex
     drawSnappedTriangle(v, sx, sy, part);
 }
 
+// The least and the most of three sub-pixel positions, by arithmetic rather than branches: the
+// corners of a triangle come in any order, so a branch on which is least goes wrong half the
+// time. Positions lie far within 2^62, so their differences do not overflow.
+[[gnu::always_inline]] static inline int64_t lesser(int64_t a, int64_t b)
+{
+    const int64_t d = b - a;
+    return a + (d & (d >> 63));
+}
+
+[[gnu::always_inline]] static inline int64_t greater(int64_t a, int64_t b)
+{
+    const int64_t d = b - a;
+    return b - (d & (d >> 63));
+}
+
+[[gnu::always_inline]] static inline int64_t least(const int64_t v[3])
+{
+    return lesser(lesser(v[0], v[1]), v[2]);
+}
+
+[[gnu::always_inline]] static inline int64_t most(const int64_t v[3])
+{
+    return greater(greater(v[0], v[1]), v[2]);
+}
+
 // Flattened: every step of the set-up is inlined into one body, so that no call or register
 // spill separates them. Most triangles that draw nothing (off the target, or too small to
 // hold a pixel centre) end at the first test.
 [[gnu::flatten]] void GpuRasteriser::drawSnappedTriangle(const ScreenVertex* v[3], int64_t sx[3],
                                                          int64_t sy[3], Part& part) const
 {
-    const int64_t minY = std::min(std::min(sy[0], sy[1]), sy[2]);
-    const int64_t maxY = std::max(std::max(sy[0], sy[1]), sy[2]);
-    const int64_t minX = std::min(std::min(sx[0], sx[1]), sx[2]);
-    const int64_t maxX = std::max(std::max(sx[0], sx[1]), sx[2]);
+    const int64_t minY = least(sy), maxY = most(sy);
+    const int64_t minX = least(sx), maxX = most(sx);
     const int64_t top = std::max<int64_t>(ceilPixel(minY), m_scissor.top);
     const int64_t bottom = std::min<int64_t>(floorPixel(maxY), m_scissor.bottom - 1);
     const int64_t left = std::max<int64_t>(ceilPixel(minX), m_scissor.left);

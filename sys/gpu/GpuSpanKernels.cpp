@@ -1273,7 +1273,10 @@ public:
         {
             // Most small triangles' boxes lie within one group: a row is that group alone, so
             // its depth step and its place in the row are the same for every row. Its colour
-            // was asked for with the box's.
+            // was asked for with the box's. Rows the triangle misses go through the depth test
+            // and the queue too (their depths written back unchanged, nothing queued): which
+            // rows of a small box are empty changes from triangle to triangle, and a branch on
+            // it, often mispredicted, costs more than the test.
             const __m256i boxLanes = _mm256_or_si256(firstLanes, lastLanes);
             const __m256 dz = depthStep(firstX);
             const bool inRow = firstX + 8 <= m_depthPitch;
@@ -1286,8 +1289,6 @@ public:
                     boxLanes);
                 for (int k = 0; k < 3; ++k)
                     rowStart[k] = _mm256_add_epi32(rowStart[k], stepRow[k]);
-                if (_mm256_movemask_ps(_mm256_castsi256_ps(outside)) == 0xFF)
-                    continue;
                 const __m256 pass =
                     _mm256_castsi256_ps(_mm256_xor_si256(outside, _mm256_set1_epi32(-1)));
                 const __m256 z = _mm256_add_ps(rowDepth(z0, dzdy, y0, y), dz);
@@ -1299,48 +1300,60 @@ public:
         __m256i stepGroup[3];
         for (int k = 0; k < 3; ++k)
             stepGroup[k] = _mm256_set1_epi32(8 * e.stepX[k]);
-        if (lastX == firstX + 8)
+        // Boxes two or three groups wide (small boxes across group boundaries): every group of
+        // every row tested whether covered or not, as the one group above, giving the same
+        // entries as the walk below, in the same order. Their colour, at most 24 pixels a row,
+        // was asked for with the box's but for the middle group of three.
+        auto fewGroups = [&](auto groups)
         {
-            // Two groups a row (a small box across a group boundary), each tested whether or
-            // not the other is covered: the same groups as the walk below, in the same order.
-            // Their colour, at most 16 pixels a row, was asked for with the box's.
-            const __m256 dz0 = depthStep(firstX), dz1 = depthStep(lastX);
-            const bool inRow0 = firstX + 8 <= m_depthPitch, inRow1 = lastX + 8 <= m_depthPitch;
-            for (int32_t y = box.top; y <= box.bottom; ++y, depth += kDepth ? m_depthPitch : 0)
+            constexpr int kGroups = decltype(groups)::value;
+            __m256i offset[kGroups][3];
+            __m256 dz[kGroups];
+            bool inRow[kGroups];
+            for (int g = 0; g < kGroups; ++g)
             {
-                const __m256i edges0 =
-                    _mm256_or_si256(_mm256_or_si256(rowStart[0], rowStart[1]), rowStart[2]);
-                const __m256i edges1 = _mm256_or_si256(
-                    _mm256_or_si256(_mm256_add_epi32(rowStart[0], stepGroup[0]),
-                                    _mm256_add_epi32(rowStart[1], stepGroup[1])),
-                    _mm256_add_epi32(rowStart[2], stepGroup[2]));
-                const __m256i outside0 =
-                    _mm256_or_si256(_mm256_srai_epi32(edges0, 31), firstLanes);
-                const __m256i outside1 = _mm256_or_si256(_mm256_srai_epi32(edges1, 31), lastLanes);
+                const int32_t x = firstX + 8 * g;
+                for (int k = 0; k < 3; ++k)
+                    offset[g][k] = _mm256_set1_epi32(8 * g * e.stepX[k]);
+                dz[g] = depthStep(x);
+                inRow[g] = x + 8 <= m_depthPitch;
+            }
+            const uint32_t* colour = c.colour + static_cast<size_t>(box.top) * c.colourPitch;
+            for (int32_t y = box.top; y <= box.bottom;
+                 ++y, depth += kDepth ? m_depthPitch : 0, colour += c.colourPitch)
+            {
+                __m256i outside[kGroups];
+                for (int g = 0; g < kGroups; ++g)
+                {
+                    const __m256i edges = _mm256_or_si256(
+                        _mm256_or_si256(_mm256_add_epi32(rowStart[0], offset[g][0]),
+                                        _mm256_add_epi32(rowStart[1], offset[g][1])),
+                        _mm256_add_epi32(rowStart[2], offset[g][2]));
+                    outside[g] = _mm256_srai_epi32(edges, 31);
+                }
+                outside[0] = _mm256_or_si256(outside[0], firstLanes);
+                outside[kGroups - 1] = _mm256_or_si256(outside[kGroups - 1], lastLanes);
                 for (int k = 0; k < 3; ++k)
                     rowStart[k] = _mm256_add_epi32(rowStart[k], stepRow[k]);
-                const bool empty0 = _mm256_movemask_ps(_mm256_castsi256_ps(outside0)) == 0xFF;
-                const bool empty1 = _mm256_movemask_ps(_mm256_castsi256_ps(outside1)) == 0xFF;
-                if (empty0 && empty1)
-                    continue;
+                if (kGroups > 2)
+                    _mm_prefetch(reinterpret_cast<const char*>(colour + firstX + 8), _MM_HINT_T0);
                 const __m256 rowZ = rowDepth(z0, dzdy, y0, y);
-                const __m256i all = _mm256_set1_epi32(-1);
-                if (!empty0)
+                for (int g = 0; g < kGroups; ++g)
                 {
-                    const __m256 pass = _mm256_castsi256_ps(_mm256_xor_si256(outside0, all));
-                    const __m256 z = _mm256_add_ps(rowZ, dz0);
-                    sink(firstX, y, depthTest<kFunction>(depth, firstX, inRow0, z, pass));
-                }
-                if (!empty1)
-                {
-                    const __m256 pass = _mm256_castsi256_ps(_mm256_xor_si256(outside1, all));
-                    const __m256 z = _mm256_add_ps(rowZ, dz1);
-                    sink(lastX, y, depthTest<kFunction>(depth, lastX, inRow1, z, pass));
+                    const int32_t x = firstX + 8 * g;
+                    const __m256 pass = _mm256_castsi256_ps(
+                        _mm256_xor_si256(outside[g], _mm256_set1_epi32(-1)));
+                    sink(x, y,
+                         depthTest<kFunction>(depth, x, inRow[g], _mm256_add_ps(rowZ, dz[g]),
+                                              pass));
                 }
             }
             caller = sink;
-            return;
-        }
+        };
+        if (lastX == firstX + 8)
+            return fewGroups(std::integral_constant<int, 2>());
+        if (lastX == firstX + 16)
+            return fewGroups(std::integral_constant<int, 3>());
         const uint32_t* colour = c.colour + static_cast<size_t>(box.top) * c.colourPitch;
         const int32_t colourPitch = c.colourPitch;
         for (int32_t y = box.top; y <= box.bottom;
