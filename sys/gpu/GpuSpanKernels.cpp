@@ -1302,8 +1302,9 @@ public:
             stepGroup[k] = _mm256_set1_epi32(8 * e.stepX[k]);
         // Boxes two or three groups wide (small boxes across group boundaries): every group of
         // every row tested whether covered or not, as the one group above, giving the same
-        // entries as the walk below, in the same order. Their colour, at most 24 pixels a row,
-        // was asked for with the box's but for the middle group of three.
+        // entries as the walk below, in the same order. (Wider, the empty groups would cost
+        // more than the branches: measured.) Their colour, at most 24 pixels a row, was asked
+        // for with the box's, but for the middle group of three, asked for here.
         auto fewGroups = [&](auto groups)
         {
             constexpr int kGroups = decltype(groups)::value;
