@@ -11,6 +11,12 @@ function(zezov_set_common_flags)
                         -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
   endif()
+  if(ZEZOV_SANITIZE)
+    # The sanitizers' metadata makes a position-independent program carry millions of
+    # relocations, which cost every start of a test program over a second of processor time;
+    # at fixed addresses the linker resolves them once.
+    add_link_options(-no-pie)
+  endif()
   if(ZEZOV_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
   endif()

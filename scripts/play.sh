@@ -13,11 +13,10 @@ if [ "${1:-}" = "--headless" ]; then
   shift
 fi
 bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-config libsdl2-dev \
-     libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+     libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev ccache
+# The compiler cache is shared with the test command and every other clone on the machine.
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$root/build-play" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DZEZOV_TESTS=OFF -DZEZOV_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$root/build-play" --target zezov zezov_content ${ZEZOV_JOBS:+-j "$ZEZOV_JOBS"}

@@ -6,12 +6,14 @@
 #      the optimiser shows are caught, then the "long" ones (ctest -L long), and each
 #      benchmark once, from the same build;
 #   3. each fuzz target for a short while (clang), several side by side.
-# Each configuration is compiled once, through ccache when it is installed (its cache stays
-# outside the clone). Everything written at run time goes to the git-ignored build folders
-# and to a temporary folder that is removed at the end; a run that leaves the tree changed, or
-# folders behind in the temporary folder, fails.
-# The last line is "N passed, M failed" (unit tests, fuzz targets and benchmarks together; a
-# build or a check that fails counts as one failure); the exit code is 0 exactly when M is 0.
+# Each configuration is compiled once, through ccache (its cache stays outside the clone and is
+# shared by every clone on the machine). Everything written at run time goes to the git-ignored
+# build folders and to a temporary folder that is removed at the end; a run that leaves the
+# tree changed, or folders behind in the temporary folder, fails.
+# Each stage prints its time, and the run ends with a table of them. The last line is
+# "N passed, M failed": test cases of both builds (a test program that dies counts as one
+# failure), fuzz targets and benchmarks; a build or a check that fails counts as one failure.
+# The exit code is 0 exactly when M is 0.
 #
 # ZEZOV_JOBS caps the parallel jobs (default: all cores); ZEZOV_FUZZ_SECONDS sets each fuzz
 # target's time (default 15).
@@ -21,6 +23,7 @@ jobs=${ZEZOV_JOBS:-$(nproc)}
 fuzz_seconds=${ZEZOV_FUZZ_SECONDS:-15}
 passed=0
 failed=0
+skipped=0
 started=$SECONDS
 
 # Temporary files of the run, in one folder removed at the end whatever happens.
@@ -32,13 +35,35 @@ fail() {
   failed=$((failed + 1))
 }
 
+# Stages and their times, for the table at the end.
+stage_name=""
+stage_started=0
+stage_times=()
+stage() {
+  end_stage
+  stage_name=$1
+  stage_started=$SECONDS
+  echo "== $1"
+}
+end_stage() {
+  [ -n "$stage_name" ] || return 0
+  local took=$((SECONDS - stage_started))
+  echo "   ($stage_name: $((took / 60)) min $((took % 60)) s)"
+  stage_times+=("$(printf '%5d s  %s' "$took" "$stage_name")")
+  stage_name=""
+}
+
 finish() {
+  end_stage
   if [ -s "$run_tmp/leftovers" ]; then
     while read -r line; do
       fail "$line"
     done <"$run_tmp/leftovers"
   fi
+  echo "== stage times"
+  printf '%s\n' "${stage_times[@]}"
   echo "== done in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
+  [ "$skipped" -eq 0 ] || echo "$skipped test cases skipped themselves (not counted below)"
   echo "$passed passed, $failed failed"
   [ "$failed" -eq 0 ]
   exit
@@ -73,38 +98,53 @@ with_private_tmp() {
   return $rc
 }
 
+stage "installing the packages"
 bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-config clang \
      libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
-     libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev \
+     libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev ccache \
   || { fail "installing the packages"; finish; }
 
+# Every clone on the machine shares one compiler cache: paths below the clone are hashed
+# relative to it, and the folder a compile runs in is left out of the hash.
 launcher=()
 if command -v ccache >/dev/null; then
   export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
-  # Paths below the clone are hashed relative to it, so that every clone shares the cache.
   export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+  # Three configurations of the whole project, and the other clones' changes beside them.
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  ccache --zero-stats >/dev/null
 fi
 
 # configure_and_build <folder> <what> <cmake options...>
 configure_and_build() {
   local dir=$1 what=$2
   shift 2
-  echo "-- building $what"
+  stage "building $what"
   cmake -S "$root" -B "$root/$dir" -G Ninja "${launcher[@]}" "$@" >"$run_tmp/$dir.configure.log" 2>&1 \
     || { cat "$run_tmp/$dir.configure.log"; fail "configuring $what"; return 1; }
   cmake --build "$root/$dir" -j "$jobs" >"$run_tmp/$dir.build.log" 2>&1 \
     || { grep -v '^\[' "$run_tmp/$dir.build.log" | head -n 200; fail "building $what"; return 1; }
+  if [ ${#launcher[@]} -gt 0 ]; then
+    echo "   compiler cache: $(ccache --print-stats | awk -F'\t' '
+      $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hits += $2 }
+      $1 == "cache_miss" { misses += $2 }
+      END { printf "%d hits, %d misses", hits, misses }')"
+    ccache --zero-stats >/dev/null
+  fi
 }
 
 # Runs the unit tests of a build (further ctest options select them, e.g. -LE long) and adds
-# their counts to the totals.
+# their counts to the totals. Each CTest test is a suite or a long run; the test programs
+# leave a tally of their cases (see tests/support/TestMain.cpp), so the totals count cases.
 run_unit_tests() {
   local dir=$1 what=$2 log_name=$3
   shift 3
-  local log="$run_tmp/$dir.$log_name.log"
-  with_private_tmp "$what" ctest --test-dir "$root/$dir" -j "$jobs" --output-on-failure \
-    --timeout 300 "$@" >"$log" 2>&1
+  stage "$what"
+  local log="$run_tmp/$dir.$log_name.log" tally="$run_tmp/$dir.$log_name.tally"
+  mkdir -p "$tally"
+  ZEZOV_TEST_TALLY=$tally with_private_tmp "$what" ctest --test-dir "$root/$dir" -j "$jobs" \
+    --output-on-failure --timeout 300 "$@" >"$log" 2>&1
   local summary
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
   if [ -z "$summary" ] && grep -q '^No tests were found' "$log"; then
@@ -116,30 +156,45 @@ run_unit_tests() {
     fail "$what: ctest gave no summary"
     return
   fi
-  local bad total
-  bad=$(echo "$summary" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
-  total=$(echo "$summary" | sed -E 's/.* failed out of ([0-9]+).*/\1/')
-  if [ "$bad" -gt 0 ]; then
+  # Cases that ran, from the tallies.
+  local counts
+  counts=$(cat "$tally"/*.tally 2>/dev/null | awk '{ p += $2; f += $3; s += $4 }
+                                                    END { printf "%d %d %d", p, f, s }')
+  local good bad lost
+  read -r good bad lost <<<"$counts"
+  # A failed test without a tally of failed cases died (a crash, a sanitizer's report at exit,
+  # a time-out) or was not a test program: one failure each.
+  local dead=0 name file
+  while read -r name; do
+    file="$tally/${name//\//_}.tally"
+    if [ ! -s "$file" ] || [ "$(awk '{ print $3 }' "$file")" = "0" ]; then
+      dead=$((dead + 1))
+    fi
+  done < <(sed -n '/The following tests FAILED:/,$p' "$log" |
+           sed -n -E 's/^[[:space:]]*[0-9]+ - (.*) \((Failed|Timeout|SEGFAULT|Subprocess aborted|Exception|Child aborted|Not Run|Exit code.*)\).*$/\1/p')
+  if [ "$bad" -gt 0 ] || [ "$dead" -gt 0 ]; then
     sed -n '/tests passed,/,$p' "$log"
+    grep -E '^\[  FAILED  \]' "$log" | sort -u | head -n 50
     grep -B 2 -A 40 -E 'Failure|ERROR|runtime error' "$log" | head -n 300
   fi
-  echo "   $what: $((total - bad)) passed, $bad failed"
-  passed=$((passed + total - bad))
-  failed=$((failed + bad))
+  echo "   $what: $good passed, $((bad + dead)) failed, $lost skipped" \
+       "($(echo "$summary" | sed -E 's/.* out of ([0-9]+).*/\1/') test programs' runs)"
+  passed=$((passed + good))
+  failed=$((failed + bad + dead))
+  skipped=$((skipped + lost))
 }
 
-echo "== unit tests (ASan + UBSan)"
 if configure_and_build build-asan "the sanitizer build" -DCMAKE_BUILD_TYPE=Debug \
      -DZEZOV_SANITIZE=ON -DZEZOV_TESTS=ON -DZEZOV_BENCH=OFF; then
   run_unit_tests build-asan "unit tests under ASan + UBSan" unit -LE long
 fi
 
-echo "== unit tests optimised, and benchmarks (Release)"
 if configure_and_build build-release "the optimised build" -DCMAKE_BUILD_TYPE=Release \
      -DZEZOV_SANITIZE=OFF -DZEZOV_TESTS=ON -DZEZOV_BENCH=ON; then
   run_unit_tests build-release "optimised unit tests" unit -LE long
   # Each long test brings its own time limit (its TIMEOUT property outranks --timeout).
   run_unit_tests build-release "long runs, optimised" long -L long
+  stage "benchmarks, once each"
   for bench in "$root"/build-release/bench/bench_*; do
     [ -x "$bench" ] || continue
     name=$(basename "$bench")
@@ -153,19 +208,23 @@ if configure_and_build build-release "the optimised build" -DCMAKE_BUILD_TYPE=Re
   done
 fi
 
-echo "== fuzz targets (${fuzz_seconds} s each, $jobs side by side)"
 if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEZOV_FUZZ=ON; then
+  stage "fuzz targets (${fuzz_seconds} s each, $jobs side by side)"
+  # The readers of the files a level load reads must never hang on a small input: an input
+  # that takes over two seconds fails the target.
+  slow_input_fails=" fuzz_level_file fuzz_geometry_file fuzz_collision_mesh "
   # Each target runs in a scratch folder of its own (it may write an error log there); its
   # corpus grows in the build folder; crash inputs go there too.
   fuzz_one() {
-    local fuzzer=$1 name
+    local fuzzer=$1 name limits=()
     name=$(basename "$fuzzer")
+    [[ "$slow_input_fails" == *" $name "* ]] && limits=(-timeout=2)
     local corpus="$root/build-fuzz/corpus/$name" scratch="$run_tmp/$name"
     mkdir -p "$corpus" "$scratch"
     (cd "$scratch" && with_private_tmp "$name" "$fuzzer" -max_total_time="$fuzz_seconds" \
         -rss_limit_mb=2048 -print_final_stats=0 -artifact_prefix="$root/build-fuzz/$name-" \
-        "$corpus" >"$run_tmp/$name.log" 2>&1)
+        "${limits[@]}" "$corpus" >"$run_tmp/$name.log" 2>&1)
     echo $? >"$run_tmp/$name.rc"
   }
   for fuzzer in "$root"/build-fuzz/tests/fuzz/fuzz_*; do
@@ -189,7 +248,7 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
 fi
 
 if [ "$in_git" -eq 1 ]; then
-  echo "== the tree is left as it was found"
+  stage "the tree is left as it was found"
   tree_after=$(tree_state)
   if [ "$tree_after" != "$tree_before" ]; then
     diff <(echo "$tree_before") <(echo "$tree_after")

@@ -1,4 +1,5 @@
 #include "game/match/Dartboard.h"
+#include "tests/support/GameProgram.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tools/content/ContentBoard.h"
 
@@ -19,16 +20,30 @@ using content::ContentImage;
 // Runs the generator program into `folder`; true when it succeeded.
 bool runGenerator(const std::string& folder)
 {
-    const std::string command =
-        std::string("\"") + ZEZOV_BUILD_DIR + "/tools/content/zezov_content\" \"" + folder + "\" >/dev/null";
+    std::string command = "\"";
+    command += contentProgramPath();
+    command += "\" \"";
+    command += folder;
+    command += "\" >/dev/null";
     return std::system(command.c_str()) == 0;
 }
 
+// A tree the program wrote: the run's generation when the tests have one, else a new one in
+// `scratch`.
+std::string programTree(const TempDirectory& scratch)
+{
+    const std::string shared = GeneratedContent::runGeneration();
+    if (!shared.empty())
+        return shared;
+    return runGenerator(scratch.path() + "/data") ? scratch.path() + "/data" : std::string();
+}
+
+// Every file below `root` and its bytes (the mark of a finished generation aside).
 std::map<std::string, std::string> filesBelow(const std::string& root)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().filename() != ".complete")
             files[std::filesystem::relative(entry.path(), root).string()] =
                 GeneratedContent::readFile(entry.path().string());
     return files;
@@ -38,9 +53,10 @@ std::map<std::string, std::string> filesBelow(const std::string& root)
 TEST(ContentGenerator, TwoRunsOfTheProgramWriteTheSameTree)
 {
     TempDirectory first, second;
-    ASSERT_TRUE(runGenerator(first.path() + "/data"));
+    const std::string firstTree = programTree(first);
+    ASSERT_FALSE(firstTree.empty());
     ASSERT_TRUE(runGenerator(second.path() + "/data"));
-    const auto a = filesBelow(first.path() + "/data");
+    const auto a = filesBelow(firstTree);
     const auto b = filesBelow(second.path() + "/data");
     EXPECT_GT(a.size(), 700u);
     ASSERT_EQ(a.size(), b.size());
@@ -56,13 +72,14 @@ TEST(ContentGenerator, TwoRunsOfTheProgramWriteTheSameTree)
 // A generation in this process writes what the program writes.
 TEST(ContentGenerator, TheProgramAndTheLibraryWriteTheSameFiles)
 {
-    const GeneratedContent& inProcess = GeneratedContent::instance();
-    ASSERT_TRUE(inProcess.succeeded());
     TempDirectory folder;
-    ASSERT_TRUE(runGenerator(folder.path() + "/data"));
-    const auto files = filesBelow(folder.path() + "/data");
-    ASSERT_EQ(files.size(), inProcess.output().files().size());
-    for (const auto& [name, size] : inProcess.output().files())
+    content::ContentOutput inProcess(folder.path() + "/library");
+    ASSERT_TRUE(content::ContentGenerator::generate(inProcess));
+    const std::string tree = programTree(folder);
+    ASSERT_FALSE(tree.empty());
+    const auto files = filesBelow(tree);
+    ASSERT_EQ(files.size(), inProcess.files().size());
+    for (const auto& [name, size] : inProcess.files())
     {
         SCOPED_TRACE(name);
         ASSERT_EQ(files.count(name), 1u);

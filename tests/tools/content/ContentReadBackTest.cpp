@@ -107,7 +107,7 @@ TEST_F(ContentPicturesReadBack, FontsHoldEveryCodeAndEveryPictureMapsATexture)
     }
     // Every picture by its shader, and the console's two by the names the console asks for.
     std::vector<std::string> pictures = {"Shaders/console\\console.tga", "Shaders/console\\font.tga"};
-    for (const auto& [name, size] : content.output().files())
+    for (const std::string& name : content.files())
         if (name.size() > 7 && name.compare(name.size() - 7, 7, ".shader") == 0)
             pictures.push_back(name);
     EXPECT_GT(pictures.size(), 2u + 21 + 6 + 11 + 78);

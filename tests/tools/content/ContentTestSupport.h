@@ -6,14 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
-// One generation of the data set for the whole test program, in a temporary folder that
-// goes when the program ends.
+// The data set for the whole test program, in a temporary folder that goes when the program
+// ends. The test run generates it once (ZEZOV_TEST_CONTENT names that generation, which is
+// complete when it holds ".complete"); each program then works on a copy of its own made of
+// hard links, so that what a test writes beside the content (an error log, say) stays in its
+// program. Without a run's generation the program generates the content itself.
 class GeneratedContent
 {
 public:
@@ -24,8 +30,28 @@ public:
     }
 
     const std::string& path() const { return m_folder.path(); }
-    const content::ContentOutput& output() const { return m_output; }
     bool succeeded() const { return m_succeeded; }
+    // The folder of the run's generation by the content program, when it is complete; empty
+    // when the tests run without one.
+    static std::string runGeneration()
+    {
+        const char* shared = std::getenv("ZEZOV_TEST_CONTENT");
+        std::error_code error;
+        if (shared == nullptr || !std::filesystem::exists(std::string(shared) + "/.complete", error))
+            return {};
+        return shared;
+    }
+    // Every file of the content by its name below the folder ('/'-separated), in name order.
+    std::vector<std::string> files() const
+    {
+        namespace fs = std::filesystem;
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(path()))
+            if (entry.is_regular_file())
+                names.push_back(fs::relative(entry.path(), path()).generic_string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     static std::string readFile(const std::string& path)
     {
@@ -34,13 +60,38 @@ public:
     }
 
 private:
-    GeneratedContent() : m_output(m_folder.path())
+    GeneratedContent() { m_succeeded = copyRunGeneration() || generate(); }
+
+    bool copyRunGeneration()
     {
-        m_succeeded = content::ContentGenerator::generate(m_output);
+        namespace fs = std::filesystem;
+        const std::string shared = runGeneration();
+        if (shared.empty())
+            return false;
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(shared, error))
+        {
+            if (entry.path().filename() == ".complete")
+                continue;
+            const fs::path target = fs::path(m_folder.path()) / entry.path().filename();
+            // Hard links where the file system allows them, copies elsewhere.
+            fs::copy(entry.path(), target,
+                     fs::copy_options::recursive | fs::copy_options::create_hard_links, error);
+            if (error)
+                fs::copy(entry.path(), target, fs::copy_options::recursive, error);
+            if (error)
+                return false;
+        }
+        return !error;
+    }
+
+    bool generate()
+    {
+        content::ContentOutput output(m_folder.path());
+        return content::ContentGenerator::generate(output);
     }
 
     TempDirectory m_folder;
-    content::ContentOutput m_output;
     bool m_succeeded = false;
 };
 
