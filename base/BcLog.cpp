@@ -42,6 +42,10 @@ void appendToErrorLog(const char* text)
     if (!file)
         return;
     std::fputs(text, file);
+    // Each entry ends its line, whether or not its format ended with a line feed.
+    const std::size_t length = std::strlen(text);
+    if (length == 0 || text[length - 1] != '\n')
+        std::fputc('\n', file);
     std::fclose(file);
 }
 

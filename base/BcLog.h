@@ -13,7 +13,8 @@ void logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void outputDebugString(const char* text);
 // Prints a finished text with the console prefix.
 void outputToConsole(const char* text);
-// Formats a message, appends it to "error.log" and prints it; not muted.
+// Formats a message, appends it to "error.log" as a line of its own (a line feed is added
+// when the message lacks one) and prints it; not muted.
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Error-dialog requests. No dialog exists in this system: they format and show nothing.

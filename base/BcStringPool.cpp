@@ -17,6 +17,11 @@ const BcString* BcStringPool::intern(const BcString& s)
         return emptyEntry();
     if (const BcString* pooled = find(s))
         return pooled;
+    return add(s);
+}
+
+const BcString* BcStringPool::add(const BcString& s)
+{
     m_strings.push_back(std::make_unique<BcString>(s));
     return m_strings.back().get();
 }

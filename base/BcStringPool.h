@@ -23,6 +23,9 @@ public:
     // The pooled string equal to `s` ignoring case, added when missing (the first spelling
     // stays). The empty string gives emptyEntry() and adds nothing.
     const BcString* intern(const BcString& s);
+    // Adds a copy of the non-empty `s` without searching: for a caller whose own index
+    // already tells that the pool lacks it. Interning costs a search of the whole pool.
+    const BcString* add(const BcString& s);
     bool contains(const BcString& s) const;
     // The pooled string equal to `s` ignoring case, or null.
     const BcString* find(const BcString& s) const;

@@ -1,11 +1,13 @@
-// Loading a venue from cached files: 4 zones, 1,000 records (100 "Brush" records with render
-// brushes, 100 "CollisionHull" records joining them, 800 "Brush" records of part-less brushes),
-// 100 collision brushes of 500 triangles (50,000 in all) and 100 render brushes of 300
-// vertices (30,000 in all). Each iteration is one GsLevel::load; the teardown of the previous
-// load is not timed.
+// Loading venues from cached files. BM_LevelLoad: 4 zones, 1,000 records (100 "Brush" records
+// with render brushes, 100 "CollisionHull" records joining them, 800 "Brush" records of
+// part-less brushes), 100 collision brushes of 500 triangles (50,000 in all) and 100 render
+// brushes of 300 vertices (30,000 in all). BM_LevelLoadObjects: the same mix of object types
+// at 1,000 and 10,000 objects, run side by side so that the time per object can be compared.
+// Each iteration is one GsLevel::load; the teardown of the previous load is not timed.
 #include "base/BcLog.h"
 #include "scene/GsMeshCollisionShape.h"
 #include "tools/CollisionMeshBuilder.h"
+#include "tools/DispatchScriptWriter.h"
 #include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
 #include "world/GsCollisionBroadPhase.h"
@@ -96,7 +98,10 @@ void writeVenue(const std::filesystem::path& dir)
     writeFile(dir / "Level/Venue/Venue.geometry", ordered.bytes());
 }
 
-void BM_LevelLoad(benchmark::State& state)
+// Writes a venue with `write` into a fresh temporary folder, loads it once to warm the file
+// cache and the shader manager's default shaders, then times one load per iteration.
+template <class Write, class Check>
+void timeLoads(benchmark::State& state, Write&& write, Check&& check)
 {
     namespace fs = std::filesystem;
     std::string folder = (fs::temp_directory_path() / "zezov-bench-level-XXXXXX").string();
@@ -105,31 +110,131 @@ void BM_LevelLoad(benchmark::State& state)
         state.SkipWithError("no temporary folder");
         return;
     }
-    writeVenue(folder);
+    write(fs::path(folder));
     const fs::path previous = fs::current_path();
     fs::current_path(folder);
     setLogSuppressed(1);
-    GsLevel level;
-    level.setName("Venue");
-    level.load(); // warms the file cache and the shader manager's default shaders
-    for (auto _ : state)
     {
-        state.PauseTiming();
-        level.unload();
-        state.ResumeTiming();
+        GsLevel level;
+        level.setName("Venue");
         level.load();
-        benchmark::DoNotOptimize(level.zoneCount());
+        for (auto _ : state)
+        {
+            state.PauseTiming();
+            level.unload();
+            state.ResumeTiming();
+            level.load();
+            benchmark::DoNotOptimize(level.zoneCount());
+        }
+        check(level);
+        level.unload();
     }
-    if (level.zoneCount() != kZones ||
-        GsCollisionBroadPhase::instance()->volumeCount() != static_cast<std::size_t>(kBrushes))
-        state.SkipWithError("the venue did not load whole");
-    state.counters["objects"] = static_cast<double>(GsObjectRegistry::instance()->objectCount());
-    level.unload();
     setLogSuppressed(0);
     fs::current_path(previous);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
 }
+
+void BM_LevelLoad(benchmark::State& state)
+{
+    timeLoads(state, writeVenue,
+              [&state](GsLevel& level)
+              {
+                  // The hulls and the camera manager's collision sphere.
+                  if (level.zoneCount() != kZones ||
+                      GsCollisionBroadPhase::instance()->volumeCount() !=
+                          static_cast<std::size_t>(kBrushes) + 1)
+                      state.SkipWithError("the venue did not load whole");
+                  state.counters["objects"] =
+                      static_cast<double>(GsObjectRegistry::instance()->objectCount());
+              });
+}
 BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond);
+
+// Objects made by every load besides the records: the camera, the active camera, "origin",
+// "global" and "world", and the zones.
+constexpr int kDefaultObjects = 5 + kZones;
+
+// A venue of `objects` records over 4 zones, cycling through five common kinds: a position
+// marker, a brush with a one-quad render brush of its own, an omni light, a dispatcher
+// running a small script on the marker before it, and an offset that places that marker.
+void writeObjectVenue(const std::filesystem::path& dir, int objects)
+{
+    tools::LevelWriter level;
+    for (int zone = 0; zone < kZones; ++zone)
+    {
+        tools::LevelZone settings;
+        settings.name = "zone" + std::to_string(zone);
+        level.addZone(settings);
+    }
+    std::vector<std::vector<int>> brushesOfZone(kZones);
+    for (int i = 0; i < objects; ++i)
+    {
+        const std::size_t zone = static_cast<std::size_t>(i % kZones);
+        const float x = static_cast<float>(i % 100) * 10.0f;
+        const float z = static_cast<float>(i / 100) * 10.0f;
+        const std::string marker = "marker" + std::to_string(i - i % 5);
+        switch (i % 5)
+        {
+        case 0:
+            level.addRecord(zone, level.object("WorldPos", marker, {x, 1.0f, z}));
+            break;
+        case 1:
+            level.addBrush(zone, "brush" + std::to_string(i), static_cast<uint32_t>(i), {x, 0, z});
+            brushesOfZone[zone].push_back(i);
+            break;
+        case 2:
+            level.addRecord(
+                zone, level.object("DynamicOmniLight", "lamp" + std::to_string(i), {x, 5.0f, z})
+                          .f32("lightColourR", 1.0f)
+                          .f32("lightScale", 1.0f)
+                          .f32("fullRadius", 10.0f)
+                          .text("brightness", "1")
+                          .u32("on", 1));
+            break;
+        case 3:
+            level.addRecord(zone,
+                            level.object("MessageDispatcher", "dispatcher" + std::to_string(i))
+                                .text("script", "Dispatch/marker.dsp " + marker));
+            break;
+        default:
+            level.addRecord(zone, level.object("Offset", "offset" + std::to_string(i), {0, 1, 0})
+                                      .text("target", marker));
+            break;
+        }
+    }
+    tools::GeometryWriter geometry;
+    for (int zone = 0; zone < kZones; ++zone)
+    {
+        geometry.beginZone();
+        for (int b : brushesOfZone[static_cast<std::size_t>(zone)])
+            geometry.renderBrush(static_cast<uint32_t>(b),
+                                 tools::RenderBrush::quads("floor", 1, 2.0f, 0.0f));
+    }
+    writeFile(dir / "Level/Venue/Venue.level", level.bytes());
+    writeFile(dir / "Level/Venue/Venue.geometry", geometry.bytes());
+    writeFile(dir / "Dispatch/marker.dsp",
+              tools::writeDispatchScript(
+                  {{"messagebatch", "", {}, {{"#parameter1", {"timer on", "timerreset"}}}, {}}}));
+}
+
+void BM_LevelLoadObjects(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    timeLoads(
+        state, [objects](const std::filesystem::path& dir) { writeObjectVenue(dir, objects); },
+        [&state, objects](GsLevel& level)
+        {
+            const int32_t made = GsObjectRegistry::instance()->objectCount();
+            if (level.zoneCount() != kZones || made != objects + kDefaultObjects)
+                state.SkipWithError("the venue did not load whole");
+            state.counters["objects"] = static_cast<double>(made);
+            // Seconds per object made, from the mean time of one load.
+            state.counters["per_object"] = benchmark::Counter(
+                static_cast<double>(made),
+                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        });
+}
+BENCHMARK(BM_LevelLoadObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

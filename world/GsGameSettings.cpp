@@ -8,8 +8,10 @@
 #include "sound/SndDevice.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 uint32_t GsGameSettings::s_brushDebugDraw = 1;
 uint32_t GsGameSettings::s_octreeDebug = 0;
@@ -28,6 +30,49 @@ int32_t leadingInt(const BcString& text)
     if (value < INT32_MIN)
         return INT32_MIN;
     return static_cast<int32_t>(value);
+}
+
+bool isDecimalDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A decimal number from the leading characters (sign, digits with at most one point, an
+// exponent), 0.0 when they hold no digit. Words such as "nan" and "inf" and hex numbers are
+// not decimal, so a setting is never NaN or infinite: "0x10" reads its leading "0", and a
+// number beyond the float range reads as the largest finite float of its sign.
+float leadingFloat(const BcString& text)
+{
+    const char* s = text.c_str();
+    std::size_t end = 0;
+    if (s[end] == '+' || s[end] == '-')
+        ++end;
+    std::size_t digits = 0;
+    for (; isDecimalDigit(s[end]); ++end)
+        ++digits;
+    if (s[end] == '.')
+        for (++end; isDecimalDigit(s[end]); ++end)
+            ++digits;
+    if (digits == 0)
+        return 0.0f;
+    if (s[end] == 'e' || s[end] == 'E')
+    {
+        std::size_t exponent = end + 1;
+        if (s[exponent] == '+' || s[exponent] == '-')
+            ++exponent;
+        if (isDecimalDigit(s[exponent]))
+        {
+            while (isDecimalDigit(s[exponent]))
+                ++exponent;
+            end = exponent;
+        }
+    }
+    const double value = BcString(std::string(s, end).c_str()).toFloat();
+    if (value > FLT_MAX)
+        return FLT_MAX;
+    if (value < -FLT_MAX)
+        return -FLT_MAX;
+    return static_cast<float>(value);
 }
 
 void setMask(uint32_t& word, uint32_t mask, const BcString& value)
@@ -245,7 +290,7 @@ int32_t GsGameSettings::readSetting(const BcString& key, const BcString& value)
     for (const FloatKey& entry : kFloatKeys)
         if (key.compareNoCase(entry.key) == 0)
         {
-            this->*entry.field = static_cast<float>(value.toFloat());
+            this->*entry.field = leadingFloat(value);
             return 1;
         }
     for (const IntKey& entry : kIntKeys)

@@ -18,7 +18,8 @@ BcPooledString GsIndexedStringPool::intern(const BcString& text)
     auto found = m_index.find(key);
     if (found != m_index.end())
         return BcPooledString(found->second);
-    const BcString* pooled = m_pool.intern(text);
+    // The index holds every pooled name: the pool's own (linear) search would find nothing.
+    const BcString* pooled = m_pool.add(text);
     m_index.emplace(std::move(key), pooled);
     return BcPooledString(pooled);
 }

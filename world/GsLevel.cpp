@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 namespace
 {
@@ -135,10 +136,11 @@ uint32_t GsLevel::blockWord(uint64_t offset) const
     return recordWord(m_block.data() + offset, 0);
 }
 
-bool GsLevel::indexBlock()
+bool GsLevel::indexBlock(uint64_t& repeatedRecords)
 {
     m_zoneEntries.clear();
     m_zoneRecords.clear();
+    repeatedRecords = 0;
     const uint64_t size = m_blockSize;
     auto fits = [size](uint64_t offset, uint64_t bytes) { return offset + bytes <= size; };
     if (!fits(0, 12))
@@ -153,6 +155,13 @@ bool GsLevel::indexBlock()
     const uint64_t zoneCount = blockWord(zoneTable);
     if (!fits(zoneTable + 4ull, zoneCount * 4))
         return false;
+    // Zones may share a list, and lists a record: a record makes one object, in the first
+    // zone that lists it. Lists that are not shared cannot hold more entries than the file
+    // has 4-byte words unless they lie over each other, which would let a small file list
+    // records without end.
+    std::unordered_set<uint32_t> lists;
+    std::unordered_set<uint32_t> records;
+    uint64_t entriesLeft = size / 4;
     for (uint64_t i = 0; i < zoneCount; ++i)
     {
         const uint32_t entry = blockWord(zoneTable + 4 + i * 4);
@@ -164,17 +173,27 @@ bool GsLevel::indexBlock()
         const uint64_t recordCount = blockWord(list);
         if (!fits(list + 4ull, recordCount * 4))
             return false;
-        std::vector<uint32_t> records;
-        records.reserve(recordCount);
+        m_zoneEntries.push_back(entry);
+        m_zoneRecords.emplace_back();
+        if (!lists.insert(list).second)
+        {
+            repeatedRecords += recordCount;
+            continue;
+        }
+        if (recordCount > entriesLeft)
+            return false;
+        entriesLeft -= recordCount;
+        std::vector<uint32_t>& zoneRecords = m_zoneRecords.back();
         for (uint64_t j = 0; j < recordCount; ++j)
         {
             const uint32_t record = blockWord(list + 4 + j * 4);
             if (!fits(record, kRecordHeaderSize))
                 return false;
-            records.push_back(record);
+            if (records.insert(record).second)
+                zoneRecords.push_back(record);
+            else
+                ++repeatedRecords;
         }
-        m_zoneEntries.push_back(entry);
-        m_zoneRecords.push_back(std::move(records));
     }
     return true;
 }
@@ -205,10 +224,11 @@ bool GsLevel::readLevelFile(const BcString& name)
     m_block.swap(block);
     m_blockSize = static_cast<uint32_t>(size);
     m_name = name;
-    if (!indexBlock())
+    uint64_t repeatedRecords = 0;
+    if (!indexBlock(repeatedRecords))
     {
-        logError("Level file %s is damaged (an offset or count leaves the file); the level "
-                 "has no zones or objects",
+        logError("Level file %s is damaged (an offset or count leaves the file, or object "
+                 "lists lie over each other); the level has no zones or objects",
                  path.c_str());
         m_block.clear();
         m_blockSize = 0;
@@ -216,6 +236,10 @@ bool GsLevel::readLevelFile(const BcString& name)
         m_zoneRecords.clear();
         return false;
     }
+    if (repeatedRecords > 0)
+        logError("Level file %s lists records more than once; each is made once, %llu later "
+                 "listings are skipped",
+                 path.c_str(), static_cast<unsigned long long>(repeatedRecords));
     return true;
 }
 

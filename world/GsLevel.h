@@ -23,7 +23,8 @@ class GsZone;
 // the whole run; every mode loads its venue into it. Main thread only.
 //
 // Every offset, count and string of the ".level" block is checked against the block when it
-// is read: a damaged file is logged and the level loads without zones or records.
+// is read: a damaged file is logged and the level loads without zones or records. A record
+// listed more than once (zones may share an object list) makes one object.
 class GsLevel
 {
 public:
@@ -120,8 +121,10 @@ public:
                            int32_t& zoneIndex);
 
 private:
-    // Checks the block's tables; false (logged) when any offset or count leaves the block.
-    bool indexBlock();
+    // Checks the block's tables; false when any offset or count leaves the block or object
+    // lists lie over each other. A record listed again (by the same or another zone) is
+    // indexed once; the later listings are counted in `repeatedRecords`.
+    bool indexBlock(uint64_t& repeatedRecords);
     uint32_t blockWord(uint64_t offset) const;
 
     BcPooledString m_actionButton;

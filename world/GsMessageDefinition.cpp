@@ -118,11 +118,7 @@ GsMessage* GsMessageDefinition::createMessage(GsMessageBatchRunner* context) con
 
 bool GsMessageDefinition::needsResources() const
 {
-    GsMessageRegistry* registry = GsMessageRegistry::instance();
-    for (const char* word : {"Play2d", "PossiblyPlay2d", "Play3d", "PossiblyPlay3d", "RunScript"})
-        if (name == registry->messageName(word))
-            return true;
-    return false;
+    return GsMessageRegistry::instance()->needsResources(name);
 }
 
 void GsMessageDefinition::write(BcStream& stream) const

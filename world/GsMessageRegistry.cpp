@@ -12,6 +12,8 @@
 #include "world/GsMessageTarget.h"
 #include "world/GsObjectRegistry.h"
 
+#include <algorithm>
+
 GsMessageRegistry::GsMessageRegistry() : m_active(1) {}
 
 GsMessageRegistry::~GsMessageRegistry() = default;
@@ -120,6 +122,16 @@ void GsMessageRegistry::initSpecialNames()
     m_random = objects->objectName("random");
     m_global = objects->objectName("global");
     m_world = objects->objectName("world");
+}
+
+bool GsMessageRegistry::needsResources(const BcPooledString& name)
+{
+    if (m_resourceCommands.empty())
+        for (const char* word :
+             {"Play2d", "PossiblyPlay2d", "Play3d", "PossiblyPlay3d", "RunScript"})
+            m_resourceCommands.push_back(messageName(word));
+    return std::find(m_resourceCommands.begin(), m_resourceCommands.end(), name) !=
+           m_resourceCommands.end();
 }
 
 bool GsMessageRegistry::firstUnhandled(const BcPooledString& messageNameId)

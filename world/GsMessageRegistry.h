@@ -41,6 +41,11 @@ public:
         return m_doStandardProcessing;
     }
 
+    // True for the names of the commands that look resources up as they are made
+    // ("Play2d", "PossiblyPlay2d", "Play3d", "PossiblyPlay3d", "RunScript"); every message
+    // of a script is asked when an instance preloads.
+    bool needsResources(const BcPooledString& name);
+
     // Hands one message to the named target and deletes it again: the target handles only
     // this message. A name that is no message target is skipped with a log line; returns 1
     // when the message was delivered.
@@ -103,6 +108,7 @@ private:
     BcPooledString m_global;
     BcPooledString m_world;
     BcPooledString m_doStandardProcessing;
+    std::vector<BcPooledString> m_resourceCommands;
     GsGameInterface* m_gameInterface = nullptr;
     std::unordered_set<const BcString*> m_unhandled;
     BcBitMaskListSet<GsDispatchScriptInstance> m_active;

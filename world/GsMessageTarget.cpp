@@ -100,7 +100,13 @@ void GsMessageTarget::finishMessage()
     if (!m_queue)
         return;
     m_queue->popFront();
-    if (!immediateDelivery)
+    if (immediateDelivery)
+        return;
+    // Inside processMessages the loop goes on with the next message once the handler has
+    // returned; a queue of any length then costs no stack.
+    if (m_processing)
+        m_finished = 1;
+    else
         processMessages();
 }
 
@@ -114,16 +120,29 @@ GsMessage* GsMessageTarget::headMessageNamed(const char* name) const
 
 void GsMessageTarget::processMessages()
 {
-    if (!m_queue || m_queue->count() == 0)
-        return;
-    while (m_queue->head()->isCancelRepeat())
+    const int32_t outerProcessing = m_processing;
+    const int32_t outerFinished = m_finished;
+    m_processing = 1;
+    for (;;)
     {
-        m_queue->cancelRepeat();
-        m_queue->popFront();
-        if (immediateDelivery || m_queue->count() == 0)
-            return;
+        if (!m_queue || m_queue->count() == 0)
+            break;
+        if (m_queue->head()->isCancelRepeat())
+        {
+            m_queue->cancelRepeat();
+            m_queue->popFront();
+            if (immediateDelivery)
+                break;
+            continue;
+        }
+        m_finished = 0;
+        handleMessage();
+        // A message that stays (a waiting command, a declined word) ends the processing.
+        if (!m_finished)
+            break;
     }
-    handleMessage();
+    m_processing = outerProcessing;
+    m_finished = outerFinished;
 }
 
 void GsMessageTarget::stepTimer()

@@ -49,9 +49,11 @@ public:
 
     // The per-frame step, run by the registry's walk.
     void update();
-    // Handles messages from the head until one stays or the queue is empty.
+    // Handles messages from the head until one stays or the queue is empty, in a loop: one
+    // frame may work through any number of messages.
     void processMessages();
-    // Pops the head message and, unless delivering a single message, goes on.
+    // Pops the head message and, unless delivering a single message, goes on with the next
+    // (inside processMessages, once the handler has returned).
     void finishMessage();
     // The head message when it is the message `name` (any case) rather than a command; null
     // otherwise. An object answers its own messages through it before the base's handling.
@@ -81,6 +83,9 @@ private:
     std::unique_ptr<GsMessageQueue> m_queue;
     std::unique_ptr<GsScriptTimer> m_timer;
     int32_t m_beingDestroyed = 0;
+    // Set while processMessages runs, and by finishMessage for the loop to go on.
+    int32_t m_processing = 0;
+    int32_t m_finished = 0;
     // Kept by GsMessageTargetRegistry::add and remove.
     int32_t m_onUpdateList = 0;
     friend class GsMessageTargetRegistry;

@@ -3,6 +3,8 @@
 #include "base/BcFrameClock.h"
 #include "base/BcRandom.h"
 
+#include <cmath>
+
 GsMessage_DoStandardProcessing::GsMessage_DoStandardProcessing(
     const GsMessageDefinition* definition, GsMessageBatchRunner* context)
     : GsDispatchCommand(definition, context)
@@ -18,6 +20,10 @@ int GsMessage_DoStandardProcessing::step()
             m_duration = argumentText(0).number();
         else if (count == 2)
             m_duration = randomRange(argumentText(0).number(), argumentText(1).number());
+        // A duration that is no finite number (a number beyond the float range, or a range
+        // drawn between such) would never pass: it waits 0.
+        if (!std::isfinite(m_duration))
+            m_duration = 0.0f;
         m_startTime = BcFrameClock::instance()->gameTime();
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "world/GsNamedObject.h"
 #include "world/GsZone.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -72,9 +73,8 @@ GsNamedObject* GsObjectRegistry::findObject(const BcPooledString& nameId)
 
 GsNamedObject* GsObjectRegistry::findBySerial(int32_t serialNumber) const
 {
-    GsNamedObject* object = nullptr;
-    m_serials.find(serialNumber, &object);
-    return object;
+    auto found = m_serials.find(serialNumber);
+    return found == m_serials.end() ? nullptr : found->second;
 }
 
 void GsObjectRegistry::enterName(const BcPooledString& nameId, GsNamedObject* object)
@@ -94,12 +94,12 @@ void GsObjectRegistry::leaveName(const BcPooledString& nameId, GsNamedObject* ob
 
 void GsObjectRegistry::enterSerial(int32_t serialNumber, GsNamedObject* object)
 {
-    m_serials.insert(serialNumber, object, 1);
+    m_serials[serialNumber] = object;
 }
 
 void GsObjectRegistry::leaveSerial(int32_t serialNumber)
 {
-    m_serials.remove(serialNumber);
+    m_serials.erase(serialNumber);
 }
 
 void GsObjectRegistry::forgetCached(GsNamedObject* object)
@@ -117,8 +117,8 @@ void GsObjectRegistry::releaseDispatchData()
 void GsObjectRegistry::releaseDispatchers()
 {
     std::vector<MessageDispatcher*> dispatchers;
-    for (auto it = m_serials.begin(); it != m_serials.end(); ++it)
-        if (auto* dispatcher = bcCast<MessageDispatcher>(it.value()))
+    for (int32_t serial : serialsInOrder())
+        if (auto* dispatcher = bcCast<MessageDispatcher>(findBySerial(serial)))
             dispatchers.push_back(dispatcher);
     for (MessageDispatcher* dispatcher : dispatchers)
         dispatcher->releaseDispatchData();
@@ -141,12 +141,8 @@ int32_t GsObjectRegistry::releaseObjects()
     {
         // The serial numbers are taken first and each looked up again before its release:
         // a release may delete other objects than its own.
-        std::vector<int32_t> serials;
-        serials.reserve(static_cast<std::size_t>(m_serials.count()));
-        for (auto it = m_serials.begin(); it != m_serials.end(); ++it)
-            serials.push_back(it.key());
         bool released = false;
-        for (int32_t serial : serials)
+        for (int32_t serial : serialsInOrder())
         {
             GsNamedObject* object = findBySerial(serial);
             if (!object || object->isKindOf(GsZone::staticClassId()))
@@ -158,6 +154,16 @@ int32_t GsObjectRegistry::releaseObjects()
             return walks;
         ++walks;
     }
+}
+
+std::vector<int32_t> GsObjectRegistry::serialsInOrder() const
+{
+    std::vector<int32_t> serials;
+    serials.reserve(m_serials.size());
+    for (const auto& [serial, object] : m_serials)
+        serials.push_back(serial);
+    std::sort(serials.begin(), serials.end());
+    return serials;
 }
 
 void GsObjectRegistry::clearCache()

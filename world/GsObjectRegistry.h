@@ -1,12 +1,12 @@
 #pragma once
 
-#include "base/BcHashTable.h"
 #include "base/BcPooledString.h"
 #include "base/BcSingletonObject.h"
 #include "world/GsIndexedStringPool.h"
 
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class BcVariant;
 class GsNamedObject;
@@ -66,18 +66,22 @@ public:
     // walk, until only zones remain. Returns the number of walks that released something.
     int32_t releaseObjects();
 
-    int32_t objectCount() const { return m_serials.count(); }
+    int32_t objectCount() const { return static_cast<int32_t>(m_serials.size()); }
     int32_t namedCount() const { return static_cast<int32_t>(m_names.size()); }
 
 private:
     void clearCache();
+    // The serial numbers of the objects, ascending: the order in which they were made.
+    std::vector<int32_t> serialsInOrder() const;
 
     GsIndexedStringPool m_objectNames;
     GsIndexedStringPool m_propertyNames;
     GsPropertyNames m_properties;
     // Keyed by the pooled string's address: the engine hash table takes 4-byte keys only.
     std::unordered_map<const BcString*, GsNamedObject*> m_names;
-    BcHashTable<int32_t, GsNamedObject*> m_serials;
+    // Grows with the objects: a level of many thousand objects enters and finds each in
+    // constant time.
+    std::unordered_map<int32_t, GsNamedObject*> m_serials;
     const BcString* m_cachedName = nullptr;
     GsNamedObject* m_cachedObject = nullptr;
 };

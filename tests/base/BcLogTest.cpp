@@ -65,6 +65,32 @@ TEST(BcLog, ErrorLogGetsItsBannerOnce)
     EXPECT_EQ(readFile(dir.path() + "/error.log"), expected);
 }
 
+TEST(BcLog, EachErrorLogEntryEndsItsLine)
+{
+    TempDirectory dir;
+    ScopedWorkingDirectory inside(dir.path());
+    const std::string full(8191, 'x'); // fills the log buffer to its last byte
+    testing::internal::CaptureStdout();
+    logError("Level %s: string reference %u lies outside the file", "Club", 7u);
+    logError("ends with its own\n");
+    logError("%s", "");
+    logError("%s", full.c_str());
+    logError("Geometry file %s is damaged", "Club.geometry");
+    // The printed lines are unchanged.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "outputDebugString: Level Club: string reference 7 lies outside the file\n"
+              "outputDebugString: ends with its own\n\n"
+              "outputDebugString: \n"
+              "outputDebugString: " +
+                  full + "\noutputDebugString: Geometry file Club.geometry is damaged\n");
+    const std::string expected = "[Lantern Error Log]\n\n" + std::string(64, '-') + "\n\n" +
+                                 "Level Club: string reference 7 lies outside the file\n"
+                                 "ends with its own\n"
+                                 "\n" +
+                                 full + "\nGeometry file Club.geometry is damaged\n";
+    EXPECT_EQ(readFile(dir.path() + "/error.log"), expected);
+}
+
 TEST(BcLog, LongLinesAreCutNotOverrun)
 {
     const std::string huge(20000, 'x');

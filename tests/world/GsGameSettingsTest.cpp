@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,80 @@ TEST_F(GameSettingsTest, ReadSettingAnswersWhetherTheKeyIsKnown)
     EXPECT_EQ(GsGameSettings::s_brushDebugDraw, 0u);
     EXPECT_EQ(settings.readSetting("DebugBrushPolys", "1"), 1);
     EXPECT_EQ(GsGameSettings::s_brushDebugDraw, 1u);
+}
+
+// Floats are decimal numbers from the leading characters, never NaN or infinite.
+TEST_F(GameSettingsTest, FloatsAreDecimalFromTheLeadingCharactersAndFinite)
+{
+    struct Case
+    {
+        std::string value;
+        float expected;
+    };
+    const Case cases[] = {
+        {"150.5", 150.5f},
+        {"-2.5e2", -250.0f},
+        {"+3", 3.0f},
+        {".5", 0.5f},
+        {"7.", 7.0f},
+        {"3x", 3.0f},
+        {"1e", 1.0f},
+        {"2e+", 2.0f},
+        {"4e-1z", 0.4f},
+        {"1e-999", 0.0f},
+        {"", 0.0f},
+        {".", 0.0f},
+        {"-", 0.0f},
+        {"e5", 0.0f},
+        {"abc", 0.0f},
+        // Words and hex numbers are not decimal.
+        {"nan", 0.0f},
+        {"-nan", 0.0f},
+        {"nan(1)", 0.0f},
+        {"inf", 0.0f},
+        {"-inf", 0.0f},
+        {"infinity", 0.0f},
+        {"0x10", 0.0f},
+        {"-0x10", 0.0f},
+        {"0x1p4", 0.0f},
+        {"1x10", 1.0f},
+        // Beyond the float range: the largest finite float of the sign.
+        {"1e999", FLT_MAX},
+        {"-1e999", -FLT_MAX},
+        {"3.5e38", FLT_MAX},
+        {"-3.5e38", -FLT_MAX},
+        {"1" + std::string(400, '0'), FLT_MAX},
+        {"3.4e38", 3.4e38f},
+    };
+    const struct
+    {
+        const char* key;
+        float GsGameSettings::*field;
+    } keys[] = {
+        {"CameraLookDownAngle", &GsGameSettings::cameraLookDownAngle},
+        {"CameraCollisionSize", &GsGameSettings::cameraCollisionSize},
+        {"MousePitch", &GsGameSettings::mousePitch},
+    };
+    GsGameSettings settings("", "no-such-folder/Game.ini");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("\"" + c.value + "\"");
+        for (const auto& key : keys)
+        {
+            SCOPED_TRACE(key.key);
+            ASSERT_EQ(settings.readSetting(key.key, c.value.c_str()), 1);
+            const float read = settings.*key.field;
+            EXPECT_TRUE(std::isfinite(read));
+            EXPECT_EQ(read, c.expected);
+        }
+    }
+    // The same through the file, whose tokens arrive lower-cased.
+    ReadSettings read("CameraLookDownAngle NaN\nCameraCollisionSize INF\nMouseYaw 0X10\n"
+                      "CameraDistance 1E999\n");
+    EXPECT_EQ(read.settings->cameraLookDownAngle, 0.0f);
+    EXPECT_EQ(read.settings->cameraCollisionSize, 0.0f);
+    EXPECT_EQ(read.settings->mouseYaw, 0.0f);
+    EXPECT_EQ(read.settings->cameraDistance, FLT_MAX);
 }
 
 TEST_F(GameSettingsTest, AKeyGivenTwiceKeepsTheLaterLine)

@@ -40,7 +40,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace
 {
@@ -482,16 +484,129 @@ TEST_F(LevelTest, TypeNamesAreExactAndShortRecordsAreSkipped)
 {
     Venue venue;
     venue.level.addRecord(1, venue.level.record("collisionhull", "lowerCase", {}, {}, 64));
-    venue.level.addRecord(1, venue.level.record("CollisionHull", "short", {}, {}, 60));
     venue.level.addRecord(1, venue.level.record("", "untyped", {}, {}, 64));
+    venue.level.addRecord(1, venue.level.record("CollisionHull", "short", {}, {}, 60));
     const std::string geometry = venue.geometry.bytes();
-    // The short record ends the file, so its missing bytes really lie past the block's end.
+    // With the strings first the short record ends the file, so its missing bytes really lie
+    // past the block's end.
+    venue.level.setStringsFirst(true);
     std::string level = venue.level.bytes();
     write("Types", level, &geometry);
     load("Types");
     EXPECT_EQ(find("lowerCase"), nullptr);
     EXPECT_EQ(find("untyped"), nullptr);
     EXPECT_NE(find("barFloor"), nullptr);
+    // A hull read whole would have made (or found) the brush of its name.
+    EXPECT_EQ(find("short"), nullptr);
+    std::ifstream errors(m_dir.path() + "/error.log");
+    const std::string log((std::istreambuf_iterator<char>(errors)), {});
+    EXPECT_NE(log.find("Level record of type CollisionHull is cut short: 60 of 64 bytes; skipped"),
+              std::string::npos);
+}
+
+uint32_t wordAt(const std::string& bytes, uint32_t offset)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+void putWord(std::string& bytes, uint32_t offset, uint32_t value)
+{
+    std::memcpy(bytes.data() + offset, &value, 4);
+}
+
+// Zones may share an object list and a list may name a record again: each record makes one
+// object, and the file is named once in the log however many listings repeat.
+TEST_F(LevelTest, RecordsListedMoreThanOnceMakeOneObject)
+{
+    // Zone 0 lists p0, p1 and p2; zone 1 lists q and zone 2 lists r0 and r1 until patched.
+    auto venue = [](bool others)
+    {
+        tools::LevelWriter level;
+        for (const char* name : {"A", "B", "C"})
+        {
+            tools::LevelZone zone;
+            zone.name = name;
+            level.addZone(zone);
+        }
+        for (const char* name : {"p0", "p1", "p2"})
+            level.addRecord(0, level.object("WorldPos", name));
+        if (others)
+        {
+            level.addRecord(1, level.object("WorldPos", "q"));
+            level.addRecord(2, level.object("WorldPos", "r0"));
+            level.addRecord(2, level.object("WorldPos", "r1"));
+        }
+        return level.bytes();
+    };
+    tools::GeometryWriter geometry;
+    geometry.beginZone().beginZone().beginZone();
+    const std::string geometryBytes = geometry.bytes();
+
+    write("Single", venue(false), &geometryBytes);
+    load("Single");
+    const int32_t single = GsObjectRegistry::instance()->objectCount();
+    ASSERT_NE(find("p1"), nullptr);
+
+    std::string shared = venue(true);
+    const uint32_t zoneTable = wordAt(shared, wordAt(shared, 8));
+    auto listOf = [&](uint32_t zone)
+    { return wordAt(shared, wordAt(shared, zoneTable + 4 + 4 * zone)); };
+    const uint32_t list0 = listOf(0);
+    const uint32_t p1 = wordAt(shared, list0 + 8);
+    // Zone 1 takes zone 0's list; zone 2 lists p1 twice.
+    putWord(shared, wordAt(shared, zoneTable + 8), list0);
+    const uint32_t list2 = listOf(2);
+    putWord(shared, list2 + 4, p1);
+    putWord(shared, list2 + 8, p1);
+    write("Shared", shared, &geometryBytes);
+    GsLevel& level = load("Shared");
+    EXPECT_EQ(level.zoneCount(), 3);
+    EXPECT_EQ(GsObjectRegistry::instance()->objectCount(), single);
+    for (const char* name : {"p0", "p1", "p2"})
+        EXPECT_NE(find(name), nullptr) << name;
+    for (const char* name : {"q", "r0", "r1"})
+        EXPECT_EQ(find(name), nullptr) << name;
+
+    std::ifstream errors(m_dir.path() + "/error.log");
+    std::string line;
+    int naming = 0;
+    while (std::getline(errors, line))
+        if (line.find("Level\\Shared\\Shared.level") != std::string::npos)
+        {
+            ++naming;
+            EXPECT_NE(line.find("5 later listings"), std::string::npos) << line;
+        }
+    EXPECT_EQ(naming, 1);
+}
+
+// Object lists laid over each other let a small file list one record without end (every
+// word of the overlap reads as both a count and a record offset): such a file is refused.
+TEST_F(LevelTest, ObjectListsLyingOverEachOtherAreRefused)
+{
+    constexpr uint32_t kZones = 64;
+    constexpr uint32_t kRecord = 12 + 4 + 4 + 4 * kZones; // after the header and zone table
+    constexpr uint32_t kEntries = kRecord + GsLevel::kRecordHeaderSize;
+    constexpr uint32_t kLists = kEntries + 4 * kZones + GsLevel::kZoneRecordSize;
+    // Every list holds kRecord entries, each the record at kRecord.
+    constexpr uint32_t kStrings = kLists + 4 * (kZones + kRecord);
+    std::string bytes(kStrings + 1, '\0');
+    putWord(bytes, 0, kStrings);
+    putWord(bytes, 8, 12);
+    putWord(bytes, 12, 16);
+    putWord(bytes, 16, kZones);
+    for (uint32_t i = 0; i < kZones; ++i)
+    {
+        putWord(bytes, 20 + 4 * i, kEntries + 4 * i);
+        putWord(bytes, kEntries + 4 * i, kLists + 4 * i);
+    }
+    for (uint32_t at = kLists; at < kStrings; at += 4)
+        putWord(bytes, at, kRecord);
+    write("Overlap", bytes, nullptr);
+    GsLevel& level = load("Overlap");
+    EXPECT_FALSE(level.hasBlock());
+    EXPECT_EQ(level.zoneCount(), 0);
 }
 
 // The teardown: a reload frees the first load's objects, zones and resource level, and the
