@@ -259,7 +259,13 @@ void GsCameraObject::frameUpdate()
         {
             m_cameraTransform.toMatrix(last);
             if (view)
+            {
                 view->setTransform(last);
+                // The animated field of view and aspect are this camera's as long as it
+                // holds the view; the manager's controller sets its own once it has it back.
+                view->setPerspective(m_projectionFieldOfView, m_projectionAspect,
+                                     m_projectionNear, m_projectionFar);
+            }
         }
         else
         {

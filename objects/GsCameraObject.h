@@ -64,8 +64,8 @@ public:
     static void smoothTowards(BcVector3& current, const BcVector3& target, float rate);
 
     // The projection worked out by the last busy frame: field of view in degrees, width over
-    // height, and the near and far distances of the current zone. The engine core carries no
-    // game-side camera here, so nothing applies it to a view.
+    // height, and the near and far distances of the current zone. The display camera takes
+    // it in every frame in which this camera object drives the view.
     float fieldOfView() const { return m_projectionFieldOfView; }
     float aspect() const { return m_projectionAspect; }
     float nearDistance() const { return m_projectionNear; }

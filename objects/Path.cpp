@@ -126,24 +126,29 @@ BcVector3 Path::rotationAt(float t) const
             BcVector3 toAngles;
             m_points[i - 1]->rotation(fromAngles);
             m_points[i]->rotation(toAngles);
-            BcMatrix4 fromMatrix;
-            BcMatrix4 toMatrix;
-            fromMatrix.setEulerRotation(fromAngles);
-            toMatrix.setEulerRotation(toAngles);
-            BcQuaternion from;
-            BcQuaternion to;
-            from.fromMatrix(fromMatrix);
-            to.fromMatrix(toMatrix);
-            BcQuaternion blended;
-            BcQuaternion::slerp(blended, (d - reached) / s, from, to);
-            BcMatrix4 result;
-            result.setIdentity();
-            blended.toMatrix(result);
-            BcVector3 angles;
-            result.eulerAngles(angles);
-            return angles;
+            return blendRotation(fromAngles, toAngles, (d - reached) / s);
         }
         reached += s;
     }
     return {0.0f, 0.0f, 0.0f};
+}
+
+BcVector3 Path::blendRotation(const BcVector3& from, const BcVector3& to, float fraction)
+{
+    BcMatrix4 fromMatrix;
+    BcMatrix4 toMatrix;
+    fromMatrix.setEulerRotation(from);
+    toMatrix.setEulerRotation(to);
+    BcQuaternion fromTurn;
+    BcQuaternion toTurn;
+    fromTurn.fromMatrix(fromMatrix);
+    toTurn.fromMatrix(toMatrix);
+    BcQuaternion blended;
+    BcQuaternion::slerp(blended, fraction, fromTurn, toTurn);
+    BcMatrix4 result;
+    result.setIdentity();
+    blended.toMatrix(result);
+    BcVector3 angles;
+    result.eulerAngles(angles);
+    return angles;
 }

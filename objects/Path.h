@@ -37,6 +37,8 @@ public:
     BcVector3 pointAt(float t) const;
     // The rotation at t, blended between the ends of the segment t falls in.
     BcVector3 rotationAt(float t) const;
+    // Euler angles `fraction` of the way from one rotation to another, the shorter way round.
+    static BcVector3 blendRotation(const BcVector3& from, const BcVector3& to, float fraction);
 
     int32_t pointCount() const { return static_cast<int32_t>(m_points.size()); }
     int32_t interpolation = 0;

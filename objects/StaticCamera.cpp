@@ -198,6 +198,8 @@ void StaticCamera::startTransition(const GsCameraPoint* from, const GsCameraPoin
     m_transitionPath = new Path("StaticCameraPath");
     m_transitionPath->addPathPoint(new GsPathPointFixed(from->position, from->rotation));
     m_transitionPath->addPathPoint(new GsPathPointFixed(to.position, to.rotation));
+    m_fromRotation = from->rotation;
+    m_toRotation = to.rotation;
     m_transitionStart = BcTimer::instance()->seconds();
     m_startZoom = from->fieldOfView;
     m_endZoom = to.fieldOfView;
@@ -216,7 +218,11 @@ void StaticCamera::stepTransition()
         t = elapsed / kTransitionSeconds;
     GsTransform placement;
     placement.position = m_transitionPath->pointAt(t);
-    placement.rotation = m_transitionPath->rotationAt(t);
+    // A path of no length blends its rotations by distance to nothing: two points in one
+    // place that face different ways turn with the time instead.
+    placement.rotation = m_transitionPath->length() > 0.0f
+                             ? m_transitionPath->rotationAt(t)
+                             : Path::blendRotation(m_fromRotation, m_toRotation, t);
     placement.toMatrix(m_viewMatrix);
     m_transitionZoom = m_startZoom + t * (m_endZoom - m_startZoom);
     if (t == 1.0f)

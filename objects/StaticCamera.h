@@ -73,6 +73,9 @@ private:
     int32_t m_current = -1;
     BcPooledString m_currentPointName;
     Path* m_transitionPath = nullptr;
+    // The two ends' rotations, blended by time when both ends stand in one place.
+    BcVector3 m_fromRotation{0.0f, 0.0f, 0.0f};
+    BcVector3 m_toRotation{0.0f, 0.0f, 0.0f};
     double m_transitionStart = 0.0;
     float m_startZoom = 1.0f;
     float m_endZoom = 1.0f;

@@ -19,6 +19,7 @@ class BcString;
 class GsFlareSprite;
 class GsSkeleton;
 class RcSkinnedModel;
+class RcSkinnedModelSection;
 struct RcDrawEntry;
 struct RcQueuedDraw;
 struct RcVertex;
@@ -256,6 +257,13 @@ private:
                           const RcVertex* source, RcVertexBuffer& buffer, uint32_t firstVertex,
                           const RcIndexBuffer* indices, uint32_t vertexCount,
                           uint32_t startIndex, uint32_t triangleCount);
+    // Columns 0 to 2 of the bone's skin matrix, each as its four rows, into 12 floats;
+    // identity when the skeleton has no such bone.
+    static void boneColumns(const GsSkeleton* skeleton, uint8_t bone, float* out);
+    // The section's palette of twelve bones for "g_m4Skinning" (12 x 12 floats): slot by
+    // slot as the vertices' blend indices name them, zeros for an empty slot (0xFF).
+    static void skinningPalette(const RcSkinnedModelSection& section, const GsSkeleton* skeleton,
+                                float* palette);
     // Logs once a frame.
     void logOncePerFrame(const char* message);
     void createSharedBuffers();

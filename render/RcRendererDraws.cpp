@@ -537,6 +537,30 @@ void RcRenderer::drawStaticSection(RcDrawEntry& entry, RcShader& shader, RcQueue
     }
 }
 
+void RcRenderer::boneColumns(const GsSkeleton* skeleton, uint8_t bone, float* out)
+{
+    const BcMatrix4& m = skeleton && bone < skeleton->boneCount()
+                             ? skeleton->bone(bone).skinMatrix()
+                             : BcMatrix4::identity();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 4; ++r)
+            out[c * 4 + r] = c == 0 ? m[r].x : (c == 1 ? m[r].y : m[r].z);
+}
+
+void RcRenderer::skinningPalette(const RcSkinnedModelSection& section, const GsSkeleton* skeleton,
+                                 float* palette)
+{
+    // The bone count says how many slots are used, not which: an empty slot may come first.
+    for (uint32_t i = 0; i < RcSkinnedModelSection::kPaletteSize; ++i)
+    {
+        float* entry = palette + i * 12;
+        if (section.bones[i] != RcSkinnedModelSection::kUnusedSlot)
+            boneColumns(skeleton, section.bones[i], entry);
+        else
+            std::fill(entry, entry + 12, 0.0f);
+    }
+}
+
 void RcRenderer::drawSkinnedSection(RcDrawEntry& entry, RcShader& shader, RcQueuedDraw& item)
 {
     if (!isEnabled())
@@ -552,18 +576,7 @@ void RcRenderer::drawSkinnedSection(RcDrawEntry& entry, RcShader& shader, RcQueu
         (static_cast<uint32_t>(section.lastTriangle) + 1) * 3 > section.indexBuffer->indexCount())
         return;
 
-    // Columns 0 to 2 of a bone's skin matrix, each as its four rows; identity when the
-    // entry has no such bone.
     const GsSkeleton* skeleton = entry.skeleton;
-    const auto boneColumns = [skeleton](uint8_t bone, float* out)
-    {
-        const BcMatrix4& m = skeleton && bone < skeleton->boneCount()
-                                 ? skeleton->bone(bone).skinMatrix()
-                                 : BcMatrix4::identity();
-        for (int c = 0; c < 3; ++c)
-            for (int r = 0; r < 4; ++r)
-                out[c * 4 + r] = c == 0 ? m[r].x : (c == 1 ? m[r].y : m[r].z);
-    };
     int32_t effect;
     if (section.singleBone != RcSkinnedModelSection::kUnusedSlot)
     {
@@ -571,7 +584,7 @@ void RcRenderer::drawSkinnedSection(RcDrawEntry& entry, RcShader& shader, RcQueu
         RcDeviceCalls::setDeclaration(effect);
         RcDeviceCalls::setEffectTechnique(effect, "VsSingleBonedLit");
         float bone[12];
-        boneColumns(section.singleBone, bone);
+        boneColumns(skeleton, section.singleBone, bone);
         RcDeviceCalls::setEffectFloats(effect, "g_m4Skinning", bone, 12);
     }
     else
@@ -579,11 +592,8 @@ void RcRenderer::drawSkinnedSection(RcDrawEntry& entry, RcShader& shader, RcQueu
         effect = RcDevice::kMultiBonedLit;
         RcDeviceCalls::setDeclaration(effect);
         RcDeviceCalls::setEffectTechnique(effect, "VsMultiBonedLit");
-        float palette[RcSkinnedModelSection::kPaletteSize * 12] = {};
-        // Empty slots (0xFF) ask for no bone.
-        for (uint32_t i = 0; i < RcSkinnedModelSection::kPaletteSize; ++i)
-            if (section.bones[i] != RcSkinnedModelSection::kUnusedSlot)
-                boneColumns(section.bones[i], palette + i * 12);
+        float palette[RcSkinnedModelSection::kPaletteSize * 12];
+        skinningPalette(section, skeleton, palette);
         RcDeviceCalls::setEffectFloats(effect, "g_m4Skinning", palette,
                                        RcSkinnedModelSection::kPaletteSize * 12);
     }

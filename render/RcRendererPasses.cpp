@@ -178,19 +178,10 @@ void RcRenderer::renderShadows()
                     if (vertexCount <= 0 || triangleCount <= 0 || !section.range ||
                         !section.indexBuffer || !section.indexBuffer->isValid())
                         continue;
-                    float palette[RcSkinnedModelSection::kPaletteSize * 12] = {};
-                    for (uint32_t i = 0; i < section.boneCount && i < RcSkinnedModelSection::kPaletteSize;
-                         ++i)
-                    {
-                        const uint8_t bone = section.bones[i];
-                        const BcMatrix4& m = caster.skeleton && bone < caster.skeleton->boneCount()
-                                                 ? caster.skeleton->bone(bone).skinMatrix()
-                                                 : BcMatrix4::identity();
-                        for (int col = 0; col < 3; ++col)
-                            for (int r = 0; r < 4; ++r)
-                                palette[i * 12 + col * 4 + r] =
-                                    col == 0 ? m[r].x : (col == 1 ? m[r].y : m[r].z);
-                    }
+                    // The same palette as the section's skinned draw, so that it casts the
+                    // shape it shows.
+                    float palette[RcSkinnedModelSection::kPaletteSize * 12];
+                    skinningPalette(section, caster.skeleton, palette);
                     RcDeviceCalls::setEffectFloats(effect, "g_m4Skinning", palette,
                                                    RcSkinnedModelSection::kPaletteSize * 12);
                     RcDeviceCalls::setEffectFloats(effect, "g_v4GlobalDiffuse", kShadowDiffuse, 4);

@@ -44,6 +44,9 @@ public:
     int32_t soundCount() const { return static_cast<int32_t>(m_sounds.size()); }
     SndSound* soundAt(int32_t index) const;
     BcRefPointer<SndSound> soundReference(int32_t index) const;
+    // The sounds in file order. A copy holds a counted reference to each: whoever keeps one
+    // keeps everything the script plays alive after its resource level has deleted the script.
+    const std::vector<BcRefPointer<SndSound>>& sounds() const { return m_sounds; }
     const BcString& path() const { return m_path; }
 
 private:

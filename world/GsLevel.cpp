@@ -557,7 +557,9 @@ void GsLevel::unload()
     BcEvaluatorLibrary::instance()->clear();
     GsMessageRegistry* messages = GsMessageRegistry::instance();
     messages->clearGlobals();
+    messages->clearSoundScripts();
     messages->clearScripts();
+    messages->clearActiveScripts();
     GsObjectRegistry::instance()->releaseDispatchers();
 
     for (GsZone* zone : m_zones)

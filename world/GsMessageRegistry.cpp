@@ -54,6 +54,8 @@ BcRefPointer<SndSound> GsMessageRegistry::soundFor(const BcString& audioScriptNa
                                                    const BcString& soundName)
 {
     auto* script = bcCast<SndAudioScript>(SndDevice::instance()->findResource(audioScriptName));
+    if (script)
+        m_keptSoundScripts.push_back(script->sounds());
     int32_t index = -1;
     if (!script || !script->findSound(soundName, &index))
     {
@@ -62,6 +64,11 @@ BcRefPointer<SndSound> GsMessageRegistry::soundFor(const BcString& audioScriptNa
         return nullptr;
     }
     return script->soundReference(index);
+}
+
+void GsMessageRegistry::clearSoundScripts()
+{
+    m_keptSoundScripts.clear();
 }
 
 int GsMessageRegistry::sendMessage(const BcString& objectName, const BcString& messageName,

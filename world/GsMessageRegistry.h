@@ -54,9 +54,16 @@ public:
 
     // A counted reference to the sound `soundName` of the audio script `audioScriptName`,
     // which must already be loaded (it is not loaded here); null when the script is not loaded,
-    // the sound device is disabled or the script has no such sound. The reference keeps the
-    // sound alive when its script is unloaded first.
+    // the sound device is disabled or the script has no such sound. A script that is found is
+    // kept (once more for every call) until clearSoundScripts, whether or not it has the
+    // sound: its sounds then outlive the resource level that deletes the script itself.
     BcRefPointer<SndSound> soundFor(const BcString& audioScriptName, const BcString& soundName);
+    // Lets go of every script soundFor kept.
+    void clearSoundScripts();
+    int32_t keptSoundScriptCount() const
+    {
+        return static_cast<int32_t>(m_keptSoundScripts.size());
+    }
 
     void setGlobal(const BcPooledString& nameId, const BcVariant& value);
     // The registry's shared value: the variable's value when present; unchanged (the value
@@ -80,6 +87,8 @@ public:
         return m_active.contains(instance, 1, 1) != 0;
     }
     int32_t activeCount() const;
+    // Empties the active list; the instances are not deleted (their owners delete them).
+    void clearActiveScripts() { m_active.clearAll(); }
     // Steps every active instance; one that finishes leaves the list during its step.
     void updateDispatchers();
 
@@ -114,4 +123,7 @@ private:
     BcBitMaskListSet<GsDispatchScriptInstance> m_active;
     std::unordered_map<std::string, std::unique_ptr<GsDispatchScript>> m_scripts;
     std::unordered_set<const GsDispatchScript*> m_preloading;
+    // The audio scripts the sound commands used: each entry is a counted reference to every
+    // sound of one script (the script itself belongs to its resource level).
+    std::vector<std::vector<BcRefPointer<SndSound>>> m_keptSoundScripts;
 };

@@ -354,12 +354,10 @@ int32_t ZezovPlayer::visitScore()
             const BcVector3& tip = d->position();
             owner->board->scoreAt(tip.x, tip.y, tip.z, number, multiplier);
         }
+        // Off the board the number counts as 0 and the board's -1 multiplier is kept: it
+        // scores nothing and finishes nothing.
         if (number < 0)
-        {
-            // Off the board: nothing scored, and no multiplier to finish on.
             number = 0;
-            multiplier = 0;
-        }
         lastMultiplier = multiplier;
         int32_t points = number * multiplier;
         // Until a double or the bull opens the leg, every other dart is void.

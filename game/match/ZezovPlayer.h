@@ -201,7 +201,7 @@ public:
     int32_t visitTotal = 0;
     // Total of the last complete three-dart visit.
     int32_t lastVisit = 0;
-    // Multiplier of the last dart scored by visitScore (0 for a dart off the board).
+    // Multiplier of the last dart scored by visitScore (-1 for a dart off the board).
     int32_t lastMultiplier = 0;
     // What each dart of the visit counted when visitScore last ran (a dart voided by the
     // double-in rule counts 0); the statistics take these, not the face values.

@@ -341,9 +341,10 @@ int32_t PartyPlayState::flightStep(PartyPlayer& player)
     }
     if (!player.playHitSound())
         return 0;
+    // The thrower's item, taken before the scoring: a bust passes the turn at once.
+    const int32_t thrower = m_partyGame->currentPlayer();
     const int32_t over = scoreDart(player);
-    // After a bust the turn has passed: the next player's used-dart item shows.
-    m_partyGame->showHud(PartyGameState::kHudUsedDart + m_partyGame->currentPlayer(), 1);
+    m_partyGame->showHud(PartyGameState::kHudUsedDart + thrower, 1);
     return over;
 }
 

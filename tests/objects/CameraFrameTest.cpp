@@ -39,6 +39,7 @@ class CameraFrameTest : public FrameTest
 protected:
     // The points' field of view: the view is zoom x 60 = 30 degrees.
     static constexpr float kZoom = 0.5f;
+    static constexpr float kFourToThree = 4.0f / 3.0f;
 
     CameraFrameTest()
     {
@@ -152,10 +153,11 @@ protected:
         batcher->flush();
     }
 
-    // Where the rule puts a world point seen from an eye with these euler angles: a vertical
-    // field of view of zoom x 60 degrees, 4:3, +z ahead, y up; pixels from the top left.
+    // Where the rule puts a world point seen from an eye with these euler angles, through a
+    // vertical field of view in degrees and an aspect, +z ahead, y up; pixels from the top
+    // left.
     static BcVector3 expectedPixel(const BcVector3& eye, const BcVector3& rotation,
-                                   const BcVector3& world)
+                                   float fieldOfView, float aspect, const BcVector3& world)
     {
         BcMatrix4 axes = BcMatrix4::identity();
         axes.setEulerRotation(rotation);
@@ -163,8 +165,8 @@ protected:
         const float x = d.dot({axes[0].x, axes[0].y, axes[0].z});
         const float y = d.dot({axes[1].x, axes[1].y, axes[1].z});
         const float z = d.dot({axes[2].x, axes[2].y, axes[2].z});
-        const float halfHeight = std::tan(kZoom * 60.0f * 0.5f * 3.14159265f / 180.0f);
-        const float ndcX = x / z / (halfHeight * 4.0f / 3.0f);
+        const float halfHeight = std::tan(fieldOfView * 0.5f * 3.14159265f / 180.0f);
+        const float ndcX = x / z / (halfHeight * aspect);
         const float ndcY = y / z / halfHeight;
         return {(ndcX + 1.0f) * 0.5f * kWidth, (1.0f - ndcY) * 0.5f * kHeight, 0.0f};
     }
@@ -186,11 +188,12 @@ protected:
     }
 
     void expectSquaresSeenFrom(const sys::HeadlessPresenter& shown, const BcVector3& eye,
-                               const BcVector3& rotation)
+                               const BcVector3& rotation, float fieldOfView, float aspect)
     {
         for (const Square& square : m_squares)
         {
-            const BcVector3 expected = expectedPixel(eye, rotation, square.centre);
+            const BcVector3 expected =
+                expectedPixel(eye, rotation, fieldOfView, aspect, square.centre);
             const BcVector3 found = centreOf(shown, square.colour);
             SCOPED_TRACE(testing::Message() << square.colour << " expected " << expected.x << ","
                                             << expected.y << " found " << found.x << ","
@@ -252,15 +255,24 @@ TEST_F(CameraFrameTest, SquaresLandWhereTheCurrentViewPutsThem)
         double seconds;
         BcVector3 eye;
         BcVector3 rotation;
+        float fieldOfView; // degrees
+        float aspect;
         bool moved;
     };
     const BcVector3 closeEye{-10.0f, 5.0f, -60.0f}, closeTurn{0.0f, 0.0f, 0.0f};
+    // The static camera's view: zoom x 60 degrees at 4:3; the busy camera object's: its own
+    // field of view ("fov" 40) at its own aspect (1.333).
+    const float pointView = kZoom * 60.0f;
     const Step steps[] = {
-        {"the front point", Action::kNone, 0.02, frontEye, frontTurn, false},
-        {"the side point activated", Action::kActivateSide, 0.02, sideEye, sideTurn, true},
-        {"a busy camera object", Action::kBusyCamera, 0.02, closeEye, closeTurn, true},
-        {"still busy", Action::kNone, 0.05, closeEye, closeTurn, false},
-        {"idle again: the side point", Action::kNone, 0.1, sideEye, sideTurn, true},
+        {"the front point", Action::kNone, 0.02, frontEye, frontTurn, pointView, kFourToThree,
+         false},
+        {"the side point activated", Action::kActivateSide, 0.02, sideEye, sideTurn, pointView,
+         kFourToThree, true},
+        {"a busy camera object", Action::kBusyCamera, 0.02, closeEye, closeTurn, 40.0f, 1.333f,
+         true},
+        {"still busy", Action::kNone, 0.05, closeEye, closeTurn, 40.0f, 1.333f, false},
+        {"idle again: the side point", Action::kNone, 0.1, sideEye, sideTurn, pointView,
+         kFourToThree, true},
     };
     BcVector3 previousRed{-1.0f, -1.0f, 0.0f};
     for (const Step& s : steps)
@@ -271,10 +283,11 @@ TEST_F(CameraFrameTest, SquaresLandWhereTheCurrentViewPutsThem)
         if (s.action == Action::kBusyCamera)
         {
             ASSERT_TRUE(GsCameraObject::setCurrentByName(id("close")));
+            post(close, "fov", "40");
             post(close, "wait", "0.1");
         }
         const sys::HeadlessPresenter& shown = showFrame(s.seconds);
-        expectSquaresSeenFrom(shown, s.eye, s.rotation);
+        expectSquaresSeenFrom(shown, s.eye, s.rotation, s.fieldOfView, s.aspect);
         BcVector3 red = centreOf(shown, kRed);
         red.z = 0.0f;
         EXPECT_EQ((red - previousRed).length() > 2.0f, s.moved || previousRed.x < 0.0f);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -282,6 +283,57 @@ TEST_F(CameraTest, SmoothChangeGlidesForHalfASecond)
     }
     // After the glide the zoom is the point's own.
     EXPECT_FLOAT_EQ(camera->zoom(), 0.5f);
+    manager->setTargetObject(nullptr);
+}
+
+// Two points in one place that face different ways: the glide turns the view over the half
+// second and ends facing the new point, which the next frames keep.
+TEST_F(CameraTest, ASmoothChangeBetweenPointsInOnePlaceTurns)
+{
+    GsTransform placement;
+    GsCameraManager* manager = GsCameraManager::instance();
+    manager->setTargetObject(new GsWorldObject("target", &placement));
+    StaticCamera* camera = StaticCamera::instance();
+    const float quarter = std::numbers::pi_v<float> / 2.0f;
+    GsCameraPoint north = point("north", {0, 0, 50}, 1);
+    GsCameraPoint east = point("east", {0, 0, 50}, 1);
+    east.rotation = {0.0f, quarter, 0.0f};
+    east.priority = 1;
+    camera->setPoints(north);
+    camera->setPoints(east);
+    camera->changeMode = 1;
+
+    // The forward axis (third row) of the view after `seconds`: it starts facing +z.
+    auto forwardAfter = [&](double seconds) {
+        advanceSeconds(seconds);
+        camera->update();
+        const BcMatrix4& view = camera->viewMatrix();
+        return BcVector3(view[2].x, view[2].y, view[2].z);
+    };
+    camera->update(); // the higher priority wins and the glide starts
+    ASSERT_TRUE(camera->transitionRunning());
+    struct Step
+    {
+        double advance;
+        float turned; // radians from +z toward the east point's heading
+        bool running;
+    };
+    BcMatrix4 endMatrix;
+    endMatrix.setIdentity();
+    endMatrix.setEulerRotation(east.rotation);
+    const BcVector3 endForward(endMatrix[2].x, endMatrix[2].y, endMatrix[2].z);
+    for (const Step& s : {Step{0.125, quarter / 4.0f, true}, Step{0.125, quarter / 2.0f, true},
+                          Step{0.3, quarter, false}, Step{0.1, quarter, false}})
+    {
+        SCOPED_TRACE(s.advance);
+        const BcVector3 forward = forwardAfter(s.advance);
+        // The angle from the start heading and from the end heading.
+        EXPECT_NEAR(std::acos(std::clamp(forward.z, -1.0f, 1.0f)), s.turned, 1e-3f);
+        EXPECT_NEAR(std::acos(std::clamp(forward.dot(endForward), -1.0f, 1.0f)),
+                    quarter - s.turned, 1e-3f);
+        EXPECT_NEAR(camera->viewMatrix()[3].z, 50.0f, 1e-4f);
+        EXPECT_EQ(camera->transitionRunning(), s.running);
+    }
     manager->setTargetObject(nullptr);
 }
 

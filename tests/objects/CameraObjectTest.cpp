@@ -306,6 +306,63 @@ TEST_F(CameraObjectTest, BusyCurrentCameraDrivesTheViewAndHandsItBackWhenIdle)
     manager->setTargetObject(nullptr);
 }
 
+// The view takes the animated field of view and aspect of the current camera object while
+// that object drives it; tracking, idle or not current, the manager's controller sets its
+// own (60 degrees at zoom 1, 4:3).
+TEST_F(CameraObjectTest, TheDrivingCameraObjectAnimatesTheViewsProjection)
+{
+    new GsCameraObject("camera");
+    new GsActiveCamera();
+    GsCameraObject* shot = new GsCameraObject("shot");
+    GsCameraManager* manager = GsCameraManager::instance();
+    manager->createControllers();
+    GsTransform targetPlace;
+    manager->setTargetObject(new GsWorldObject("thrower", &targetPlace));
+    auto frameWithView = [&](double seconds) {
+        run(seconds);
+        manager->update();
+    };
+    frameWithView(0.02);
+    EXPECT_FLOAT_EQ(m_view.fieldOfView(), 60.0f);
+
+    ASSERT_TRUE(GsCameraObject::setCurrentByName(objectId("shot")));
+    struct Step
+    {
+        const char* what;
+        const char* current;
+        const char* word;
+        std::vector<const char*> args;
+        double advance;
+        float fieldOfView;
+        float aspect;
+    };
+    const Step steps[] = {
+        {"driving: from 70", "shot", "fov", {"40", "70", "2"}, 0.0, 70.0f, 1.333f},
+        {"driving: halfway to 40", "shot", nullptr, {}, 1.0, 55.0f, 1.333f},
+        {"driving: a new aspect at once", "shot", "aspect", {"2"}, 1.5, 40.0f, 2.0f},
+        {"busy but not current", "camera", nullptr, {}, 0.02, 60.0f, 1.3333334f},
+        {"current again", "shot", nullptr, {}, 0.02, 40.0f, 2.0f},
+        {"tracking", "shot", "trackcamera", {"1"}, 0.02, 60.0f, 1.3333334f},
+        {"idle", "shot", "", {}, 0.02, 60.0f, 1.3333334f},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.what);
+        ASSERT_TRUE(GsCameraObject::setCurrentByName(objectId(s.current)));
+        if (s.word && *s.word)
+            command(shot, s.word, s.args);
+        else if (s.word)
+            shot->queue()->clear();
+        frameWithView(s.advance);
+        EXPECT_NEAR(m_view.fieldOfView(), s.fieldOfView, 1e-3f);
+        EXPECT_NEAR(m_view.aspect(), s.aspect, 1e-6f);
+        // No zone: the default distances, whoever drives.
+        EXPECT_FLOAT_EQ(m_view.nearDistance(), 6.0f);
+        EXPECT_FLOAT_EQ(m_view.farDistance(), 80000.0f);
+    }
+    manager->setTargetObject(nullptr);
+}
+
 TEST_F(CameraObjectTest, DestroyingCameraObjectsKeepsTheCurrentOneAndActiveCamera)
 {
     struct Case

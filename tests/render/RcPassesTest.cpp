@@ -16,20 +16,22 @@ namespace
 constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint8_t kNone = 0xFF;
+constexpr uint8_t kFirstSlotOnly[12] = {0,     kNone, kNone, kNone, kNone, kNone,
+                                        kNone, kNone, kNone, kNone, kNone, kNone};
 
 class PassesTest : public FrameTest
 {
 protected:
-    // A one-bone skinned square of `half` world units around the origin in the x-z plane.
-    void buildCaster(RcSkinnedModel& model, RcShader* s, float half)
+    // A one-bone skinned square of `half` world units around the origin in the x-z plane,
+    // its vertices on palette slot `slot` of `palette` (by default bone 0 in slot 0).
+    void buildCaster(RcSkinnedModel& model, RcShader* s, float half,
+                     const uint8_t (&palette)[12] = kFirstSlotOnly, uint8_t slot = 0)
     {
         model.beginBuild();
         model.beginSection(s, 0);
-        const uint8_t palette[12] = {0, kNone, kNone, kNone, kNone, kNone,
-                                     kNone, kNone, kNone, kNone, kNone, kNone};
         model.setBonePalette(palette);
         const float weights[4] = {1.0f, 0.0f, 0.0f, 0.0f};
-        const uint8_t blend[4] = {0, kNone, kNone, kNone};
+        const uint8_t blend[4] = {slot, kNone, kNone, kNone};
         const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
         for (const auto& c : corners)
         {
@@ -116,6 +118,45 @@ TEST_F(PassesTest, ShadowMapsHoldTheirCastersAndTheSceneGoesToTheBackBuffer)
     // The lists were emptied: the next frame leaves the maps alone and nothing red there.
     frame([&] { quad(red, 10, 10, 30, 30); });
     EXPECT_EQ(readTarget(1), map1);
+}
+
+// A palette may leave slots empty before the ones its vertices use: the shadow map then
+// takes the same bones from the same slots as the draw on screen.
+TEST_F(PassesTest, APaletteWithAGapCastsTheSameShadow)
+{
+    RcShader* red = shader({}, {{"map textures/red.tga"}});
+    // Bone 0 stays put; bone 1 would carry the square far out of the map.
+    GsSkeleton skeleton(2);
+    skeleton.bone(0).skinMatrix().setIdentity();
+    skeleton.bone(1).skinMatrix().setIdentity();
+    skeleton.bone(1).skinMatrix().setTranslation({100000.0f, 0.0f, 0.0f});
+    const uint8_t gap[12] = {1, kNone, 0, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
+                             kNone};
+    struct Caster
+    {
+        const char* what;
+        const uint8_t (&palette)[12];
+        uint8_t slot;
+    };
+    const Caster casters[] = {{"bone 0 in slot 0", kFirstSlotOnly, 0},
+                              {"bone 0 in slot 2 after an empty slot", gap, 2}};
+    std::vector<uint32_t> maps[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        SCOPED_TRACE(casters[i].what);
+        RcSkinnedModel model;
+        buildCaster(model, red, 20.0f, casters[i].palette, casters[i].slot);
+        BcMatrix4 here;
+        here.setIdentity();
+        frame([&] { renderer->setShadowCaster(1, here, &model, &skeleton, 100); });
+        maps[i] = readTarget(1);
+        ASSERT_EQ(maps[i].size(), 256u * 256u);
+        EXPECT_NEAR(static_cast<int>(maps[i][128 * 256 + 128] & 0xFF), 51, 2) << "the caster";
+    }
+    int differing = 0;
+    for (size_t p = 0; p < maps[0].size(); ++p)
+        differing += maps[0][p] != maps[1][p] ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
 
 class FlareTest : public PassesTest

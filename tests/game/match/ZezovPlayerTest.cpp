@@ -102,8 +102,8 @@ TEST_F(ZezovPlayerTest, VisitScoresFollowTheX01Rules)
         {"one left off a double busts", 501, 0, 3, {{1, 2}}, {-1}, -1, 2},
         {"below zero busts", 501, 0, 30, {{20, 3}}, {-1}, -1, 3},
         {"darts off the board score nothing", 501, 0, 32, {kOff, kOff, kOff}, {32, 32, 32}, 0,
-         0},
-        {"off the board at two left is no bust", 501, 0, 2, {kOff}, {2}, -1, 0},
+         -1},
+        {"off the board at two left is no bust", 501, 0, 2, {kOff}, {2}, -1, -1},
         {"finish after a miss", 501, 0, 41, {{1, 1}, kOff, {20, 2}}, {40, 40, 0}, 41, 2},
     };
     for (const VisitRow& row : rows)

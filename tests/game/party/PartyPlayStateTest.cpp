@@ -452,11 +452,14 @@ protected:
     void expectDartItems(const Game& game, const Step& step, int32_t index, bool wasKiller)
     {
         const int32_t now = m_game->currentPlayer();
-        EXPECT_EQ(m_game->isHudPlaying(PartyGameState::kHudUsedDart + now), 1);
+        // The thrower's used-dart item, whether or not the dart passed the turn.
+        EXPECT_EQ(m_game->isHudPlaying(PartyGameState::kHudUsedDart + index), 1);
         if (step.value == PartyPlayer::kResultBust)
         {
-            // The turn passed once, at once, without the end-of-visit pause.
+            // The turn passed once, at once, without the end-of-visit pause; the next player
+            // has thrown nothing yet, and its item stays still.
             EXPECT_EQ(now, (index + 1) % m_game->playerCount());
+            EXPECT_EQ(m_game->isHudPlaying(PartyGameState::kHudUsedDart + now), 0);
             EXPECT_EQ(m_play->phase(), PartyPlayState::kAim);
             EXPECT_EQ(current().zezovThrown(), 0);
             EXPECT_EQ(player(index).zezovThrown(), 0);
