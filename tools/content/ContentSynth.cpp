@@ -278,14 +278,14 @@ ContentSynth::Signal ContentSynth::musicLoop(int style, int bars, double beatsPe
         addNote(start - kHandOver, end + kHandOver,
                 [&](double t)
                 {
-                    const double in = std::sin(0.5 * std::numbers::pi *
-                                               ramp(t - start + kHandOver, 2.0 * kHandOver));
-                    const double out = std::sin(0.5 * std::numbers::pi *
-                                                ramp(end + kHandOver - t, 2.0 * kHandOver));
+                    const double rise = std::sin(0.5 * std::numbers::pi *
+                                                 ramp(t - start + kHandOver, 2.0 * kHandOver));
+                    const double fall = std::sin(0.5 * std::numbers::pi *
+                                                 ramp(end + kHandOver - t, 2.0 * kHandOver));
                     double chord = 0.0;
                     for (double tone : tones)
                         chord += std::sin(kTwoPi * tone * t);
-                    return 0.12 * in * out * chord;
+                    return 0.12 * rise * fall * chord;
                 });
         for (int k = 0; k < 4; ++k)
         {
