@@ -296,6 +296,7 @@ void Commentator::onEvent()
 {
     m_queue.update();
     m_crowd->updateApplause();
+    m_crowd->updateLoops();
     switch (event)
     {
     case kDartEvent:

@@ -119,7 +119,8 @@ public:
     // The sound a cue plays for a letter in the current venue.
     BcString soundName(const Cue& cue, int32_t letter) const;
 
-    // Every frame: the voice, the applause, then the pending event's handler.
+    // Every frame: the voice, the applause and the crowd's loop, then the pending event's
+    // handler.
     void onEvent();
     // After every dart of `player`.
     void noteVisit(ZezovPlayer* player);

@@ -50,6 +50,15 @@ void CrowdAmbience::playCue(const char* stem, int32_t variant)
     SndSFXManager::instance()->playSound(kBank, m_lastCue, nullptr);
 }
 
+void CrowdAmbience::updateLoops()
+{
+    CrowdLoop& bed = loops[0];
+    if (!bed.taken)
+        return;
+    bed.taken = 0;
+    SndSFXManager::instance()->playSound(kBank, kLoopSound, &bed);
+}
+
 void CrowdAmbience::applauseOff()
 {
     m_applauseOn = 0;

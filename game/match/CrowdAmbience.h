@@ -36,6 +36,9 @@ public:
     void applauseOff();
     // Once a frame: a good-shot reaction every 1.5 to 2.5 s while the applause is on.
     void updateApplause();
+    // Once a frame: a loop whose channel another sound took plays again, at the level it
+    // had, so the crowd never falls silent for the rest of the match.
+    void updateLoops();
 
     int32_t isApplauseOn() const { return m_applauseOn; }
     const BcString& lastCue() const { return m_lastCue; }

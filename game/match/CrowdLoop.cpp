@@ -7,7 +7,10 @@
 
 CrowdLoop::CrowdLoop() : lastUpdateTime(static_cast<float>(BcTimer::instance()->seconds())) {}
 
-void CrowdLoop::started(int) {}
+void CrowdLoop::started(int channel)
+{
+    SndDevice::instance()->setChannelVolume(channel, static_cast<uint32_t>(level));
+}
 
 void CrowdLoop::update(int channel)
 {
@@ -31,7 +34,11 @@ void CrowdLoop::stepLevel(float seconds)
     level = std::clamp(level, kMinLevel, kMaxLevel);
 }
 
-void CrowdLoop::stopped(int) {}
+void CrowdLoop::stopped(int)
+{
+    if (!stopFlag)
+        taken = 1;
+}
 
 void CrowdLoop::prepared(int channel)
 {

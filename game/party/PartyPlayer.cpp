@@ -8,6 +8,7 @@
 #include "game/party/PartyGameState.h"
 #include "scene/GsFlashMovie.h"
 #include "scene/GsSprite.h"
+#include "sound/SndSFXManager.h"
 
 namespace
 {
@@ -243,9 +244,25 @@ int32_t PartyPlayer::loseLife()
     if (m_lives > 0)
         --m_lives;
     if (m_lives > 0)
+    {
+        playSound(kLoseLifeSound);
         return 0;
-    m_out = 1;
-    if (m_partyGame)
-        m_partyGame->countPlayersIn();
+    }
+    eliminate();
     return 1;
+}
+
+void PartyPlayer::eliminate()
+{
+    m_out = 1;
+    if (!m_partyGame || m_partyGame->countPlayersIn() <= 1)
+        return; // the game is over: the winner's sound follows
+    playSound(m_mode == kKiller     ? kKillerOutSound
+              : m_mode == kKnockout ? kKnockoutOutSound
+                                    : kOutSound);
+}
+
+void PartyPlayer::playSound(const char* sound)
+{
+    SndSFXManager::instance()->playSound(BcString(kSoundBank), BcString(sound), nullptr);
 }

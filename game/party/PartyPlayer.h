@@ -108,7 +108,9 @@ public:
     // The number shown for the player: the score, or the number to hit in the clock modes.
     int32_t displayValue() const;
 
-    // Takes a life: 1 when the player is out by it, else 0. A killer stops being one.
+    // Takes a life: 1 when the player is out by it, else 0. A killer stops being one. A
+    // life lost with lives left plays "party_lose_life"; the player put out plays the mode's
+    // elimination sound while more than one player is still in.
     int32_t loseLife();
 
     int32_t playerNumber() const { return m_playerNumber; }
@@ -158,6 +160,13 @@ public:
     static constexpr const char* kCrosshairShadowName =
         "Shaders/Crosshair/PartyCrosshairShadow.shader";
     static constexpr const char* kSoundBank = "PartyGames.audio";
+    // The rules' own sounds in that bank.
+    static constexpr const char* kGainsLifeSound = "party_gains_life";
+    static constexpr const char* kBecomesKillerSound = "party_becomes_killer";
+    static constexpr const char* kLoseLifeSound = "party_lose_life";
+    static constexpr const char* kKillerOutSound = "party_elim_killer";
+    static constexpr const char* kKnockoutOutSound = "party_elim_knockout";
+    static constexpr const char* kOutSound = "party_elim_generic";
     static constexpr const char* kLandingLabel = "end";
     static constexpr float kCrosshairSize = 48.0f;
     // The free aim's crosshair stays within this distance of the bull on each axis.
@@ -225,6 +234,10 @@ private:
     int32_t knockoutHit(int32_t number, int32_t multiplier);
     int32_t oddManInHit();
     int32_t shanghaiHit(int32_t number, uint32_t ring);
+    // Puts the player out: the party game counts the players still in, and while more than
+    // one is, the mode's elimination sound plays.
+    void eliminate();
+    static void playSound(const char* sound);
 
     uint32_t standardTarget(uint32_t& rings) const;
     uint32_t twentyOneTarget() const;

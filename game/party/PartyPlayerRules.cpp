@@ -325,8 +325,10 @@ int32_t PartyPlayer::killerHit(uint32_t flags)
     if (m_lives >= 3)
     {
         m_killer = 1;
+        playSound(kBecomesKillerSound);
         return kResultBecameKiller;
     }
+    playSound(kGainsLifeSound);
     return static_cast<int32_t>(hit);
 }
 
@@ -342,8 +344,8 @@ int32_t PartyPlayer::oddManInHit()
     for (int32_t slot = 0; slot < m_zezovThrown && slot < kVisitDarts; ++slot)
         sum += dartValue(m_dartNumber[slot], m_dartMultiplier[slot]);
     m_score = sum;
-    if (m_zezovThrown == kVisitDarts && ((sum & 1) == 0 || sum <= 10))
-        m_out = 1;
+    if (m_zezovThrown == kVisitDarts && ((sum & 1) == 0 || sum <= 10) && !m_out)
+        eliminate();
     return sum;
 }
 

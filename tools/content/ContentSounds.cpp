@@ -1,6 +1,7 @@
 #include "tools/content/ContentSounds.h"
 
 #include "tools/content/ContentBank.h"
+#include "tools/content/ContentLevel.h"
 #include "tools/content/ContentOutput.h"
 #include "tools/content/ContentRoster.h"
 #include "tools/content/ContentSpeech.h"
@@ -17,17 +18,56 @@ namespace
 {
 
 using Bank = ContentBank;
+using Signal = ContentSynth::Signal;
+
+// The levels of the mix, in dBFS of the files. The game plays the announcer, the crowd and
+// the music at the same category volume (the commentator a little louder, the effects louder
+// still), so the order of the mix is made here: the speech (levelled by ContentSpeech at the
+// ceiling) over the crowd's reactions, the reactions well over the crowd's bed, and the
+// music under the commentary of the walk-on.
+constexpr double kBedRms = -28.0;
+// Loudest 50 ms of each reaction.
+constexpr double kCheerLoudest = -21.0;
+constexpr double kGroanLoudest = -23.0;
+constexpr double kGaspLoudest = -24.0;
+// The theme plays alone in the menus; the walk-on tracks play under the commentary (and at
+// the result screen at full volume).
+constexpr double kThemeRms = -18.0;
+constexpr double kWalkOnRms = -22.5;
+// The effects' peaks: short sounds a little under the ceiling (a dart landing as a line of
+// commentary starts stays under the voice), the heartbeat and the footsteps well under them.
+constexpr double kEffectPeak = -4.0;
+constexpr double kBodyPeak = -10.0;
+constexpr std::size_t kLoudestFrames = ContentSynth::kRate / 20;
+
+std::string atPeak(Signal signal, double db)
+{
+    ContentLevel::setPeak(signal, db);
+    return ContentSynth::wav(signal);
+}
+
+std::string atRms(Signal signal, double db)
+{
+    ContentLevel::setRms(signal, db);
+    return ContentSynth::wav(signal);
+}
+
+std::string atLoudest(Signal signal, double db)
+{
+    ContentLevel::setLoudestRms(signal, kLoudestFrames, db);
+    return ContentSynth::wav(signal);
+}
 
 void writeOther(ContentOutput& out, ContentSynth& synth)
 {
     Bank bank(out, "Other", "sfx");
-    bank.add("menu_toggle", ContentSynth::wav(synth.click(1800.0, 0.06)));
-    bank.add("menu_select", ContentSynth::wav(synth.arpeggio({880.0, 1320.0}, 0.08)));
-    bank.add("menu_cancel", ContentSynth::wav(synth.arpeggio({660.0, 440.0}, 0.08)));
-    bank.add("heartbeat", ContentSynth::wav(synth.thud(55.0, 0.35)));
+    bank.add("menu_toggle", atPeak(synth.click(1800.0, 0.06), kEffectPeak));
+    bank.add("menu_select", atPeak(synth.arpeggio({880.0, 1320.0}, 0.08), kEffectPeak));
+    bank.add("menu_cancel", atPeak(synth.arpeggio({660.0, 440.0}, 0.08), kEffectPeak));
+    bank.add("heartbeat", atPeak(synth.thud(55.0, 0.35), kBodyPeak));
     // Played by the figures' walks at each footfall, one of the two at random.
-    bank.add("footstep_1", ContentSynth::wav(synth.thud(90.0, 0.12)));
-    bank.add("footstep_2", ContentSynth::wav(synth.thud(75.0, 0.12)));
+    bank.add("footstep_1", atPeak(synth.thud(90.0, 0.12), kBodyPeak));
+    bank.add("footstep_2", atPeak(synth.thud(75.0, 0.12), kBodyPeak));
     bank.finish();
 }
 
@@ -36,24 +76,26 @@ void writeZezov(ContentOutput& out, ContentSynth& synth)
     Bank bank(out, "Zezov", "sfx");
     const double thuds[] = {120.0, 135.0, 110.0};
     for (int i = 0; i < 3; ++i)
-        bank.add("dart_" + std::to_string(i + 1), ContentSynth::wav(synth.thud(thuds[i], 0.25)));
-    bank.add("wire_1", ContentSynth::wav(synth.ping(2400.0, 0.4)));
-    bank.add("wire_2", ContentSynth::wav(synth.ping(2900.0, 0.4)));
+        bank.add("dart_" + std::to_string(i + 1), atPeak(synth.thud(thuds[i], 0.25), kEffectPeak));
+    bank.add("wire_1", atPeak(synth.ping(2400.0, 0.4), kEffectPeak));
+    bank.add("wire_2", atPeak(synth.ping(2900.0, 0.4), kEffectPeak));
     bank.finish();
 }
 
 void writeCrowd(ContentOutput& out, ContentSynth& synth)
 {
     Bank bank(out, "Crowd", "crowd");
-    bank.add("crowd_1", ContentSynth::wav(synth.crowd(10.0, 0.0)), true);
-    bank.add("crowd_2", ContentSynth::wav(synth.crowd(10.0, 0.3)), true);
+    bank.add("crowd_1", atRms(synth.crowd(10.0, 0.0), kBedRms), true);
+    bank.add("crowd_2", atRms(synth.crowd(10.0, 0.3), kBedRms), true);
     for (int i = 1; i <= 3; ++i)
         bank.add("goodshot01" + std::to_string(i),
-                 ContentSynth::wav(synth.crowd(2.0 + 0.5 * i, 1.0 + 0.3 * i)));
+                 atLoudest(synth.cheer(1.6 + 0.3 * i, 0.3 * i), kCheerLoudest));
     for (int i = 1; i <= 2; ++i)
     {
-        bank.add("poorshot00" + std::to_string(i), ContentSynth::wav(synth.crowd(1.5, 0.2 * i)));
-        bank.add("miss00" + std::to_string(i), ContentSynth::wav(synth.crowd(1.2, 0.1 * i)));
+        bank.add("poorshot00" + std::to_string(i),
+                 atLoudest(synth.groan(1.3 + 0.2 * i, 380.0 + 60.0 * i), kGroanLoudest));
+        bank.add("miss00" + std::to_string(i),
+                 atLoudest(synth.gasp(0.9 + 0.15 * i, 330.0 + 50.0 * i), kGaspLoudest));
     }
     bank.finish();
 }
@@ -61,29 +103,32 @@ void writeCrowd(ContentOutput& out, ContentSynth& synth)
 void writePartyGames(ContentOutput& out, ContentSynth& synth)
 {
     Bank bank(out, "PartyGames", "sfx");
-    bank.add("party_dart_throw", ContentSynth::wav(synth.click(600.0, 0.15)));
-    bank.add("party_dart_hit", ContentSynth::wav(synth.thud(125.0, 0.25)));
-    bank.add("party_start", ContentSynth::wav(synth.arpeggio({523.3, 659.3, 784.0, 1046.5}, 0.15)));
-    bank.add("party_over", ContentSynth::wav(synth.arpeggio({784.0, 659.3, 523.3, 392.0}, 0.2)));
-    bank.add("party_innings", ContentSynth::wav(synth.arpeggio({587.3, 880.0}, 0.2)));
-    bank.add("party_bonus", ContentSynth::wav(synth.arpeggio({1046.5, 1318.5, 1568.0}, 0.1)));
-    bank.add("party_gains_life", ContentSynth::wav(synth.arpeggio({659.3, 987.8}, 0.12)));
-    bank.add("party_lose_life", ContentSynth::wav(synth.arpeggio({493.9, 329.6}, 0.15)));
-    bank.add("party_becomes_killer", ContentSynth::wav(synth.arpeggio({392.0, 392.0, 784.0}, 0.15)));
-    bank.add("party_elim_generic", ContentSynth::wav(synth.arpeggio({440.0, 349.2, 293.7}, 0.15)));
-    bank.add("party_elim_killer", ContentSynth::wav(synth.arpeggio({311.1, 233.1, 155.6}, 0.18)));
-    bank.add("party_elim_knockout", ContentSynth::wav(synth.arpeggio({523.3, 261.6}, 0.2)));
+    const auto add = [&](const char* name, const Signal& signal)
+    { bank.add(name, atPeak(signal, kEffectPeak)); };
+    add("party_dart_throw", synth.click(600.0, 0.15));
+    add("party_dart_hit", synth.thud(125.0, 0.25));
+    add("party_start", synth.arpeggio({523.3, 659.3, 784.0, 1046.5}, 0.15));
+    add("party_over", synth.arpeggio({784.0, 659.3, 523.3, 392.0}, 0.2));
+    add("party_innings", synth.arpeggio({587.3, 880.0}, 0.2));
+    add("party_bonus", synth.arpeggio({1046.5, 1318.5, 1568.0}, 0.1));
+    add("party_gains_life", synth.arpeggio({659.3, 987.8}, 0.12));
+    add("party_lose_life", synth.arpeggio({493.9, 329.6}, 0.15));
+    add("party_becomes_killer", synth.arpeggio({392.0, 392.0, 784.0}, 0.15));
+    add("party_elim_generic", synth.arpeggio({440.0, 349.2, 293.7}, 0.15));
+    add("party_elim_killer", synth.arpeggio({311.1, 233.1, 155.6}, 0.18));
+    add("party_elim_knockout", synth.arpeggio({523.3, 261.6}, 0.2));
     bank.finish();
 }
 
 // The front-end theme and the four walk-on tracks, streamed by the music player.
 void writeMusic(ContentOutput& out, ContentSynth& synth)
 {
-    out.write("Resources/Sounds/music/FrontEnd.wav", ContentSynth::wav(synth.musicLoop(0, 8, 112.0)));
+    out.write("Resources/Sounds/music/FrontEnd.wav",
+              atRms(synth.musicLoop(0, 8, 112.0), kThemeRms));
     const double tempos[] = {124.0, 132.0, 118.0, 128.0};
     for (int i = 1; i <= 4; ++i)
         out.write("Resources/Sounds/music/Intro_" + std::to_string(i) + ".wav",
-                  ContentSynth::wav(synth.musicLoop(i, 4, tempos[i - 1])));
+                  atRms(synth.musicLoop(i, 4, tempos[i - 1]), kWalkOnRms));
 }
 
 const char* const kOrdinals[] = {"first",  "second",   "third",   "fourth",     "fifth",

@@ -1,9 +1,12 @@
 #include "tools/content/ContentSpeech.h"
 
 #include "tools/WavWriter.h"
+#include "tools/content/ContentLevel.h"
 
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace content
@@ -67,8 +70,37 @@ std::string ContentSpeech::speakWav(const std::string& text)
 {
     tools::WavFile file;
     file.samplesPerSecond = rate();
-    file.data = tools::pcm16(speak(text));
+    file.data = tools::pcm16(levelled(speak(text), rate()));
     return tools::writeWav(file);
+}
+
+std::vector<int16_t> ContentSpeech::levelled(const std::vector<int16_t>& samples, uint32_t rate)
+{
+    // Above a threshold 14 dB under the voice's peak the level grows at a quarter of the
+    // rate. The gain follows the peak seen 2 ms ahead at once and lets go over 60 ms.
+    constexpr double kThresholdDb = -14.0;
+    constexpr double kRatio = 4.0;
+    std::vector<double> voice = ContentLevel::fromPcm(samples);
+    const double threshold = ContentLevel::peak(voice) * ContentLevel::fromDb(kThresholdDb);
+    if (threshold <= 0.0)
+        return samples;
+    const std::size_t ahead = std::max<std::size_t>(1, rate / 500);
+    const double release = std::exp(-1.0 / (0.06 * rate));
+    std::vector<double> envelope(voice.size());
+    double held = 0.0;
+    for (std::size_t i = 0; i < voice.size(); ++i)
+    {
+        double coming = 0.0;
+        for (std::size_t j = i; j < std::min(voice.size(), i + ahead); ++j)
+            coming = std::max(coming, std::fabs(voice[j]));
+        held = std::max(coming, held * release);
+        envelope[i] = held;
+    }
+    for (std::size_t i = 0; i < voice.size(); ++i)
+        if (envelope[i] > threshold)
+            voice[i] *= std::pow(threshold / envelope[i], 1.0 - 1.0 / kRatio);
+    ContentLevel::setPeak(voice, ContentLevel::toDb(ContentLevel::kCeiling));
+    return ContentLevel::toPcm(voice);
 }
 
 } // namespace content

@@ -21,10 +21,15 @@ public:
 
     bool ready() const { return m_rate > 0; }
     uint32_t rate() const { return static_cast<uint32_t>(m_rate); }
-    // 16-bit mono samples of the text (UTF-8) at rate(); empty when synthesis failed.
+    // 16-bit mono samples of the text (UTF-8) at rate(), as the synthesizer says it; empty
+    // when synthesis failed.
     std::vector<int16_t> speak(const std::string& text);
-    // The WAV file of the text.
+    // The WAV file of the text, levelled.
     std::string speakWav(const std::string& text);
+
+    // A voice brought to the top of the mix: its loud syllables compressed towards its quiet
+    // ones (so that every word carries), then its peak at the level ceiling.
+    static std::vector<int16_t> levelled(const std::vector<int16_t>& samples, uint32_t rate);
 
 private:
     int m_rate = 0;

@@ -1,6 +1,7 @@
 #include "tools/content/ContentSynth.h"
 
 #include "tools/WavWriter.h"
+#include "tools/content/ContentLevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,23 +14,68 @@ namespace
 {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// The highest partial the synthesizers make, a little under half the rate.
+constexpr double kHighest = 0.45 * ContentSynth::kRate;
 
 std::size_t frames(double seconds)
 {
     return static_cast<std::size_t>(seconds * ContentSynth::kRate);
 }
 
-int16_t toSample(double value)
+double timeOf(std::size_t frame)
 {
-    return static_cast<int16_t>(std::lround(std::clamp(value, -1.0, 1.0) * 32000.0));
+    return static_cast<double>(frame) / ContentSynth::kRate;
 }
 
-std::vector<int16_t> toSamples(const std::vector<double>& values)
+// 0 at the edge, 1 `seconds` inside it, along half a cosine.
+double ramp(double fromEdge, double seconds)
 {
-    std::vector<int16_t> samples(values.size());
-    std::transform(values.begin(), values.end(), samples.begin(), toSample);
-    return samples;
+    if (fromEdge >= seconds)
+        return 1.0;
+    if (fromEdge <= 0.0)
+        return 0.0;
+    return 0.5 - 0.5 * std::cos(std::numbers::pi * fromEdge / seconds);
 }
+
+// The last `seconds` of the sound fall to silence, so that its end does not click.
+void fadeOut(ContentSynth::Signal& signal, double seconds)
+{
+    const std::size_t n = std::min(signal.size(), frames(seconds));
+    for (std::size_t i = 0; i < n; ++i)
+        signal[signal.size() - 1 - i] *= ramp(timeOf(i), seconds);
+}
+
+// A band-pass filter with its peak at unit gain; its centre may move from sample to sample.
+class Resonator
+{
+public:
+    Resonator(double frequency, double q) : m_q(q) { tune(frequency); }
+
+    void tune(double frequency)
+    {
+        const double w = kTwoPi * frequency / ContentSynth::kRate;
+        const double alpha = std::sin(w) / (2.0 * m_q);
+        const double a0 = 1.0 + alpha;
+        m_b0 = alpha / a0;
+        m_a1 = -2.0 * std::cos(w) / a0;
+        m_a2 = (1.0 - alpha) / a0;
+    }
+
+    double step(double x)
+    {
+        const double y = m_b0 * (x - m_x2) - m_a1 * m_y1 - m_a2 * m_y2;
+        m_x2 = m_x1;
+        m_x1 = x;
+        m_y2 = m_y1;
+        m_y1 = y;
+        return y;
+    }
+
+private:
+    double m_q;
+    double m_b0 = 0.0, m_a1 = 0.0, m_a2 = 0.0;
+    double m_x1 = 0.0, m_x2 = 0.0, m_y1 = 0.0, m_y2 = 0.0;
+};
 
 } // namespace
 
@@ -42,118 +88,238 @@ double ContentSynth::noise()
     return static_cast<double>(m_state) / 2147483648.0 - 1.0;
 }
 
-std::vector<int16_t> ContentSynth::click(double frequency, double seconds)
+ContentSynth::Signal ContentSynth::click(double frequency, double seconds)
 {
-    std::vector<double> out(frames(seconds));
+    Signal out(frames(seconds));
     for (std::size_t i = 0; i < out.size(); ++i)
     {
-        const double t = static_cast<double>(i) / kRate;
-        const double envelope = std::exp(-t * 60.0);
+        const double t = timeOf(i);
+        const double envelope = std::exp(-t * 60.0) * ramp(t, 0.0005);
         out[i] = envelope * (0.6 * std::sin(kTwoPi * frequency * t) + 0.15 * noise());
     }
-    return toSamples(out);
+    fadeOut(out, 0.005);
+    return out;
 }
 
-std::vector<int16_t> ContentSynth::thud(double frequency, double seconds)
+ContentSynth::Signal ContentSynth::thud(double frequency, double seconds)
 {
-    std::vector<double> out(frames(seconds));
+    Signal out(frames(seconds));
     double phase = 0.0, low = 0.0;
     for (std::size_t i = 0; i < out.size(); ++i)
     {
-        const double t = static_cast<double>(i) / kRate;
+        const double t = timeOf(i);
         phase += kTwoPi * frequency * (1.0 + 1.5 * std::exp(-t * 40.0)) / kRate;
         low += 0.2 * (noise() - low);
-        out[i] = std::exp(-t * 18.0) * (0.8 * std::sin(phase) + 0.5 * low);
+        out[i] = std::exp(-t * 18.0) * ramp(t, 0.001) * (0.8 * std::sin(phase) + 0.5 * low);
     }
-    return toSamples(out);
+    fadeOut(out, 0.01);
+    return out;
 }
 
-std::vector<int16_t> ContentSynth::ping(double frequency, double seconds)
+ContentSynth::Signal ContentSynth::ping(double frequency, double seconds)
 {
-    std::vector<double> out(frames(seconds));
+    Signal out(frames(seconds));
     for (std::size_t i = 0; i < out.size(); ++i)
     {
-        const double t = static_cast<double>(i) / kRate;
-        const double tone = std::sin(kTwoPi * frequency * t) +
-                            0.5 * std::sin(kTwoPi * frequency * 2.76 * t) * std::exp(-t * 8.0) +
-                            0.25 * std::sin(kTwoPi * frequency * 5.4 * t) * std::exp(-t * 15.0);
-        out[i] = 0.45 * std::exp(-t * 6.0) * tone * std::min(1.0, t * 2000.0);
+        const double t = timeOf(i);
+        // Overtones above the highest frequency the rate holds would fold back as noise.
+        double tone = std::sin(kTwoPi * frequency * t);
+        if (frequency * 2.76 < kHighest)
+            tone += 0.5 * std::sin(kTwoPi * frequency * 2.76 * t) * std::exp(-t * 8.0);
+        if (frequency * 5.4 < kHighest)
+            tone += 0.25 * std::sin(kTwoPi * frequency * 5.4 * t) * std::exp(-t * 15.0);
+        out[i] = 0.45 * std::exp(-t * 6.0) * tone * ramp(t, 0.001);
     }
-    return toSamples(out);
+    fadeOut(out, 0.01);
+    return out;
 }
 
-std::vector<int16_t> ContentSynth::arpeggio(const std::vector<double>& frequencies,
+ContentSynth::Signal ContentSynth::arpeggio(const std::vector<double>& frequencies,
                                             double noteSeconds)
 {
-    std::vector<int16_t> out;
+    Signal out;
     for (double frequency : frequencies)
     {
-        const std::vector<int16_t> note = ping(frequency, noteSeconds);
+        const Signal note = ping(frequency, noteSeconds);
         out.insert(out.end(), note.begin(), note.end());
     }
     return out;
 }
 
-std::vector<int16_t> ContentSynth::crowd(double seconds, double cheer)
+ContentSynth::Signal ContentSynth::crowd(double seconds, double cheer)
 {
-    std::vector<double> out(frames(seconds));
+    // The sound runs on for `overlap` past its length; that tail is blended into its start
+    // at equal power, so the last sample leads into the first as the sound went on.
+    const std::size_t length = frames(seconds);
+    const std::size_t overlap = std::min(length / 2, frames(0.5));
+    Signal raw(length + overlap);
     double murmur = 0.0, band = 0.0;
-    const double swells = std::max(1.0, std::round(seconds / 2.5)); // whole swells: loops cleanly
-    for (std::size_t i = 0; i < out.size(); ++i)
+    // The filters settle before the sound starts.
+    for (std::size_t i = 0; i < frames(0.5); ++i)
     {
-        const double t = static_cast<double>(i) / kRate;
-        murmur += 0.05 * (noise() - murmur);       // low voices
-        band += 0.35 * (noise() - band);           // brighter chatter
+        murmur += 0.05 * (noise() - murmur);
+        band += 0.35 * (noise() - band);
+    }
+    const double swells = std::max(1.0, std::round(seconds / 2.5)); // whole swells in a loop
+    for (std::size_t i = 0; i < raw.size(); ++i)
+    {
+        const double t = timeOf(i);
+        murmur += 0.05 * (noise() - murmur); // low voices
+        band += 0.35 * (noise() - band);     // brighter chatter
         const double swell = 0.7 + 0.3 * std::sin(kTwoPi * swells * t / seconds);
-        const double roar = cheer * std::sin(std::numbers::pi * t / seconds);
-        out[i] = swell * (2.2 * murmur + 0.5 * band) + roar * 0.9 * band;
+        const double roar = cheer * (0.5 - 0.5 * std::cos(kTwoPi * t / seconds));
+        raw[i] = swell * (2.2 * murmur + 0.5 * band) + roar * 0.9 * band;
     }
-    // Fades of 20 ms at both ends keep the loop point quiet.
-    const std::size_t fade = std::min(out.size() / 2, frames(0.02));
-    for (std::size_t i = 0; i < fade; ++i)
+    Signal out(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(length));
+    for (std::size_t i = 0; i < overlap; ++i)
     {
-        const double gain = static_cast<double>(i) / static_cast<double>(fade);
-        out[i] *= gain;
-        out[out.size() - 1 - i] *= gain;
+        const double a =
+            0.5 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(overlap);
+        out[i] = raw[i] * std::sin(a) + raw[length + i] * std::cos(a);
     }
-    return toSamples(out);
+    return out;
 }
 
-std::vector<int16_t> ContentSynth::musicLoop(int style, int bars, double beatsPerMinute)
+ContentSynth::Signal ContentSynth::cheer(double seconds, double brightness)
+{
+    constexpr double kRise = 0.2;
+    // Falls by about 50 dB over the rest of the sound.
+    const double decay = std::max(0.1, (seconds - kRise) / 6.0);
+    Signal out(frames(seconds));
+    Resonator low(650.0, 0.8), high(1700.0 + 900.0 * brightness, 1.3), claps(1500.0, 0.9);
+    double clap = 0.0;
+    const double clapFall = std::exp(-1.0 / (0.004 * kRate));
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = timeOf(i);
+        const double envelope = t < kRise ? ramp(t, kRise) : std::exp(-(t - kRise) / decay);
+        const double voices = (0.8 + 0.2 * std::sin(kTwoPi * 3.1 * t)) *
+                              (low.step(noise()) + (0.4 + 0.6 * brightness) * high.step(noise()));
+        // Hands: about forty claps a second at the height, fewer as the cheer dies.
+        if (0.5 * (noise() + 1.0) < 40.0 * envelope / kRate)
+            clap = std::max(clap, 0.5 + 0.25 * (noise() + 1.0));
+        clap *= clapFall;
+        out[i] = envelope * (voices + 1.5 * clap * claps.step(noise()));
+    }
+    fadeOut(out, 0.05);
+    return out;
+}
+
+ContentSynth::Signal ContentSynth::groan(double seconds, double pitch)
+{
+    Signal out(frames(seconds));
+    Resonator first(pitch, 5.0), second(pitch * 1.8, 6.0);
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = timeOf(i);
+        const double along = t / seconds;
+        first.tune(pitch * (1.1 - 0.35 * along));
+        second.tune(pitch * 1.8 * (1.1 - 0.3 * along));
+        const double envelope = std::pow(std::sin(std::numbers::pi * along), 1.5);
+        out[i] = envelope * (first.step(noise()) + 0.6 * second.step(noise()));
+    }
+    fadeOut(out, 0.02);
+    return out;
+}
+
+ContentSynth::Signal ContentSynth::gasp(double seconds, double pitch)
+{
+    constexpr double kRise = 0.12;
+    const double decay = std::max(0.05, (seconds - kRise) / 5.0);
+    Signal out(frames(seconds));
+    Resonator first(pitch, 6.0), second(pitch * 2.2, 6.0);
+    for (std::size_t i = 0; i < out.size(); ++i)
+    {
+        const double t = timeOf(i);
+        const double envelope = t < kRise ? ramp(t, kRise) : std::exp(-(t - kRise) / decay);
+        const double glide = 1.0 + 0.25 * std::sin(std::numbers::pi * std::min(1.0, t / seconds));
+        first.tune(pitch * glide);
+        second.tune(pitch * 2.2 * glide);
+        out[i] = envelope * (first.step(noise()) + 0.5 * second.step(noise()));
+    }
+    fadeOut(out, 0.02);
+    return out;
+}
+
+ContentSynth::Signal ContentSynth::musicLoop(int style, int bars, double beatsPerMinute)
 {
     // Chord roots (semitones above A2) of four-bar progressions, one per style.
     static const int kProgressions[5][4] = {
         {0, 5, 7, 5}, {0, 8, 3, 10}, {0, 3, 5, 7}, {0, 7, 9, 5}, {0, 10, 8, 7}};
+    // Each chord hands over to the next across this much either side of the bar line, and
+    // each bass note rings on this long into the next beat.
+    constexpr double kHandOver = 0.02;
+    constexpr double kBassRelease = 0.03;
     const int* progression = kProgressions[((style % 5) + 5) % 5];
     const bool minor = style % 2 == 1;
     const double beat = 60.0 / beatsPerMinute;
-    const std::size_t total = frames(beat * 4.0 * bars);
-    std::vector<double> out(total);
+    const double bar = 4.0 * beat;
+    const int beats = 4 * bars;
+    const std::size_t total = frames(bar * bars);
+    Signal out(total, 0.0);
+    // Adds a note over [from, to) seconds of its own time; what runs past either end of the
+    // loop wraps round to the other, so the loop's end leads into its start.
+    const auto addNote = [&](double from, double to, const auto& note)
+    {
+        const auto first = static_cast<std::ptrdiff_t>(std::floor(from * kRate));
+        const auto last = static_cast<std::ptrdiff_t>(std::ceil(to * kRate));
+        const auto length = static_cast<std::ptrdiff_t>(total);
+        for (std::ptrdiff_t f = first; f < last; ++f)
+            out[static_cast<std::size_t>(((f % length) + length) % length)] +=
+                note(static_cast<double>(f) / kRate);
+    };
+    for (int b = 0; b < bars; ++b)
+    {
+        const double base = 110.0 * std::pow(2.0, progression[b % 4] / 12.0);
+        const double tones[] = {base * 2.0, base * 2.0 * std::pow(2.0, (minor ? 3 : 4) / 12.0),
+                                base * 2.0 * std::pow(2.0, 7.0 / 12.0)};
+        const double start = b * bar, end = start + bar;
+        // In and out at equal power, so the level holds while one chord gives way to the next.
+        addNote(start - kHandOver, end + kHandOver,
+                [&](double t)
+                {
+                    const double rise = std::sin(0.5 * std::numbers::pi *
+                                                 ramp(t - start + kHandOver, 2.0 * kHandOver));
+                    const double fall = std::sin(0.5 * std::numbers::pi *
+                                                 ramp(end + kHandOver - t, 2.0 * kHandOver));
+                    double chord = 0.0;
+                    for (double tone : tones)
+                        chord += std::sin(kTwoPi * tone * t);
+                    return 0.12 * rise * fall * chord;
+                });
+        for (int k = 0; k < 4; ++k)
+        {
+            const double onset = start + k * beat;
+            addNote(onset, onset + beat + kBassRelease,
+                    [&](double t)
+                    {
+                        const double since = t - onset;
+                        const double envelope = std::exp(-since * 3.0) * ramp(since, 0.006) *
+                                                ramp(onset + beat + kBassRelease - t, kBassRelease);
+                        return 0.35 * std::sin(kTwoPi * base / 2.0 * t) * envelope;
+                    });
+        }
+    }
+    Resonator hatBand(5000.0, 2.0);
     for (std::size_t i = 0; i < total; ++i)
     {
-        const double t = static_cast<double>(i) / kRate;
-        const int beatIndex = static_cast<int>(t / beat);
+        const double t = timeOf(i);
+        const int beatIndex = std::min(beats - 1, static_cast<int>(t / beat));
         const double inBeat = t - beatIndex * beat;
-        const int root = progression[(beatIndex / 4) % 4];
-        const double base = 110.0 * std::pow(2.0, root / 12.0);
-        const double third = base * std::pow(2.0, (minor ? 3 : 4) / 12.0);
-        const double fifth = base * std::pow(2.0, 7.0 / 12.0);
-        const double bass = 0.35 * std::sin(kTwoPi * base / 2.0 * t) * std::exp(-inBeat * 3.0);
-        const double chord = 0.12 * (std::sin(kTwoPi * base * 2.0 * t) +
-                                     std::sin(kTwoPi * third * 2.0 * t) +
-                                     std::sin(kTwoPi * fifth * 2.0 * t));
         const double kick = 0.5 * std::sin(kTwoPi * 55.0 * inBeat) * std::exp(-inBeat * 25.0);
-        const double hat = beatIndex % 2 == 1 ? 0.08 * noise() * std::exp(-inBeat * 40.0) : 0.0;
-        out[i] = bass + chord + kick + hat;
+        const double hiss = hatBand.step(noise());
+        const double hat =
+            beatIndex % 2 == 1 ? 0.15 * hiss * std::exp(-inBeat * 40.0) * ramp(inBeat, 0.002) : 0.0;
+        out[i] += kick + hat;
     }
-    return toSamples(out);
+    return out;
 }
 
-std::string ContentSynth::wav(const std::vector<int16_t>& samples)
+std::string ContentSynth::wav(const Signal& samples)
 {
     tools::WavFile file;
     file.samplesPerSecond = kRate;
-    file.data = tools::pcm16(samples);
+    file.data = tools::pcm16(ContentLevel::toPcm(samples));
     return tools::writeWav(file);
 }
 

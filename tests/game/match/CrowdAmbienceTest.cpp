@@ -126,6 +126,43 @@ TEST_F(CrowdTest, TheLoopSwellsFromItsFloorAndKeepsLooping)
         EXPECT_NE(device->channel(i).listener, &crowd.loops[1]);
 }
 
+// Every channel busy and the loop the oldest sound: the next sound takes its channel. The
+// loop plays again in the next frame, at the level it had reached; only its own stop ends it.
+TEST_F(CrowdTest, TheLoopPlaysAgainAtItsLevelWhenAnotherSoundTakesItsChannel)
+{
+    CrowdAmbience crowd;
+    crowd.startLoops();
+    constexpr double kFrameMs = 1000.0 / 60.0;
+    for (int f = 0; f < 120; ++f)
+        frame(kFrameMs, &crowd);
+    ASSERT_GT(loopChannel(crowd.loops[0]), 0);
+    const float level = crowd.loops[0].level;
+    ASSERT_GT(level, 80.0f);
+
+    for (int i = 1; i < device->channelCount(); ++i)
+        crowd.reactMiss();
+    EXPECT_EQ(loopChannel(crowd.loops[0]), -1) << "the last reaction took the loop's channel";
+    EXPECT_EQ(playingCount("crowd_1"), 0);
+
+    frame(kFrameMs, &crowd);
+    const int channel = loopChannel(crowd.loops[0]);
+    ASSERT_GT(channel, 0) << "the loop plays again";
+    EXPECT_EQ(playingCount("crowd_1"), 1);
+    // At the level it had, not from its floor nor at the sound's own volume.
+    EXPECT_NEAR(crowd.loops[0].level, level, 1.0f);
+    EXPECT_EQ(device->channel(channel).volume, static_cast<uint32_t>(crowd.loops[0].level));
+    for (int f = 0; f < 60; ++f)
+        frame(kFrameMs, &crowd);
+    EXPECT_EQ(loopChannel(crowd.loops[0]), channel);
+    EXPECT_EQ(playingCount("crowd_1"), 1);
+
+    crowd.loops[0].stopFlag = 1;
+    for (int f = 0; f < 10; ++f)
+        frame(kFrameMs, &crowd);
+    EXPECT_EQ(loopChannel(crowd.loops[0]), -1) << "stopped by its own flag, it stays stopped";
+    EXPECT_EQ(playingCount("crowd_1"), 0);
+}
+
 TEST(CrowdLoopTest, LevelStepsApproachTheTargetAtTheirRatesWithinTheDeviceRange)
 {
     struct Row

@@ -32,15 +32,28 @@ protected:
         loadBank(CrowdAmbience::kBank, sounds);
     }
 
-    // One frame of `ms`: clock, the crowd's applause step when given, output, device.
+    // One frame of `ms`: clock, the crowd's steps when given (as the commentator makes
+    // them), output, device.
     void frame(double ms, CrowdAmbience* crowd = nullptr)
     {
         advanceClock(ms);
         BcFrameClock::instance()->step();
         if (crowd)
+        {
             crowd->updateApplause();
+            crowd->updateLoops();
+        }
         mix(static_cast<uint32_t>(ms * kRate / 1000.0));
         device->update(static_cast<float>(BcFrameClock::instance()->gameTime()));
+    }
+
+    // The channel the loop follows, or -1.
+    int loopChannel(const CrowdLoop& loop) const
+    {
+        for (int i = 1; i < device->channelCount(); ++i)
+            if (device->channel(i).playing && device->channel(i).listener == &loop)
+                return i;
+        return -1;
     }
 
     // Channels playing the cue's sample.

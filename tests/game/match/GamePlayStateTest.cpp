@@ -15,8 +15,11 @@
 #include "platform/BcInputEvent.h"
 #include "platform/OsInputManager.h"
 #include "sound/SndDevice.h"
+#include "sound/SndSample.h"
 #include "sys/audio/AudioDevice.h"
 #include "sys/audio/CaptureAudioOutput.h"
+#include "tools/AudioScriptWriter.h"
+#include "tools/WavWriter.h"
 
 #include <deque>
 #include <string>
@@ -720,6 +723,79 @@ TEST_F(MatchStagesTest, WalkOnsPlayAndResultFollowEachOtherWithCommentaryCrowdAn
     GsObjectRegistry::instance()->releaseObjects();
     m_match.reset();
     EXPECT_EQ(music->channel, -1);
+}
+
+// The crowd's bed plays for the whole match: when every channel is busy and another sound
+// takes the bed's channel (the bed being the oldest sound), the bed plays again.
+TEST_F(MatchStagesTest, TheCrowdBedPlaysOnAfterEveryChannelWasTaken)
+{
+    // The crowd's bank: the bed looping for ever and the good-shot reactions, a second each.
+    std::vector<tools::AudioSoundText> sounds;
+    for (const char* cue : {"crowd_1", "goodshot011", "goodshot012", "goodshot013"})
+    {
+        tools::AudioLayerText layer;
+        layer.sample = std::string("Resources/Sounds/Crowd/") + cue + ".wav";
+        layer.mixGroup = "crowd";
+        if (std::string(cue) == "crowd_1")
+            layer.loop = "forever";
+        tools::WavFile wav;
+        wav.samplesPerSecond = 8000;
+        wav.data = tools::pcm16(std::vector<int16_t>(8000, 1000));
+        m_dir.write(layer.sample, tools::writeWav(wav));
+        sounds.push_back({cue, "2d", {layer}, {}});
+    }
+    m_dir.write("Scripts/AudioScripts/Crowd.audio", tools::writeAudioScript(sounds));
+
+    GsObjectRegistry::instance()->releaseObjects();
+    m_top->profiles[0]->setName(BcString("hadley"));
+    m_top->profiles[1]->setName(BcString("stroud"));
+    m_top->humanPlayers = 1;
+    m_match = std::make_unique<ZezovGameState>();
+    ASSERT_NE(runUntil<GamePlayState>(40), nullptr);
+    CrowdAmbience* crowd = m_match->commentator->crowd();
+    SndDevice* device = SndDevice::instance();
+    const auto bedChannel = [&]
+    {
+        for (int i = 1; i < device->channelCount(); ++i)
+        {
+            const SndChannel& ch = device->channel(i);
+            if (ch.playing && ch.listener == &crowd->loops[0] && ch.sample &&
+                ch.sample->fileName() == "resources/sounds/crowd/crowd_1.wav")
+                return i;
+        }
+        return -1;
+    };
+    ASSERT_GT(bedChannel(), 0) << "the bed plays from the walk-on on";
+    // Frames with the device's update, which swells the bed (the output never plays on, so
+    // no sound ends).
+    const auto step = [&]
+    {
+        frame();
+        device->update(static_cast<float>(BcFrameClock::instance()->gameTime()));
+    };
+    for (int f = 0; f < 120; ++f)
+        step();
+    ASSERT_GT(crowd->loops[0].level, 50.0f);
+
+    // One good-shot reaction for every effect channel: the last takes the bed's.
+    for (int i = 1; i < device->channelCount(); ++i)
+        crowd->reactGoodShot();
+    ASSERT_EQ(bedChannel(), -1);
+    step();
+    const int channel = bedChannel();
+    ASSERT_GT(channel, 0) << "the bed plays again";
+    // At the level it had reached.
+    const auto levelVolume = [&]
+    {
+        return static_cast<uint32_t>(
+            device->categoryVolume(BcString("crowd")) *
+            static_cast<float>(static_cast<uint32_t>(crowd->loops[0].level)));
+    };
+    EXPECT_EQ(device->channel(channel).volume, levelVolume());
+    for (int f = 0; f < 120; ++f)
+        step();
+    EXPECT_EQ(bedChannel(), channel) << "and goes on playing";
+    EXPECT_EQ(device->channel(channel).volume, levelVolume());
 }
 
 } // namespace

@@ -40,6 +40,7 @@ enum class StepKind : int32_t
     kTarget,       // player's current target is flags and rings
     kDisplay,      // player shows `value`
     kWinner,       // player `value` (cricket: that player's side) wins; the game is over
+    kSounds,       // the rules' sounds since the last such step, in order: `bed` names them
 };
 
 struct Step
@@ -125,6 +126,11 @@ constexpr Step display(int32_t player, int32_t value)
 constexpr Step winner(int32_t player)
 {
     return step(StepKind::kWinner, 0, player);
+}
+// Sound names separated by blanks; "" for none.
+constexpr Step sounds(const char* names)
+{
+    return {StepKind::kSounds, 0, names, kAny, kAny, kAny, kAny, kAny, 0.0f, 0, 0};
 }
 
 constexpr uint32_t kNone = 0xffffffffu;
@@ -468,18 +474,24 @@ inline constexpr Step kKiller[] = {
     order(3, "m", 0.80f), order(3, "s9", 0.60f),
     number(1, 5), number(2, 12), number(3, 9),
     start(1),
+    sounds(""),
     target(1, 0x10, kAnyRing), target(2, 0x800, kAnyRing),
     dart(1, "s5", 0x10, kAny, 5, 1), dart(1, "s5", 0x10, kAny, 5, 2),
+    sounds("party_gains_life party_gains_life"),
     dart(1, "s5", 1001, kAny, 5, 3),
+    sounds("party_becomes_killer"),
     next(2),
     dart(2, "s12", 0x800, kAny, 12, 1), dart(2, "m", -1, kAny, 12, 1),
     dart(2, "m", -1, kAny, 12, 1),
+    sounds("party_gains_life"),
     next(3), missVisit(3), next(1),
     target(1, 0x910, kAnyRing),
     dart(1, "s12", 0x800, kAny, 5, 3),
     loseLife(2, 1, 0), count(2), firstIn(1),
+    sounds("party_elim_killer"),
     dart(1, "s9", 0x100, kAny, 5, 3),
     loseLife(3, 1, 0), count(1), firstIn(1),
+    sounds(""), // the last one out: the game is over
     winner(1),
 };
 
@@ -496,11 +508,15 @@ inline constexpr Step kKillerOwnNumber[] = {
     next(3), missVisit(3), next(1),
     dart(1, "s12", 0x800, kAny, 5, 3),
     loseLife(2, 1, 0), count(2),
+    sounds("party_gains_life party_gains_life party_becomes_killer party_gains_life "
+           "party_elim_killer"),
     target(1, 0x110, kAnyRing),
     dart(1, "s5", 0x10, kAny, 5, 3),
     loseLife(1, 0, 2),
+    sounds("party_lose_life"),
     target(1, 0x10, kAnyRing),
     dart(1, "s5", 1001, kAny, 5, 3),
+    sounds("party_becomes_killer"),
     next(3), missVisit(3), next(1),
     dart(1, "s9", 0x100, kAny, 5, 3),
     loseLife(3, 1, 0), count(1), firstIn(1),
@@ -516,11 +532,13 @@ inline constexpr Step kKnockout[] = {
     next(2),
     dart(2, "s5", -1, 5, kAny, 3), dart(2, "s5", -1, 10), dart(2, "s5", 15, 15),
     loseLife(2, 0, 2),
+    sounds("party_lose_life"),
     next(1),
     dart(1, "m", -1, 20), dart(1, "m", -1, 20), dart(1, "m", 20, 20, kAny, 3),
     next(2),
     dart(2, "m", -1, 15), dart(2, "m", -1, 15), dart(2, "m", 15, 15),
     loseLife(2, 0, 1),
+    sounds("party_lose_life"),
     next(1),
     dart(1, "m", -1, 20), dart(1, "m", -1, 20), dart(1, "m", 20, 20),
     next(2),
@@ -529,11 +547,34 @@ inline constexpr Step kKnockout[] = {
     winner(1),
 };
 
+// Knockout for three: the second and the third player score nothing, each losing a life
+// every round (nothing does not beat the first player's 20, nor the second player's
+// nothing); the second is out while two are left, the third ends the game.
+inline constexpr Step kKnockoutForThree[] = {
+    start(1),
+    dart(1, "s20", -1, 20), dart(1, "m", -1, 20), dart(1, "m", 20, 20),
+    next(2), dart(2, "m", -1, 0), dart(2, "m", -1, 0), dart(2, "m", 0, 0), loseLife(2, 0, 2),
+    next(3), dart(3, "m", -1, 0), dart(3, "m", -1, 0), dart(3, "m", 0, 0), loseLife(3, 0, 2),
+    sounds("party_lose_life party_lose_life"),
+    next(1), dart(1, "m", -1, 20), dart(1, "m", -1, 20), dart(1, "m", 20, 20),
+    next(2), dart(2, "m", -1, 0), dart(2, "m", -1, 0), dart(2, "m", 0, 0), loseLife(2, 0, 1),
+    next(3), dart(3, "m", -1, 0), dart(3, "m", -1, 0), dart(3, "m", 0, 0), loseLife(3, 0, 1),
+    next(1), dart(1, "m", -1, 20), dart(1, "m", -1, 20), dart(1, "m", 20, 20),
+    next(2), dart(2, "m", -1, 0), dart(2, "m", -1, 0), dart(2, "m", 0, 0), loseLife(2, 1, 0),
+    count(2),
+    sounds("party_lose_life party_lose_life party_elim_knockout"),
+    next(3), dart(3, "m", -1, 0), dart(3, "m", -1, 0), dart(3, "m", 0, 0), loseLife(3, 1, 0),
+    count(1), firstIn(1),
+    sounds(""),
+    winner(1),
+};
+
 // Odd man in: a visit must total an odd number above 10; a miss counts 0.
 inline constexpr Step kOddManIn[] = {
     start(1),
     dart(1, "s5", 5, 5), dart(1, "s3", 8, 8), dart(1, "s1", 9, 9),
     count(2), firstIn(2),
+    sounds("party_elim_generic"),
     next(2),
     dart(2, "s5", 5, 5), dart(2, "s3", 8, 8), dart(2, "s3", 11, 11),
     count(2),
@@ -543,6 +584,7 @@ inline constexpr Step kOddManIn[] = {
     next(2),
     dart(2, "s10", 10, 10), dart(2, "s2", 12, 12), dart(2, "m", 12, 12),
     count(1), firstIn(3),
+    sounds(""),
     winner(3),
 };
 
@@ -581,6 +623,7 @@ inline constexpr Game kGames[] = {
     {"killer", 11, 3, kKiller},
     {"killer, own number", 11, 3, kKillerOwnNumber},
     {"knockout", 12, 2, kKnockout},
+    {"knockout for three", 12, 3, kKnockoutForThree},
     {"odd man in", 13, 3, kOddManIn},
     {"shanghai", 14, 2, kShanghai},
 };

@@ -1,4 +1,5 @@
 #include "tests/game/party/PartyGameTable.h"
+#include "tests/game/party/PartyRuleSounds.h"
 #include "tests/game/party/PartyTestSupport.h"
 
 #include <string>
@@ -12,6 +13,13 @@ using party_test::throwDart;
 class PartyGameTableTest : public party_test::PartyFixture
 {
 protected:
+    // The game goes before the sounds it played.
+    ~PartyGameTableTest() override
+    {
+        BcState::destroy(m_game);
+        m_game = nullptr;
+    }
+
     // Replays one game of the table, step by step.
     void replay(const Game& game)
     {
@@ -24,9 +32,11 @@ protected:
         {
             SCOPED_TRACE(std::string(game.title) + ", step " + std::to_string(index++));
             replayStep(game, step);
+            m_sounds.collect();
             if (HasFatalFailure())
                 return;
         }
+        EXPECT_EQ(m_sounds.take(), "") << game.title << ": rule sounds the table does not name";
     }
 
     void replayStep(const Game& game, const Step& step)
@@ -92,6 +102,9 @@ protected:
             break;
         case StepKind::kWinner:
             expectWinner(game, step.value - 1);
+            break;
+        case StepKind::kSounds:
+            EXPECT_EQ(m_sounds.take(), step.bed);
             break;
         }
     }
@@ -196,6 +209,8 @@ protected:
 
     int32_t m_lastThrower = -1;
     int32_t m_lastResult = 0;
+    party_test::PartyRuleSounds m_sounds{[this](const std::string& path, const std::string& bytes)
+                                         { m_dir.write(path, bytes); }};
 };
 
 TEST_F(PartyGameTableTest, EveryGameOfTheTablePlaysAsWorkedOut)

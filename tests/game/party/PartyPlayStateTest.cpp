@@ -3,6 +3,7 @@
 #include "game/party/PartyPauseState.h"
 #include "tests/game/party/PartyGameTable.h"
 #include "tests/game/party/PartyHudSupport.h"
+#include "tests/game/party/PartyRuleSounds.h"
 #include "tests/game/party/PartyTestSupport.h"
 #include "tests/game/party/SweepThrower.h"
 #include "tests/game/party/TableStateCheck.h"
@@ -32,7 +33,8 @@ using Aim = SweepThrower::Aim;
 // thrower on the sweep aim: it presses "PartyThrow" on the frame after the crosshair's
 // looked-up bed was the wanted one. Between the darts the checks of the table are made on
 // what the play state did (turns, sides, copies, lives, eliminations, the winner), and the
-// HUD items it showed and queued. "Pause" is pressed once in every phase of every game.
+// HUD items it showed and queued, and the rules' sounds it played. "Pause" is pressed once in
+// every phase of every game.
 class PartyPlayStateTest : public party_test::PartyHudFixture
 {
 protected:
@@ -53,6 +55,12 @@ protected:
             write(tools::flashCachePath(name), cache);
             write(tools::flashDefaultShaderPath(name), tools::writeFlashShader(dart));
         }
+    }
+    // The game goes before the sounds it played.
+    ~PartyPlayStateTest() override
+    {
+        BcState::destroy(m_game);
+        m_game = nullptr;
     }
 
     // ---- Frames
@@ -209,6 +217,7 @@ protected:
         actions->endInput();
         stepClock(kFrameMs);
         m_game->update();
+        m_sounds.collect();
         if (m_game->currentChild() != m_play)
             m_play = nullptr;
         drawHud();
@@ -291,6 +300,7 @@ protected:
         // The game was paused while aiming and while a dart flew.
         for (int32_t phase : {PartyPlayState::kAim, PartyPlayState::kFlight})
             EXPECT_TRUE(m_pausedPhases.count(phase)) << "phase " << phase;
+        EXPECT_EQ(m_sounds.take(), "") << game.title << ": rule sounds the table does not name";
     }
 
     void replayStep(const Game& game, const Step& step, const Step* next)
@@ -343,6 +353,9 @@ protected:
             break;
         case StepKind::kWinner:
             expectWinner(game, step.value - 1);
+            break;
+        case StepKind::kSounds:
+            EXPECT_EQ(m_sounds.take(), step.bed);
             break;
         default:
             // The steps the game only has to show.
@@ -527,6 +540,8 @@ protected:
         EXPECT_EQ(m_game->quit(), 0);
     }
 
+    party_test::PartyRuleSounds m_sounds{[this](const std::string& path, const std::string& bytes)
+                                         { write(path, bytes); }};
     PartyPlayState* m_play = nullptr;
     std::set<int32_t> m_pausedPhases;
     std::set<int32_t> m_everyPausedPhase;

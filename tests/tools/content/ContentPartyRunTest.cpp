@@ -469,6 +469,8 @@ public:
         case StepKind::kWinner:
             expectWinner(run, step.value - 1);
             break;
+        case StepKind::kSounds:
+            break; // heard, not shown: the party tests listen to the rules' sounds
         default:
             // The steps the game only has to show.
             EXPECT_TRUE(expectTableState(*party(), step)) << "a step the replay does not know";
