@@ -105,7 +105,7 @@ void GsMessageTarget::finishMessage()
     // Inside processMessages the loop goes on with the next message once the handler has
     // returned; a queue of any length then costs no stack.
     if (m_processing)
-        m_finished = 1;
+        m_finished = true;
     else
         processMessages();
 }
@@ -120,9 +120,9 @@ GsMessage* GsMessageTarget::headMessageNamed(const char* name) const
 
 void GsMessageTarget::processMessages()
 {
-    const int32_t outerProcessing = m_processing;
-    const int32_t outerFinished = m_finished;
-    m_processing = 1;
+    const bool outerProcessing = m_processing;
+    const bool outerFinished = m_finished;
+    m_processing = true;
     for (;;)
     {
         if (!m_queue || m_queue->count() == 0)
@@ -135,7 +135,7 @@ void GsMessageTarget::processMessages()
                 break;
             continue;
         }
-        m_finished = 0;
+        m_finished = false;
         handleMessage();
         // A message that stays (a waiting command, a declined word) ends the processing.
         if (!m_finished)

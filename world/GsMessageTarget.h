@@ -84,8 +84,8 @@ private:
     std::unique_ptr<GsScriptTimer> m_timer;
     int32_t m_beingDestroyed = 0;
     // Set while processMessages runs, and by finishMessage for the loop to go on.
-    int32_t m_processing = 0;
-    int32_t m_finished = 0;
+    bool m_processing = false;
+    bool m_finished = false;
     // Kept by GsMessageTargetRegistry::add and remove.
     int32_t m_onUpdateList = 0;
     friend class GsMessageTargetRegistry;
