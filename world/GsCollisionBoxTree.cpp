@@ -29,7 +29,8 @@ BcBox unite(const BcBox& a, const BcBox& b)
 // and the sibling search can compare them.
 float cost(const BcBox& box)
 {
-    const auto extent = [](float low, float high) {
+    const auto extent = [](float low, float high)
+    {
         const float e = high - low;
         return e > 0.0f ? std::min(e, 1.0e18f) : 0.0f;
     };

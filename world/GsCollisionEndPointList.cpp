@@ -39,7 +39,8 @@ void GsCollisionEndPointList::insert(const GsCollisionEndPoint& point)
     m_lasts.insert(m_lasts.begin() + static_cast<std::ptrdiff_t>(b + 1), upperLast);
 }
 
-GsCollisionEndPointList::Position GsCollisionEndPointList::find(const GsCollisionEndPoint& key) const
+GsCollisionEndPointList::Position
+GsCollisionEndPointList::find(const GsCollisionEndPoint& key) const
 {
     const std::size_t b = blockFor(key);
     if (b >= m_blocks.size())

@@ -645,9 +645,9 @@ TEST_F(ClothRecordTest, ConstraintIterationsAreCutToSixtyFour)
         spec.iterations = asked;
         Cloth* cloth = make(spec);
         ASSERT_EQ(cloth->iterations(), 64u);
-        EXPECT_NE(errorLog().find(std::to_string(asked) + " constraint iterations a step cut to 64"),
-                  std::string::npos)
-            << errorLog();
+        const std::string logged =
+            std::to_string(asked) + " constraint iterations a step cut to 64";
+        EXPECT_NE(errorLog().find(logged), std::string::npos) << errorLog();
         // It settles and steps as the cloth of 64 does.
         cloth->pinStrandsAlongLine(0, {0.0f, 100.0f, 0.0f}, {30.0f, 100.0f, 0.0f},
                                    "1 2 3 4 5 6 7 8 9 10");

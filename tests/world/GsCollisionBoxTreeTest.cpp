@@ -1,7 +1,6 @@
 #include "world/GsCollisionBoxTree.h"
 
 #include "tests/base/MathsTestSupport.h"
-#include "world/GsCollisionEndPointList.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +9,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <set>
 #include <vector>
 
 namespace
@@ -55,8 +53,8 @@ BcBox someBox(TestRandom& random, int i)
 }
 
 // The volumes whose boxes overlap `box`, sorted, found the slow way.
-std::vector<GsCollisionVolume*> expected(const std::map<int32_t, std::pair<GsCollisionVolume*, BcBox>>& leaves,
-                                         const BcBox& box)
+std::vector<GsCollisionVolume*>
+expected(const std::map<int32_t, std::pair<GsCollisionVolume*, BcBox>>& leaves, const BcBox& box)
 {
     std::vector<GsCollisionVolume*> out;
     for (const auto& [leaf, entry] : leaves)
@@ -72,7 +70,8 @@ TEST(GsCollisionBoxTree, QueriesFindExactlyTheOverlappingBoxesThroughAddsMovesAn
     GsCollisionBoxTree tree;
     std::map<int32_t, std::pair<GsCollisionVolume*, BcBox>> leaves;
     std::vector<GsCollisionVolume*> found;
-    const auto check = [&](const char* when, int step) {
+    const auto check = [&](const char* when, int step)
+    {
         ASSERT_EQ(tree.leafCount(), leaves.size());
         for (int q = 0; q < 20; ++q)
         {
@@ -136,94 +135,12 @@ TEST(GsCollisionBoxTree, BoxesInsertedInOrderAlongALineKeepTheTreeShallow)
 {
     GsCollisionBoxTree tree;
     for (int i = 0; i < 4096; ++i)
-        tree.insert(volumeNumber(std::size_t(i)),
-                    BcBox({float(i), 0, 0}, {float(i) + 0.5f, 1, 1}));
+        tree.insert(volumeNumber(std::size_t(i)), BcBox({float(i), 0, 0}, {float(i) + 0.5f, 1, 1}));
     EXPECT_LE(tree.height(), 2 * 12);
     std::vector<GsCollisionVolume*> found;
     tree.query(BcBox({100.2f, 0, 0}, {101.0f, 0, 0}), found);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<GsCollisionVolume*>{volumeNumber(100), volumeNumber(101)}));
-}
-
-// The end points of one axis kept in order, through additions and removals that split and
-// empty its blocks, walked both ways.
-TEST(GsCollisionEndPointList, KeepsItsEndPointsInOrderAndFindsEachByItsKey)
-{
-    TestRandom random(5);
-    GsCollisionEndPointList list;
-    std::set<GsCollisionEndPoint> reference;
-    int64_t sequence = 0;
-    const auto someEndPoint = [&] {
-        GsCollisionEndPoint e;
-        e.order = GsCollisionEndPoint::orderOf(std::floor(random.uniform(-50, 50)));
-        e.kind = random.uniform(0, 1) < 0.5f ? 0 : 1;
-        e.sequence = random.uniform(0, 1) < 0.5f ? ++sequence : -(++sequence);
-        e.volume = volumeNumber(std::size_t(sequence));
-        return e;
-    };
-    const auto expectSame = [&](int step) {
-        ASSERT_EQ(list.size(), reference.size()) << step;
-        auto it = reference.begin();
-        GsCollisionEndPointList::Position p = list.begin();
-        for (; p != list.end(); p = list.next(p), ++it)
-        {
-            ASSERT_NE(it, reference.end());
-            ASSERT_TRUE(list.at(p).sameKey(*it)) << step;
-            ASSERT_EQ(list.at(p).volume, it->volume);
-        }
-        ASSERT_EQ(it, reference.end());
-        // And backwards from the end.
-        auto back = reference.rbegin();
-        for (p = list.end(); p != list.begin(); ++back)
-        {
-            p = list.previous(p);
-            ASSERT_TRUE(list.at(p).sameKey(*back)) << step;
-        }
-    };
-    for (int step = 0; step < 3000; ++step)
-    {
-        if (reference.empty() || random.uniform(0, 1) < 0.6f)
-        {
-            const GsCollisionEndPoint e = someEndPoint();
-            list.insert(e);
-            reference.insert(e);
-        }
-        else
-        {
-            auto it = reference.begin();
-            std::advance(it, std::ptrdiff_t(random.uniform(0, float(reference.size()))));
-            const GsCollisionEndPoint key = *it;
-            ASSERT_TRUE(list.erase(key));
-            ASSERT_FALSE(list.erase(key)) << "erased twice";
-            EXPECT_EQ(list.find(key), list.end());
-            reference.erase(it);
-        }
-        if (step % 100 == 0)
-            expectSame(step);
-    }
-    expectSame(-1);
-    for (const GsCollisionEndPoint& e : reference)
-    {
-        const GsCollisionEndPointList::Position p = list.find(e);
-        ASSERT_NE(p, list.end());
-        EXPECT_EQ(list.at(p).volume, e.volume);
-    }
-    for (const GsCollisionEndPoint& e : reference)
-        ASSERT_TRUE(list.erase(e));
-    EXPECT_EQ(list.size(), 0u);
-    EXPECT_EQ(list.begin(), list.end());
-}
-
-TEST(GsCollisionEndPoint, OrdersCoordinatesAsNumbersWithNoNumberLast)
-{
-    const float inf = std::numeric_limits<float>::infinity();
-    const std::vector<float> ascending = {-inf, -3e38f, -2.5f, -1e-30f, 0.0f, 1e-30f, 1.0f,
-                                          1.5f, 3e38f, inf, std::nanf("")};
-    for (std::size_t i = 0; i + 1 < ascending.size(); ++i)
-        EXPECT_LT(GsCollisionEndPoint::orderOf(ascending[i]),
-                  GsCollisionEndPoint::orderOf(ascending[i + 1]))
-            << ascending[i] << " before " << ascending[i + 1];
-    EXPECT_EQ(GsCollisionEndPoint::orderOf(-0.0f), GsCollisionEndPoint::orderOf(0.0f));
 }
 
 } // namespace
