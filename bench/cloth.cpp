@@ -1,5 +1,6 @@
 #include "objects/Cloth.h"
 #include "base/BcFrameClock.h"
+#include "objects/ClothGrid.h"
 #include "objects/ClothStrand.h"
 #include "sys/os/HighResolutionClock.h"
 #include "world/GsMessageTargetRegistry.h"
@@ -58,5 +59,44 @@ void clothFrame(benchmark::State& state)
     sys::HighResolutionClock::setVirtual(false);
 }
 BENCHMARK(clothFrame)->Unit(benchmark::kMicrosecond);
+
+// Constraint passes over a hanging 4 x 6 cloth, so many at once: a pass should cost the same
+// at 10 passes as at 10,000. A cloth takes at most 64 a step (and five times that a round of
+// settling); the larger counts show that nothing grows with the count.
+void clothPasses(benchmark::State& state)
+{
+    auto* cloth =
+        new Cloth("passes", 0, 0, nullptr, nullptr, 6, 10.0f,
+                  BcBox({-1000, -1000, -1000}, {1000, 1000, 1000}), GsScriptValue(BcString("0")),
+                  {0.0f, 0.0f, 1.0f}, -980.0f, 0.2f, 10, 4.0f);
+    for (int i = 0; i < 4; ++i)
+        cloth->addStrand(10.0f);
+    cloth->pinStrandsAlongLine(0, {0.0f, 300.0f, 0.0f}, {30.0f, 300.0f, 0.0f}, "1 2 3 4");
+    cloth->settle();
+    // Pulled out of shape, so that every pass has work to do.
+    for (const auto& strand : cloth->strands())
+        for (BcVector3& p : strand->positions)
+            p = p * 1.5f;
+    const uint32_t passes = static_cast<uint32_t>(state.range(0));
+    ClothGrid grid;
+    for (auto _ : state)
+    {
+        grid.load(cloth->strands());
+        grid.satisfy(passes);
+        benchmark::ClobberMemory();
+    }
+    grid.store(cloth->strands());
+    benchmark::DoNotOptimize(cloth->strands().back()->positions.back());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * passes);
+    // Seconds per pass.
+    state.counters["per pass"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * passes,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+
+    GsObjectRegistry::instance()->releaseObjects();
+    GsMessageTargetRegistry::destroyInstance();
+    GsObjectRegistry::destroyInstance();
+}
+BENCHMARK(clothPasses)->Arg(10)->Arg(64)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

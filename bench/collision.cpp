@@ -1,3 +1,4 @@
+#include "base/BcBox.h"
 #include "base/BcMatrix4.h"
 #include "scene/GsBoxCollisionShape.h"
 #include "scene/GsCollisionHit.h"
@@ -17,7 +18,8 @@
 #include <vector>
 
 // Collision at venue scale: the broad phase's frame (moving volumes and the downward casts
-// that find each object's zone), and the narrow tests it runs.
+// that find each object's zone), and the narrow tests it runs. Then at world scale:
+// registering 1,000 and 10,000 volumes, and a short cast among them, side by side.
 
 namespace
 {
@@ -119,6 +121,106 @@ void BM_VenueFrame(benchmark::State& state)
     state.counters["pairs"] = double(phase->pairCount());
 }
 BENCHMARK(BM_VenueFrame)->Unit(benchmark::kMicrosecond);
+
+// A world of `count` volumes at the same density whatever the count: half of them ground
+// tiles of collision mesh, 20 by 20 units, laid edge to edge in a square; the other half
+// boxes standing at random places on the ground. Registering and casting should cost about
+// the same per volume and per cast at 1,000 volumes as at 10,000.
+struct TiledWorld
+{
+    GsCollidable owner;
+    GsBoxCollisionShape box{BcVector3(2, 3, 2)};
+    std::unique_ptr<GsMeshCollisionShape> tile;
+    std::vector<BcMatrix4> placements;
+    std::vector<GsCollisionShape*> shapes;
+    std::vector<BcBox> boxes;
+    std::vector<std::unique_ptr<GsCollisionVolume>> volumes;
+    float side = 0.0f;
+
+    explicit TiledWorld(int count)
+    {
+        constexpr float kTile = 20.0f;
+        const BcVector3 a(0, 0, 0), b(kTile, 0, 0), c(kTile, 0, kTile), d(0, 0, kTile);
+        tile = tools::buildCollisionMesh({{{a, d, c}, ""}, {{a, c, b}, ""}});
+        const int tiles = count / 2;
+        const int row = int(std::ceil(std::sqrt(float(tiles))));
+        side = kTile * float(row);
+        for (int i = 0; i < tiles; ++i)
+            add(tile.get(), {kTile * float(i % row), 0.0f, kTile * float(i / row)});
+        std::mt19937 random(5);
+        std::uniform_real_distribution<float> across(0.0f, side);
+        for (int i = tiles; i < count; ++i)
+            add(&box, {across(random), 3.0f, across(random)});
+        volumes.reserve(std::size_t(count));
+    }
+    void add(GsCollisionShape* shape, const BcVector3& position)
+    {
+        shapes.push_back(shape);
+        placements.push_back(at(position));
+        boxes.emplace_back();
+        shape->worldBox(placements.back(), boxes.back());
+    }
+    void registerAll()
+    {
+        for (std::size_t i = 0; i < placements.size(); ++i)
+            volumes.push_back(std::make_unique<GsCollisionVolume>(shapes[i], &owner, 1, 1,
+                                                                  placements[i], boxes[i]));
+    }
+};
+
+void BM_RegisterVolumes(benchmark::State& state)
+{
+    GsCollisionBroadPhase::destroyInstance();
+    TiledWorld world(int(state.range(0)));
+    std::size_t pairs = 0;
+    for (auto _ : state)
+    {
+        world.registerAll();
+        state.PauseTiming();
+        pairs = GsCollisionBroadPhase::instance()->pairCount();
+        if (GsCollisionBroadPhase::instance()->volumeCount() != world.placements.size())
+            state.SkipWithError("not every volume was registered");
+        world.volumes.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+    state.counters["pairs"] = double(pairs);
+    GsCollisionBroadPhase::destroyInstance();
+}
+BENCHMARK(BM_RegisterVolumes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Casts of 10 units down onto the ground from random points over the tiled world, as the
+// casts that find an object's floor: each meets a tile (or two or four at their edges), now
+// and then a box, however many volumes the world holds.
+void BM_ShortCast(benchmark::State& state)
+{
+    GsCollisionBroadPhase::destroyInstance();
+    TiledWorld world(int(state.range(0)));
+    world.registerAll();
+    GsCollisionBroadPhase* phase = GsCollisionBroadPhase::instance();
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> across(0.0f, world.side);
+    constexpr int kStarts = 4096;
+    std::vector<BcVector3> starts;
+    for (int i = 0; i < kStarts; ++i)
+        starts.emplace_back(across(random), 5.0f, across(random));
+    int64_t hits = 0;
+    std::size_t i = 0;
+    for (auto _ : state)
+    {
+        const BcVector3& start = starts[i++ % kStarts];
+        GsCollisionHit hit;
+        hit.distance = BcBox::floatMax();
+        if (phase->castSegment(start, start - BcVector3(0, 10, 0), 1, &hit, false))
+            ++hits;
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    state.counters["hits/cast"] = double(hits) / double(state.iterations());
+    world.volumes.clear();
+    GsCollisionBroadPhase::destroyInstance();
+}
+BENCHMARK(BM_ShortCast)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_BoxBoxPair(benchmark::State& state)
 {

@@ -80,6 +80,17 @@ Cloth::Cloth(const BcString& name, int32_t zoneIndex, uint32_t ropeMode, GsBitma
       m_ropeWidth(ropeWidth),
       m_ropeMode(ropeMode)
 {
+    if (m_iterations > kMaxIterations)
+    {
+        logError("Cloth %s: %u constraint iterations a step cut to %u\n", nameId().c_str(),
+                 m_iterations, kMaxIterations);
+        m_iterations = kMaxIterations;
+    }
+    // A value that is no number would turn every point into one, and the cloth would vanish.
+    if (!std::isfinite(segmentLength))
+        refuse("segment length is not a finite number");
+    else if (!std::isfinite(gravity))
+        refuse("gravity is not a finite number");
 }
 
 Cloth::~Cloth() = default;
@@ -99,6 +110,11 @@ void Cloth::addStrand(float spacing)
     if (m_pointsPerStrand == 0)
     {
         refuse("no points per strand");
+        return;
+    }
+    if (!std::isfinite(spacing))
+    {
+        refuse("strand spacing is not a finite number");
         return;
     }
     const uint64_t total = static_cast<uint64_t>(m_strands.size() + 1) * m_pointsPerStrand;

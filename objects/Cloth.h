@@ -28,12 +28,15 @@ class Cloth : public GsVisibleObject
 public:
     // More points than this make an empty cloth.
     static constexpr uint32_t kMaxPoints = 65536;
+    // More constraint iterations a step than this are cut to it (logged).
+    static constexpr uint32_t kMaxIterations = 64;
     static constexpr float kStepSeconds = 0.02f;
     static constexpr int kMaxStepsPerFrame = 4;
 
     // ropeMode non-zero: ropes and rungs. backBitmap may be null (one-sided). limits: the
     // box every point is kept in. windDirection is normalised here. gravity: the y
-    // acceleration. iterations: constraint passes per step.
+    // acceleration. iterations: constraint passes per step, at most kMaxIterations. A
+    // segment length or gravity that is not a finite number makes an empty cloth (logged).
     Cloth(const BcString& name, int32_t zoneIndex, uint32_t ropeMode, GsBitmap* frontBitmap,
           GsBitmap* backBitmap, uint32_t pointsPerStrand, float segmentLength,
           const BcBox& limits, const GsScriptValue& windStrength,
@@ -42,7 +45,8 @@ public:
     ~Cloth() override;
 
     // Appends a strand of the cloth's points to the right of the others. A cloth without
-    // points per strand, or one that would pass kMaxPoints, stays empty (logged).
+    // points per strand, one that would pass kMaxPoints, or a spacing that is not a finite
+    // number, leaves the cloth empty (logged).
     void addStrand(float spacing);
     // Pins the point there (pin, current and previous position). Point 0 also lays the
     // strand's other points out from it at the segment length. Out of range: logged.

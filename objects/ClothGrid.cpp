@@ -144,19 +144,18 @@ void ClothGrid::satisfy(uint32_t passes)
     // A pass may relax diagonal d once the pass before has relaxed diagonal d + 2, the last
     // that touches d's rows; three diagonals apart the two share no row, so the passes run
     // interleaved, each three diagonals behind the one before, as independent chains of
-    // work for the processor, with the result of running them one after another.
-    const uint32_t diagonals = m_rows - 2;
-    constexpr uint32_t kLag = 3;
-    const uint32_t steps = diagonals + kLag * (passes - 1);
-    for (uint32_t t = 0; t < steps; ++t)
+    // work for the processor, with the result of running them one after another. At step t
+    // only the passes whose diagonal t - 3 * pass exists take part, so that a step costs the
+    // diagonals it relaxes and the passes cost no more than their number times the diagonals.
+    const uint64_t diagonals = m_rows - 2;
+    constexpr uint64_t kLag = 3;
+    const uint64_t steps = diagonals + kLag * (passes - 1ull);
+    for (uint64_t t = 0; t < steps; ++t)
     {
-        const uint32_t newest = std::min(passes - 1, t / kLag);
-        for (uint32_t pass = 0; pass <= newest; ++pass)
-        {
-            const uint32_t d = t - kLag * pass;
-            if (d < diagonals)
-                relaxDiagonal(d);
-        }
+        const uint64_t newest = std::min<uint64_t>(passes - 1ull, t / kLag);
+        const uint64_t oldest = t >= diagonals ? (t - diagonals) / kLag + 1 : 0;
+        for (uint64_t pass = oldest; pass <= newest; ++pass)
+            relaxDiagonal(static_cast<uint32_t>(t - kLag * pass));
     }
 }
 

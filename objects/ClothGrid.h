@@ -19,7 +19,8 @@ public:
     // Copies positions and pins in (laying the grid out again when the cloth's shape
     // changed); every strand has the same point count and segment length.
     void load(const std::vector<std::unique_ptr<ClothStrand>>& strands);
-    // `passes` constraint passes over the loaded points.
+    // `passes` constraint passes over the loaded points, at a cost of the passes times the
+    // points.
     void satisfy(uint32_t passes);
     // Copies the positions back.
     void store(const std::vector<std::unique_ptr<ClothStrand>>& strands) const;

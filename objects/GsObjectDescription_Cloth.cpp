@@ -79,8 +79,9 @@ void GsObjectDescription_Cloth::pinEnd(uint32_t firstOffset, uint32_t secondOffs
         return;
     if (textAt(secondOffset).length() == 0)
     {
+        // A lone strand hangs from the one object at this end's point.
         if (m_cloth->strands().size() == 1)
-            m_cloth->setPoint(0, 0, translationOf(*first));
+            m_cloth->setPoint(0, point, translationOf(*first));
         return;
     }
     GsWorldObject* second = worldObjectAt(secondOffset, "Cloth");

@@ -54,4 +54,8 @@ public:
     std::atomic<bool> ended{false};
     // Quarters refilled by the thread so far.
     std::atomic<uint32_t> refills{0};
+    // The thread's own: the quarter it refills next, and the quarters it refilled before
+    // taking their notifications.
+    int32_t nextQuarter = 0;
+    bool refilledEarly[4] = {};
 };

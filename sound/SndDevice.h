@@ -175,6 +175,10 @@ private:
     void destroyAllBuffers();
     uint32_t registerRecord(SndBufferRecord* record);
     static void runStream(SndBufferRecord* record);
+    // On the stream's thread: refills the quarter just played, or after the end of a
+    // one-shot stream's data silences it, or stops the buffer once the quarter holding the
+    // data's end has played; false then.
+    static bool serveQuarter(SndBufferRecord* record, int32_t quarter);
 
     int32_t m_open = 0;
     int32_t m_enabled = 1;

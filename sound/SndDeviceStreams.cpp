@@ -2,6 +2,7 @@
 
 #include "base/BcFile.h"
 #include "base/BcFileStream.h"
+#include "base/BcLog.h"
 #include "sound/SndBufferRecord.h"
 #include "sound/SndStream.h"
 #include "sound/SndVoiceListener.h"
@@ -44,16 +45,22 @@ bool SndDevice::createStream(const BcString& name, SndStream* stream)
     if (!file->open(name, BcFile::modeRead))
         return false;
     const int64_t length = file->length();
-    if (length <= static_cast<int64_t>(header.dataOffset))
-        return false;
-    // Only the data chunk plays, and only as much of it as the file holds.
-    const uint64_t dataEnd = header.dataOffset +
-                             std::min<uint64_t>(header.dataSize, uint64_t(length) - header.dataOffset);
+    // Only the data chunk plays, only as much of it as the file holds, and only whole sample
+    // frames of it, as in a static buffer: a loop that went back to the start from the middle
+    // of a frame would play every sample after it a byte out of place.
+    const uint64_t present =
+        length > static_cast<int64_t>(header.dataOffset)
+            ? std::min<uint64_t>(header.dataSize, uint64_t(length) - header.dataOffset)
+            : 0;
+    const uint64_t dataEnd = header.dataOffset + present / header.blockAlign * header.blockAlign;
     // Two seconds in four quarters, each a whole number of sample frames.
     const uint32_t quarter =
         header.averageBytesPerSecond * 2 / kQuarters / header.blockAlign * header.blockAlign;
-    if (dataEnd - header.dataOffset < header.blockAlign || quarter == 0)
+    if (dataEnd == header.dataOffset || quarter == 0)
+    {
+        logError("Sound: \"%s\" holds no sound data that can be played", name.c_str());
         return false;
+    }
 
     sys::BufferDescription description;
     description.size = 36;
@@ -149,23 +156,49 @@ void SndDevice::runStream(SndBufferRecord* record)
             return;
         if (k < 0 || k > kQuarters)
             continue;
-        const uint32_t offset = record->quarter * uint32_t(k);
-        if (record->endQuarter >= 0)
+        // Taken already along with a quarter that played after it.
+        if (record->refilledEarly[k])
         {
-            // The data has ended: the buffer stops once the quarter holding its last byte
-            // has played, and what plays meanwhile after the end is silence.
-            if (k == record->endQuarter)
-            {
-                record->buffer->stop();
-                record->ended = true;
-                return;
-            }
-            silenceQuarter(record, offset);
+            record->refilledEarly[k] = false;
+            continue;
         }
-        else
-            refillStreamQuarter(record, offset, record->quarter);
-        ++record->refills;
+        // The quarters play in turn, but when the mixer passed several before this thread
+        // woke, their notifications are taken lowest first (the first quarter after the last
+        // one, say): every quarter played up to this one is refilled, in the order they
+        // played, so that the data goes on in order.
+        for (;;)
+        {
+            const int32_t quarter = record->nextQuarter;
+            record->nextQuarter = (quarter + 1) % kQuarters;
+            if (quarter != k)
+                record->refilledEarly[quarter] = true;
+            if (!serveQuarter(record, quarter))
+                return;
+            if (quarter == k)
+                break;
+        }
     }
+}
+
+bool SndDevice::serveQuarter(SndBufferRecord* record, int32_t quarter)
+{
+    const uint32_t offset = record->quarter * uint32_t(quarter);
+    if (record->endQuarter >= 0)
+    {
+        // The data has ended: the buffer stops once the quarter holding its last byte has
+        // played, and what plays meanwhile after the end is silence.
+        if (quarter == record->endQuarter)
+        {
+            record->buffer->stop();
+            record->ended = true;
+            return false;
+        }
+        silenceQuarter(record, offset);
+    }
+    else
+        refillStreamQuarter(record, offset, record->quarter);
+    ++record->refills;
+    return true;
 }
 
 bool SndDevice::refillStreamQuarter(SndBufferRecord* record, uint32_t offset, uint32_t length)

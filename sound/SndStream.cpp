@@ -24,10 +24,15 @@ bool SndStream::load(const BcString& name)
     }
     const int64_t length = std::max<int64_t>(file.length(), 0);
     m_header.resize(static_cast<size_t>(std::min<int64_t>(length, kHeaderSize)));
-    if (m_header.empty() ||
-        file.stream()->read(m_header.data(), static_cast<uint32_t>(m_header.size())) !=
-            m_header.size())
+    if (m_header.empty())
     {
+        logError("Sound: \"%s\" is not a usable WAV file: the file is empty", name.c_str());
+        return false;
+    }
+    if (file.stream()->read(m_header.data(), static_cast<uint32_t>(m_header.size())) !=
+        m_header.size())
+    {
+        logError("Sound: \"%s\" cannot be read", name.c_str());
         m_header.clear();
         return false;
     }

@@ -40,65 +40,93 @@ bool linked(const GsCollisionVolume* a, const GsCollisionVolume* b)
 
 GsCollisionBroadPhase::~GsCollisionBroadPhase()
 {
-    // Volumes that outlive the broad phase must not keep links to pair records freed here.
+    // Volumes that outlive the broad phase must not keep links to pair records freed here,
+    // nor places in lists that go with it.
     for (GsCollisionVolume* volume : m_volumes)
+    {
         volume->m_pairLinks.clear();
+        volume->m_registeredIndex = -1;
+        volume->m_treeLeaf = GsCollisionBoxTree::kNone;
+    }
+}
+
+bool GsCollisionBroadPhase::isRegistered(const GsCollisionVolume* volume) const
+{
+    return volume->m_registeredIndex >= 0 &&
+           static_cast<std::size_t>(volume->m_registeredIndex) < m_volumes.size() &&
+           m_volumes[static_cast<std::size_t>(volume->m_registeredIndex)] == volume;
 }
 
 void GsCollisionBroadPhase::addVolume(GsCollisionVolume* volume)
 {
+    volume->m_registeredIndex = static_cast<int64_t>(m_volumes.size());
     m_volumes.push_back(volume);
     // The same outcome as putting both end points of each axis at the head and sweeping them
     // to their places: only the x maximum's sweep past the other volumes' minimums can make
     // pairs (a new volume has none to remove, and every volume it overlaps starts below its
-    // x maximum), so the end points go straight to their places and that sweep is a scan.
+    // x maximum), so the end points go straight to their places, after those of equal
+    // coordinate and kind, and the pairs are those of the volumes the box tree finds, in
+    // the order that sweep would meet their x minimums.
     const BcBox& box = volume->m_worldBox;
     for (int axis = 0; axis < 3; ++axis)
-    {
-        volume->m_endCoordinates[axis] = axisValue(box.minimum(), axis);
-        volume->m_endCoordinates[axis + 3] = axisValue(box.maximum(), axis);
         for (int kind = 0; kind < 2; ++kind)
-            insertSorted(m_axes[axis], {volume->m_endCoordinates[axis + 3 * kind], kind,
-                                        volume->m_categoryBits, volume->m_collisionMask, volume});
-    }
-    queueNewVolumePairs(volume);
-    applyPending();
-}
-
-void GsCollisionBroadPhase::insertSorted(std::vector<EndPoint>& list, const EndPoint& point)
-{
-    // After every end point that sorts before it or equal to it, as a sweep would leave it.
-    const auto after = [](const EndPoint& key, const EndPoint& e) {
-        return key.coordinate < e.coordinate ||
-               (key.coordinate == e.coordinate && key.kind < e.kind);
-    };
-    list.insert(std::upper_bound(list.begin(), list.end(), point, after), point);
-}
-
-void GsCollisionBroadPhase::queueNewVolumePairs(GsCollisionVolume* volume)
-{
-    const BcBox& box = volume->m_worldBox;
-    for (const EndPoint& e : m_axes[0])
-    {
-        if (e.volume == volume)
         {
-            if (e.kind == 1)
-                break;
-            continue;
+            const int end = axis + 3 * kind;
+            EndPoint point;
+            point.order =
+                EndPoint::orderOf(axisValue(kind == 0 ? box.minimum() : box.maximum(), axis));
+            point.kind = kind;
+            point.sequence = ++m_highestSequence;
+            point.categoryBits = volume->m_categoryBits;
+            point.collisionMask = volume->m_collisionMask;
+            point.volume = volume;
+            volume->m_endOrders[end] = point.order;
+            volume->m_endSequences[end] = point.sequence;
+            m_axes[axis].insert(point);
         }
-        if (e.kind == 0 && acceptsMasks(volume->m_categoryBits, volume->m_collisionMask, e) &&
-            boxesOverlap(box, e.volume->m_worldBox))
-            queueAddition(volume, e.volume);
+    collectOverlapping(box, volume->m_categoryBits, volume->m_collisionMask, volume,
+                       m_candidates);
+    volume->m_treeLeaf = m_tree.insert(volume, box);
+    for (GsCollisionVolume* other : m_candidates)
+    {
+        const VolumePair pair = ordered(volume, other);
+        linkPair(pair.first, pair.second);
     }
+}
+
+void GsCollisionBroadPhase::collectOverlapping(const BcBox& box, uint32_t categoryBits,
+                                               uint32_t collisionMask,
+                                               const GsCollisionVolume* except,
+                                               std::vector<GsCollisionVolume*>& out)
+{
+    out.clear();
+    m_tree.query(box, out);
+    const auto rejected = [&](const GsCollisionVolume* v) {
+        return v == except || (categoryBits & v->m_collisionMask) == 0 ||
+               (collisionMask & v->m_categoryBits) == 0 || !boxesOverlap(box, v->m_worldBox);
+    };
+    out.erase(std::remove_if(out.begin(), out.end(), rejected), out.end());
+    std::sort(out.begin(), out.end(), [](const GsCollisionVolume* a, const GsCollisionVolume* b) {
+        if (a->m_endOrders[0] != b->m_endOrders[0])
+            return a->m_endOrders[0] < b->m_endOrders[0];
+        return a->m_endSequences[0] < b->m_endSequences[0];
+    });
 }
 
 void GsCollisionBroadPhase::updateVolume(GsCollisionVolume* volume)
 {
+    if (!isRegistered(volume))
+        return;
+    bool moved = false;
     for (int axis = 0; axis < 3; ++axis)
-    {
-        moveEndPoint(volume, axis, 0);
-        moveEndPoint(volume, axis, 1);
-    }
+        for (int kind = 0; kind < 2; ++kind)
+        {
+            const uint32_t before = volume->m_endOrders[axis + 3 * kind];
+            moveEndPoint(volume, axis, kind);
+            moved = moved || volume->m_endOrders[axis + 3 * kind] != before;
+        }
+    if (moved)
+        m_tree.move(volume->m_treeLeaf, volume->m_worldBox);
     applyPending();
 }
 
@@ -115,65 +143,65 @@ void GsCollisionBroadPhase::applyPending()
 void GsCollisionBroadPhase::removeVolume(GsCollisionVolume* volume)
 {
     removeVolumePairs(volume);
+    if (!isRegistered(volume))
+        return;
     for (int axis = 0; axis < 3; ++axis)
-    {
-        std::vector<EndPoint>& list = m_axes[axis];
         for (int kind = 0; kind < 2; ++kind)
         {
-            const std::size_t index =
-                findEndPoint(list, volume->m_endCoordinates[axis + 3 * kind], kind, volume);
-            if (index < list.size())
-                list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+            EndPoint key;
+            key.order = volume->m_endOrders[axis + 3 * kind];
+            key.kind = kind;
+            key.sequence = volume->m_endSequences[axis + 3 * kind];
+            m_axes[axis].erase(key);
         }
-    }
-    const auto found = std::find(m_volumes.rbegin(), m_volumes.rend(), volume);
-    if (found != m_volumes.rend())
-        m_volumes.erase(std::next(found).base());
-}
-
-std::size_t GsCollisionBroadPhase::findEndPoint(const std::vector<EndPoint>& list, float coordinate,
-                                                int kind, const GsCollisionVolume* volume) const
-{
-    const auto before = [](const EndPoint& e, const std::pair<float, int>& key)
-    { return e.coordinate < key.first || (e.coordinate == key.first && e.kind < key.second); };
-    auto it = std::lower_bound(list.begin(), list.end(), std::make_pair(coordinate, kind), before);
-    for (; it != list.end() && it->coordinate == coordinate && it->kind == kind; ++it)
-        if (it->volume == volume)
-            return static_cast<std::size_t>(it - list.begin());
-    // Not where its key sorts (a coordinate that is no number): search the whole list.
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].volume == volume && list[i].kind == kind)
-            return i;
-    return list.size();
+    m_tree.remove(volume->m_treeLeaf);
+    // The last volume takes the leaving one's place.
+    const std::size_t index = static_cast<std::size_t>(volume->m_registeredIndex);
+    m_volumes[index] = m_volumes.back();
+    m_volumes[index]->m_registeredIndex = static_cast<int64_t>(index);
+    m_volumes.pop_back();
+    volume->m_registeredIndex = -1;
+    volume->m_treeLeaf = GsCollisionBoxTree::kNone;
 }
 
 void GsCollisionBroadPhase::moveEndPoint(GsCollisionVolume* volume, int axis, int kind)
 {
     const BcBox& box = volume->m_worldBox;
-    const float target = axisValue(kind == 0 ? box.minimum() : box.maximum(), axis);
-    float& stored = volume->m_endCoordinates[axis + 3 * kind];
-    std::vector<EndPoint>& list = m_axes[axis];
-    const std::size_t index = findEndPoint(list, stored, kind, volume);
-    if (index >= list.size())
+    const int end = axis + 3 * kind;
+    const uint32_t target =
+        EndPoint::orderOf(axisValue(kind == 0 ? box.minimum() : box.maximum(), axis));
+    const uint32_t old = volume->m_endOrders[end];
+    if (target == old)
         return;
-    const float old = stored;
-    stored = target;
-    list[index].coordinate = target;
+    AxisList& list = m_axes[axis];
+    EndPoint key;
+    key.order = old;
+    key.kind = kind;
+    key.sequence = volume->m_endSequences[end];
+    const AxisList::Position at = list.find(key);
+    if (at == list.end())
+        return;
+    EndPoint moved = list.at(at);
     if (target < old)
-        shiftTowardsHead(list, index);
-    else if (target > old)
-        shiftTowardsTail(list, index);
+        sweepTowardsHead(list, at, target);
+    else
+        sweepTowardsTail(list, at, target);
+    list.erase(key);
+    moved.order = target;
+    moved.sequence = target < old ? --m_lowestSequence : ++m_highestSequence;
+    volume->m_endOrders[end] = moved.order;
+    volume->m_endSequences[end] = moved.sequence;
+    list.insert(moved);
 }
 
-void GsCollisionBroadPhase::shiftTowardsTail(std::vector<EndPoint>& list, std::size_t index)
+void GsCollisionBroadPhase::sweepTowardsTail(const AxisList& list, AxisList::Position at,
+                                             uint32_t order)
 {
-    const EndPoint moving = list[index];
-    std::size_t j = index;
-    while (j + 1 < list.size())
+    const EndPoint& moving = list.at(at);
+    for (AxisList::Position p = list.next(at); p != list.end(); p = list.next(p))
     {
-        const EndPoint& next = list[j + 1];
-        if (moving.coordinate < next.coordinate ||
-            (moving.coordinate == next.coordinate && moving.kind < next.kind))
+        const EndPoint& next = list.at(p);
+        if (order < next.order || (order == next.order && moving.kind < next.kind))
             break;
         if (next.kind != moving.kind && next.volume != moving.volume)
         {
@@ -183,21 +211,18 @@ void GsCollisionBroadPhase::shiftTowardsTail(std::vector<EndPoint>& list, std::s
                      boxesOverlap(moving.volume->m_worldBox, next.volume->m_worldBox))
                 queueAddition(moving.volume, next.volume);
         }
-        list[j] = next;
-        ++j;
     }
-    list[j] = moving;
 }
 
-void GsCollisionBroadPhase::shiftTowardsHead(std::vector<EndPoint>& list, std::size_t index)
+void GsCollisionBroadPhase::sweepTowardsHead(const AxisList& list, AxisList::Position at,
+                                             uint32_t order)
 {
-    const EndPoint moving = list[index];
-    std::size_t j = index;
-    while (j > 0)
+    const EndPoint& moving = list.at(at);
+    for (AxisList::Position p = at; p != list.begin();)
     {
-        const EndPoint& previous = list[j - 1];
-        if (previous.coordinate < moving.coordinate ||
-            (previous.coordinate == moving.coordinate && previous.kind < moving.kind))
+        p = list.previous(p);
+        const EndPoint& previous = list.at(p);
+        if (previous.order < order || (previous.order == order && previous.kind < moving.kind))
             break;
         if (previous.kind != moving.kind && previous.volume != moving.volume)
         {
@@ -207,10 +232,7 @@ void GsCollisionBroadPhase::shiftTowardsHead(std::vector<EndPoint>& list, std::s
                      boxesOverlap(moving.volume->m_worldBox, previous.volume->m_worldBox))
                 queueAddition(moving.volume, previous.volume);
         }
-        list[j] = previous;
-        --j;
     }
-    list[j] = moving;
 }
 
 void GsCollisionBroadPhase::queueAddition(GsCollisionVolume* a, GsCollisionVolume* b)
@@ -263,8 +285,12 @@ void GsCollisionBroadPhase::releasePair(GsCollisionPair* pair)
 
 void GsCollisionBroadPhase::addPair(GsCollisionVolume* a, GsCollisionVolume* b)
 {
-    if (linked(a, b))
-        return;
+    if (!linked(a, b))
+        linkPair(a, b);
+}
+
+void GsCollisionBroadPhase::linkPair(GsCollisionVolume* a, GsCollisionVolume* b)
+{
     GsCollisionPair* pair = allocatePair();
     pair->first = a;
     pair->second = b;
@@ -326,22 +352,14 @@ GsCollisionVolume* GsCollisionBroadPhase::castSegment(const BcVector3& start, co
     const BcVector3 half((std::fabs(delta.x) + 1.0f) * 0.5f, (std::fabs(delta.y) + 1.0f) * 0.5f,
                          (std::fabs(delta.z) + 1.0f) * 0.5f);
     // The volumes a query volume of that box (category bits = mask, collision mask = all
-    // bits) would pair with on registering, in the order its pairs would be made: the scan
-    // of a new volume's registration, without registering one.
+    // bits) would pair with on registering, in the order its pairs would be made, without
+    // registering one.
     const BcBox queryBox(middle - half, middle + half);
-    m_castCandidates.clear();
-    for (const EndPoint& e : m_axes[0])
-    {
-        if (e.coordinate > queryBox.maximum().x)
-            break;
-        if (e.kind == 0 && acceptsMasks(mask, 0xFFFFFFFFu, e) &&
-            boxesOverlap(queryBox, e.volume->m_worldBox))
-            m_castCandidates.push_back(e.volume);
-    }
+    collectOverlapping(queryBox, mask, 0xFFFFFFFFu, nullptr, m_candidates);
 
     const float length = delta.length();
     GsCollisionVolume* result = nullptr;
-    for (GsCollisionVolume* candidate : m_castCandidates)
+    for (GsCollisionVolume* candidate : m_candidates)
     {
         const BcMatrix4 toLocal = candidate->transform().inverse();
         GsCollisionHit local;

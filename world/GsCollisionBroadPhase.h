@@ -2,6 +2,9 @@
 
 #include "base/BcSingletonObject.h"
 #include "base/BcVector3.h"
+#include "world/GsCollisionBoxTree.h"
+#include "world/GsCollisionEndPoint.h"
+#include "world/GsCollisionEndPointList.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,7 +33,9 @@ struct GsCollisionPair
 // mask-accepted volume pairs kept up to date as end points pass each other (sweep and
 // prune). A moved volume costs the end points it passes; pair changes are queued without
 // duplicates and applied once per update, additions before removals, so a volume that
-// jumps across another ends without a pair with it.
+// jumps across another ends without a pair with it. Registering a volume and casting a
+// segment find the volumes their box overlaps in a tree of the volumes' boxes, so they cost
+// the volumes found and the logarithm of the whole, not the whole.
 //
 // Main thread only; castSegment and collectTouching do not nest.
 class GsCollisionBroadPhase : public BcSingletonObject<GsCollisionBroadPhase>
@@ -51,7 +56,8 @@ public:
 
     // The volume, among those whose collision mask meets `mask` (and whose category bits are
     // not 0), that the segment hits. The candidates are the volumes whose boxes overlap the
-    // segment's box grown by 0.5 on every side, in ascending order of their x minimum. With
+    // segment's box grown by 0.5 on every side, in the order of their x minimum end points
+    // along the x axis (ascending x minimum). With
     // `hit`: the nearest no farther than hit->distance (of equal distances the later
     // candidate wins), filled in world space; without: the first candidate hit. Null when
     // none. Only mesh shapes are hit; the segment is cast in each candidate's own space.
@@ -68,16 +74,8 @@ public:
     std::size_t volumeCount() const { return m_volumes.size(); }
 
 private:
-    // An end point with its volume's masks beside it, so that sweeps test the pair rule's
-    // mask part without visiting the volume.
-    struct EndPoint
-    {
-        float coordinate;
-        int32_t kind; // 0 minimum, 1 maximum
-        uint32_t categoryBits;
-        uint32_t collisionMask;
-        GsCollisionVolume* volume;
-    };
+    using EndPoint = GsCollisionEndPoint;
+    using AxisList = GsCollisionEndPointList;
     static bool acceptsMasks(uint32_t categoryBits, uint32_t collisionMask, const EndPoint& other)
     {
         return (categoryBits & other.collisionMask) != 0 &&
@@ -85,30 +83,40 @@ private:
     }
     using VolumePair = std::pair<GsCollisionVolume*, GsCollisionVolume*>;
 
+    bool isRegistered(const GsCollisionVolume* volume) const;
     void moveEndPoint(GsCollisionVolume* volume, int axis, int kind);
-    std::size_t findEndPoint(const std::vector<EndPoint>& list, float coordinate, int kind,
-                             const GsCollisionVolume* volume) const;
-    void insertSorted(std::vector<EndPoint>& list, const EndPoint& point);
-    void queueNewVolumePairs(GsCollisionVolume* volume);
+    // Sweeps the end point at `at` towards `order`, queueing the pair changes of the end
+    // points it passes.
+    void sweepTowardsTail(const AxisList& list, AxisList::Position at, uint32_t order);
+    void sweepTowardsHead(const AxisList& list, AxisList::Position at, uint32_t order);
+    // The mask-accepted volumes whose boxes overlap `box`, in the order of their x minimum
+    // end points along the x axis, into `out`.
+    void collectOverlapping(const BcBox& box, uint32_t categoryBits, uint32_t collisionMask,
+                            const GsCollisionVolume* except, std::vector<GsCollisionVolume*>& out);
     void applyPending();
-    void shiftTowardsTail(std::vector<EndPoint>& list, std::size_t index);
-    void shiftTowardsHead(std::vector<EndPoint>& list, std::size_t index);
     void queueAddition(GsCollisionVolume* a, GsCollisionVolume* b);
     void queueRemoval(GsCollisionVolume* a, GsCollisionVolume* b);
 
     void addPair(GsCollisionVolume* a, GsCollisionVolume* b);
+    // addPair for two volumes known to have no pair yet.
+    void linkPair(GsCollisionVolume* a, GsCollisionVolume* b);
     void removePair(GsCollisionVolume* a, GsCollisionVolume* b);
     void removeVolumePairs(GsCollisionVolume* volume);
     GsCollisionPair* allocatePair();
     void releasePair(GsCollisionPair* pair);
 
-    // Registered volumes, the most recently registered last.
+    // Registered volumes in no particular order; each volume knows its place.
     std::vector<GsCollisionVolume*> m_volumes;
-    std::vector<EndPoint> m_axes[3];
+    AxisList m_axes[3];
+    // The volumes' boxes as the end points last placed them, for the overlap queries of
+    // registration and segment casts.
+    GsCollisionBoxTree m_tree;
+    int64_t m_lowestSequence = 0;
+    int64_t m_highestSequence = 0;
     GsCollisionPair* m_pairs = nullptr;
     std::size_t m_pairCount = 0;
     std::vector<GsCollisionPair*> m_touching;
-    std::vector<GsCollisionVolume*> m_castCandidates;
+    std::vector<GsCollisionVolume*> m_candidates;
     std::vector<VolumePair> m_pendingAdditions;
     std::vector<VolumePair> m_pendingRemovals;
     // Pair records are reused, so that casts do not allocate once warm.

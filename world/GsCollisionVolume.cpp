@@ -8,8 +8,6 @@ GsCollisionVolume::GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owne
     : m_shape(shape), m_owner(owner), m_categoryBits(categoryBits), m_collisionMask(collisionMask),
       m_transform(BcMatrix4::identity()), m_worldBox({-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f})
 {
-    for (float& coordinate : m_endCoordinates)
-        coordinate = -BcBox::floatMax();
     GsCollisionBroadPhase::instance()->addVolume(this);
 }
 
@@ -19,8 +17,6 @@ GsCollisionVolume::GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owne
     : m_shape(shape), m_owner(owner), m_categoryBits(categoryBits), m_collisionMask(collisionMask),
       m_transform(transform), m_worldBox(worldBox)
 {
-    for (float& coordinate : m_endCoordinates)
-        coordinate = -BcBox::floatMax();
     GsCollisionBroadPhase::instance()->addVolume(this);
 }
 

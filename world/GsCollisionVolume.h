@@ -61,7 +61,13 @@ private:
     uint32_t m_collisionMask;
     BcMatrix4 m_transform;
     BcBox m_worldBox;
-    // The coordinates under which the end points are sorted: x, y, z minimum, x, y, z maximum.
-    float m_endCoordinates[6];
+    // The keys under which the end points are sorted (x, y, z minimum, x, y, z maximum): the
+    // coordinate as an integer of the same order, and the sequence number.
+    uint32_t m_endOrders[6] = {};
+    int64_t m_endSequences[6] = {};
+    // The volume's place in the broad phase's list and its leaf in its box tree; -1 while
+    // not registered.
+    int64_t m_registeredIndex = -1;
+    int32_t m_treeLeaf = -1;
     std::vector<GsCollisionPair*> m_pairLinks;
 };

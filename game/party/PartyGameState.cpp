@@ -247,6 +247,45 @@ PartyPlayer* PartyGameState::firstPlayerInPlayer() const
     return player(firstPlayerIn());
 }
 
+int32_t PartyGameState::blackAndWhiteWinner(int32_t finisher) const
+{
+    const int32_t first = m_players[0] ? m_players[0]->displayValue() : 0;
+    const int32_t second = m_players[1] ? m_players[1]->displayValue() : 0;
+    return first > second ? 0 : second > first ? 1 : finisher;
+}
+
+int32_t PartyGameState::cricketWinningSide() const
+{
+    const int32_t first = m_players[0] ? m_players[0]->displayValue() : 0;
+    const int32_t second = m_players[1] ? m_players[1]->displayValue() : 0;
+    return second >= first ? 1 : 0;
+}
+
+namespace
+{
+// A cricket partner: players 1 and 3, and players 2 and 4.
+int32_t partnerOf(int32_t index)
+{
+    return (index - 2) & 3;
+}
+} // namespace
+
+void PartyGameState::shareRunsWithPartner(int32_t index)
+{
+    const PartyPlayer* from = player(index);
+    PartyPlayer* partner = m_playersIn > 2 ? player(partnerOf(index)) : nullptr;
+    if (from && partner)
+        partner->setScore(from->score());
+}
+
+void PartyGameState::shareWicketsWithPartner(int32_t index)
+{
+    const PartyPlayer* from = player(index);
+    PartyPlayer* partner = m_playersIn > 2 ? player(partnerOf(index)) : nullptr;
+    if (from && partner)
+        partner->setProgress(from->progress());
+}
+
 // ---- HUD services
 
 void PartyGameState::setHudItem(int32_t item, std::unique_ptr<GsFlashMovie> movie)

@@ -64,6 +64,19 @@ public:
     // That player itself, or null.
     PartyPlayer* firstPlayerInPlayer() const;
 
+    // ---- Outcomes of the modes that the play state applies.
+    // Black and white, when `finisher` has hit its tenth number: the player of players 1 and
+    // 2 (index 0 or 1) with the higher score, the finisher on a tie.
+    int32_t blackAndWhiteWinner(int32_t finisher) const;
+    // Cricket, when the second innings closes: the side of players 2 and 4 (1) when player
+    // 2's score is at least player 1's, else the side of players 1 and 3 (0).
+    int32_t cricketWinningSide() const;
+    // Cricket partners (players 1 and 3, 2 and 4) share their side's runs and wickets while
+    // more than two players are in: player `index`'s score, or its progress, goes to its
+    // partner.
+    void shareRunsWithPartner(int32_t index);
+    void shareWicketsWithPartner(int32_t index);
+
     // ---- HUD services: the 42 HUD movies, the popup queue, the winner and the quit flag.
     // An item the mode does not make is null, and every service ignores it.
     static constexpr int32_t kHudItemCount = 42;

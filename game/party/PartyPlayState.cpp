@@ -64,12 +64,6 @@ bool hasFirstRound(int32_t mode)
     }
 }
 
-// A cricket partner: players 1 and 3, and players 2 and 4.
-int32_t partnerOf(int32_t index)
-{
-    return (index - 2) & 3;
-}
-
 } // namespace
 
 PartyPlayState::PartyPlayState()
@@ -433,11 +427,7 @@ int32_t PartyPlayState::scoreDart(PartyPlayer& player)
         break;
     case PartyPlayer::kBlackAndWhite:
         if (result == PartyPlayer::kResultFinished)
-        {
-            const int32_t first = m_partyGame->player(0)->displayValue();
-            const int32_t second = m_partyGame->player(1)->displayValue();
-            return finishGame(first > second ? 0 : second > first ? 1 : current);
-        }
+            return finishGame(m_partyGame->blackAndWhiteWinner(current));
         break;
     case PartyPlayer::kCricketUs:
     case PartyPlayer::kCricketUk:
@@ -464,12 +454,9 @@ int32_t PartyPlayState::scoreDart(PartyPlayer& player)
 int32_t PartyPlayState::cricketDart(PartyPlayer& player)
 {
     const int32_t current = m_partyGame->currentPlayer();
-    PartyPlayer* partner =
-        m_partyGame->playersIn() > 2 ? m_partyGame->player(partnerOf(current)) : nullptr;
     if (player.isBatting())
     {
-        if (partner)
-            partner->setScore(player.score());
+        m_partyGame->shareRunsWithPartner(current);
         endOfDart(player);
         return 0;
     }
@@ -477,11 +464,7 @@ int32_t PartyPlayState::cricketDart(PartyPlayer& player)
     {
         --m_inningsLeft;
         if (m_inningsLeft <= 0)
-        {
-            const int32_t first = m_partyGame->player(0)->displayValue();
-            const int32_t second = m_partyGame->player(1)->displayValue();
-            return finishGame(second >= first ? 1 : 0);
-        }
+            return finishGame(m_partyGame->cricketWinningSide());
         // The bowling side bats in the second innings, which player 2 begins.
         const int32_t side = current & 1;
         m_partyGame->showHud(PartyGameState::kHudSide + side, 0);
@@ -495,8 +478,8 @@ int32_t PartyPlayState::cricketDart(PartyPlayer& player)
         playPartySound("party_bonus");
         m_partyGame->showHud(PartyGameState::kHudBonusDart, 1);
     }
-    if (partner && player.zezovThrown() >= PartyPlayer::kVisitDarts)
-        partner->setProgress(player.progress());
+    if (player.zezovThrown() >= PartyPlayer::kVisitDarts)
+        m_partyGame->shareWicketsWithPartner(current);
     endOfDart(player);
     return 0;
 }

@@ -117,7 +117,7 @@ public:
     const BcString& name() const { return m_name; }
     int32_t mode() const { return m_mode; }
     int32_t score() const { return m_score; }
-    // The play state shares a cricket side's runs between the partners.
+    // The party game shares a cricket side's runs between the partners.
     void setScore(int32_t score) { m_score = score; }
     int32_t progress() const { return m_progress; }
     void setProgress(int32_t progress) { m_progress = progress; }

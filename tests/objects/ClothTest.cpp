@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace
@@ -568,6 +569,137 @@ TEST_F(ClothTest, ALoneStrandTakesItsNormalsFromTheCameraPosition)
         }
     }
     BcDisplaySystem::instance()->setCamera(nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+// A cloth whose record values are no numbers, made the way its record makes it.
+class ClothRecordTest : public ClothTest
+{
+protected:
+    static bool anyPointIsNoNumber(const Cloth& cloth)
+    {
+        for (const BcVector3& p : allPositions(cloth))
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ClothRecordTest, ValuesThatAreNoNumbersGiveAnEmptyLoggedCloth)
+{
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* what;
+        float segment, spacing, gravity;
+        const char* logged;
+    } cases[] = {
+        {"segment length NaN", nan, 10.0f, -980.0f, "segment length is not a finite number"},
+        {"segment length infinite", inf, 10.0f, -980.0f, "segment length is not a finite number"},
+        {"gravity NaN", 10.0f, 10.0f, nan, "gravity is not a finite number"},
+        {"gravity infinite", 10.0f, 10.0f, -inf, "gravity is not a finite number"},
+        {"spacing NaN", 10.0f, nan, -980.0f, "strand spacing is not a finite number"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::remove("error.log");
+        ClothSpec spec;
+        spec.strands = 3;
+        spec.segment = c.segment;
+        spec.spacing = c.spacing;
+        spec.gravity = c.gravity;
+        Cloth* cloth = make(spec);
+        cloth->pinStrandsAlongLine(0, {0.0f, 100.0f, 0.0f}, {20.0f, 100.0f, 0.0f}, "1 2 3");
+        cloth->settle();
+        EXPECT_TRUE(cloth->strands().empty());
+        EXPECT_FALSE(anyPointIsNoNumber(*cloth));
+        EXPECT_NE(errorLog().find(c.logged), std::string::npos) << errorLog();
+        EXPECT_NE(errorLog().find("it stays empty"), std::string::npos) << errorLog();
+        tick(30.0);
+        cloth->updateRenderItems();
+        cloth->draw();
+        EXPECT_EQ(cloth->placed, 0);
+    }
+}
+
+TEST_F(ClothRecordTest, ConstraintIterationsAreCutToSixtyFour)
+{
+    ClothSpec spec;
+    spec.strands = 4;
+    spec.points = 6;
+    spec.iterations = Cloth::kMaxIterations;
+    std::remove("error.log");
+    Cloth* atTheCap = hanging(spec);
+    EXPECT_EQ(atTheCap->iterations(), 64u);
+    EXPECT_EQ(errorLog(), "");
+    for (uint32_t asked : {65u, 1000u, 0xFFFFFFFFu})
+    {
+        SCOPED_TRACE(asked);
+        std::remove("error.log");
+        spec.iterations = asked;
+        Cloth* cloth = make(spec);
+        ASSERT_EQ(cloth->iterations(), 64u);
+        const std::string logged =
+            std::to_string(asked) + " constraint iterations a step cut to 64";
+        EXPECT_NE(errorLog().find(logged), std::string::npos) << errorLog();
+        // It settles and steps as the cloth of 64 does.
+        cloth->pinStrandsAlongLine(0, {0.0f, 100.0f, 0.0f}, {30.0f, 100.0f, 0.0f},
+                                   "1 2 3 4 5 6 7 8 9 10");
+        cloth->settle();
+        EXPECT_EQ(allPositions(*cloth), allPositions(*atTheCap));
+        EXPECT_FALSE(anyPointIsNoNumber(*cloth));
+    }
+}
+
+// However many passes run at once, interleaved, they end where as many passes strand by
+// strand end.
+TEST_F(ClothRecordTest, ManyPassesAtOnceGiveTheResultOfGoingStrandByStrand)
+{
+    const struct
+    {
+        uint32_t strands, points, passes;
+    } cases[] = {{1, 3, 1000}, {3, 2, 777}, {6, 5, 64}, {5, 9, 250}, {2, 1, 5000}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.strands << " x " << c.points << ", " << c.passes << " passes");
+        ClothSpec spec;
+        spec.strands = c.strands;
+        spec.points = c.points;
+        spec.spacing = 3.0f;
+        spec.segment = 2.0f;
+        Cloth* cloth = make(spec);
+        Cloth* byStrand = make(spec);
+        for (uint32_t i = 0; i < c.strands; ++i)
+            for (uint32_t j = 0; j < c.points; ++j)
+            {
+                const BcVector3 p(randomRange(-50.0f, 50.0f), randomRange(-50.0f, 50.0f),
+                                  randomRange(-50.0f, 50.0f));
+                for (Cloth* each : {cloth, byStrand})
+                {
+                    ClothStrand& s = *each->strands()[i];
+                    s.positions[j] = p;
+                    if ((i + 2 * j) % 5 == 0)
+                        s.pins[j] = p + BcVector3(0.0f, 1.0f, 0.0f);
+                }
+            }
+        const std::vector<BcVector3> before = allPositions(*cloth);
+        ClothGrid grid;
+        grid.load(cloth->strands());
+        grid.satisfy(c.passes);
+        grid.store(cloth->strands());
+        for (uint32_t pass = 0; pass < c.passes; ++pass)
+            for (const auto& s : byStrand->strands())
+                s->satisfyConstraints();
+        EXPECT_EQ(allPositions(*cloth), allPositions(*byStrand));
+        EXPECT_NE(allPositions(*cloth), before) << "the passes moved points";
+    }
 }
 
 } // namespace

@@ -933,6 +933,49 @@ TEST_F(ObjectDescriptionTest, LinksResolveInAnyOrderAndBadNamesSkipTheirStep)
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
+// A cloth of one strand with only the first object of an end named hangs from that object
+// at the end's own point: the top point for the first end, the last for the second.
+TEST_F(ObjectDescriptionTest, ALoneStrandIsPinnedAtTheEndItsObjectIsNamedFor)
+{
+    const struct
+    {
+        const char* cloth;
+        const char* field;
+        uint32_t pinned;
+    } cases[] = {{"top", "firstEndA", 0}, {"bottom", "secondEndA", 3}};
+    for (const auto& c : cases)
+        add("Cloth", c.cloth, {}, {},
+            {{"strands", 1u},
+             {"strandSpacing", 1.0f},
+             {"pointsPerStrand", 4u},
+             {"segmentLength", 1.0f},
+             {"gravity", -10.0f},
+             {"iterations", 2u},
+             {"limitsMinX", -100.0f},
+             {"limitsMinY", -100.0f},
+             {"limitsMinZ", -100.0f},
+             {"limitsMaxX", 100.0f},
+             {"limitsMaxY", 100.0f},
+             {"limitsMaxZ", 100.0f},
+             {c.field, "post"}});
+    add("WorldPos", "post", {5, 7, 9}, {}, {});
+    loadLevel();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.cloth);
+        Cloth* cloth = find<Cloth>(c.cloth);
+        ASSERT_NE(cloth, nullptr);
+        ASSERT_EQ(cloth->strands().size(), 1u);
+        const ClothStrand& strand = *cloth->strands()[0];
+        for (uint32_t j = 0; j < 4; ++j)
+        {
+            EXPECT_EQ(strand.isPinned(j), j == c.pinned) << "point " << j;
+        }
+        EXPECT_EQ(strand.pins[c.pinned], BcVector3(5, 7, 9));
+        EXPECT_EQ(strand.positions[c.pinned], BcVector3(5, 7, 9));
+    }
+}
+
 // Requests go out in record order and, within a record, in the order of its fields: the
 // particle groups and dispatch scripts while the records are read, the deferred loads
 // (models, animations, bitmaps, sounds) in the pass after them. Every name here is missing,

@@ -126,6 +126,90 @@ TEST_F(StreamTest, ALoopingStreamIsHeardAsItsDataOverAndOverWithoutAGap)
     }
 }
 
+// A game's mixer may mix a whole frame's sound, or several frames' after a long one, before
+// the stream's thread wakes: here blocks of 735, 2205 and 8820 frames (a frame at 60, 20 and
+// 5 frames a second of 44.1 kHz), the longest passing up to three quarters at once. The
+// thread then refills every quarter played, in the order they played. Data that is not a
+// whole number of frames loops over its whole frames only, as a static buffer does.
+TEST_F(StreamTest, ALoopPlaysTrueWhenTheMixerRunsAheadOfTheThread)
+{
+    const struct
+    {
+        const char* name;
+        uint16_t channels;
+        uint16_t bits;
+        uint32_t frames; // whole frames of data
+        uint32_t extra;  // bytes of a last, partial frame
+    } files[] = {
+        {"16-bit mono, half a frame over", 1, 16, 1001, 1},
+        {"16-bit stereo, three bytes over", 2, 16, 1700, 3},
+        {"8-bit stereo, a byte over", 2, 8, 2501, 1},
+        {"16-bit mono, longer than the buffer", 1, 16, 21001, 1},
+        {"16-bit stereo, whole frames", 2, 16, 4999, 0},
+    };
+    constexpr uint32_t kHeard = 96000; // six times round the buffer
+    for (const auto& f : files)
+        for (uint32_t block : {735u, 2205u, 8820u})
+        {
+            SCOPED_TRACE(testing::Message() << f.name << ", blocks of " << block);
+            tools::WavFile file;
+            file.samplesPerSecond = kRate;
+            file.channels = f.channels;
+            file.bitsPerSample = f.bits;
+            // Left samples distinct, right samples something else, the partial frame loud.
+            std::vector<int16_t> left;
+            if (f.bits == 16)
+            {
+                std::vector<int16_t> samples;
+                for (uint32_t i = 0; i < f.frames; ++i)
+                {
+                    left.push_back(valueAt(i));
+                    samples.push_back(valueAt(i));
+                    if (f.channels == 2)
+                        samples.push_back(static_cast<int16_t>(-valueAt(i)));
+                }
+                file.data = tools::pcm16(samples);
+            }
+            else
+            {
+                std::vector<uint8_t> samples;
+                for (uint32_t i = 0; i < f.frames; ++i)
+                {
+                    const uint8_t value = static_cast<uint8_t>(i * 7 % 251 + 1);
+                    left.push_back(static_cast<int16_t>((value - 128) * 256));
+                    samples.push_back(value);
+                    if (f.channels == 2)
+                        samples.push_back(static_cast<uint8_t>(255 - value));
+                }
+                file.data = tools::pcm8(samples);
+            }
+            file.data += std::string(f.extra, '\x7f');
+            folder.write("odd.wav", tools::writeWav(file));
+            SndStream* stream = request("odd.wav");
+            ASSERT_NE(stream, nullptr);
+            SndBufferRecord* record = recordOf(stream);
+            start(stream);
+
+            std::vector<int16_t> heard;
+            while (heard.size() < kHeard)
+            {
+                const std::vector<int16_t> part = mixLeft(block);
+                heard.insert(heard.end(), part.begin(), part.end());
+                // Every quarter ended so far has its notification; the thread refills them all.
+                const uint32_t played = static_cast<uint32_t>(heard.size()) / kQuarterFrames;
+                ASSERT_TRUE(eventually([&] { return record->refills >= played; }))
+                    << record->refills << " of " << played << " quarters refilled";
+            }
+            for (size_t i = 0; i < heard.size(); ++i)
+                ASSERT_EQ(heard[i], left[i % f.frames]) << "frame " << i;
+            EXPECT_EQ(record->refills, static_cast<uint32_t>(heard.size()) / kQuarterFrames);
+            device->stopChannel(0);
+            device->releaseChannel(0);
+            BcResourceManager::instance()->popLevel();
+            BcResourceManager::instance()->pushLevel();
+        }
+}
+
 TEST_F(StreamTest, AOneShotStreamPlaysItsDataToTheEndThenStops)
 {
     // The chunk after the data must not be heard.
@@ -270,6 +354,41 @@ TEST_F(StreamTest, RequestsReuseAHeldStreamAndGiveNullForBadFiles)
     device->close();
     writeMono16("other.wav", distinct(100));
     EXPECT_EQ(request("other.wav"), nullptr);
+}
+
+// Files that hold nothing to play are refused like any other bad file: no stream, and a
+// line in the error log naming the file.
+TEST_F(StreamTest, FilesWithNothingToPlayAreRefusedWithALogLine)
+{
+    const auto wav = [](std::string data) {
+        tools::WavFile file;
+        file.samplesPerSecond = kRate;
+        file.data = std::move(data);
+        return tools::writeWav(file);
+    };
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+    } cases[] = {
+        {"empty.wav", "", "is not a usable WAV file: the file is empty"},
+        {"nodata.wav", wav(""), "holds no sound data that can be played"},
+        {"halfframe.wav", wav("\x01"), "holds no sound data that can be played"},
+        {"cut.wav", wav(tools::pcm16({1, 2, 3})).substr(0, 44),
+         "holds no sound data that can be played"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        folder.write(c.name, c.bytes);
+        EXPECT_EQ(request(c.name), nullptr);
+        const std::string log = errorLog();
+        const size_t line = log.find(std::string("\"") + c.name + "\"");
+        ASSERT_NE(line, std::string::npos) << log;
+        EXPECT_NE(log.find(c.logged, line), std::string::npos) << log;
+    }
+    EXPECT_EQ(device->streamCount(), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "scene/GsBoxCollisionShape.h"
 #include "scene/GsCollisionHit.h"
+#include "scene/GsCollisionQueries.h"
 #include "scene/GsMeshCollisionShape.h"
 #include "scene/GsSphereCollisionShape.h"
 #include "scene/GsVisWorld.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <utility>
@@ -278,6 +281,116 @@ TEST_F(GsCollisionBroadPhaseTest, CastCandidatesComeInOrderOfTheirLowX)
     EXPECT_NEAR(hit.point.x, 1.0f, 1e-5f);
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-5f);
     volumes.clear();
+}
+
+// Of floors whose low x is equal, the one whose end point stands first on the x axis is
+// the first candidate: an end point moved down stands before the others of its coordinate,
+// one moved up after them.
+TEST_F(GsCollisionBroadPhaseTest, CandidatesOfEqualLowXComeInTheOrderTheirEndPointsStand)
+{
+    const float h = 10.0f;
+    const BcVector3 a(-h, 0, -h), b(h, 0, -h), c(h, 0, h), d(-h, 0, h);
+    std::unique_ptr<GsMeshCollisionShape> mesh =
+        tools::buildCollisionMesh({{{a, d, c}, ""}, {{a, c, b}, ""}});
+    std::vector<GsCollisionVolume*> floors;
+    for (int i = 0; i < 2; ++i)
+    {
+        volumes.push_back(std::make_unique<GsCollisionVolume>(mesh.get(), &owner, 1, 1));
+        volumes.back()->setPlacement(at({0, 0, 0}));
+        floors.push_back(volumes.back().get());
+    }
+    // Each moved down from the unit box to -10: the second now stands before the first.
+    EXPECT_EQ(phase().castSegment({1, 5, 1}, {1, -5, 1}, 1, nullptr, false), floors[1]);
+    GsCollisionHit hit;
+    hit.distance = BcBox::floatMax();
+    EXPECT_EQ(phase().castSegment({1, 5, 1}, {1, -5, 1}, 1, &hit, false), floors[0]);
+    // Up and down again, the first stands before the second.
+    floors[0]->setPlacement(at({5, 0, 0}));
+    floors[0]->setPlacement(at({0, 0, 0}));
+    EXPECT_EQ(phase().castSegment({1, 5, 1}, {1, -5, 1}, 1, nullptr, false), floors[0]);
+    hit.distance = BcBox::floatMax();
+    EXPECT_EQ(phase().castSegment({1, 5, 1}, {1, -5, 1}, 1, &hit, false), floors[1]);
+    volumes.clear();
+}
+
+// Among many volumes, some registered at their place and some moved there, some of sizes no
+// world has (endless, not a number): the pairs are exactly the overlapping ones,
+// and a cast finds the nearest floor under it, as trying every volume finds it.
+TEST_F(GsCollisionBroadPhaseTest, AmongManyVolumesPairsAndCastsMatchTryingEveryVolume)
+{
+    TestRandom random(99);
+    const float h = 3.0f;
+    const BcVector3 a(-h, 0, -h), b(h, 0, -h), c(h, 0, h), d(-h, 0, h);
+    std::unique_ptr<GsMeshCollisionShape> mesh =
+        tools::buildCollisionMesh({{{a, d, c}, ""}, {{a, c, b}, ""}});
+    std::vector<GsCollisionVolume*> floors;
+    for (int i = 0; i < 1200; ++i)
+    {
+        const BcVector3 where(random.uniform(-150, 150), random.uniform(-20, 20),
+                              random.uniform(-150, 150));
+        if (i % 3 == 0)
+        {
+            volumes.push_back(std::make_unique<GsCollisionVolume>(mesh.get(), &owner, 1, 1));
+            volumes.back()->setPlacement(at(where));
+            floors.push_back(volumes.back().get());
+            continue;
+        }
+        GsCollisionVolume* box = addBox({random.uniform(0.5f, 8), random.uniform(0.5f, 8),
+                                         random.uniform(0.5f, 8)},
+                                        where, i % 4 ? 1u : 2u, i % 5 ? 1u : 3u);
+        const float inf = std::numeric_limits<float>::infinity();
+        if (i % 97 == 1)
+            box->setWorldBox(BcBox({std::nanf(""), 0, 0}, {1, 1, 1}));
+        else if (i % 97 == 2)
+            box->setWorldBox(BcBox({-inf, -1, -1}, {inf, 1, 1}));
+        else
+            continue;
+        phase().updateVolume(box);
+    }
+    ASSERT_EQ(heldPairs(), expectedPairs());
+
+    int hits = 0;
+    for (int k = 0; k < 300; ++k)
+    {
+        SCOPED_TRACE(k);
+        const BcVector3 start(random.uniform(-150, 150), 30, random.uniform(-150, 150));
+        const BcVector3 end = start - BcVector3(0, random.uniform(5, 60), 0);
+        GsCollisionVolume* nearest = nullptr;
+        float nearestDistance = BcBox::floatMax();
+        for (GsCollisionVolume* floor : floors)
+        {
+            const BcMatrix4 toLocal = floor->transform().inverse();
+            GsCollisionHit local;
+            local.distance = (end - start).length();
+            if (castSegmentAgainstShape(floor->shape(), start.transformed(toLocal),
+                                        end.transformed(toLocal), &local, false) &&
+                local.distance < nearestDistance)
+            {
+                nearestDistance = local.distance;
+                nearest = floor;
+            }
+        }
+        GsCollisionHit hit;
+        hit.distance = BcBox::floatMax();
+        EXPECT_EQ(phase().castSegment(start, end, 1, &hit, false), nearest);
+        if (nearest)
+        {
+            EXPECT_FLOAT_EQ(hit.distance, nearestDistance);
+            ++hits;
+        }
+    }
+    EXPECT_GT(hits, 20) << "the casts met floors";
+    // Moved about, they keep exactly the overlapping pairs.
+    for (int step = 0; step < 400; ++step)
+    {
+        GsCollisionVolume* v = volumes[std::size_t(random.uniform(0, float(volumes.size())))].get();
+        v->setPlacement(at({random.uniform(-150, 150), random.uniform(-20, 20),
+                            random.uniform(-150, 150)}));
+    }
+    ASSERT_EQ(heldPairs(), expectedPairs());
+    volumes.clear();
+    EXPECT_EQ(phase().pairCount(), 0u);
+    EXPECT_EQ(phase().volumeCount(), 0u);
 }
 
 } // namespace

@@ -136,6 +136,103 @@ TEST(CheckoutTable, EveryScoreWithAFinishHasARouteThatMakesItByTheRules)
     }
 }
 
+// The table of suggested finishes, as the printed suggestion per remaining score (T n a
+// treble, D n a double, a plain number a single, BULL the bull); the scores it leaves out
+// have no suggestion.
+constexpr const char* kCheckoutRoutes =
+    "2 D1; 3 1 D1; 4 D2; 5 1 D2; 6 D3; 7 3 D2; 8 D4; 9 1 D4; 10 D5; 11 3 D4; 12 D6; 13 5 D4; "
+    "14 D7; 15 7 D4; 16 D8; 17 1 D8; 18 D9; 19 3 D8; 20 D10; 21 5 D8; 22 D11; 23 7 D8; "
+    "24 D12; 25 9 D8; 26 D13; 27 11 D8; 28 D14; 29 13 D8; 30 D15; 31 15 D8; 32 D16; "
+    "33 1 D16; 34 D17; 35 3 D16; 36 D18; 37 5 D16; 38 D19; 39 7 D16; 40 D20; 41 9 D16; "
+    "42 10 D16; 43 11 D16; 44 12 D16; 45 13 D16; 46 14 D16; 47 15 D16; 48 16 D16; 49 17 D16; "
+    "50 BULL; 51 19 D16; 52 20 D16; 53 13 D20; 54 14 D20; 55 15 D20; 56 16 D20; 57 17 D20; "
+    "58 18 D20; 59 19 D20; 60 20 D20; 61 25 D18; 62 T10 D16; 63 T17 D6; 64 T16 D8; "
+    "65 25 D20; 66 T10 D18; 67 T17 D8; 68 T20 D4; 69 T19 D6; 70 T10 D20; 71 T13 D16; "
+    "72 T16 D12; 73 T19 D8; 74 T14 D16; 75 T15 D15; 76 T20 D8; 77 T19 D10; 78 T18 D12; "
+    "79 T17 D14; 80 T16 D16; 81 T15 D18; 82 T14 D20; 83 T17 D16; 84 T20 D12; 85 T15 D20; "
+    "86 T18 D16; 87 T17 D18; 88 T16 D20; 89 T19 D16; 90 T18 D18; 91 T17 D20; 92 T20 D16; "
+    "93 T19 D18; 94 T18 D20; 95 T19 D19; 96 T20 D18; 97 T19 D20; 98 T20 D19; 99 T19 10 D16; "
+    "100 T20 D20; 101 T17 BULL; 102 T20 10 D16; 103 T17 20 D16; 104 T18 BULL; "
+    "105 T19 16 D16; 106 T20 14 D16; 107 T19 BULL; 108 T20 16 D16; 109 T19 20 D16; "
+    "110 T20 BULL; 111 T17 20 D20; 112 T20 20 D16; 113 T20 13 D20; 114 T20 14 D20; "
+    "115 T20 15 D20; 116 T20 16 D20; 117 T20 17 D20; 118 T20 18 D20; 119 T20 19 D20; "
+    "120 T20 20 D20; 121 T18 T17 D8; 122 T20 T18 D4; 123 T19 T10 D18; 124 T20 T16 D8; "
+    "125 T20 25 D20; 126 T19 T19 D6; 127 T20 T17 D8; 128 T20 T20 D4; 129 T19 T16 D12; "
+    "130 T20 T10 D20; 131 T20 T13 D16; 132 T20 T16 D12; 133 T20 T19 D8; 134 T20 T14 D16; "
+    "135 T20 T15 D15; 136 T20 T20 D8; 137 T19 T16 D16; 138 T20 T18 D12; 139 T19 T14 D20; "
+    "140 T20 T16 D16; 141 T20 T15 D18; 142 T20 T14 D20; 143 T20 T17 D16; 144 T20 T20 D12; "
+    "145 T20 T15 D20; 146 T20 T18 D16; 147 T20 T17 D18; 148 T20 T16 D20; 149 T20 T19 D16; "
+    "150 T20 T18 D18; 151 T20 T17 D20; 152 T20 T20 D16; 153 T20 T19 D18; 154 T20 T18 D20; "
+    "155 T20 T19 D19; 156 T20 T20 D18; 157 T20 T19 D20; 158 T20 T20 D19; 160 T20 T20 D20; "
+    "161 T20 T17 BULL; 164 T20 T18 BULL; 167 T20 T19 BULL; 170 T20 T20 BULL";
+
+// The route's three darts (a treble or nothing; a single, a treble or nothing; the double
+// or the bull) and the text printed for it, each part in its place.
+struct Route
+{
+    std::array<int32_t, 3> darts{};
+    std::string text;
+};
+
+std::map<int, Route> routesOfTheTable()
+{
+    std::map<int, Route> routes;
+    std::istringstream entries(kCheckoutRoutes);
+    std::string entry;
+    while (std::getline(entries, entry, ';'))
+    {
+        std::istringstream words(entry);
+        int score = 0;
+        words >> score;
+        std::vector<std::string> parts;
+        for (std::string word; words >> word;)
+            parts.push_back(word);
+        EXPECT_TRUE(parts.size() >= 1 && parts.size() <= 3) << entry;
+        if (parts.empty() || parts.size() > 3)
+            continue;
+        // A lone leading treble is the first dart; a lone single the second.
+        std::string first, second;
+        if (parts.size() == 3)
+        {
+            first = parts[0];
+            second = parts[1];
+        }
+        else if (parts.size() == 2)
+            (parts[0][0] == 'T' ? first : second) = parts[0];
+        const std::string& last = parts.back();
+        Route route;
+        route.darts[0] = first.empty() ? 0 : 3 * std::stoi(first.substr(1));
+        route.darts[1] = second.empty()         ? 0
+                         : second[0] == 'T'     ? 3 * std::stoi(second.substr(1))
+                                                : std::stoi(second);
+        route.darts[2] = last == "BULL" ? 50 : 2 * std::stoi(last.substr(1));
+        route.text = first + " " + second + " " + last;
+        EXPECT_TRUE(routes.emplace(score, route).second) << "score " << score << " twice";
+    }
+    return routes;
+}
+
+TEST(CheckoutTable, EveryRemainingScoreSuggestsTheRouteOfTheTable)
+{
+    const std::map<int, Route> routes = routesOfTheTable();
+    // 2 .. 170 but for the seven scores that three darts cannot finish.
+    ASSERT_EQ(routes.size(), 162u);
+    for (int score = -3; score <= 200; ++score)
+    {
+        SCOPED_TRACE(score);
+        const auto route = routes.find(score);
+        if (route == routes.end())
+        {
+            EXPECT_EQ(ZezovHud::checkoutDarts(score), (std::array<int32_t, 3>{0, 0, 0}));
+            EXPECT_STREQ(ZezovHud::checkoutTextFor(score).c_str(), "");
+            continue;
+        }
+        EXPECT_EQ(ZezovHud::checkoutDarts(score), route->second.darts);
+        EXPECT_EQ(ZezovHud::checkoutTextFor(score).c_str(), route->second.text);
+        EXPECT_EQ(route->second.darts[0] + route->second.darts[1] + route->second.darts[2], score);
+    }
+}
+
 TEST(CheckoutTable, PrintedSuggestionsKeepTheSpacesOfEmptyParts)
 {
     const struct

@@ -10,7 +10,8 @@
 //
 // Steps that the play state takes itself (copies between cricket partners, sides, killer
 // numbers, lives taken, the turn passing) are written out where the play state takes them,
-// so that the rules can be replayed without it. A killer's victims are refilled before each
+// so that the rules can be replayed without it; a copy gives the runs or wickets the partner
+// then holds. A killer's victims are refilled before each
 // of its darts with the other players' numbers in player order (-1 for a player out).
 
 #include <cstddef>
@@ -30,8 +31,8 @@ enum class StepKind : int32_t
     kNumber,       // killer: player's own number is `value`
     kDart,         // player throws bed: result, then score, progress, lives, darts thrown
     kMissVisit,    // player throws three misses: each -1, nothing changes
-    kCopyScore,    // cricket: player's score goes to player `value`
-    kCopyProgress, // cricket: player's progress goes to player `value`
+    kCopyScore,    // cricket: player's score goes to player `value`, who then has score
+    kCopyProgress, // cricket: player's progress goes to player `value`, who then has progress
     kEndVisit,     // player's visit ends without the turn passing on (change of innings)
     kLoseLife,     // player loses a life: `value` is what loseLife gives, then lives
     kNext,         // the turn passes on to player `value` (skipping players out)
@@ -87,13 +88,13 @@ constexpr Step missVisit(int32_t player)
 {
     return step(StepKind::kMissVisit, player, -1);
 }
-constexpr Step copyScore(int32_t from, int32_t to)
+constexpr Step copyScore(int32_t from, int32_t to, int32_t runs)
 {
-    return step(StepKind::kCopyScore, from, to);
+    return {StepKind::kCopyScore, from, nullptr, to, runs, kAny, kAny, kAny, 0.0f, 0, 0};
 }
-constexpr Step copyProgress(int32_t from, int32_t to)
+constexpr Step copyProgress(int32_t from, int32_t to, int32_t wickets)
 {
-    return step(StepKind::kCopyProgress, from, to);
+    return {StepKind::kCopyProgress, from, nullptr, to, kAny, wickets, kAny, kAny, 0.0f, 0, 0};
 }
 constexpr Step endVisit(int32_t player)
 {
@@ -376,13 +377,13 @@ inline constexpr Step kCricketUs[] = {
     start(1), sides(1),
     target(1, kNone, kAnyRing), target(2, 0x1, kAnyRing),
     dart(1, "t20", -1, 60), dart(1, "s5", -1, 65), dart(1, "m", -1, 65),
-    copyScore(1, 3), display(3, 65),
+    copyScore(1, 3, 65), display(3, 65),
     next(2),
     dart(2, "s1", 1, 0, 1, kAny, 1), dart(2, "s2", 2, 0, 2, kAny, 2),
     dart(2, "s3", 3, 0, 3, kAny, 2), dart(2, "s4", 4, 0, 4, kAny, 2),
     dart(2, "m", -1, 0, 4, kAny, 3),
-    copyProgress(2, 4),
-    next(3), missVisit(3), copyScore(3, 1), next(4),
+    copyProgress(2, 4, 4),
+    next(3), missVisit(3), copyScore(3, 1, 65), next(4),
     target(4, 0x10, kAnyRing),
     dart(4, "s5", 5, 0, 5, kAny, 1), dart(4, "s6", 6, 0, 6, kAny, 2),
     dart(4, "s7", 7, 0, 7, kAny, 2), dart(4, "s8", 8, 0, 8, kAny, 2),
@@ -390,7 +391,7 @@ inline constexpr Step kCricketUs[] = {
     endVisit(4), sides(2), start(2),
     target(2, kNone, kAnyRing), target(3, 0x1, kAnyRing),
     dart(2, "t20", -1, 60), dart(2, "s5", -1, 65), dart(2, "m", -1, 65),
-    copyScore(2, 4),
+    copyScore(2, 4, 65),
     next(3),
     dart(3, "s1", 1, 65, 1, kAny, 1), dart(3, "s2", 2, 65, 2, kAny, 2),
     dart(3, "s3", 3, 65, 3, kAny, 2), dart(3, "s4", 4, 65, 4, kAny, 2),
@@ -409,25 +410,25 @@ inline constexpr Step kCricketUk[] = {
     start(1), sides(1),
     target(2, 0x300000, kAnyRing),
     dart(1, "s20", -1, 0), dart(1, "t7", -1, 1), dart(1, "ob", -1, 6),
-    copyScore(1, 3),
+    copyScore(1, 3, 6),
     next(2),
     dart(2, "ob", 1, 0, 1), dart(2, "b", 3, 0, 3), dart(2, "s20", -1, 0, 3),
-    copyProgress(2, 4),
+    copyProgress(2, 4, 3),
     next(3),
     dart(3, "b", -1, 36), dart(3, "t20", -1, 76), dart(3, "m", -1, 76),
-    copyScore(3, 1),
+    copyScore(3, 1, 76),
     next(4),
     dart(4, "b", 5, 0, 5), dart(4, "b", 7, 0, 7), dart(4, "b", 9, 0, 9),
-    copyProgress(4, 2),
-    next(1), missVisit(1), copyScore(1, 3), next(2),
+    copyProgress(4, 2, 9),
+    next(1), missVisit(1), copyScore(1, 3, 76), next(2),
     dart(2, "ob", 10, 0, 10),
     endVisit(2), sides(2), start(2),
     dart(2, "t20", -1, 40), dart(2, "t20", -1, 80), dart(2, "t20", -1, 120),
-    copyScore(2, 4),
+    copyScore(2, 4, 120),
     next(3),
     dart(3, "b", 2, 76, 2), dart(3, "b", 4, 76, 4), dart(3, "b", 6, 76, 6),
-    copyProgress(3, 1),
-    next(4), missVisit(4), copyScore(4, 2), next(1),
+    copyProgress(3, 1, 6),
+    next(4), missVisit(4), copyScore(4, 2, 120), next(1),
     dart(1, "b", 8, 76, 8), dart(1, "b", 10, 76, 10),
     display(1, 76), display(2, 120),
     winner(2),

@@ -68,10 +68,12 @@ protected:
             replayMissVisit(step.player - 1);
             break;
         case StepKind::kCopyScore:
-            player(step.value - 1).setScore(player(step.player - 1).score());
+            m_game->shareRunsWithPartner(step.player - 1);
+            EXPECT_EQ(player(step.value - 1).score(), step.score);
             break;
         case StepKind::kCopyProgress:
-            player(step.value - 1).setProgress(player(step.player - 1).progress());
+            m_game->shareWicketsWithPartner(step.player - 1);
+            EXPECT_EQ(player(step.value - 1).progress(), step.progress);
             break;
         case StepKind::kEndVisit:
             player(step.player - 1).resetVisit();
@@ -174,8 +176,9 @@ protected:
         EXPECT_EQ(rings, step.rings);
     }
 
-    // The winner by the outcome of the mode: the last player in, the finisher, the higher
-    // black-and-white score, or the cricket side with the higher score.
+    // The winner by the outcome of the mode as the party game decides it: the last player
+    // in, the finisher, the higher black-and-white score, or the cricket side with the
+    // higher score.
     void expectWinner(const Game& game, int32_t expected)
     {
         switch (game.mode)
@@ -188,17 +191,13 @@ protected:
             EXPECT_EQ(m_game->firstPlayerInPlayer(), &player(expected));
             break;
         case PartyPlayer::kBlackAndWhite:
-        {
             EXPECT_EQ(m_lastResult, PartyPlayer::kResultFinished);
-            const int32_t first = player(0).displayValue();
-            const int32_t second = player(1).displayValue();
-            EXPECT_EQ(first > second ? 0 : second > first ? 1 : m_lastThrower, expected);
+            EXPECT_EQ(m_game->blackAndWhiteWinner(m_lastThrower), expected);
             break;
-        }
         case PartyPlayer::kCricketUs:
         case PartyPlayer::kCricketUk:
             EXPECT_GE(player(m_lastThrower).progress(), 10);
-            EXPECT_EQ(player(1).displayValue() >= player(0).displayValue() ? 1 : 0, expected & 1);
+            EXPECT_EQ(m_game->cricketWinningSide(), expected & 1);
             break;
         default:
             EXPECT_EQ(m_lastResult, PartyPlayer::kResultFinished);

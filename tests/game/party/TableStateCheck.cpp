@@ -42,9 +42,11 @@ bool expectTableState(const PartyGameState& game, const party_table::Step& step)
     {
     case StepKind::kCopyScore:
         EXPECT_EQ(partner->score(), player->score());
+        EXPECT_EQ(partner->score(), step.score);
         break;
     case StepKind::kCopyProgress:
         EXPECT_EQ(partner->progress(), player->progress());
+        EXPECT_EQ(partner->progress(), step.progress);
         break;
     case StepKind::kEndVisit:
         EXPECT_EQ(player->zezovThrown(), 0);
