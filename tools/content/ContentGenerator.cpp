@@ -17,28 +17,54 @@
 #include "tools/content/ContentText.h"
 #include "tools/content/ContentVenues.h"
 
+#include <string>
+
 namespace content
 {
 
+namespace
+{
+
+// A kind whose writer reports nothing itself: what it wrote is checked with the output's.
+template <void (*kWrite)(ContentOutput&)> bool written(ContentOutput& out)
+{
+    kWrite(out);
+    return true;
+}
+
+template <bool (*kWrite)(ContentOutput&, const std::string&)> bool inDefaultFont(ContentOutput& out)
+{
+    return kWrite(out, ContentFonts::kDefaultFontFolder);
+}
+
+} // namespace
+
 bool ContentGenerator::generate(ContentOutput& out)
 {
-    bool ok = true;
-    ContentSettings::write(out);
-    ok = ContentFonts::write(out) && ok;
-    ok = ContentText::write(out) && ok;
-    ok = ContentMenuText::write(out) && ok;
-    ok = ContentSounds::write(out) && ok;
-    ok = ContentCommentary::write(out) && ok;
-    ContentBoard::write(out);
-    ContentVenues::write(out);
-    ContentCharacters::write(out);
-    ContentMatchMovies::write(out);
-    ok = ContentPictures::write(out, ContentFonts::kDefaultFontFolder) && ok;
-    ok = ContentMovies::write(out, ContentFonts::kDefaultFontFolder) && ok;
-    ok = ContentPartyMovies::write(out, ContentFonts::kDefaultFontFolder) && ok;
-    ok = ContentPartyPictures::write(out, ContentFonts::kDefaultFontFolder) && ok;
-    ok = ContentLevels::write(out) && ok;
-    return ok && out.ok();
+    using Kind = bool (*)(ContentOutput&);
+    const Kind kinds[] = {
+        written<ContentSettings::write>,
+        inDefaultFont<ContentFonts::write>,
+        ContentText::write,
+        ContentMenuText::write,
+        ContentSounds::write,
+        ContentCommentary::write,
+        written<ContentBoard::write>,
+        written<ContentVenues::write>,
+        written<ContentCharacters::write>,
+        written<ContentMatchMovies::write>,
+        inDefaultFont<ContentPictures::write>,
+        inDefaultFont<ContentMovies::write>,
+        inDefaultFont<ContentPartyMovies::write>,
+        inDefaultFont<ContentPartyPictures::write>,
+        ContentLevels::write,
+    };
+    // A data set with a kind missing is of no use: the first kind that fails, or a write
+    // that fails, ends the generation.
+    for (Kind kind : kinds)
+        if (!kind(out) || !out.ok())
+            return false;
+    return true;
 }
 
 } // namespace content
