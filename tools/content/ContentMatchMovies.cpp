@@ -59,8 +59,10 @@ tools::FlashMovieText panel(const std::string& shader, const std::string& textur
     return movie;
 }
 
-// The turn arrow beside the score panel's rows: the section of each label moves it to the
-// other player's row; "end" closes the last section so that the arrow holds there.
+// The turn arrow beside the score panel's rows. The HUD plays "arrow_1_to_arrow_2" when the
+// first player's turn comes and "arrow_2_to_arrow_1" when the second's does: each section
+// moves the arrow onto the row of the player whose turn it is, and the label after it holds
+// it there ("end" closes the last section).
 tools::FlashMovieText arrow()
 {
     const float rows[2] = {411.0f, 435.0f};
@@ -69,8 +71,8 @@ tools::FlashMovieText arrow()
     };
     tools::FlashMovieText movie;
     movie.textures = textureShader("hud_arrow", "Textures/HUD/arrow.tga");
-    movie.frames = {at(0, rows[0]), at(200, rows[1]), at(400, rows[1]), at(600, rows[0]),
-                    at(800, rows[0])};
+    movie.frames = {at(0, rows[1]), at(200, rows[0]), at(400, rows[0]), at(600, rows[1]),
+                    at(800, rows[1])};
     movie.labels = {{"arrow_1_to_arrow_2", 0}, {"arrow_2_to_arrow_1", 400}, {"end", 800}};
     return movie;
 }
