@@ -69,9 +69,9 @@ bool ContentLevels::write(ContentOutput& out)
     frontEnd.floorTile = 100.0f;
     frontEnd.switchSeconds = 3600.0f;
     // The menus' view of the stage first, then the player editor's: the figure stands at the
-    // origin, seen from the front at waist height and from its left, so that it stands whole
-    // in the free space of the editor's screen, left of the option panel (from x 360) and
-    // between the title (down to y 84) and the description box (from y 368). The editor
+    // origin, seen from the front at waist height by a camera 95 units to one side, so that it
+    // stands whole in the free space of the editor's screen, left of the option panel (from
+    // x 360) and between the title (down to y 84) and the description box (from y 368). The editor
     // switches to its point by name: it starts inactive, or the switch would not move the
     // view.
     frontEnd.cameras = {{"FrontEndMain@z1", {0.0f, 150.0f, -350.0f}, {0.15f, 0.0f, 0.0f}},

@@ -241,7 +241,8 @@ std::string hazeScript()
         puffSprite("HazePuff", "sawtooth 0.55 0.6 0 1", "sin 0 0.1 0 0.5");
     tools::ParticleBlockText lampPuff =
         puffSprite("LampPuff", "sawtooth 0.8 0.6 0 1", "sin 0 0.06 0 0.5");
-    // Both rise slowly (a negative gravity lifts them) and slow down as they spread.
+    // The floor's puffs rise slowly (a negative gravity lifts them), the lamps' sink a little
+    // in their beams; both slow down as they spread.
     tools::ParticleBlockText puff{
         "particle", "Puff", {"lifetime const 5", "damping 0.02", "attachment HazePuff"}};
     append(puff.lines, tools::particleValueLines("gravity", {"const -4", "false", "", ""}));
