@@ -409,8 +409,9 @@ std::string partShaders(const std::string& prefix, const std::array<std::string,
 {
     std::vector<tools::ShaderText> shaders;
     for (int i = 0; i < 3; ++i)
-        shaders.push_back(
-            {prefix + kParts[i], {kOpaqueSort}, {{{"map " + textures[static_cast<std::size_t>(i)]}}}});
+        shaders.push_back({prefix + kParts[i],
+                           {kOpaqueSort},
+                           {{{"map " + textures[static_cast<std::size_t>(i)]}}}});
     return tools::writeShaderScript(shaders);
 }
 
@@ -522,10 +523,9 @@ void writeDarts(ContentOutput& out)
         ContentImage image(8, 8, 0xFFB0B4BCu);
         image.fillRect(0, 4, 8, 4, kFlightColours[design]);
         out.write(texture, image.tga());
-        out.write(
-            "Models/Zezov/" + name + ".shader",
-            tools::writeShaderScript(
-                {{lowered(name), {"cull none", kOpaqueSort}, {{{"map " + texture}}}}}));
+        out.write("Models/Zezov/" + name + ".shader",
+                  tools::writeShaderScript(
+                      {{lowered(name), {"cull none", kOpaqueSort}, {{{"map " + texture}}}}}));
         out.write("Models/Zezov/" + name + ".model",
                   tools::writeBonedModel(ContentCharacters::dart(design)));
         tools::BonedModelScript script;
@@ -677,10 +677,10 @@ void ContentCharacters::write(ContentOutput& out)
         // The walk-on's camera follows the figure in from the side of the hall, inside its
         // walls (the hall ends 600 units in front of the board), looking down at the stage; the
         // winner's sways in front of the stage until the result screen closes.
-        out.write(folder + "enter_1.campath",
-                  cameraPath(
-                      {{230.0f, 205.0f, 590.0f}, {160.0f, 200.0f, 585.0f}, {100.0f, 195.0f, 580.0f}},
-                      4000, 18.0f));
+        out.write(folder + "enter_1.campath", cameraPath({{230.0f, 205.0f, 590.0f},
+                                                          {160.0f, 200.0f, 585.0f},
+                                                          {100.0f, 195.0f, 580.0f}},
+                                                         4000, 18.0f));
         out.write(folder + "win_1.campath",
                   cameraPath(
                       {{-70.0f, 170.0f, 420.0f}, {70.0f, 175.0f, 420.0f}, {-70.0f, 170.0f, 420.0f}},

@@ -229,8 +229,8 @@ std::string hazeScript()
 {
     const auto append = [](std::vector<std::string>& to, const std::vector<std::string>& lines)
     { to.insert(to.end(), lines.begin(), lines.end()); };
-    const auto puffSprite = [&](const std::string& name, const std::string& scale,
-                                const std::string& alpha)
+    const auto puffSprite =
+        [&](const std::string& name, const std::string& scale, const std::string& alpha)
     {
         tools::ParticleBlockText sprite{"sprite", name, {std::string("map ") + kHazeTexture}};
         append(sprite.lines, tools::particleValueLines("scale", {scale, "true", "", ""}));
@@ -269,10 +269,10 @@ std::string hazeScript()
 // puffs behind one another all show.
 std::string hazeShader()
 {
-    return tools::writeShaderScript({{"particles/haze",
-                                      {"sort " + std::to_string(kHazeSortOrder), "cull none"},
-                                      {{{std::string("map ") + kHazeTexture, "blendfunc blend",
-                                         "depthwrite false"}}}}});
+    return tools::writeShaderScript(
+        {{"particles/haze",
+          {"sort " + std::to_string(kHazeSortOrder), "cull none"},
+          {{{std::string("map ") + kHazeTexture, "blendfunc blend", "depthwrite false"}}}}});
 }
 
 // A soft round puff: white, its alpha falling from the middle to the edge.
@@ -295,16 +295,15 @@ std::string hazeTexture()
 std::string dispatchScript()
 {
     // The board's spot comes up half a second into the level, the haze a second in.
-    return tools::writeDispatchScript(
-        {{"messagebatch",
-          "",
-          {},
-          {{"spot_board", {"Wait 0.5", "switch 1"}},
-           {"haze", {"Wait 1", "switch 1"}},
-           {"haze_left", {"Wait 1", "switch 1"}},
-           {"haze_right", {"Wait 1", "switch 1"}}},
-          {}}},
-        "// brings the stage up when the venue opens\n");
+    return tools::writeDispatchScript({{"messagebatch",
+                                        "",
+                                        {},
+                                        {{"spot_board", {"Wait 0.5", "switch 1"}},
+                                         {"haze", {"Wait 1", "switch 1"}},
+                                         {"haze_left", {"Wait 1", "switch 1"}},
+                                         {"haze_right", {"Wait 1", "switch 1"}}},
+                                        {}}},
+                                      "// brings the stage up when the venue opens\n");
 }
 
 } // namespace
@@ -369,9 +368,8 @@ tools::VenueOptions ContentVenues::options(int index)
     o.extraShaders = {{"board",
                        {"cull none", "sort " + std::to_string(kOpaqueSortOrder)},
                        {{{std::string("map ") + ContentBoard::kTexturePath, "prelit"}}}}};
-    o.extraFiles = {{kHazeScript, hazeScript()},
-                    {kHazeTexture, hazeTexture()},
-                    {kHazeShader, hazeShader()}};
+    o.extraFiles = {
+        {kHazeScript, hazeScript()}, {kHazeTexture, hazeTexture()}, {kHazeShader, hazeShader()}};
     o.dispatch = dispatchScript();
     const std::array<float, 3> colour = look.stageLight;
     o.extraRecords = [colour](tools::LevelWriter& level, std::size_t zone)

@@ -49,11 +49,23 @@ std::string runScript()
         presses.emplace_back(frame, c);
         frame += 5;
     }
-    presses.insert(presses.end(),
-                   {{260, kReturn}, {270, 'A'}, {275, 'B'}, {280, 'C'}, {300, kConsole},
-                    {330, kDown}, {340, kDown}, {350, kReturn}, {430, kReturn}, {530, kDown},
-                    {540, kDown}, {590, kRight}, {630, kUp}, {640, kUp}, {650, kReturn},
-                    {750, kRight}, {780, kDown}});
+    presses.insert(presses.end(), {{260, kReturn},
+                                   {270, 'A'},
+                                   {275, 'B'},
+                                   {280, 'C'},
+                                   {300, kConsole},
+                                   {330, kDown},
+                                   {340, kDown},
+                                   {350, kReturn},
+                                   {430, kReturn},
+                                   {530, kDown},
+                                   {540, kDown},
+                                   {590, kRight},
+                                   {630, kUp},
+                                   {640, kUp},
+                                   {650, kReturn},
+                                   {750, kRight},
+                                   {780, kDown}});
     std::ostringstream script;
     for (const auto& [at, key] : presses)
         script << at << " keydown " << key << "\n" << at + 1 << " keyup " << key << "\n";
@@ -113,8 +125,8 @@ protected:
                             {"ZEZOV_WINDOW_SCRIPT_FILE=" + script, "ZEZOV_VIRTUAL_CLOCK=1",
                              "ZEZOV_CAPTURE_FRAMES=" + shots,
                              "ZEZOV_CAPTURE_DIR=" + run.captures.path(),
-                             "ZEZOV_DOCUMENTS_DIR=" + run.documents.path(), "LC_ALL",
-                             "LC_MESSAGES", "LANG=en_US.UTF-8"});
+                             "ZEZOV_DOCUMENTS_DIR=" + run.documents.path(), "LC_ALL", "LC_MESSAGES",
+                             "LANG=en_US.UTF-8"});
         if (!program.started())
             return;
         run.finished = program.wait() == 0;
@@ -208,7 +220,8 @@ TEST_F(ContentFrontEndLayers, LongRunTheNameEntryHighlightFollowsTheCursor)
         ASSERT_FALSE(shown.pixels.empty());
         for (int k = 0; k < 3; ++k)
         {
-            const int lit = pixels(shown, keys[k].x, keys[k].y, keys[k].x + 34, keys[k].y + 34, gold);
+            const int lit =
+                pixels(shown, keys[k].x, keys[k].y, keys[k].x + 34, keys[k].y + 34, gold);
             if (k == shot)
             {
                 EXPECT_GT(lit, 100) << keys[k].key;

@@ -32,9 +32,9 @@ constexpr int kClose = 1700;
 std::string runScript()
 {
     const std::vector<std::pair<int, int>> presses = {
-        {50, kReturn},   {150, kDown},    {170, kReturn},  {260, kReturn},  {360, kReturn},
-        {420, kRight},   {440, kReturn},  {700, kReturn},  {760, kReturn},  {900, kPause},
-        {1000, kDown},   {1040, kReturn}, {1220, kReturn}, {1300, kDown},   {1320, kDown},
+        {50, kReturn},   {150, kDown},    {170, kReturn},  {260, kReturn}, {360, kReturn},
+        {420, kRight},   {440, kReturn},  {700, kReturn},  {760, kReturn}, {900, kPause},
+        {1000, kDown},   {1040, kReturn}, {1220, kReturn}, {1300, kDown},  {1320, kDown},
         {1340, kReturn}, {1400, kRight},  {1420, kReturn}};
     std::ostringstream script;
     for (const auto& [at, key] : presses)
@@ -66,19 +66,18 @@ TEST(ContentPartyRules, LongRunTheRulesPageHidesTheBoardBehindItsText)
     TempDirectory data, lock, captures, documents;
     fs::copy(GeneratedContent::instance().path(), data.path(), fs::copy_options::recursive);
     const std::string script = data.write("run.txt", runScript());
-    GameProgram program(data.path(), lock.path(),
-                        {"ZEZOV_WINDOW_SCRIPT_FILE=" + script, "ZEZOV_VIRTUAL_CLOCK=1",
-                         "ZEZOV_CAPTURE_FRAMES=" + std::to_string(kPlaying) + " " +
-                             std::to_string(kRulesShown),
-                         "ZEZOV_CAPTURE_DIR=" + captures.path(),
-                         "ZEZOV_DOCUMENTS_DIR=" + documents.path(), "LC_ALL", "LC_MESSAGES",
-                         "LANG=en_US.UTF-8"});
+    GameProgram program(
+        data.path(), lock.path(),
+        {"ZEZOV_WINDOW_SCRIPT_FILE=" + script, "ZEZOV_VIRTUAL_CLOCK=1",
+         "ZEZOV_CAPTURE_FRAMES=" + std::to_string(kPlaying) + " " + std::to_string(kRulesShown),
+         "ZEZOV_CAPTURE_DIR=" + captures.path(), "ZEZOV_DOCUMENTS_DIR=" + documents.path(),
+         "LC_ALL", "LC_MESSAGES", "LANG=en_US.UTF-8"});
     ASSERT_TRUE(program.started());
     ASSERT_EQ(program.wait(), 0) << program.output();
     // The pause menu (Menu_3), the rules page (Menu_1), the pause menu again, the main menu.
-    EXPECT_TRUE(inOrder(program.output(),
-                        {"\"Menu_3\": input state 1", "\"Menu_1\": input state 1",
-                         "\"Menu_3\": input state 1", "\"Menu_6\": input state 1"}))
+    EXPECT_TRUE(
+        inOrder(program.output(), {"\"Menu_3\": input state 1", "\"Menu_1\": input state 1",
+                                   "\"Menu_3\": input state 1", "\"Menu_6\": input state 1"}))
         << program.output();
     CapturedFrame playing, rules;
     ASSERT_TRUE(playing.read(captures.path() + "/frame" + std::to_string(kPlaying) + ".bmp"));

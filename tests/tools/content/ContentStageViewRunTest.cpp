@@ -35,8 +35,9 @@ constexpr int kCloseFrame = 1960;
 std::string runScript(int venueDowns)
 {
     std::ostringstream script;
-    const auto press = [&](int frame, int key)
-    { script << frame << " keydown " << key << "\n" << frame + 1 << " keyup " << key << "\n"; };
+    const auto press = [&](int frame, int key) {
+        script << frame << " keydown " << key << "\n" << frame + 1 << " keyup " << key << "\n";
+    };
     press(60, kReturn);
     press(200, kReturn);
     press(320, kReturn);
@@ -91,8 +92,8 @@ int loadingRingPixels(const CapturedFrame& frame)
     return count;
 }
 
-// Each of the three venues, from the menus to the match: the loading picture shows while the venue loads;
-// from then on no view (the walk-ons' full screen, each half of the split view) is more than
+// Each of the three venues, from the menus to the match: the loading picture shows while the venue
+// loads; from then on no view (the walk-ons' full screen, each half of the split view) is more than
 // 80% one colour or has more than 2% of near-white haze over the stage, and the walk-ons move.
 TEST(ContentStageView, LongRunTheVenueAndItsPlayersShowFromTheLoadingPictureToTheMatch)
 {
@@ -124,8 +125,8 @@ TEST(ContentStageView, LongRunTheVenueAndItsPlayersShowFromTheLoadingPictureToTh
         for (int frame = kFirstShot; frame <= kLastShot; frame += kShotStep)
         {
             frames.emplace_back();
-            ASSERT_TRUE(frames.back().read(captures.path() + "/frame" + std::to_string(frame) +
-                                           ".bmp"))
+            ASSERT_TRUE(
+                frames.back().read(captures.path() + "/frame" + std::to_string(frame) + ".bmp"))
                 << frame;
         }
         // The hand-over shows the loading picture; the match begins after its last frame.
