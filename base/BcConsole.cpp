@@ -229,6 +229,14 @@ void BcConsole::updateAndDraw()
     m_backdrop.size() = {640.0f, 480.0f};
     if (!slide())
         return;
+    // The panel goes over whatever the frame holds, so it takes a fresh view that clears the
+    // depth the screens before it wrote: nothing of theirs can hide the panel or its text.
+    RcShaderManager::newViewPending = 1;
+    RcView* panel = RcShaderManager::instance()->newView();
+    panel->viewport = RcViewport();
+    panel->projection.setIdentity();
+    panel->view.setIdentity();
+    panel->clearDepth = 1;
     fade();
     if (m_backdrop.alpha() != 0.0f)
         m_backdrop.draw({0.0f, m_position, 0.0f}, 0.0f, 0, 1, 0);

@@ -402,7 +402,7 @@ std::string VenueWriter::levelBytes() const
         // narrowing with distance.
         addChecked(level, zone,
                    level.object("StaticCamera", point.name, point.position, point.rotation)
-                       .u32("inactive", 0)
+                       .u32("inactive", point.startsActive ? 0 : 1)
                        .u32("priority", 0)
                        .f32("range", 100000.0f)
                        .f32("fieldOfView", point.fieldOfView)
@@ -486,8 +486,15 @@ std::vector<std::pair<std::string, std::string>> VenueWriter::files() const
     put(levelFolder + o.name + ".level", levelBytes());
     put(levelFolder + o.name + ".geometry", geometryBytes());
     // The brushes' sections draw the white plaster times their prelit vertex colours.
+    std::vector<std::string> plasterWords = {"cull none"};
+    std::vector<std::string> skinWords = {"cull none"};
+    if (o.opaqueSortOrder >= 0)
+    {
+        plasterWords.push_back("sort " + std::to_string(o.opaqueSortOrder));
+        skinWords.push_back("sort " + std::to_string(o.opaqueSortOrder));
+    }
     std::vector<ShaderText> shaders = {
-        {"plaster", {"cull none"}, {{{"map " + levelFolder + "plaster.tga", "prelit"}}}}};
+        {"plaster", plasterWords, {{{"map " + levelFolder + "plaster.tga", "prelit"}}}}};
     shaders.insert(shaders.end(), o.extraShaders.begin(), o.extraShaders.end());
     put(levelFolder + o.name + ".shader", writeShaderScript(shaders));
     put(levelFolder + "plaster.tga", solidTga(255, 255, 255));
@@ -503,14 +510,14 @@ std::vector<std::pair<std::string, std::string>> VenueWriter::files() const
                                }));
     put("lights/glow.shader",
         writeShaderScript({{"lights/glow",
-                            {"sort 20", "cull none", "zbias"},
+                            {"sort " + std::to_string(o.lightSortOrder), "cull none", "zbias"},
                             {{{"map lights/glow.tga", "blendfunc add"}}}}}));
 
     if (o.figure)
     {
         put("Models/figure.model", writeBonedModel(model()));
         put("Models/figure.shader",
-            writeShaderScript({{"figure", {"cull none"}, {{{"map models/figure.tga"}}}}}));
+            writeShaderScript({{"figure", skinWords, {{{"map models/figure.tga"}}}}}));
         put("Models/figure.tga", solidTga(o.skin[0], o.skin[1], o.skin[2]));
         BonedModelScript script;
         script.models = {"Models/figure.model"};

@@ -24,6 +24,9 @@ struct VenueCameraPoint
     // Degrees as the editor writes them; the static camera's view is this many radians
     // times 60 degrees, so 57.29578 gives a 60 degree view.
     float fieldOfView = 57.29578f;
+    // Whether the point starts active. A point that starts inactive is one a screen switches
+    // to by name: switching to a point that is active already does not move the view.
+    bool startsActive = true;
 };
 
 class LevelWriter;
@@ -91,6 +94,12 @@ struct VenueOptions
     std::string floorCollisionType = "LitFloor";
     // The side of the floor's square collision tiles: a bigger floor takes bigger tiles.
     float floorTile = 4.0f;
+    // Sort orders of the venue's own shaders: the brushes' plaster and the arm's skin (drawn
+    // opaque, first) and the lamp's light added onto the floor after them. -1 leaves the
+    // plaster and the skin at the renderer's default order. A data set whose screen panels
+    // sort at the default order puts the venue below them.
+    int opaqueSortOrder = -1;
+    int lightSortOrder = 20;
 };
 
 // Names of the venue's objects, for scripts and callers.

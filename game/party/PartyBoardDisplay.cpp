@@ -69,9 +69,12 @@ constexpr float kDartBackPlaces[4][2] = {
 constexpr float kRingPanelPlaces[4][2] = {
     {-0.89f, 0.44f}, {0.72f, 0.44f}, {-0.89f, -0.44f}, {0.72f, -0.44f}};
 constexpr float kSidePlaces[4][2] = {{-0.9f, 0.9f}, {0.9f, 0.9f}, {-0.9f, -0.9f}, {0.9f, -0.9f}};
-// The first dart in hand of each row; the others follow 0.06 towards the middle.
-constexpr float kDartPlaces[4][2] = {{-0.9f, 0.6f}, {0.9f, 0.6f}, {-0.9f, -0.6f}, {0.9f, -0.6f}};
+// The darts in hand: 32 x 64 pictures, 0.06 apart (19.2 pixels), kept 8 pixels clear of the
+// number above or below them.
 constexpr float kDartSpacing = 0.06f;
+constexpr float kDartHalfHeight = 32.0f;
+constexpr float kDartHalfWidth = 16.0f;
+constexpr float kDartGap = 8.0f;
 constexpr float kRingPanelSpacing = 0.2f;
 
 const char* const kDigitPictures[] = {
@@ -266,6 +269,39 @@ void PartyBoardDisplay::valueAnchor(int32_t mode, int32_t row, float& x, float& 
     y = valueAnchors(mode).rows[r][1];
 }
 
+void PartyBoardDisplay::dartAnchor(int32_t mode, int32_t row, float& x, float& y)
+{
+    const int32_t r = row >= 0 && row < kRows ? row : 0;
+    const bool left = isLeftRow(r);
+    // The standard games give each row a dart-back picture to hold its three darts.
+    if (mode >= PartyPlayer::kStandard701 && mode <= PartyPlayer::kStandard301)
+    {
+        const float spread = left ? -kDartSpacing : kDartSpacing;
+        x = (kDartBackPlaces[r][0] + spread + 1.0f) * 320.0f;
+        y = (1.0f - kDartBackPlaces[r][1]) * 240.0f;
+        return;
+    }
+    // Elsewhere they stand in the row's corner, under the number the row shows first (over
+    // it in the bottom rows), starting from the outer edge of the value's digits: below the
+    // value, or below the target number in the modes that show the target alone.
+    float anchorX = 0.0f, anchorY = 0.0f;
+    valueAnchor(mode, r, anchorX, anchorY);
+    const bool targetOnly = mode == PartyPlayer::kClock || mode == PartyPlayer::kClockReverse ||
+                            mode == PartyPlayer::kClockDoublesTrebles ||
+                            mode == PartyPlayer::kKiller;
+    const float cell = 24.0f, height = 32.0f; // a digit cell of every digit art
+    const float valueWidth = cell * static_cast<float>(valueDigits(mode));
+    x = left ? anchorX + kDartHalfWidth : anchorX + valueWidth - kDartHalfWidth;
+    // The number's far edge: the value 30 pixels in from the anchor, or the target (0.8 of a
+    // cell) 60 pixels down from a top row's anchor or 40 up from a bottom row's.
+    float edge = 0.0f;
+    if (isTopRow(anchorY))
+        edge = targetOnly ? anchorY + 60.0f + height * 0.8f : anchorY + 30.0f + height;
+    else
+        edge = targetOnly ? anchorY - 40.0f : anchorY - 30.0f;
+    y = isTopRow(anchorY) ? edge + kDartGap + kDartHalfHeight : edge - kDartGap - kDartHalfHeight;
+}
+
 int32_t PartyBoardDisplay::valueDigits(int32_t mode)
 {
     return mode == PartyPlayer::kCricketUs || mode == PartyPlayer::kCricketUk ||
@@ -386,9 +422,11 @@ void PartyBoardDisplay::drawDartsInHand(int32_t row)
     const int32_t inHand = 3 - field(row, kDartsKey);
     GsBitmap* dart = m_pictures[row < 2 ? kDartWhiteGreen : kDartRedBlue];
     const float step = isLeftRow(row) ? kDartSpacing : -kDartSpacing;
+    float x = 0.0f, y = 0.0f;
+    dartAnchor(m_mode, row, x, y);
     for (int32_t dartIndex = 0; dartIndex < inHand && dartIndex < 3; ++dartIndex)
-        drawPicture(dart, kDartPlaces[row][0] + step * static_cast<float>(dartIndex),
-                    kDartPlaces[row][1], 32.0f, 64.0f);
+        drawPicture(dart, boardX(x) + step * static_cast<float>(dartIndex), boardY(y),
+                    kDartHalfWidth * 2.0f, kDartHalfHeight * 2.0f);
 }
 
 void PartyBoardDisplay::drawRingPanel(int32_t row)

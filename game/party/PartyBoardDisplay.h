@@ -99,6 +99,9 @@ public:
     // screen).
     static void nameAnchor(int32_t mode, int32_t row, float& x, float& y);
     static void valueAnchor(int32_t mode, int32_t row, float& x, float& y);
+    // Where the first of row `row`'s darts in hand stands in `mode` (its centre, in screen
+    // pixels); the others follow 0.06 towards the middle.
+    static void dartAnchor(int32_t mode, int32_t row, float& x, float& y);
     // The value's digits in `mode`: 3, or 4 in the cricket modes and knockout.
     static int32_t valueDigits(int32_t mode);
     // The digit art of `mode`: its picture, the pixel size of one digit cell and the number

@@ -10,6 +10,7 @@
 #include "scene/GsFont.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -25,6 +26,17 @@ GsFont* menuFont()
 {
     ZezovTopState* top = ZezovTopState::game();
     return top ? top->menuFont : nullptr;
+}
+
+GsFlashMovie* pauseInformationPanel()
+{
+    ZezovTopState* top = ZezovTopState::game();
+    if (!top)
+        return nullptr;
+    for (int i = 0; i < ZezovTopState::kPanelCount; ++i)
+        if (std::strcmp(ZezovTopState::panelName(i), "menu_pause_information") == 0)
+            return top->panels[static_cast<size_t>(i)].get();
+    return nullptr;
 }
 
 } // namespace
@@ -65,6 +77,26 @@ void PartyInstructionsMenuState::onFirstUpdate()
     const PartyGameState* game = pause ? pause->partyGame() : nullptr;
     m_rulesText = m_partyTable->get(rulesItem(game ? game->mode() : 0));
     m_scroll = 0.0f;
+    // The panel opens to "stop" and holds in "stop_loop"; it runs on the wall clock, as the
+    // top state made it, since game time stands still in the pause.
+    m_infoPanel = pauseInformationPanel();
+    if (m_infoPanel)
+        m_infoPanel->playLabels("stop", "stop_loop");
+}
+
+int32_t PartyInstructionsMenuState::enter()
+{
+    if (m_infoPanel)
+        m_infoPanel->startPlaying();
+    return 1;
+}
+
+void PartyInstructionsMenuState::onLeaveStart()
+{
+    // Out of its loop, the panel plays on to its end and goes.
+    if (m_infoPanel)
+        m_infoPanel->labelMode = 0;
+    ZezovMenuState::onLeaveStart();
 }
 
 void PartyInstructionsMenuState::setupTexts()

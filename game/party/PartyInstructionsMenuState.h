@@ -7,13 +7,16 @@
 
 #include <cstdint>
 
+class GsFlashMovie;
 class PartyPauseState;
 class StringTable;
 
 // The rules page of the pause: the current mode's rules from the "PartyGame" table, upper
 // case, in a clipped box that "PartyGameUp" and "PartyGameDown" scroll 16 units a frame while
 // held, stopping at the top and once the text's end is reached. Select or cancel goes back to
-// the pause menu.
+// the pause menu. The text stands on the pause's information panel ("menu_pause_information",
+// the panel the match's pause shows its statistics on), which opens with the page and plays
+// out when it closes, so that the board and the side panel do not show through the rules.
 class PartyInstructionsMenuState : public ZezovMenuState
 {
     BC_DECLARE_CLASS(PartyInstructionsMenuState, ZezovMenuState)
@@ -39,9 +42,14 @@ public:
     float scroll() const { return m_scroll; }
     const BcString& rulesText() const { return m_rulesText; }
 
+    // The information panel behind the text (null when the top state has none).
+    GsFlashMovie* infoPanel() const { return m_infoPanel; }
+
 protected:
     void onFirstUpdate() override;
+    int32_t enter() override;
     int32_t run() override;
+    void onLeaveStart() override;
     void render() override;
     void setupTexts() override;
 
@@ -58,4 +66,5 @@ private:
     const StringTable* m_partyTable = nullptr;
     const StringTable* m_menuTable = nullptr;
     GsFontPrintState m_printState;
+    GsFlashMovie* m_infoPanel = nullptr;
 };

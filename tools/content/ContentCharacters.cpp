@@ -381,6 +381,9 @@ const uint32_t kSkinTrousers[4] = {0xFF303040u, 0xFF1A1A1Au, 0xFF504030u, 0xFF60
 constexpr uint32_t kHumanSkinTone = 0xFFE0B090u;
 
 const char* const kParts[] = {"skin", "shirt", "trousers"};
+// The figures and darts stand in the venue: they draw with its opaque brushes, before the
+// screen's panels and pictures, which sort at the renderer's default order and above.
+constexpr const char* kOpaqueSort = "sort 0";
 
 std::string lowered(std::string text)
 {
@@ -406,8 +409,9 @@ std::string partShaders(const std::string& prefix, const std::array<std::string,
 {
     std::vector<tools::ShaderText> shaders;
     for (int i = 0; i < 3; ++i)
-        shaders.push_back(
-            {prefix + kParts[i], {}, {{{"map " + textures[static_cast<std::size_t>(i)]}}}});
+        shaders.push_back({prefix + kParts[i],
+                           {kOpaqueSort},
+                           {{{"map " + textures[static_cast<std::size_t>(i)]}}}});
     return tools::writeShaderScript(shaders);
 }
 
@@ -467,9 +471,19 @@ void writeFigure(ContentOutput& out, const std::string& name, const std::string&
 }
 
 // A camera path: one bone whose rotation turns the camera half round (to look along -z,
-// at the stage) and whose position runs through `points` evenly over `duration` ms.
-std::string cameraPath(const std::vector<Point>& points, uint32_t duration)
+// at the stage) and tilts it down by `pitch` degrees, and whose position runs through `points`
+// evenly over `duration` ms.
+std::string cameraPath(const std::vector<Point>& points, uint32_t duration, float pitch = 0.0f)
 {
+    float turn[4], tilt[4];
+    aboutY(180.0f, turn);
+    aboutX(pitch, tilt);
+    // The turn after the tilt: (x, y, z, w) quaternions multiplied as turn * tilt.
+    const float rotation[4] = {
+        turn[3] * tilt[0] + turn[0] * tilt[3] + turn[1] * tilt[2] - turn[2] * tilt[1],
+        turn[3] * tilt[1] - turn[0] * tilt[2] + turn[1] * tilt[3] + turn[2] * tilt[0],
+        turn[3] * tilt[2] + turn[0] * tilt[1] - turn[1] * tilt[0] + turn[2] * tilt[3],
+        turn[3] * tilt[3] - turn[0] * tilt[0] - turn[1] * tilt[1] - turn[2] * tilt[2]};
     tools::AnimFile anim;
     anim.endTime = duration;
     anim.tracks.resize(1);
@@ -479,7 +493,8 @@ std::string cameraPath(const std::vector<Point>& points, uint32_t duration)
         key.time = static_cast<uint32_t>(duration * i / (points.size() - 1));
         for (int k = 0; k < 3; ++k)
             key.position[k] = points[i][static_cast<std::size_t>(k)];
-        aboutY(180.0f, key.rotation);
+        for (int k = 0; k < 4; ++k)
+            key.rotation[k] = rotation[k];
         anim.tracks[0].push_back(key);
     }
     return tools::writeAnim(anim);
@@ -508,9 +523,9 @@ void writeDarts(ContentOutput& out)
         ContentImage image(8, 8, 0xFFB0B4BCu);
         image.fillRect(0, 4, 8, 4, kFlightColours[design]);
         out.write(texture, image.tga());
-        out.write(
-            "Models/Zezov/" + name + ".shader",
-            tools::writeShaderScript({{lowered(name), {"cull none"}, {{{"map " + texture}}}}}));
+        out.write("Models/Zezov/" + name + ".shader",
+                  tools::writeShaderScript(
+                      {{lowered(name), {"cull none", kOpaqueSort}, {{{"map " + texture}}}}}));
         out.write("Models/Zezov/" + name + ".model",
                   tools::writeBonedModel(ContentCharacters::dart(design)));
         tools::BonedModelScript script;
@@ -659,12 +674,13 @@ void ContentCharacters::write(ContentOutput& out)
         const std::string prefix = i == kHumanEntry ? "" : lowered(key) + "_";
         writeFigure(out, key, prefix, kLooks[i], kMatchKinds);
         const std::string folder = "Resources/Animations/Players/" + key + "/";
-        // The walk-on's camera follows the figure in from the side of the hall; the
+        // The walk-on's camera follows the figure in from the side of the hall, inside its
+        // walls (the hall ends 600 units in front of the board), looking down at the stage; the
         // winner's sways in front of the stage until the result screen closes.
-        out.write(folder + "enter_1.campath",
-                  cameraPath(
-                      {{260.0f, 170.0f, 700.0f}, {160.0f, 165.0f, 560.0f}, {90.0f, 160.0f, 480.0f}},
-                      4000));
+        out.write(folder + "enter_1.campath", cameraPath({{230.0f, 205.0f, 590.0f},
+                                                          {160.0f, 200.0f, 585.0f},
+                                                          {100.0f, 195.0f, 580.0f}},
+                                                         4000, 18.0f));
         out.write(folder + "win_1.campath",
                   cameraPath(
                       {{-70.0f, 170.0f, 420.0f}, {70.0f, 175.0f, 420.0f}, {-70.0f, 170.0f, 420.0f}},

@@ -156,24 +156,31 @@ bool writeFont(ContentOutput& out, FT_Face face, const FontSpec& spec)
     return out.write(base + ".font", tools::writeFontScript(font));
 }
 
-// The console's sheet: 16 x 16 cells of 16 x 32 texels, character code = row * 16 + column.
+// The console's sheet: 16 x 16 cells of 16 x 16 texels, character code = row * 16 + column,
+// white ink whose coverage is the alpha, on clear white (so that filtering at the glyphs' edges
+// darkens nothing). Textures are square: the console draws a cell 8 units wide and 16 high,
+// so each glyph is rendered twice as wide as it stands. The console draws over everything:
+// its backdrop sorts above every screen, and its text above its backdrop.
 bool writeConsoleFont(ContentOutput& out, FT_Face face)
 {
-    constexpr int kCellWidth = 16, kCellHeight = 32;
-    if (FT_Set_Pixel_Sizes(face, 0, 24) != 0)
+    constexpr int kCell = 16;
+    if (FT_Set_Pixel_Sizes(face, 22, 11) != 0)
         return false;
     const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-    ContentImage sheet(16 * kCellWidth, 16 * kCellHeight, 0u);
+    ContentImage sheet(16 * kCell, 16 * kCell, kInk);
     for (int code = 33; code <= 255; ++code)
     {
         if (code >= 127 && code < 160)
             continue;
         if (!loadGlyph(face, code))
             return false;
-        const Cell cell{code, kCellWidth, (code % 16) * kCellWidth, (code / 16) * kCellHeight};
-        blitGlyph(face->glyph, sheet, cell, kCellHeight, ascender + 2);
+        // A clear texel round each glyph: the console draws whole cells, and the filtered
+        // edges of a cell must not pick up its neighbours' ink.
+        const Cell cell{code, kCell - 2, (code % 16) * kCell + 1, (code / 16) * kCell + 1};
+        blitGlyph(face->glyph, sheet, cell, kCell - 2, ascender);
     }
-    sheet.writeWithShader(out, "Shaders/console/font.tga", "Shaders/console/font.shader", true);
+    sheet.writeWithShader(out, "Shaders/console/font.tga", "Shaders/console/font.shader", true,
+                          ContentFonts::kConsoleSortOrder + 1);
     return out.ok();
 }
 

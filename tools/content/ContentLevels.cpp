@@ -50,7 +50,13 @@ bool writeLevel(ContentOutput& out, const tools::VenueOptions& options)
 
 bool ContentLevels::write(ContentOutput& out)
 {
+    // The menus' panels and the party games' pictures sort at the renderer's default order
+    // and above: the levels behind them draw first.
+    constexpr int kOpaqueSortOrder = 0;
+    constexpr int kLightSortOrder = 10;
     tools::VenueOptions frontEnd;
+    frontEnd.opaqueSortOrder = kOpaqueSortOrder;
+    frontEnd.lightSortOrder = kLightSortOrder;
     frontEnd.name = "FrontEnd";
     frontEnd.ambient = {0.2f, 0.25f, 0.45f};
     frontEnd.floorHalf = 400.0f;
@@ -63,10 +69,17 @@ bool ContentLevels::write(ContentOutput& out)
     frontEnd.floorTile = 100.0f;
     frontEnd.switchSeconds = 3600.0f;
     // The menus' view of the stage first, then the player editor's: the figure stands at the
-    // origin, seen from the front at chest height.
+    // origin, seen from the front at waist height by a camera 95 units to one side, so that it
+    // stands whole in the free space of the editor's screen, left of the option panel (from
+    // x 360) and between the title (down to y 84) and the description box (from y 368). The editor
+    // switches to its point by name: it starts inactive, or the switch would not move the
+    // view.
     frontEnd.cameras = {{"FrontEndMain@z1", {0.0f, 150.0f, -350.0f}, {0.15f, 0.0f, 0.0f}},
-                        {"PlayerEditMain@z1", {0.0f, 110.0f, -230.0f}, {0.05f, 0.0f, 0.0f}}};
+                        {"PlayerEditMain@z1", {95.0f, 95.0f, -330.0f}, {0.0f, 0.0f, 0.0f}}};
+    frontEnd.cameras[1].startsActive = false;
     tools::VenueOptions party;
+    party.opaqueSortOrder = kOpaqueSortOrder;
+    party.lightSortOrder = kLightSortOrder;
     party.name = "Party";
     party.ambient = {0.1f, 0.1f, 0.15f};
     party.switchSeconds = 3600.0f;

@@ -36,9 +36,13 @@ tools::FlashFrameText panelFrame(uint32_t time, const Rect& r, float drop, float
     return frame;
 }
 
-std::vector<tools::ShaderText> textureShader(const std::string& shader, const std::string& texture)
+// The panels sort at the "blend" order (20), under the HUD's texts (40).
+std::vector<tools::ShaderText> textureShader(const std::string& shader, const std::string& texture,
+                                             int sortOrder = 20)
 {
-    return {{shader, {"sort 20", "cull none"}, {{{"map " + texture, "blendfunc blend"}}}}};
+    return {{shader,
+             {"sort " + std::to_string(sortOrder), "cull none"},
+             {{{"map " + texture, "blendfunc blend"}}}}};
 }
 
 // A panel that rises into place over 200 ms (label `openLabel` once it is there), holds
@@ -59,18 +63,22 @@ tools::FlashMovieText panel(const std::string& shader, const std::string& textur
     return movie;
 }
 
-// The turn arrow beside the score panel's rows: the section of each label moves it to the
-// other player's row; "end" closes the last section so that the arrow holds there.
+// The turn arrow beside the score panel's rows, left of the HUD's turn square (8 pixels
+// round x 328) and pointing at it. The HUD plays "arrow_1_to_arrow_2" when the first player's
+// turn comes and "arrow_2_to_arrow_1" when the second's does: each section moves the arrow
+// onto the row of the player whose turn it is, and the label after it holds it there ("end"
+// closes the last section). It sorts above the panels (it reaches over the checkout panel's
+// edge), under the texts.
 tools::FlashMovieText arrow()
 {
     const float rows[2] = {411.0f, 435.0f};
     const auto at = [&](uint32_t time, float y) {
-        return panelFrame(time, {314.0f, y + 3.0f, 330.0f, y + 19.0f}, 0.0f, 1.0f);
+        return panelFrame(time, {306.0f, y + 1.0f, 322.0f, y + 17.0f}, 0.0f, 1.0f);
     };
     tools::FlashMovieText movie;
-    movie.textures = textureShader("hud_arrow", "Textures/HUD/arrow.tga");
-    movie.frames = {at(0, rows[0]), at(200, rows[1]), at(400, rows[1]), at(600, rows[0]),
-                    at(800, rows[0])};
+    movie.textures = textureShader("hud_arrow", "Textures/HUD/arrow.tga", 30);
+    movie.frames = {at(0, rows[1]), at(200, rows[0]), at(400, rows[0]), at(600, rows[1]),
+                    at(800, rows[1])};
     movie.labels = {{"arrow_1_to_arrow_2", 0}, {"arrow_2_to_arrow_1", 400}, {"end", 800}};
     return movie;
 }

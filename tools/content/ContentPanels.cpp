@@ -18,6 +18,8 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGold = 0xFFFFC040u;
 // Above the "hud" order of the menus' texts (40), below the box font's (60).
 constexpr int kBoxSortOrder = 50;
+// The "blend" order: above the menus' panels (at the default 16), under their texts (40).
+constexpr int kHighlightSortOrder = 20;
 
 ContentQuad quad(int texture, float left, float top, float right, float bottom,
                  uint32_t colour = kWhite)
@@ -286,9 +288,11 @@ ContentMovie logo()
 
 // The name entry's highlight: "hl_1" sits on the first character key and is moved onto the
 // others; "hl_2" to "hl_6" light the done, Caps, space, Clear and Del keys where they are.
+// It is a movie of its own, loaded after the "Keyboard" panel it lights: it sorts above it.
 ContentMovie keyboardHighlight()
 {
     ContentMovie movie("keyboard_highlight");
+    movie.setSortOrder(kHighlightSortOrder);
     const int frame = movie.texture(Art::kFrame);
     const float keys[6][4] = {{96, 154, 130, 188},  {540, 194, 594, 270}, {152, 314, 212, 348},
                               {230, 314, 412, 348}, {422, 314, 490, 348}, {496, 154, 548, 188}};

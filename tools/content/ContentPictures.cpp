@@ -89,10 +89,15 @@ ContentImage crosshair(uint32_t colour)
     return image;
 }
 
+// The "hud" sort order of the data's shader settings, at which the HUD's texts draw.
+constexpr int kHudSortOrder = 40;
+
 void writeHud(ContentOutput& out)
 {
     write(out, ContentImage(8, 8, 0xFF000000u), "Shaders/General/black.shader", false);
-    write(out, ContentImage(8, 8, 0xFFFFFFFFu), "Shaders/HUD/White.shader", true);
+    // The HUD's turn square sits on the edge of the score panel (sort 20): it sorts above the
+    // panels, with the HUD's texts.
+    write(out, ContentImage(8, 8, 0xFFFFFFFFu), "Shaders/HUD/White.shader", true, kHudSortOrder);
     write(out, crosshair(0xFFFFFFFFu), "Shaders/Crosshair/Crosshair.shader", true);
     write(out, crosshair(0xFFFFE040u), "Shaders/Crosshair/PartyCrosshair.shader", true);
     write(out, crosshair(0x80000000u), "Shaders/Crosshair/PartyCrosshairShadow.shader", true);

@@ -2,6 +2,7 @@
 
 #include "tools/BrushTypesWriter.h"
 #include "tools/ShaderScriptWriter.h"
+#include "tools/content/ContentFonts.h"
 #include "tools/content/ContentImage.h"
 #include "tools/content/ContentOutput.h"
 
@@ -157,9 +158,12 @@ void writeConfigure(ContentOutput& out)
     tools::ShaderConfigText config;
     config.sortOrders = {{"opaque", 0}, {"decal", 10}, {"blend", 20}, {"additive", 30}, {"hud", 40}};
     out.write("configure/shader.cfg", tools::writeShaderConfig(config));
+    // Each word stands for a command the renderer's "rcore" understands.
     out.write("configure/consolecommands.txt",
               "// a word typed in the console stands for the words after it\n"
-              "fps rcore fps\n");
+              "shaders rcore show shaders\n"
+              "memory rcore show memory\n"
+              "profile rcore profile\n");
     writeBrushTypes(out);
 }
 
@@ -171,7 +175,7 @@ void writeConsoleBackdrop(ContentOutput& out)
     for (int row = 0; row < image.height(); row += 4)
         image.fillRect(0, row, image.width(), 1, 0xF0183060u);
     image.writeWithShader(out, "Shaders/console/console.tga", "Shaders/console/console.shader",
-                          true);
+                          true, ContentFonts::kConsoleSortOrder);
 }
 
 // A dartboard-like target of rings on a dark field: shown while big states hand over.

@@ -3,6 +3,7 @@
 #include "tools/DispatchScriptWriter.h"
 #include "tools/LevelWriter.h"
 #include "tools/ParticleScriptWriter.h"
+#include "tools/ShaderScriptWriter.h"
 #include "tools/content/ContentBoard.h"
 #include "tools/content/ContentImage.h"
 #include "tools/content/ContentOutput.h"
@@ -29,6 +30,7 @@ constexpr float kStageHalfWidth = 300.0f;
 constexpr float kStageDepth = 330.0f;
 constexpr const char* kHazeScript = "fx/stage_haze.ps";
 constexpr const char* kHazeTexture = "Particles/haze.tga";
+constexpr const char* kHazeShader = "Particles/haze.shader";
 constexpr const char* kLightShader = "Lights\\Glow";
 
 // The colours that tell the venues apart (0xAARRGGBB for vertex colours).
@@ -211,26 +213,66 @@ tools::LevelRecord stageLight(tools::LevelWriter& level, const std::string& name
     return lamp;
 }
 
-// The haze drifting up from the front of the stage: soft grey puffs that rise and fade.
+// Sort orders of the venue's shaders. The screen's panels and pictures sort at the
+// renderer's default order (16) and above, so the whole stage sorts below them: opaque first,
+// then the lamps' light added onto the floor, then the blended haze.
+constexpr int kOpaqueSortOrder = 0;
+constexpr int kLightSortOrder = 10;
+constexpr int kHazeSortOrder = 12;
+
+// The haze: thin, soft puffs that drift up from the front of the stage's floor, and larger,
+// fainter ones round the two stage lights. A billboard of scale 1 is 128 units across: a floor
+// puff grows from about 70 to 150 units over its life, a lamp puff from 100 to 180. Each
+// fades in and out again (a half sine over its life) and never covers more than a tenth of
+// what lies behind it, so the stage and the players show through.
 std::string hazeScript()
 {
-    tools::ParticleBlockText sprite{"sprite", "HazePuff", {std::string("map ") + kHazeTexture}};
     const auto append = [](std::vector<std::string>& to, const std::vector<std::string>& lines)
     { to.insert(to.end(), lines.begin(), lines.end()); };
-    append(sprite.lines,
-           tools::particleValueLines("scale", {"sawtooth 30 30 0 1", "true", "", ""}));
-    append(sprite.lines,
-           tools::particleValueLines("alpha", {"invsawtooth 0 0.35 0 1", "true", "", ""}));
+    const auto puffSprite =
+        [&](const std::string& name, const std::string& scale, const std::string& alpha)
+    {
+        tools::ParticleBlockText sprite{"sprite", name, {std::string("map ") + kHazeTexture}};
+        append(sprite.lines, tools::particleValueLines("scale", {scale, "true", "", ""}));
+        append(sprite.lines, tools::particleValueLines("alpha", {alpha, "true", "", ""}));
+        return sprite;
+    };
+    tools::ParticleBlockText floorPuff =
+        puffSprite("HazePuff", "sawtooth 0.55 0.6 0 1", "sin 0 0.1 0 0.5");
+    tools::ParticleBlockText lampPuff =
+        puffSprite("LampPuff", "sawtooth 0.8 0.6 0 1", "sin 0 0.06 0 0.5");
+    // The floor's puffs rise slowly (a negative gravity lifts them), the lamps' sink a little
+    // in their beams; both slow down as they spread.
     tools::ParticleBlockText puff{
-        "particle", "Puff", {"lifetime const 4", "size 1", "damping 0.2", "attachment HazePuff"}};
-    tools::ParticleBlockText emitter{"emitter",
-                                     "StageHaze",
-                                     {"domain ellipse", "xextent const 200", "yextent const 5",
-                                      "zextent const 40", "emitrate const 3",
-                                      "emitvelocity const 12", "coneangle const 20",
-                                      "maxparticles 24", "particle 1 Puff"}};
-    return tools::writeParticleScript({sprite, puff, emitter},
-                                      "// haze at the front of the stage\n");
+        "particle", "Puff", {"lifetime const 5", "damping 0.02", "attachment HazePuff"}};
+    append(puff.lines, tools::particleValueLines("gravity", {"const -4", "false", "", ""}));
+    tools::ParticleBlockText lamp{
+        "particle", "Glow", {"lifetime const 6", "damping 0.02", "attachment LampPuff"}};
+    append(lamp.lines, tools::particleValueLines("gravity", {"const 1", "false", "", ""}));
+    // Along the front of the stage, 40 units over the floor, drifting out towards the hall.
+    tools::ParticleBlockText stage{"emitter",
+                                   "StageHaze",
+                                   {"domain ellipse", "xextent const 200", "yextent const 12",
+                                    "emitrate const 3", "emitvelocity const 10",
+                                    "coneangle const 20", "maxparticles 20", "particle 1 Puff"}};
+    // Under a stage light, hanging in its beam.
+    tools::ParticleBlockText light{"emitter",
+                                   "LampHaze",
+                                   {"domain ellipse", "xextent const 40", "yextent const 20",
+                                    "emitrate const 1", "emitvelocity const 3",
+                                    "coneangle const 60", "maxparticles 8", "particle 1 Glow"}};
+    return tools::writeParticleScript({floorPuff, lampPuff, puff, lamp, stage, light},
+                                      "// haze on the stage\n");
+}
+
+// The puffs' shader: the texture's alpha blends it over the stage; it writes no depth, so
+// puffs behind one another all show.
+std::string hazeShader()
+{
+    return tools::writeShaderScript(
+        {{"particles/haze",
+          {"sort " + std::to_string(kHazeSortOrder), "cull none"},
+          {{{std::string("map ") + kHazeTexture, "blendfunc blend", "depthwrite false"}}}}});
 }
 
 // A soft round puff: white, its alpha falling from the middle to the edge.
@@ -253,13 +295,15 @@ std::string hazeTexture()
 std::string dispatchScript()
 {
     // The board's spot comes up half a second into the level, the haze a second in.
-    return tools::writeDispatchScript(
-        {{"messagebatch",
-          "",
-          {},
-          {{"spot_board", {"Wait 0.5", "switch 1"}}, {"haze", {"Wait 1", "switch 1"}}},
-          {}}},
-        "// brings the stage up when the venue opens\n");
+    return tools::writeDispatchScript({{"messagebatch",
+                                        "",
+                                        {},
+                                        {{"spot_board", {"Wait 0.5", "switch 1"}},
+                                         {"haze", {"Wait 1", "switch 1"}},
+                                         {"haze_left", {"Wait 1", "switch 1"}},
+                                         {"haze_right", {"Wait 1", "switch 1"}}},
+                                        {}}},
+                                      "// brings the stage up when the venue opens\n");
 }
 
 } // namespace
@@ -319,9 +363,13 @@ tools::VenueOptions ContentVenues::options(int index)
     for (const CameraAim& aim : cameraAims())
         o.cameras.push_back({aim.name, aim.eye, lookAt(aim.eye, aim.target), aim.fieldOfView});
     o.extraBrushes = stageBrushes(look);
-    o.extraShaders = {
-        {"board", {"cull none"}, {{{std::string("map ") + ContentBoard::kTexturePath, "prelit"}}}}};
-    o.extraFiles = {{kHazeScript, hazeScript()}, {kHazeTexture, hazeTexture()}};
+    o.opaqueSortOrder = kOpaqueSortOrder;
+    o.lightSortOrder = kLightSortOrder;
+    o.extraShaders = {{"board",
+                       {"cull none", "sort " + std::to_string(kOpaqueSortOrder)},
+                       {{{std::string("map ") + ContentBoard::kTexturePath, "prelit"}}}}};
+    o.extraFiles = {
+        {kHazeScript, hazeScript()}, {kHazeTexture, hazeTexture()}, {kHazeShader, hazeShader()}};
     o.dispatch = dispatchScript();
     const std::array<float, 3> colour = look.stageLight;
     o.extraRecords = [colour](tools::LevelWriter& level, std::size_t zone)
@@ -333,12 +381,18 @@ tools::VenueOptions ContentVenues::options(int index)
                                          80.0f, colour, true));
         level.addRecord(zone, stageLight(level, "spot_stage_right", {-180.0f, 260.0f, oche - 80.0f},
                                          80.0f, colour, true));
-        level.addRecord(zone, level.object("ParticleEmitter", "haze", {0.0f, 2.0f, kStageDepth})
-                                  .text("particleScript", kHazeScript)
-                                  .text("emitter", "StageHaze")
-                                  .text("alpha", "1")
-                                  .text("emitRate", "1")
-                                  .u32("on", 0));
+        const auto haze = [&](const std::string& name, const Point& at, const std::string& emitter)
+        {
+            level.addRecord(zone, level.object("ParticleEmitter", name, at)
+                                      .text("particleScript", kHazeScript)
+                                      .text("emitter", emitter)
+                                      .text("alpha", "1")
+                                      .text("emitRate", "1")
+                                      .u32("on", 0));
+        };
+        haze("haze", {0.0f, 40.0f, kStageDepth - 20.0f}, "StageHaze");
+        haze("haze_left", {180.0f, 200.0f, oche - 80.0f}, "LampHaze");
+        haze("haze_right", {-180.0f, 200.0f, oche - 80.0f}, "LampHaze");
     };
     return o;
 }

@@ -78,7 +78,8 @@ TEST_F(ContentMatchMoviesReadBack, EveryPanelOpensHoldsItsLoopAndClosesToItsEnd)
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }
 
-// Each of the arrow's sections ends on the other player's row and holds there.
+// The section the HUD plays for each turn ("arrow_1_to_arrow_2" for the first player's,
+// "arrow_2_to_arrow_1" for the second's) ends on that player's row and holds there.
 TEST_F(ContentMatchMoviesReadBack, TheArrowMovesToTheRowOfTheTurnAndHolds)
 {
     GsFlashMovie arrow{BcString("arrow")};
@@ -87,7 +88,7 @@ TEST_F(ContentMatchMoviesReadBack, TheArrowMovesToTheRowOfTheTurnAndHolds)
     {
         const char* label;
         int row, otherRow; // pixel rows of the turn's player and of the other player
-    } turns[] = {{"arrow_1_to_arrow_2", 44, 42}, {"arrow_2_to_arrow_1", 42, 44}};
+    } turns[] = {{"arrow_1_to_arrow_2", 42, 44}, {"arrow_2_to_arrow_1", 44, 42}};
     for (const auto& turn : turns)
     {
         SCOPED_TRACE(turn.label);
@@ -107,8 +108,8 @@ TEST_F(ContentMatchMoviesReadBack, TheArrowMovesToTheRowOfTheTurnAndHolds)
             tick(arrow, 50.0);
         EXPECT_EQ(arrow.playing, 1);
         const sys::HeadlessPresenter& shown = *RcDevice::instance()->headlessPresenter();
-        EXPECT_NE(shown.pixel(32, turn.row) & 0x00FFFFFFu, 0u);
-        EXPECT_EQ(shown.pixel(32, turn.otherRow) & 0x00FFFFFFu, 0u);
+        EXPECT_NE(shown.pixel(31, turn.row) & 0x00FFFFFFu, 0u);
+        EXPECT_EQ(shown.pixel(31, turn.otherRow) & 0x00FFFFFFu, 0u);
     }
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }

@@ -1,0 +1,89 @@
+#include "base/BcResourceManager.h"
+#include "game/party/PartyBoardDisplay.h"
+#include "tests/scene/ScreenTestSupport.h"
+#include "tests/tools/content/ContentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+
+// The side panel of each party game drawn from the generated content's pictures on a
+// 640 x 480 frame.
+class ContentPartyPanel : public ScreenTest
+{
+protected:
+    ContentPartyPanel() : m_cwd(GeneratedContent::instance().path())
+    {
+        std::filesystem::remove("error.log");
+        renderer->init(nullptr, 640, 480, 0, 0, 1, 0, 0);
+    }
+    ~ContentPartyPanel() override { std::filesystem::remove("error.log"); }
+
+    // The frame of every row showing `status`, with the fields below.
+    std::vector<uint32_t> drawn(PartyBoardDisplay& display, uint32_t status)
+    {
+        for (int32_t row = 0; row < PartyBoardDisplay::kRows; ++row)
+        {
+            display.setRowStatus(row, status);
+            display.setField(row, PartyBoardDisplay::kValueKey, 8888);
+            display.setField(row, PartyBoardDisplay::kLivesKey, 3);
+            display.setField(row, PartyBoardDisplay::kTargetKey, 20);
+            display.setField(row, PartyBoardDisplay::kDartsKey, 0); // three darts in hand
+        }
+        const sys::HeadlessPresenter& shown = frame([&] { display.draw(); });
+        std::vector<uint32_t> pixels;
+        for (uint32_t y = 0; y < 480; ++y)
+            for (uint32_t x = 0; x < 640; ++x)
+                pixels.push_back(shown.pixel(x, y));
+        return pixels;
+    }
+
+    ScopedWorkingDirectory m_cwd;
+};
+
+// The display bits the play state gives the rows of each mode (0x1 value, 0x2 lives, 0x4
+// target number, 0x8 ring panel, 0x100 darts in hand).
+constexpr uint32_t kDisplayBits[15] = {0x101, 0x101, 0x101, 0x104, 0x104, 0x10c, 0x101, 0x101,
+                                       0x101, 0x101, 0x101, 0x106, 0x103, 0x101, 0x108};
+
+// In every mode the three darts in hand of each row stand clear of everything else the row
+// shows (its number, target, lives and slider): no pixel that the numbers drew changes when
+// the darts are added, and the darts do show.
+TEST_F(ContentPartyPanel, TheDartsInHandStandClearOfTheNumbersInEveryMode)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    for (int32_t mode = 0; mode < 15; ++mode)
+    {
+        SCOPED_TRACE(mode);
+        PartyBoardDisplay display(mode);
+        display.load();
+        BcResourceManager::instance()->loadRequested();
+        const uint32_t numbers = kDisplayBits[mode] & ~PartyBoardDisplay::kShowDarts;
+        const std::vector<uint32_t> blank = drawn(display, 0);
+        const std::vector<uint32_t> withNumbers = drawn(display, numbers);
+        const std::vector<uint32_t> withDarts =
+            drawn(display, numbers | PartyBoardDisplay::kShowDarts);
+        int numberPixels = 0, dartPixels = 0, shared = 0;
+        for (size_t i = 0; i < blank.size(); ++i)
+        {
+            const bool number = withNumbers[i] != blank[i];
+            const bool dart = withDarts[i] != withNumbers[i];
+            numberPixels += number;
+            dartPixels += dart;
+            shared += number && dart;
+        }
+        if (numbers & (PartyBoardDisplay::kShowValue | PartyBoardDisplay::kShowTarget))
+        {
+            EXPECT_GT(numberPixels, 400);
+        }
+        EXPECT_GT(dartPixels, 4 * 3 * 40); // four rows of three darts
+        EXPECT_EQ(shared, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
+} // namespace
