@@ -33,11 +33,14 @@ constexpr double kGaspLoudest = -24.0;
 // The theme plays alone in the menus; the walk-on tracks play under the commentary (and at
 // the result screen at full volume).
 constexpr double kThemeRms = -18.0;
-constexpr double kWalkOnRms = -22.5;
+constexpr double kWalkOnRms = -25.0;
 // The effects' peaks: short sounds a little under the ceiling (a dart landing as a line of
 // commentary starts stays under the voice), the heartbeat and the footsteps well under them.
 constexpr double kEffectPeak = -4.0;
 constexpr double kBodyPeak = -10.0;
+// A dart landing, in the board or on the wire: the call of a visit's last dart starts as it
+// lands, so the landing stays well under the voice.
+constexpr double kDartPeak = -10.0;
 constexpr std::size_t kLoudestFrames = ContentSynth::kRate / 20;
 
 std::string atPeak(Signal signal, double db)
@@ -76,9 +79,9 @@ void writeZezov(ContentOutput& out, ContentSynth& synth)
     Bank bank(out, "Zezov", "sfx");
     const double thuds[] = {120.0, 135.0, 110.0};
     for (int i = 0; i < 3; ++i)
-        bank.add("dart_" + std::to_string(i + 1), atPeak(synth.thud(thuds[i], 0.25), kEffectPeak));
-    bank.add("wire_1", atPeak(synth.ping(2400.0, 0.4), kEffectPeak));
-    bank.add("wire_2", atPeak(synth.ping(2900.0, 0.4), kEffectPeak));
+        bank.add("dart_" + std::to_string(i + 1), atPeak(synth.thud(thuds[i], 0.25), kDartPeak));
+    bank.add("wire_1", atPeak(synth.ping(2400.0, 0.4), kDartPeak));
+    bank.add("wire_2", atPeak(synth.ping(2900.0, 0.4), kDartPeak));
     bank.finish();
 }
 
