@@ -9,6 +9,7 @@
 #include "scene/GsCamera.h"
 #include "scene/GsFontManager.h"
 #include "scene/GsFontPrintState.h"
+#include "scene/GsScreenRecorder.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -177,6 +178,10 @@ float GsFont::textHeight(float width, const char* format, ...)
 void GsFont::printScratch(float x, float y, float width, float height, float depth)
 {
     GsFontPrintState& state = *m_printState;
+    GsScreenRecorder* recorder = GsScreenRecorder::active();
+    if (recorder)
+        recorder->beginPrint(*this, GsFontManager::instance()->scratch().text, x, y, width, height,
+                             state);
     if (state.shadowKind != 0)
     {
         // The same text in the shadow colour, offset, before the text itself.
@@ -184,7 +189,11 @@ void GsFont::printScratch(float x, float y, float width, float height, float dep
         const RcColour colour = state.colour;
         state.shadowKind = 0;
         state.colour.assign(state.shadowColour);
+        if (recorder)
+            recorder->setShadowPass(true);
         printLines(x + state.shadowOffsetX, y + state.shadowOffsetY, width, height, depth);
+        if (recorder)
+            recorder->setShadowPass(false);
         state.colour.assign(colour);
         state.shadowKind = kind;
     }
@@ -317,4 +326,6 @@ void GsFont::drawChar(uint8_t code, float x, float y, float depth) const
         corners[i].texCoord1 = corners[i].texCoord0;
     }
     RcFreeformBatcher::instance()->addQuad(&corners[0], &corners[1], &corners[2], &corners[3]);
+    if (GsScreenRecorder* recorder = GsScreenRecorder::active())
+        recorder->addGlyph(code, {left, top, right, bottom}, s0, t0, s1, t1);
 }
