@@ -12,6 +12,7 @@
 #include "tests/scene/ScreenTestSupport.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tests/tools/content/FontSheets.h"
 #include "world/GsGameSettings.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -117,6 +120,27 @@ TEST_F(ContentPicturesReadBack, FontsHoldEveryCodeAndEveryPictureMapsATexture)
     BcResourceManager::instance()->loadRequested();
     for (std::size_t i = 0; i < pictures.size(); ++i)
         EXPECT_NE(textureOf(bitmaps[i]), nullptr) << pictures[i];
+    EXPECT_FALSE(errorLogged());
+}
+
+// Every glyph of every font, as the game reads the font, draws only its own ink: the texels its
+// quad can read (filtered, as the reader shifts it) hold whole shapes of ink that no other
+// glyph's quad reads.
+TEST_F(ContentPicturesReadBack, EveryGlyphReadsOnlyItsOwnCell)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    FontSheets sheets;
+    for (const char* path : {"scripts/fonts/ariel_12_bold_pc.font",
+                             "scripts/fonts/ariel_12_bold_save_pc.font",
+                             "scripts/fonts/ariel_10_bold.font", "scripts/fonts/player_title_font.font"})
+    {
+        SCOPED_TRACE(path);
+        GsFont* font = loadWritten(path);
+        ASSERT_NE(font, nullptr);
+        const std::vector<std::string> faults = sheets.glyphsReadingOthers(*font);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " glyphs, the first: " << faults.front();
+    }
     EXPECT_FALSE(errorLogged());
 }
 
