@@ -174,6 +174,47 @@ TEST_F(ContentPicturesReadBack, EveryRosterNameFitsANameBoxOnOneLine)
     EXPECT_FALSE(errorLogged());
 }
 
+// Every screen of the save and load box, its lines joined as the box joins them, fits the
+// box's text box (460 wide, 50 high: two lines of the box font) in every language, each line
+// apart from the next.
+TEST_F(ContentPicturesReadBack, EverySaveBoxScreenFitsItsTextBoxInTwoLines)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    GsFont* font = loadWritten("scripts/fonts/ariel_12_bold_save_pc.font");
+    ASSERT_NE(font, nullptr);
+    // The lines of each screen, by "Memcard" item.
+    const std::vector<std::vector<uint32_t>> screens = {
+        {10, 11}, {32, 7}, {18, 19, 7}, {42, 43, 20}, {8, 7},  {14, 7},  {28, 29, 7}, {30, 31},
+        {9, 7},   {16, 17, 7}, {36, 37}, {38, 39},    {41, 7}, {40, 7}, {12, 13}};
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* memcard = manager->findOrLoad("Memcard");
+    for (int language = 1; language <= 6; ++language)
+    {
+        SCOPED_TRACE(language);
+        manager->setLanguage(language);
+        for (const std::vector<uint32_t>& screen : screens)
+        {
+            std::string joined;
+            for (size_t line = 0; line < screen.size(); ++line)
+            {
+                const std::string text = memcard->get(screen[line]);
+                EXPECT_FALSE(text.empty()) << screen[line];
+                joined += text;
+                // A line that another follows ends apart from it.
+                if (line + 1 < screen.size() && !text.empty())
+                {
+                    EXPECT_TRUE(text.back() == ' ' || text.back() == '\n') << "\"" << text << "\"";
+                }
+            }
+            EXPECT_LE(font->textHeight(460.0f, "%s", joined.c_str()), 50.0f) << joined;
+        }
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(errorLogged());
+}
+
 class ContentSoundsReadBack : public BankTest
 {
 };
