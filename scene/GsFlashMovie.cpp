@@ -408,7 +408,7 @@ void GsFlashMovie::drawElements()
     const size_t count = std::min<size_t>(currentFrame->elementCount, m_elements.size());
     for (size_t i = 0; i < count; ++i)
         m_elements[i].draw();
-    if (GsScreenRecorder* recorder = GsScreenRecorder::active())
+    if (GsScreenRecorder* recorder = GsScreenRecorder::active()) [[unlikely]]
         for (size_t i = 0; i < count; ++i)
             if (m_elements[i].shader)
                 recorder->addPanelElement(*this, static_cast<uint32_t>(i), m_elements[i]);

@@ -25,6 +25,17 @@ uint32_t sortOf(const RcShader* shader)
 
 } // namespace
 
+GsScreenRecorder::GsScreenRecorder()
+{
+    s_active = this;
+}
+
+GsScreenRecorder::~GsScreenRecorder()
+{
+    if (s_active == this)
+        s_active = nullptr;
+}
+
 GsScreenRecorder::Rect GsScreenRecorder::screenRect(const BcVector3 corners[4])
 {
     Rect rect{corners[0].x, corners[0].y, corners[0].x, corners[0].y};

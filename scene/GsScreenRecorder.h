@@ -83,8 +83,12 @@ public:
         float alpha = 1.0f;
     };
 
-    // The recorder while one exists, else null (nothing is recorded then).
-    static GsScreenRecorder* active() { return hasInstance() ? instance() : nullptr; }
+    GsScreenRecorder();
+    ~GsScreenRecorder() override;
+
+    // The recorder while one exists, else null (nothing is recorded then): one load of a
+    // pointer, as the drawing code asks for every print, movie and sprite.
+    static GsScreenRecorder* active() { return s_active; }
 
     // Starts a print of `text` (already formatted) with the state it is printed in; the
     // glyphs that follow belong to it.
@@ -107,6 +111,9 @@ public:
     static Rect screenRect(const BcVector3 corners[4]);
 
 private:
+    // The one recorder while it exists; the singleton's holder owns it.
+    static inline GsScreenRecorder* s_active = nullptr;
+
     std::vector<Print> m_prints;
     std::vector<Quad> m_quads;
     uint32_t m_order = 0;

@@ -163,7 +163,7 @@ void GsSprite::addQuad(const BcVector3 corners[4]) const
 
 void GsSprite::addQuad(const BcVector3 corners[4], const BcVector2 texCoords[4]) const
 {
-    if (GsScreenRecorder* recorder = GsScreenRecorder::active())
+    if (GsScreenRecorder* recorder = GsScreenRecorder::active()) [[unlikely]]
         recorder->addSprite(*this, corners, texCoords);
     const uint32_t colour = packedColour();
     RcVertex vertices[4] = {};
