@@ -92,9 +92,9 @@ bool ScreenTour::finish()
     m_game.reset();
     m_sheets = FontSheets();
     printFailures(out);
-    // Every asset asked for and not found is logged as "missing <kind>: ...".
+    // Every asset asked for and not found is logged as "missing <kind>: <name> (<who>)".
     for (const std::string& line : linesWith(out, "missing "))
-        if (line.find(": ") != std::string::npos)
+        if (line.find(": ", line.find("missing ")) != std::string::npos)
             m_findings.add(ScreenFindings::kLog, m_label, line);
     const std::string errorLog = m_data.path() + "/error.log";
     if (fs::exists(errorLog))
