@@ -18,8 +18,10 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGold = 0xFFFFC040u;
 // Above the "hud" order of the menus' texts (40), below the box font's (60).
 constexpr int kBoxSortOrder = 50;
-// Under the panels' default order (16).
-constexpr int kBackdropSortOrder = 14;
+// Just above the panels' default order (16): the tournament's and the career's screens' own
+// panels, over the background's backdrop. Panels of one sort order draw in the reverse order of
+// their loading, and the background loads first.
+constexpr int kScreenPanelSortOrder = 17;
 // Over the menus' panels and their highlight bars (16), under the texts (40).
 constexpr int kIndicatorSortOrder = 30;
 
@@ -70,11 +72,11 @@ ContentMovie background(const std::string& name, uint32_t tint)
 }
 
 // The tournament's and the career's background: the borders, and a backdrop left of the menus
-// for the screens whose own panel does not play (a lost tournament's results). It sorts under
-// the other panels, which lie on it.
+// for the screens whose own panel does not play (a lost tournament's results). The screens'
+// own panels sort above it (kScreenPanelSortOrder) and lie on it.
 ContentMovie tournamentBackground()
 {
-    ContentMovie movie = loopingPanel(
+    return loopingPanel(
         "Menu_Tournament_BG", "bg_loop", "base_stop", nullptr,
         [](ContentMovie& movie) -> Quads
         {
@@ -85,15 +87,18 @@ ContentMovie tournamentBackground()
                     quad(white, 0, 30, 12, 450, kTint),    quad(white, 628, 30, 640, 450, kTint),
                     quad(panel, 36, 92, 388, 370, 0xC0FFFFFFu)};
         });
-    movie.setSortOrder(kBackdropSortOrder);
-    return movie;
 }
 
-ContentMovie infoPanel(const std::string& name, float left, float top, float right, float bottom)
+ContentMovie infoPanel(const std::string& name, float left, float top, float right, float bottom,
+                       int sortOrder = -1)
 {
-    return loopingPanel(name, "stop", "stop_loop", "close",
-                        [=](ContentMovie& movie) -> Quads
-                        { return {quad(movie.texture(Art::kPanel), left, top, right, bottom)}; });
+    ContentMovie movie = loopingPanel(
+        name, "stop", "stop_loop", "close",
+        [=](ContentMovie& movie) -> Quads
+        { return {quad(movie.texture(Art::kPanel), left, top, right, bottom)}; });
+    if (sortOrder >= 0)
+        movie.setSortOrder(sortOrder);
+    return movie;
 }
 
 // A value indicator: label "ind_<first + k>" for each value k, each holding the marker of that
@@ -355,9 +360,10 @@ std::vector<ContentMovie> ContentPanels::movies()
     movies.push_back(tournamentBackground());
     movies.push_back(background("PauseBG", 0x90000000u));
     // The screens' own panels, left of their menus' options and above their description bands.
-    movies.push_back(infoPanel("menu_tournament_imformation", 36, 92, 388, 372));
-    movies.push_back(infoPanel("menu_career_imformation", 36, 92, 388, 390));
-    movies.push_back(infoPanel("TOURNAMENT_RESULTS_main", 36, 92, 410, 370));
+    movies.push_back(
+        infoPanel("menu_tournament_imformation", 36, 92, 388, 372, kScreenPanelSortOrder));
+    movies.push_back(infoPanel("menu_career_imformation", 36, 92, 388, 390, kScreenPanelSortOrder));
+    movies.push_back(infoPanel("TOURNAMENT_RESULTS_main", 36, 92, 410, 370, kScreenPanelSortOrder));
     movies.push_back(infoPanel("menu_pause_information", 30, 90, 398, 370));
     movies.push_back(infoPanel("TROPHY_SCREEN_main", 110, 90, 420, 360));
     movies.push_back(loopingPanel("CONTROL_OPTS_main", "stop", "stop_loop", "close",
