@@ -49,8 +49,8 @@ public:
     // for a print at a point).
     struct Print
     {
-        uint32_t order = 0; // among all prints and quads of the recording
-        uint32_t sort = 0;  // the sort order of the font sheet's shader
+        uint32_t order = 0;                   // among all prints and quads of the recording
+        uint32_t sort = 0;                    // the sort order of the font sheet's shader
         const RcShader* shaderUsed = nullptr; // that shader
         const GsFont* font = nullptr;
         std::string text;
@@ -72,12 +72,12 @@ public:
         uint32_t order = 0;
         uint32_t sort = 0; // the sort order of its shader: higher sorts are drawn over it
         QuadKind kind = QuadKind::panel;
-        std::string owner;  // the movie's name, or the sprite's bitmap (else shader) name
+        std::string owner;            // the movie's name, or the sprite's bitmap (else shader) name
         const void* source = nullptr; // the movie or the sprite that drew it
-        std::string shader;                  // the shader drawn with
+        std::string shader;           // the shader drawn with
         const RcShader* shaderUsed = nullptr; // that shader
-        uint32_t element = 0;                // the element's index in its movie
-        Rect rect;                           // the corners' bounds
+        uint32_t element = 0;                 // the element's index in its movie
+        Rect rect;                            // the corners' bounds
         // The texture coordinates of corners 0 (upper left) and 3 (lower right).
         float s0 = 0.0f, t0 = 1.0f, s1 = 1.0f, t1 = 0.0f;
         float alpha = 1.0f;
@@ -100,7 +100,8 @@ public:
     // An element of a movie, corners in clip space.
     void addPanelElement(const GsFlashMovie& movie, uint32_t index, const GsFlashElement& element);
     // A sprite's quad, corners in clip space, with its texture coordinates.
-    void addSprite(const GsSprite& sprite, const BcVector3 corners[4], const BcVector2 texCoords[4]);
+    void addSprite(const GsSprite& sprite, const BcVector3 corners[4],
+                   const BcVector2 texCoords[4]);
 
     // Forgets everything recorded so far.
     void clear();

@@ -1,5 +1,5 @@
-#include "scene/GsFontPrintState.h"
 #include "scene/GsScreenRecorder.h"
+#include "scene/GsFontPrintState.h"
 #include "scene/GsSprite.h"
 #include "tests/scene/FlashTestSupport.h"
 #include "tests/scene/ScreenTestSupport.h"
@@ -30,8 +30,9 @@ protected:
 
     GsFont* font()
     {
-        return loadFont("fonts/f.font", {{'A', 0xFFFFFFFFu, 20, 20, 20}, {'B', 0xFFFFFFFFu, 30, 30, 20}},
-                        10, 15, 20);
+        return loadFont("fonts/f.font",
+                        {{'A', 0xFFFFFFFFu, 20, 20, 20}, {'B', 0xFFFFFFFFu, 30, 30, 20}}, 10, 15,
+                        20);
     }
 
     GsFontPrintState state;
@@ -141,10 +142,11 @@ TEST_F(RecorderMovieTest, AMovieKeepsEachElementOfItsFrame)
 {
     tools::FlashMovieText text;
     text.textures = textures({"red", "green"});
-    text.frames.push_back({0,
-                           {tools::flashSetTexture(1), tools::flashRectangle(-1.0f, 1.0f, 0.0f, 0.0f),
-                            tools::flashSetTexture(2), tools::flashRectangle(0.5f, -0.5f, 1.0f, -1.0f),
-                            tools::flashColourMult(1.0f, 1.0f, 1.0f, 0.25f)}});
+    text.frames.push_back(
+        {0,
+         {tools::flashSetTexture(1), tools::flashRectangle(-1.0f, 1.0f, 0.0f, 0.0f),
+          tools::flashSetTexture(2), tools::flashRectangle(0.5f, -0.5f, 1.0f, -1.0f),
+          tools::flashColourMult(1.0f, 1.0f, 1.0f, 0.25f)}});
     writeMovie("panel", text);
     GsFlashMovie movie("panel");
     movie.startPlaying();

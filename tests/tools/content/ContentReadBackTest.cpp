@@ -12,7 +12,7 @@
 #include "tests/scene/ScreenTestSupport.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
-#include "tests/tools/content/FontSheets.h"
+#include "tests/tools/content/ScreenPictures.h"
 #include "world/GsGameSettings.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ TEST_F(ContentPicturesReadBack, EveryGlyphReadsOnlyItsOwnCell)
 {
     const GeneratedContent& content = GeneratedContent::instance();
     ScopedWorkingDirectory cwd(content.path());
-    FontSheets sheets;
+    ScreenPictures sheets;
     for (const char* path : {"scripts/fonts/ariel_12_bold_pc.font",
                              "scripts/fonts/ariel_12_bold_save_pc.font",
                              "scripts/fonts/ariel_10_bold.font", "scripts/fonts/player_title_font.font"})

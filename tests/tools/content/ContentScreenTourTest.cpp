@@ -74,9 +74,13 @@ void backToMainMenu(Tour& tour)
 {
     for (int step = 0; step < 8 && !Tour::menuTakingInput("MainMenuState"); ++step)
     {
-        tour.until([] { return Tour::menuTakingInput("MainMenuState") != nullptr ||
-                               Tour::state("ConfirmState") == nullptr; },
-                   60);
+        tour.until(
+            []
+            {
+                return Tour::menuTakingInput("MainMenuState") != nullptr ||
+                       Tour::state("ConfirmState") == nullptr;
+            },
+            60);
         // Only select leaves the credits.
         tour.press(Tour::menuTakingInput("CreditsState") ? Tour::kReturn : Tour::kEscape);
         tour.until([] { return Tour::menuTakingInput("MainMenuState") != nullptr; }, 90);
@@ -101,9 +105,9 @@ void checkSliders(Tour& tour, const std::string& screen)
 {
     auto* sound = dynamic_cast<SoundOptionsMenuState*>(Tour::state("SoundOptionsMenuState"));
     ASSERT_NE(sound, nullptr);
-    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(tour.recorder(), tour.sheets());
+    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(tour.recorder(), tour.pictures());
     const std::vector<ScreenTextRules::SeenText> texts =
-        ScreenTextRules::seenTexts(tour.recorder(), frame, tour.sheets());
+        ScreenTextRules::seenTexts(tour.recorder(), frame, tour.pictures());
     for (int slider = 0; slider < SoundOptionsMenuState::kSliderCount; ++slider)
     {
         const std::string which = "slider " + std::to_string(slider + 1);
@@ -124,8 +128,8 @@ void checkSliders(Tour& tour, const std::string& screen)
         for (size_t block : blocks)
         {
             const GsScreenRecorder::Rect& r = frame.quads[block].rect;
-            row = {std::min(row.left, r.left), std::min(row.top, r.top), std::max(row.right, r.right),
-                   std::max(row.bottom, r.bottom)};
+            row = {std::min(row.left, r.left), std::min(row.top, r.top),
+                   std::max(row.right, r.right), std::max(row.bottom, r.bottom)};
             for (size_t over = 0; over < frame.quads.size() && !hidden; ++over)
             {
                 const GsScreenRecorder::Rect& cover = frame.solid[over];
@@ -136,7 +140,8 @@ void checkSliders(Tour& tour, const std::string& screen)
                     hidden = true;
                     tour.findings().add(ScreenFindings::kSoundSliders, tour.screenName(screen),
                                         which + "'s level lies under \"" + frame.quads[over].owner +
-                                            "\" element " + std::to_string(frame.quads[over].element));
+                                            "\" element " +
+                                            std::to_string(frame.quads[over].element));
                 }
             }
         }
@@ -243,8 +248,8 @@ std::vector<uint32_t> shownPixels(Tour& tour)
 
 // Pixels of the key's cell on the keyboard (as the sample movie draws its keys) that differ
 // between two frames.
-int changedInKey(Tour& tour, const std::vector<uint32_t>& before, const std::vector<uint32_t>& after,
-                 int32_t key)
+int changedInKey(Tour& tour, const std::vector<uint32_t>& before,
+                 const std::vector<uint32_t>& after, int32_t key)
 {
     const sys::HeadlessPresenter* shown = tour.shown();
     if (!shown || before.size() != after.size() || before.empty())
@@ -254,12 +259,16 @@ int changedInKey(Tour& tour, const std::vector<uint32_t>& before, const std::vec
     const float sx = static_cast<float>(shown->width()) / 640.0f;
     const float sy = static_cast<float>(shown->height()) / 480.0f;
     int changed = 0;
-    for (auto py = static_cast<uint32_t>((y - 6.0f) * sy); py < static_cast<uint32_t>((y + 28.0f) * sy); ++py)
-        for (auto px = static_cast<uint32_t>((x - 9.0f) * sx); px < static_cast<uint32_t>((x + 25.0f) * sx); ++px)
+    for (auto py = static_cast<uint32_t>((y - 6.0f) * sy);
+         py < static_cast<uint32_t>((y + 28.0f) * sy); ++py)
+        for (auto px = static_cast<uint32_t>((x - 9.0f) * sx);
+             px < static_cast<uint32_t>((x + 25.0f) * sx); ++px)
         {
-            const uint32_t a = before[py * shown->width() + px], b = after[py * shown->width() + px];
+            const uint32_t a = before[py * shown->width() + px],
+                           b = after[py * shown->width() + px];
             for (int shift : {0, 8, 16})
-                if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 24)
+                if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                             static_cast<int>((b >> shift) & 0xFF)) > 24)
                 {
                     ++changed;
                     break;
@@ -457,8 +466,8 @@ void quickMatch(Tour& tour)
         if (!tour.frame())
             break;
     }
-    ASSERT_TRUE(tableShown()) << "no result screen after " << frames << " frames; the screens: "
-                              << Tour::stateChain();
+    ASSERT_TRUE(tableShown()) << "no result screen after " << frames
+                              << " frames; the screens: " << Tour::stateChain();
     tour.idle(10);
     tour.visit("result screen");
     tour.stopWatching();
@@ -664,10 +673,9 @@ void inEachLanguage(ScreenFindings& findings, std::span<const Language> language
             walk(tour);
         const uint64_t frames = tour.game().nextFrame();
         tour.finish();
-        std::printf("%s: %llu frames, %.1f s\n", language.label,
-                    static_cast<unsigned long long>(frames),
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
-                        .count());
+        std::printf(
+            "%s: %llu frames, %.1f s\n", language.label, static_cast<unsigned long long>(frames),
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         if (::testing::Test::HasFatalFailure())
             break;
     }
@@ -740,7 +748,8 @@ TEST(ContentScreenTour, LongRunShowsEveryPartyGameAndItsRules)
     inEachLanguage(findings, std::span(kLanguages).first(1),
                    [](Tour& tour)
                    {
-                       for (int32_t mode = 0; mode < 15 && !::testing::Test::HasFatalFailure(); ++mode)
+                       for (int32_t mode = 0; mode < 15 && !::testing::Test::HasFatalFailure();
+                            ++mode)
                            partyGame(tour, mode);
                    });
     report(findings);

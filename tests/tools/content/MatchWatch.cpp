@@ -63,7 +63,8 @@ double MatchWatch::oneColourShare(ScreenTour& tour, int x0, int y0, int x1, int 
         for (int x = sx(x0); x < sx(x1); x += 2)
         {
             const uint32_t c = shown->pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
-            const uint32_t key = ((c >> 19) & 0x1F) << 10 | ((c >> 11) & 0x1F) << 5 | ((c >> 3) & 0x1F);
+            const uint32_t key =
+                ((c >> 19) & 0x1F) << 10 | ((c >> 11) & 0x1F) << 5 | ((c >> 3) & 0x1F);
             most = std::max(most, ++counts[key]);
             ++total;
         }
@@ -73,7 +74,8 @@ double MatchWatch::oneColourShare(ScreenTour& tour, int x0, int y0, int x1, int 
 std::vector<MatchWatch::View> MatchWatch::views(const ZezovGameState& match) const
 {
     std::vector<View> result;
-    const MatchCamera* view = match.cameras ? match.cameras->view(match.cameras->currentView) : nullptr;
+    const MatchCamera* view =
+        match.cameras ? match.cameras->view(match.cameras->currentView) : nullptr;
     if (!view)
         return result;
     for (const RcViewport& viewport : view->viewports)
@@ -146,7 +148,8 @@ void MatchWatch::checkViews(const ZezovGameState& match)
 void MatchWatch::checkWalkOn(const ZezovGameState& match, int walking)
 {
     const ZezovPlayer* player = match.players[walking];
-    const MatchCamera* view = match.cameras ? match.cameras->view(match.cameras->currentView) : nullptr;
+    const MatchCamera* view =
+        match.cameras ? match.cameras->view(match.cameras->currentView) : nullptr;
     if (!player || !view)
         return;
     const BcVector3 at = player->position();
@@ -163,18 +166,22 @@ void MatchWatch::checkWalkOn(const ZezovGameState& match, int walking)
                                 at.y + ((corner & 2) ? kHeight : 0.0f),
                                 at.z + ((corner & 4) ? kHalfWidth : -kHalfWidth)};
             const auto column = [&](float BcVector4::*c)
-            { return p[0] * (toScreen[0].*c) + p[1] * (toScreen[1].*c) + p[2] * (toScreen[2].*c) +
-                     (toScreen[3].*c); };
+            {
+                return p[0] * (toScreen[0].*c) + p[1] * (toScreen[1].*c) + p[2] * (toScreen[2].*c) +
+                       (toScreen[3].*c);
+            };
             const float w = column(&BcVector4::w);
             if (w <= 0.0f)
             {
                 inFront = false;
                 break;
             }
-            const float x = (viewport.position.x + (column(&BcVector4::x) / w + 1.0f) * 0.5f *
-                                                       viewport.size.x) * 640.0f;
-            const float y = (viewport.position.y + (1.0f - column(&BcVector4::y) / w) * 0.5f *
-                                                       viewport.size.y) * 480.0f;
+            const float x = (viewport.position.x +
+                             (column(&BcVector4::x) / w + 1.0f) * 0.5f * viewport.size.x) *
+                            640.0f;
+            const float y = (viewport.position.y +
+                             (1.0f - column(&BcVector4::y) / w) * 0.5f * viewport.size.y) *
+                            480.0f;
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
@@ -183,11 +190,11 @@ void MatchWatch::checkWalkOn(const ZezovGameState& match, int walking)
         if (!inFront)
             continue;
         const int x0 = static_cast<int>(std::max(left, viewport.position.x * 640.0f));
-        const int x1 = static_cast<int>(
-            std::min(right, (viewport.position.x + viewport.size.x) * 640.0f));
+        const int x1 =
+            static_cast<int>(std::min(right, (viewport.position.x + viewport.size.x) * 640.0f));
         const int y0 = static_cast<int>(std::max(top, viewport.position.y * 480.0f));
-        const int y1 = static_cast<int>(
-            std::min(bottom, (viewport.position.y + viewport.size.y) * 480.0f));
+        const int y1 =
+            static_cast<int>(std::min(bottom, (viewport.position.y + viewport.size.y) * 480.0f));
         if (x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < kSeenArea)
             continue;
         if (oneColourShare(m_tour, x0, y0, x1, y1) < kOneColourShare)
@@ -223,14 +230,16 @@ void MatchWatch::checkTurnMarker(const ZezovGameState& match)
         return middle >= kRowTop[turn] && middle < kRowBottom[turn];
     };
     if (!arrow)
-        m_tour.findings().add(ScreenFindings::kTurnMarker, screen, thrower + ", no turn arrow shown");
+        m_tour.findings().add(ScreenFindings::kTurnMarker, screen,
+                              thrower + ", no turn arrow shown");
     else if (!onRow(*arrow))
         m_tour.findings().add(ScreenFindings::kTurnMarker, screen,
                               thrower + ", the arrow points at y " +
                                   number((arrow->rect.top + arrow->rect.bottom) * 0.5f));
     if (!square)
     {
-        m_tour.findings().add(ScreenFindings::kTurnMarker, screen, thrower + ", no turn square drawn");
+        m_tour.findings().add(ScreenFindings::kTurnMarker, screen,
+                              thrower + ", no turn square drawn");
         return;
     }
     if (!onRow(*square))

@@ -3,9 +3,8 @@
 const std::vector<const char*>& ScreenFindings::rules()
 {
     static const std::vector<const char*> all = {
-        kTextOnScreen,  kTextInBox,      kTextOnPanel, kTextOverPicture,
-        kTextsOverlap,  kGlyphCells,     kOneColourView, kPlayersVisible,
-        kTurnMarker,    kHighlightMoves, kSoundSliders, kLog};
+        kTextOnScreen,  kTextInBox,      kTextOnPanel, kTextOverPicture, kTextsOverlap, kGlyphCells,
+        kOneColourView, kPlayersVisible, kTurnMarker,  kHighlightMoves,  kSoundSliders, kLog};
     return all;
 }
 

@@ -1,8 +1,8 @@
 #include "tests/tools/content/ScreenTextRules.h"
 
 #include "render/RcShaderManager.h"
-#include "tests/tools/content/FontSheets.h"
 #include "tests/tools/content/ScreenFindings.h"
+#include "tests/tools/content/ScreenPictures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +33,8 @@ constexpr double kBackdropShare = 0.9;
 bool isBackdrop(const Quad& quad)
 {
     return quad.kind == GsScreenRecorder::QuadKind::sprite &&
-           (quad.rect.right - quad.rect.left) * (quad.rect.bottom - quad.rect.top) >= 320.0f * 240.0f;
+           (quad.rect.right - quad.rect.left) * (quad.rect.bottom - quad.rect.top) >=
+               320.0f * 240.0f;
 }
 
 bool isPanel(const Quad& quad)
@@ -43,8 +44,9 @@ bool isPanel(const Quad& quad)
 
 bool contains(const Rect& outer, const Rect& inner, float inset = 0.0f)
 {
-    return inner.left >= outer.left + inset - kSlack && inner.right <= outer.right - inset + kSlack &&
-           inner.top >= outer.top + inset - kSlack && inner.bottom <= outer.bottom - inset + kSlack;
+    return inner.left >= outer.left + inset - kSlack &&
+           inner.right <= outer.right - inset + kSlack && inner.top >= outer.top + inset - kSlack &&
+           inner.bottom <= outer.bottom - inset + kSlack;
 }
 
 float overlapArea(const Rect& a, const Rect& b)
@@ -138,7 +140,7 @@ void checkScreenAndBox(const ScreenTextRules::SeenText& text, const std::string&
 
 // True when the text may go without a panel: it stands on a backdrop solid under all of it,
 // or it was printed in a box and no panel reaches it.
-bool standsFree(const ScreenTextRules::SeenText& text, const Frame& frame, FontSheets& sheets)
+bool standsFree(const ScreenTextRules::SeenText& text, const Frame& frame, ScreenPictures& pictures)
 {
     bool touchesPanel = false;
     for (size_t i = 0; i < frame.quads.size(); ++i)
@@ -150,19 +152,19 @@ bool standsFree(const ScreenTextRules::SeenText& text, const Frame& frame, FontS
             continue;
         bool under = true;
         for (const Rect& ink : text.ink)
-            under = under && sheets.solidShare(frame.quads[i], ink) >= kBackdropShare;
+            under = under && pictures.solidShare(frame.quads[i], ink) >= kBackdropShare;
         if (under)
             return true;
     }
     return text.print->width > 0.0f && !touchesPanel;
 }
 
-void checkPanel(const ScreenTextRules::SeenText& text, const Frame& frame, FontSheets& sheets,
+void checkPanel(const ScreenTextRules::SeenText& text, const Frame& frame, ScreenPictures& pictures,
                 const std::string& screen, ScreenFindings& findings)
 {
     if (text.panel < 0)
     {
-        if (standsFree(text, frame, sheets))
+        if (standsFree(text, frame, pictures))
             return;
         std::string what = ScreenTextRules::describe(text);
         what.append(" lies on no panel");
@@ -201,8 +203,8 @@ void checkPanel(const ScreenTextRules::SeenText& text, const Frame& frame, FontS
 
 // No picture drawn over the text's panel (or, without one, under the text) is solid under it;
 // backdrops do not count.
-void checkPictures(const ScreenTextRules::SeenText& text, const Frame& frame, FontSheets& sheets,
-                   const std::string& screen, ScreenFindings& findings)
+void checkPictures(const ScreenTextRules::SeenText& text, const Frame& frame,
+                   ScreenPictures& pictures, const std::string& screen, ScreenFindings& findings)
 {
     for (size_t i = 0; i < frame.quads.size(); ++i)
     {
@@ -212,7 +214,7 @@ void checkPictures(const ScreenTextRules::SeenText& text, const Frame& frame, Fo
             (text.panel >= 0 && !frame.at[i].after(frame.at[static_cast<size_t>(text.panel)])))
             continue;
         for (const Rect& ink : text.ink)
-            if (sheets.solidShare(quad, ink) >= kPictureShare)
+            if (pictures.solidShare(quad, ink) >= kPictureShare)
             {
                 std::string what = ScreenTextRules::describe(text);
                 what.append(" lies over ").append(quadText(frame, i));
@@ -229,7 +231,8 @@ bool ScreenTextRules::DrawnAt::after(const DrawnAt& other) const
     return shader > other.shader || (shader == other.shader && order > other.order);
 }
 
-ScreenTextRules::Frame ScreenTextRules::frameOf(const GsScreenRecorder& recorder, FontSheets& sheets)
+ScreenTextRules::Frame ScreenTextRules::frameOf(const GsScreenRecorder& recorder,
+                                                ScreenPictures& pictures)
 {
     Frame frame{recorder.quads(), {}, {}, {}};
     int place = 0;
@@ -237,13 +240,14 @@ ScreenTextRules::Frame ScreenTextRules::frameOf(const GsScreenRecorder& recorder
         frame.places[shader] = place++;
     for (const Quad& quad : recorder.quads())
     {
-        frame.solid.push_back(sheets.solid(quad));
+        frame.solid.push_back(pictures.solid(quad));
         frame.at.push_back(frame.drawnAt(quad.shaderUsed, quad.order));
     }
     return frame;
 }
 
-ScreenTextRules::DrawnAt ScreenTextRules::Frame::drawnAt(const RcShader* shader, uint32_t order) const
+ScreenTextRules::DrawnAt ScreenTextRules::Frame::drawnAt(const RcShader* shader,
+                                                         uint32_t order) const
 {
     const auto found = places.find(shader);
     return {found == places.end() ? -1 : found->second, order};
@@ -259,14 +263,14 @@ std::string ScreenTextRules::describe(const SeenText& text)
 }
 
 std::vector<ScreenTextRules::SeenText> ScreenTextRules::seenTexts(const GsScreenRecorder& recorder,
-                                                                  FontSheets& sheets)
+                                                                  ScreenPictures& pictures)
 {
-    return seenTexts(recorder, frameOf(recorder, sheets), sheets);
+    return seenTexts(recorder, frameOf(recorder, pictures), pictures);
 }
 
 std::vector<ScreenTextRules::SeenText> ScreenTextRules::seenTexts(const GsScreenRecorder& recorder,
                                                                   const Frame& frame,
-                                                                  FontSheets& sheets)
+                                                                  ScreenPictures& pictures)
 {
     std::vector<SeenText> texts;
     for (const Print& print : recorder.prints())
@@ -277,7 +281,8 @@ std::vector<ScreenTextRules::SeenText> ScreenTextRules::seenTexts(const GsScreen
         for (const GsScreenRecorder::Glyph& glyph : print.glyphs)
         {
             Rect ink;
-            if (!print.font || !sheets.ink(*print.font, glyph, ink) || hidden(ink, text.at, frame))
+            if (!print.font || !pictures.ink(*print.font, glyph, ink) ||
+                hidden(ink, text.at, frame))
                 continue;
             (glyph.shadow ? text.shadowInk : text.ink).push_back(ink);
         }
@@ -292,16 +297,16 @@ std::vector<ScreenTextRules::SeenText> ScreenTextRules::seenTexts(const GsScreen
     return texts;
 }
 
-void ScreenTextRules::check(const GsScreenRecorder& recorder, FontSheets& sheets,
+void ScreenTextRules::check(const GsScreenRecorder& recorder, ScreenPictures& pictures,
                             const std::string& screen, ScreenFindings& findings)
 {
-    const Frame frame = frameOf(recorder, sheets);
-    const std::vector<SeenText> texts = seenTexts(recorder, frame, sheets);
+    const Frame frame = frameOf(recorder, pictures);
+    const std::vector<SeenText> texts = seenTexts(recorder, frame, pictures);
     for (const SeenText& text : texts)
     {
         checkScreenAndBox(text, screen, findings);
-        checkPanel(text, frame, sheets, screen, findings);
-        checkPictures(text, frame, sheets, screen, findings);
+        checkPanel(text, frame, pictures, screen, findings);
+        checkPictures(text, frame, pictures, screen, findings);
     }
     for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b)

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-class FontSheets;
+class ScreenPictures;
 class RcShader;
 class ScreenFindings;
 
@@ -66,14 +66,15 @@ public:
     };
 
     // Checks the frame the recorder holds; findings go to `findings` under `screen`.
-    static void check(const GsScreenRecorder& recorder, FontSheets& sheets,
+    static void check(const GsScreenRecorder& recorder, ScreenPictures& pictures,
                       const std::string& screen, ScreenFindings& findings);
 
-    static Frame frameOf(const GsScreenRecorder& recorder, FontSheets& sheets);
+    static Frame frameOf(const GsScreenRecorder& recorder, ScreenPictures& pictures);
     // The texts of the frame as a player sees them (prints with no visible ink left out).
-    static std::vector<SeenText> seenTexts(const GsScreenRecorder& recorder, FontSheets& sheets);
+    static std::vector<SeenText> seenTexts(const GsScreenRecorder& recorder,
+                                           ScreenPictures& pictures);
     static std::vector<SeenText> seenTexts(const GsScreenRecorder& recorder, const Frame& frame,
-                                           FontSheets& sheets);
+                                           ScreenPictures& pictures);
 
     static std::string describe(const SeenText& text);
 };

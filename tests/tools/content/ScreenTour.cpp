@@ -78,7 +78,7 @@ void ScreenTour::start(const std::string& locale, const std::string& label)
     // Each run starts without saves; one run saves and loads again.
     fs::remove_all(m_documents.path() + "/My Games");
     m_label = label;
-    m_sheets = FontSheets();
+    m_pictures = ScreenPictures();
     m_game = std::make_unique<InProcessGame>();
 }
 
@@ -90,7 +90,7 @@ bool ScreenTour::finish()
     const int exitCode = m_game->finish();
     const std::string out = m_game->output();
     m_game.reset();
-    m_sheets = FontSheets();
+    m_pictures = ScreenPictures();
     printFailures(out);
     // Every asset asked for and not found is logged as "missing <kind>: <name> (<who>)".
     for (const std::string& line : linesWith(out, "missing "))
@@ -187,8 +187,8 @@ BcState* ScreenTour::openMenu(const char* name)
 {
     BcState* menu = nullptr;
     until([&] { return (menu = menuTakingInput(name)) != nullptr; });
-    EXPECT_NE(menu, nullptr) << m_label << ": " << name << " never took input; the screens: "
-                             << stateChain();
+    EXPECT_NE(menu, nullptr) << m_label << ": " << name
+                             << " never took input; the screens: " << stateChain();
     return menu;
 }
 
@@ -228,7 +228,7 @@ void ScreenTour::visit(const std::string& screen)
 {
     const std::string name = screenName(screen);
     m_findings.visited(name);
-    ScreenTextRules::check(recorder(), m_sheets, name, m_findings);
+    ScreenTextRules::check(recorder(), m_pictures, name, m_findings);
 }
 
 void ScreenTour::visitOptions(const char* name, const std::string& screen)
@@ -249,17 +249,18 @@ void ScreenTour::visitOptions(const char* name, const std::string& screen)
 
 void ScreenTour::checkFonts()
 {
-    for (const char* path : {"scripts/fonts/ariel_12_bold_pc.font",
-                             "scripts/fonts/ariel_12_bold_save_pc.font",
-                             "scripts/fonts/ariel_10_bold.font", "scripts/fonts/player_title_font.font"})
+    for (const char* path :
+         {"scripts/fonts/ariel_12_bold_pc.font", "scripts/fonts/ariel_12_bold_save_pc.font",
+          "scripts/fonts/ariel_10_bold.font", "scripts/fonts/player_title_font.font"})
     {
         const GsFont* font = GsFontManager::instance()->find(path);
         if (!font)
         {
-            m_findings.add(ScreenFindings::kGlyphCells, m_label, std::string(path) + " is not loaded");
+            m_findings.add(ScreenFindings::kGlyphCells, m_label,
+                           std::string(path) + " is not loaded");
             continue;
         }
-        for (const std::string& fault : m_sheets.glyphsReadingOthers(*font))
+        for (const std::string& fault : m_pictures.glyphsReadingOthers(*font))
             m_findings.add(ScreenFindings::kGlyphCells, m_label, fault);
     }
 }

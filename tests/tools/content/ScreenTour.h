@@ -3,9 +3,9 @@
 #include "base/BcState.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
-#include "tests/tools/content/FontSheets.h"
 #include "tests/tools/content/InProcessGame.h"
 #include "tests/tools/content/ScreenFindings.h"
+#include "tests/tools/content/ScreenPictures.h"
 
 #include <functional>
 #include <memory>
@@ -96,7 +96,7 @@ public:
 
     const sys::HeadlessPresenter* shown() const;
     GsScreenRecorder& recorder() const;
-    FontSheets& sheets() { return m_sheets; }
+    ScreenPictures& pictures() { return m_pictures; }
     ScreenFindings& findings() { return m_findings; }
     const std::string& documents() const { return m_documents.path(); }
 
@@ -107,6 +107,6 @@ private:
     ScopedEnvironment m_environment;
     std::unique_ptr<InProcessGame> m_game;
     std::string m_label;
-    FontSheets m_sheets;
+    ScreenPictures m_pictures;
     std::vector<std::function<void()>> m_watchers;
 };

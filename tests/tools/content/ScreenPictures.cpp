@@ -1,4 +1,4 @@
-#include "tests/tools/content/FontSheets.h"
+#include "tests/tools/content/ScreenPictures.h"
 
 #include "render/RcLayerMap.h"
 #include "render/RcShader.h"
@@ -42,12 +42,12 @@ TexelSpan texels(float left, float top, float right, float bottom, uint32_t widt
 
 } // namespace
 
-bool FontSheets::Sheet::inked(int x, int y) const
+bool ScreenPictures::Sheet::inked(int x, int y) const
 {
     return coverage(image, x, y) > 0;
 }
 
-const FontSheets::Sheet& FontSheets::sheet(const GsFont& font)
+const ScreenPictures::Sheet& ScreenPictures::sheet(const GsFont& font)
 {
     auto found = m_sheets.find(&font);
     if (found != m_sheets.end())
@@ -57,7 +57,7 @@ const FontSheets::Sheet& FontSheets::sheet(const GsFont& font)
     return sheet;
 }
 
-const FontSheets::Sheet& FontSheets::picture(const RcShader* shader)
+const ScreenPictures::Sheet& ScreenPictures::picture(const RcShader* shader)
 {
     static const Sheet none;
     if (!shader || shader->layerCount() == 0)
@@ -79,7 +79,7 @@ const FontSheets::Sheet& FontSheets::picture(const RcShader* shader)
     return sheet;
 }
 
-FontSheets::Rect FontSheets::solid(const GsScreenRecorder::Quad& quad)
+ScreenPictures::Rect ScreenPictures::solid(const GsScreenRecorder::Quad& quad)
 {
     const Sheet& texture = picture(quad.shaderUsed);
     if (!texture.read)
@@ -105,8 +105,10 @@ FontSheets::Rect FontSheets::solid(const GsScreenRecorder::Quad& quad)
     // Texels to the quad, mirrored where the coordinates run backwards.
     const float across = (quad.rect.right - quad.rect.left) / (right - left);
     const float down = (quad.rect.bottom - quad.rect.top) / (bottom - top);
-    float sx0 = (static_cast<float>(x0) - left) * across, sx1 = (static_cast<float>(x1 + 1) - left) * across;
-    float sy0 = (static_cast<float>(y0) - top) * down, sy1 = (static_cast<float>(y1 + 1) - top) * down;
+    float sx0 = (static_cast<float>(x0) - left) * across,
+          sx1 = (static_cast<float>(x1 + 1) - left) * across;
+    float sy0 = (static_cast<float>(y0) - top) * down,
+          sy1 = (static_cast<float>(y1 + 1) - top) * down;
     if (quad.s0 > quad.s1)
     {
         const float width = quad.rect.right - quad.rect.left;
@@ -117,11 +119,13 @@ FontSheets::Rect FontSheets::solid(const GsScreenRecorder::Quad& quad)
         const float height = quad.rect.bottom - quad.rect.top;
         std::tie(sy0, sy1) = std::pair(height - sy1, height - sy0);
     }
-    return {std::max(quad.rect.left, quad.rect.left + sx0), std::max(quad.rect.top, quad.rect.top + sy0),
-            std::min(quad.rect.right, quad.rect.left + sx1), std::min(quad.rect.bottom, quad.rect.top + sy1)};
+    return {std::max(quad.rect.left, quad.rect.left + sx0),
+            std::max(quad.rect.top, quad.rect.top + sy0),
+            std::min(quad.rect.right, quad.rect.left + sx1),
+            std::min(quad.rect.bottom, quad.rect.top + sy1)};
 }
 
-bool FontSheets::ink(const GsFont& font, const GsScreenRecorder::Glyph& glyph, Rect& inked)
+bool ScreenPictures::ink(const GsFont& font, const GsScreenRecorder::Glyph& glyph, Rect& inked)
 {
     const Sheet& sheet = this->sheet(font);
     if (!sheet.read || glyph.s1 <= glyph.s0 || glyph.t1 <= glyph.t0)
@@ -146,18 +150,17 @@ bool FontSheets::ink(const GsFont& font, const GsScreenRecorder::Glyph& glyph, R
     const float down = (glyph.quad.bottom - glyph.quad.top) / ((glyph.t1 - glyph.t0) * h);
     inked.left = std::max(glyph.quad.left,
                           glyph.quad.left + (static_cast<float>(left) - glyph.s0 * w) * across);
-    inked.right = std::min(glyph.quad.right, glyph.quad.left +
-                                                 (static_cast<float>(right + 1) - glyph.s0 * w) *
-                                                     across);
-    inked.top = std::max(glyph.quad.top,
-                         glyph.quad.top + (static_cast<float>(top) - glyph.t0 * h) * down);
-    inked.bottom = std::min(glyph.quad.bottom, glyph.quad.top +
-                                                   (static_cast<float>(bottom + 1) - glyph.t0 * h) *
-                                                       down);
+    inked.right =
+        std::min(glyph.quad.right,
+                 glyph.quad.left + (static_cast<float>(right + 1) - glyph.s0 * w) * across);
+    inked.top =
+        std::max(glyph.quad.top, glyph.quad.top + (static_cast<float>(top) - glyph.t0 * h) * down);
+    inked.bottom = std::min(
+        glyph.quad.bottom, glyph.quad.top + (static_cast<float>(bottom + 1) - glyph.t0 * h) * down);
     return inked.right > inked.left && inked.bottom > inked.top;
 }
 
-double FontSheets::solidShare(const GsScreenRecorder::Quad& quad, const Rect& area)
+double ScreenPictures::solidShare(const GsScreenRecorder::Quad& quad, const Rect& area)
 {
     const Rect& r = quad.rect;
     const Rect cut{std::max(r.left, area.left), std::max(r.top, area.top),
@@ -170,8 +173,10 @@ double FontSheets::solidShare(const GsScreenRecorder::Quad& quad, const Rect& ar
     const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
     // Screen to texture: s runs from s0 at the left to s1 at the right, t from t0 at the top to
     // t1 at the bottom, and row 0 of the picture is t 1.
-    const auto sAt = [&](float x) { return quad.s0 + (quad.s1 - quad.s0) * (x - r.left) / (r.right - r.left); };
-    const auto tAt = [&](float y) { return quad.t0 + (quad.t1 - quad.t0) * (y - r.top) / (r.bottom - r.top); };
+    const auto sAt = [&](float x)
+    { return quad.s0 + (quad.s1 - quad.s0) * (x - r.left) / (r.right - r.left); };
+    const auto tAt = [&](float y)
+    { return quad.t0 + (quad.t1 - quad.t0) * (y - r.top) / (r.bottom - r.top); };
     const float sA = sAt(cut.left) * w, sB = sAt(cut.right) * w;
     const float rowA = (1.0f - tAt(cut.top)) * h, rowB = (1.0f - tAt(cut.bottom)) * h;
     const TexelSpan span = texels(std::min(sA, sB), std::min(rowA, rowB), std::max(sA, sB),
@@ -186,7 +191,7 @@ double FontSheets::solidShare(const GsScreenRecorder::Quad& quad, const Rect& ar
     return all == 0 ? 0.0 : static_cast<double>(solidTexels) / all;
 }
 
-std::vector<std::string> FontSheets::glyphsReadingOthers(const GsFont& font)
+std::vector<std::string> ScreenPictures::glyphsReadingOthers(const GsFont& font)
 {
     std::vector<std::string> faults;
     const Sheet& sheet = this->sheet(font);
@@ -233,9 +238,10 @@ std::vector<std::string> FontSheets::glyphsReadingOthers(const GsFont& font)
         const GsFontGlyph* glyph = font.glyph(code);
         if (!glyph)
             continue;
-        const TexelSpan span = texels(glyph->first.x * w - kFilterReach, glyph->first.y * h - kFilterReach,
-                                      glyph->second.x * w + kFilterReach,
-                                      glyph->second.y * h + kFilterReach, sheet.width, sheet.height);
+        const TexelSpan span =
+            texels(glyph->first.x * w - kFilterReach, glyph->first.y * h - kFilterReach,
+                   glyph->second.x * w + kFilterReach, glyph->second.y * h + kFilterReach,
+                   sheet.width, sheet.height);
         reads[code] = span;
         for (int y = span.y0; y < span.y1; ++y)
             for (int x = span.x0; x < span.x1; ++x)
@@ -263,8 +269,8 @@ std::vector<std::string> FontSheets::glyphsReadingOthers(const GsFont& font)
             }
         if (!fault.empty())
             faults.push_back(std::string(font.name().c_str()) + ", glyph " + std::to_string(code) +
-                             " (texels " + std::to_string(span.x0) + ".." + std::to_string(span.x1) +
-                             "):" + fault);
+                             " (texels " + std::to_string(span.x0) + ".." +
+                             std::to_string(span.x1) + "):" + fault);
     }
     return faults;
 }

@@ -13,7 +13,7 @@ class RcShader;
 // The pictures the game drew 2-D quads with, read from the files their shaders map: the sheets
 // of the fonts, to tell where a drawn glyph has ink and whether a glyph's quad reads only its
 // own ink, and the textures of panels and sprites, to tell which part of a quad is solid.
-class FontSheets
+class ScreenPictures
 {
 public:
     using Rect = GsScreenRecorder::Rect;
