@@ -259,8 +259,8 @@ void GsFont::recordScratch(GsScreenRecorder& recorder, float x, float y, float w
         PlacedGlyph placed;
         if (isWhite(code) || !found || !placeGlyph(*found, glyphX, glyphY, placed))
             return;
-        recorder.addGlyph(code, {placed.left, placed.top, placed.right, placed.bottom},
-                          placed.s0, placed.t0, placed.s1, placed.t1);
+        recorder.addGlyph(code, {placed.left, placed.top, placed.right, placed.bottom}, placed.s0,
+                          placed.t0, placed.s1, placed.t1);
     };
     if (state.shadowKind != 0)
     {
@@ -297,8 +297,14 @@ bool GsFont::placeGlyph(const GsFontGlyph& glyph, float x, float y, PlacedGlyph&
 {
     const float glyphWidth = static_cast<float>(glyph.width);
     const float glyphHeight = static_cast<float>(glyph.height);
-    placed = {x, y, x + glyphWidth, y + glyphHeight,
-              glyph.first.x, glyph.first.y, glyph.second.x, glyph.second.y};
+    placed = {x,
+              y,
+              x + glyphWidth,
+              y + glyphHeight,
+              glyph.first.x,
+              glyph.first.y,
+              glyph.second.x,
+              glyph.second.y};
     const GsFontPrintState& state = *m_printState;
     if (!state.clipEnabled)
         return true;

@@ -24,8 +24,8 @@ void tournamentTexts(Items& items)
     items[1] = {"Quick Game",      "Partie rapide",  "Partita veloce",
                 "Schnelles Spiel", "Partida rápida", "Snel spel"};
     items[2] = same("Grand Masters");
-    items[3] = {"Double In Classic",   "Classique double", "Classico doppio in",
-                "Double-In-Klassiker", "Clásico doble entrada",   "Dubbel-in klassieker"};
+    items[3] = {"Double In Classic",   "Classique double",      "Classico doppio in",
+                "Double-In-Klassiker", "Clásico doble entrada", "Dubbel-in klassieker"};
     items[4] = {"Open Championship",    "Championnat open",   "Campionato open",
                 "Offene Meisterschaft", "Campeonato abierto", "Open kampioenschap"};
     items[5] = {"301 Shootout", "Duel 301",  "Sfida 301",
@@ -176,8 +176,8 @@ void titleTexts(Items& items)
 // Hints shared by many screens.
 void hintTexts(Items& items)
 {
-    items[79] = {"Left/right to change", "Gauche/droite", "Sinistra/destra",
-                 "Links/rechts: ändern", "Izq./der.: cambiar",      "Links/rechts: wijzigen"};
+    items[79] = {"Left/right to change", "Gauche/droite",      "Sinistra/destra",
+                 "Links/rechts: ändern", "Izq./der.: cambiar", "Links/rechts: wijzigen"};
     items[102] = {"Select to confirm, cancel to go back.",
                   "Validez pour confirmer, annulez pour revenir.",
                   "Conferma per scegliere, Annulla per tornare.",

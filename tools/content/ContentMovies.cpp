@@ -205,9 +205,9 @@ ContentMovie rowMenu(const std::string& name, const std::string& stem,
     const int panel = movie.texture(Art::kPanel);
     const int bar = movie.texture(Art::kBar);
     Quads panels = menuBands(movie);
-    panels.push_back(around ? quad(panel, around->left, around->top, around->right, around->bottom)
-                            : quad(panel, left - 20, rows.front() - 30, right + 20,
-                                   rows.back() + 44));
+    panels.push_back(around
+                         ? quad(panel, around->left, around->top, around->right, around->bottom)
+                         : quad(panel, left - 20, rows.front() - 30, right + 20, rows.back() + 44));
     if (tracks.shown)
     {
         const int track = movie.texture(Art::kTrack);
@@ -246,8 +246,8 @@ std::vector<ContentMovie> flashMenus()
     // The party set-up: the choices on the left half (players, difficulty, control), the item
     // labels on the menu's arc at the right; one panel holds both.
     const Rect partyPanel{226, 150, 626, 364};
-    menus.push_back(rowMenu("PARTY_GAMES_OPTS_main", "option_", {218, 266, 320}, 240, 400, {},
-                            &partyPanel));
+    menus.push_back(
+        rowMenu("PARTY_GAMES_OPTS_main", "option_", {218, 266, 320}, 240, 400, {}, &partyPanel));
     return menus;
 }
 

@@ -83,8 +83,8 @@ ContentMovie tournamentBackground()
             const int white = movie.texture(Art::kWhite);
             const int panel = movie.texture(Art::kPanel);
             constexpr uint32_t kTint = 0xC0301010u;
-            return {quad(white, 0, 0, 640, 30, kTint),     quad(white, 0, 450, 640, 480, kTint),
-                    quad(white, 0, 30, 12, 450, kTint),    quad(white, 628, 30, 640, 450, kTint),
+            return {quad(white, 0, 0, 640, 30, kTint), quad(white, 0, 450, 640, 480, kTint),
+                    quad(white, 0, 30, 12, 450, kTint), quad(white, 628, 30, 640, 450, kTint),
                     quad(panel, 36, 92, 388, 370, 0xC0FFFFFFu)};
         });
 }
@@ -92,13 +92,13 @@ ContentMovie tournamentBackground()
 ContentMovie infoPanel(const std::string& name, float left, float top, float right, float bottom,
                        int sortOrder = -1)
 {
-    ContentMovie movie = loopingPanel(
-        name, "stop", "stop_loop", "close",
-        [=](ContentMovie& movie) -> Quads
-        { return {quad(movie.texture(Art::kPanel), left, top, right, bottom)}; });
+    ContentMovie panel =
+        loopingPanel(name, "stop", "stop_loop", "close",
+                     [=](ContentMovie& movie) -> Quads
+                     { return {quad(movie.texture(Art::kPanel), left, top, right, bottom)}; });
     if (sortOrder >= 0)
-        movie.setSortOrder(sortOrder);
-    return movie;
+        panel.setSortOrder(sortOrder);
+    return panel;
 }
 
 // A value indicator: label "ind_<first + k>" for each value k, each holding the marker of that

@@ -131,9 +131,9 @@ TEST_F(ContentPicturesReadBack, EveryGlyphReadsOnlyItsOwnCell)
     const GeneratedContent& content = GeneratedContent::instance();
     ScopedWorkingDirectory cwd(content.path());
     ScreenPictures sheets;
-    for (const char* path : {"scripts/fonts/ariel_12_bold_pc.font",
-                             "scripts/fonts/ariel_12_bold_save_pc.font",
-                             "scripts/fonts/ariel_10_bold.font", "scripts/fonts/player_title_font.font"})
+    for (const char* path :
+         {"scripts/fonts/ariel_12_bold_pc.font", "scripts/fonts/ariel_12_bold_save_pc.font",
+          "scripts/fonts/ariel_10_bold.font", "scripts/fonts/player_title_font.font"})
     {
         SCOPED_TRACE(path);
         GsFont* font = loadWritten(path);
@@ -185,8 +185,8 @@ TEST_F(ContentPicturesReadBack, EverySaveBoxScreenFitsItsTextBoxInTwoLines)
     ASSERT_NE(font, nullptr);
     // The lines of each screen, by "Memcard" item.
     const std::vector<std::vector<uint32_t>> screens = {
-        {10, 11}, {32, 7}, {18, 19, 7}, {42, 43, 20}, {8, 7},  {14, 7},  {28, 29, 7}, {30, 31},
-        {9, 7},   {16, 17, 7}, {36, 37}, {38, 39},    {41, 7}, {40, 7}, {12, 13}};
+        {10, 11}, {32, 7},     {18, 19, 7}, {42, 43, 20}, {8, 7},  {14, 7}, {28, 29, 7}, {30, 31},
+        {9, 7},   {16, 17, 7}, {36, 37},    {38, 39},     {41, 7}, {40, 7}, {12, 13}};
     StringTableManager* manager = StringTableManager::instance();
     manager->setLanguage(1);
     StringTable* memcard = manager->findOrLoad("Memcard");

@@ -131,8 +131,7 @@ void InProcessGame::waitForTest(SteppedWindow& window)
         switch (key.kind)
         {
         case Key::Kind::key:
-            window.post({key.down ? sys::WindowMessageType::keyDown
-                                  : sys::WindowMessageType::keyUp,
+            window.post({key.down ? sys::WindowMessageType::keyDown : sys::WindowMessageType::keyUp,
                          key.code, false});
             m_script += key.down ? " keydown " : " keyup ";
             m_script += std::to_string(key.code);
