@@ -10,6 +10,7 @@
 #include "render/RcShaderManager.h"
 #include "render/RcView.h"
 #include "scene/GsCamera.h"
+#include "scene/GsScreenRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -407,6 +408,10 @@ void GsFlashMovie::drawElements()
     const size_t count = std::min<size_t>(currentFrame->elementCount, m_elements.size());
     for (size_t i = 0; i < count; ++i)
         m_elements[i].draw();
+    if (GsScreenRecorder* recorder = GsScreenRecorder::active()) [[unlikely]]
+        for (size_t i = 0; i < count; ++i)
+            if (m_elements[i].shader)
+                recorder->addPanelElement(*this, static_cast<uint32_t>(i), m_elements[i]);
 
     // Later 3-D drawing goes on in the camera's view, or else in the view that was current.
     if (GsCamera* camera = BcDisplaySystem::instance()->camera())

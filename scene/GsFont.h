@@ -10,6 +10,7 @@
 class BcTokeniser;
 class GsBitmap;
 class GsFontPrintState;
+class GsScreenRecorder;
 class RcShader;
 
 // A bitmap font read from a ".font" script: a sheet (a bitmap) and, per character code, the
@@ -71,7 +72,27 @@ public:
     uint32_t glyphCount() const { return static_cast<uint32_t>(m_glyphs.size()); }
 
 private:
+    // Where a glyph drawn at (x, y) lands and the part of the sheet it shows.
+    struct PlacedGlyph
+    {
+        float left, top, right, bottom;
+        float s0, t0, s1, t1;
+    };
+
     void readGlyphBlock(BcTokeniser& tokeniser, int32_t code);
+    // The glyph's quad at (x, y), cut by the clip when it is on, as drawChar draws it; false
+    // when the clip leaves nothing of it. For the screen recorder: drawChar keeps its own copy
+    // of the cut, so that printing is as small as it was and is inlined where it runs.
+    bool placeGlyph(const GsFontGlyph& glyph, float x, float y, PlacedGlyph& placed) const;
+    // Calls place(code, x, y) for every character of the scratch text, laid out in
+    // `lineCount` lines, where printing draws it.
+    template <class Place>
+    void placeLines(float x, float y, float width, float height, uint32_t lineCount,
+                    Place place) const;
+    // Tells the screen recorder about the print of the scratch text just drawn: its box and
+    // the quad of every glyph of both passes.
+    void recordScratch(GsScreenRecorder& recorder, float x, float y, float width,
+                       float height) const;
     // Prints the scratch text: the shadow pass, then the text itself.
     void printScratch(float x, float y, float width, float height, float depth);
     void printLines(float x, float y, float width, float height, float depth);

@@ -9,6 +9,7 @@
 #include "scene/GsCamera.h"
 #include "scene/GsFontManager.h"
 #include "scene/GsFontPrintState.h"
+#include "scene/GsScreenRecorder.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -189,13 +190,14 @@ void GsFont::printScratch(float x, float y, float width, float height, float dep
         state.shadowKind = kind;
     }
     printLines(x, y, width, height, depth);
+    if (GsScreenRecorder* recorder = GsScreenRecorder::active()) [[unlikely]]
+        recordScratch(*recorder, x, y, width, height);
 }
 
-void GsFont::printLines(float x, float y, float width, float height, float depth)
+template <class Place>
+void GsFont::placeLines(float x, float y, float width, float height, uint32_t lineCount,
+                        Place place) const
 {
-    const uint32_t lineCount = layout(width);
-    if (!beginPrint())
-        return;
     const GsFontManager::Scratch& scratch = GsFontManager::instance()->scratch();
     const int32_t flags = m_printState->flags;
     const float lineHeight = static_cast<float>(m_maxHeight);
@@ -222,14 +224,52 @@ void GsFont::printLines(float x, float y, float width, float height, float depth
             // The blank that opens a wrapped line is not drawn.
             if (i == 0 && line > 0 && *p == ' ')
                 continue;
-            drawChar(*p, left + static_cast<float>(advance), lineTop, depth);
+            place(*p, left + static_cast<float>(advance), lineTop);
             if (*p != '\n')
                 advance += charWidth(*p);
         }
     }
+}
+
+void GsFont::printLines(float x, float y, float width, float height, float depth)
+{
+    const uint32_t lineCount = layout(width);
+    if (!beginPrint())
+        return;
+    placeLines(x, y, width, height, lineCount,
+               [this, depth](uint8_t code, float glyphX, float glyphY)
+               { drawChar(code, glyphX, glyphY, depth); });
     // Later 3-D drawing goes on in the camera's view.
     if (GsCamera* camera = BcDisplaySystem::instance()->camera())
         camera->apply();
+}
+
+void GsFont::recordScratch(GsScreenRecorder& recorder, float x, float y, float width,
+                           float height) const
+{
+    const GsFontPrintState& state = *m_printState;
+    recorder.beginPrint(*this, GsFontManager::instance()->scratch().text, x, y, width, height,
+                        state);
+    if (!m_bitmap || !m_bitmap->currentShader())
+        return;
+    const uint32_t lineCount = layout(width);
+    const auto record = [this, &recorder](uint8_t code, float glyphX, float glyphY)
+    {
+        const GsFontGlyph* found = glyph(code);
+        PlacedGlyph placed;
+        if (isWhite(code) || !found || !placeGlyph(*found, glyphX, glyphY, placed))
+            return;
+        recorder.addGlyph(code, {placed.left, placed.top, placed.right, placed.bottom}, placed.s0,
+                          placed.t0, placed.s1, placed.t1);
+    };
+    if (state.shadowKind != 0)
+    {
+        recorder.setShadowPass(true);
+        placeLines(x + state.shadowOffsetX, y + state.shadowOffsetY, width, height, lineCount,
+                   record);
+        recorder.setShadowPass(false);
+    }
+    placeLines(x, y, width, height, lineCount, record);
 }
 
 RcShader* GsFont::beginPrint() const
@@ -251,6 +291,53 @@ RcShader* GsFont::beginPrint() const
         shaders->newDrawEntry()->transform.setIdentity();
     batcher->beginBatch(shader, nullptr);
     return shader;
+}
+
+bool GsFont::placeGlyph(const GsFontGlyph& glyph, float x, float y, PlacedGlyph& placed) const
+{
+    const float glyphWidth = static_cast<float>(glyph.width);
+    const float glyphHeight = static_cast<float>(glyph.height);
+    placed = {x,
+              y,
+              x + glyphWidth,
+              y + glyphHeight,
+              glyph.first.x,
+              glyph.first.y,
+              glyph.second.x,
+              glyph.second.y};
+    const GsFontPrintState& state = *m_printState;
+    if (!state.clipEnabled)
+        return true;
+    const float clipRight = state.clipX + state.clipWidth;
+    const float clipBottom = state.clipY + state.clipHeight;
+    if (placed.right < state.clipX || placed.left > clipRight || placed.bottom < state.clipY ||
+        placed.top > clipBottom)
+        return false;
+    // Each cut side moves its texture coordinate by the same share of the glyph; the shares
+    // are of the whole glyph, so cutting both sides keeps the proportion.
+    const float sPerUnit = (placed.s1 - placed.s0) / glyphWidth;
+    const float tPerUnit = (placed.t1 - placed.t0) / glyphHeight;
+    if (placed.left < state.clipX)
+    {
+        placed.s0 -= (placed.left - state.clipX) * sPerUnit;
+        placed.left = state.clipX;
+    }
+    if (placed.right > clipRight)
+    {
+        placed.s1 -= (placed.right - clipRight) * sPerUnit;
+        placed.right = clipRight;
+    }
+    if (placed.top < state.clipY)
+    {
+        placed.t0 -= (placed.top - state.clipY) * tPerUnit;
+        placed.top = state.clipY;
+    }
+    if (placed.bottom > clipBottom)
+    {
+        placed.t1 -= (placed.bottom - clipBottom) * tPerUnit;
+        placed.bottom = clipBottom;
+    }
+    return true;
 }
 
 void GsFont::drawChar(uint8_t code, float x, float y, float depth) const

@@ -5,6 +5,7 @@
 #include "render/RcVertex.h"
 #include "render/RcView.h"
 #include "scene/GsBitmap.h"
+#include "scene/GsScreenRecorder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -162,6 +163,8 @@ void GsSprite::addQuad(const BcVector3 corners[4]) const
 
 void GsSprite::addQuad(const BcVector3 corners[4], const BcVector2 texCoords[4]) const
 {
+    if (GsScreenRecorder* recorder = GsScreenRecorder::active()) [[unlikely]]
+        recorder->addSprite(*this, corners, texCoords);
     const uint32_t colour = packedColour();
     RcVertex vertices[4] = {};
     for (int i = 0; i < 4; ++i)

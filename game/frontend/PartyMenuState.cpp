@@ -128,9 +128,11 @@ void PartyMenuState::setupTexts()
         modeDescriptions[static_cast<std::size_t>(mode)] =
             table->get(kFirstModeDescriptionItem + static_cast<uint32_t>(mode));
     title = table->get(kTitleItem);
-    itemTexts.assign(
+    // How to browse goes where every menu says what its options do, under the picture: on the
+    // menu's one option label it would stand on the logo.
+    itemTexts.clear();
+    descriptions.assign(
         1, BcString().format("%s\n%s", table->get(kBrowseItems[0]), table->get(kBrowseItems[1])));
-    descriptions.clear();
     extraLine = table->get(kExtraLineItem);
     showExtraLine = 1;
 }

@@ -24,8 +24,10 @@ constexpr uint32_t kExtraLineItem = 183;
 constexpr uint32_t kPromptItems[2] = {51, 52};
 constexpr uint32_t kControlOnItem = 190;
 constexpr uint32_t kControlOffItem = 191;
+// The control option's label, centred on this point: above the portrait's window (rows 200
+// to 355), which the portrait fills to its bottom row.
 constexpr float kControlX = 515.0f;
-constexpr float kControlY = 325.0f;
+constexpr float kControlY = 176.0f;
 
 // The biography: roster columns 2 to 6 of the slot's profile, the later four after their
 // "Menu" headings.

@@ -9,6 +9,7 @@
 #include "platform/OsActionMap.h"
 #include "scene/GsFlashMenu.h"
 #include "scene/GsFlashMovie.h"
+#include "scene/GsFont.h"
 #include "sound/SndDevice.h"
 
 #include <algorithm>
@@ -123,6 +124,29 @@ void SoundOptionsMenuState::setupTexts()
     }
     extraLine = table->get(kExtraLineItem);
     showExtraLine = 1;
+    for (int i = 0; i < kSliderCount; ++i)
+        sliderLabels[static_cast<std::size_t>(i)] = table->get(kSliderLabelItems[i]);
+}
+
+float SoundOptionsMenuState::sliderLabelY(int slider)
+{
+    // The indicators are placed kIndicatorStep apart in clip space: 240 units of the screen
+    // to one unit of it, y down.
+    return kSliderLabelY - kIndicatorStep * 240.0f * static_cast<float>(slider);
+}
+
+void SoundOptionsMenuState::render()
+{
+    ZezovMenuState::render();
+    ZezovTopState* top = ZezovTopState::game();
+    GsFont* font = top ? top->menuFont : nullptr;
+    if (!font || !flashMenu || flashMenu->inputState() != GsFlashMenu::kAcceptingInput)
+        return;
+    GsFontPrintState* previous = beginPrint(*font, {1.0f, 1.0f, 1.0f, 1.0f});
+    for (int i = 0; i < kSliderCount; ++i)
+        font->printText(kSliderLabelX, sliderLabelY(i), 0.0f, 0.0f, kTextDepth,
+                        sliderLabels[static_cast<std::size_t>(i)].c_str());
+    font->setPrintState(previous);
 }
 
 int32_t SoundOptionsMenuState::run()

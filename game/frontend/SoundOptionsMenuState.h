@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcPooledString.h"
+#include "base/BcString.h"
 #include "game/frontend/OptionsPageMenuState.h"
 
 #include <array>
@@ -31,6 +32,11 @@ public:
     static constexpr float kIndicatorStep = -0.21f;
     static constexpr uint32_t kTitleItem = 38;
     static constexpr uint32_t kQuestionItem = 179;
+    // "Menu" items naming the sliders, printed left of each slider on its row: the first row
+    // at kSliderLabelY, each further one as far below as the indicators are placed apart.
+    static constexpr uint32_t kSliderLabelItems[kSliderCount] = {63, 64, 65, 66, 67};
+    static constexpr float kSliderLabelX = 170.0f;
+    static constexpr float kSliderLabelY = 110.0f;
 
     // The mixing category of slider 0 to 4 (an empty text outside).
     static const char* category(int slider);
@@ -54,6 +60,11 @@ public:
     std::array<float, kSliderCount> saved{};
     // Written by the question: 1 once it was answered yes.
     int32_t confirmAnswer = 0;
+    // The sliders' names (kSliderLabelItems).
+    std::array<BcString, kSliderCount> sliderLabels;
+
+    // Where slider `slider`'s name is printed (virtual units, top left).
+    static float sliderLabelY(int slider);
 
 protected:
     void onFirstUpdate() override;
@@ -62,6 +73,8 @@ protected:
     int32_t run() override;
     void onLeaveStart() override;
     int32_t leaveStep() override;
+    // The menu's texts, then each slider's name, while the panel takes input.
+    void render() override;
 
 private:
     // Restarts indicator `slider` and lets it play up to the label of its level.

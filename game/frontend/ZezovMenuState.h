@@ -34,7 +34,9 @@ public:
     static constexpr float kTitleY = 50.0f;
     static constexpr float kDescriptionX = 50.0f;
     static constexpr float kDescriptionY = 375.0f;
-    static constexpr float kDescriptionWidth = 600.0f;
+    // The description wraps 50 short of the screen's right edge, as it starts 50 from the left:
+    // a wider box would let a line run past the screen.
+    static constexpr float kDescriptionWidth = 540.0f;
     static constexpr float kDescriptionHeight = 75.0f;
     static constexpr float kExtraLineStep = 45.0f;
 
@@ -58,7 +60,7 @@ public:
     void drawTitle();
     // itemTexts in white, then dimItemTexts in grey at the same positions.
     void drawItems();
-    // The current option's description in the 600 x 75 box at (50, 375 + descriptionOffset),
+    // The current option's description in the 540 x 75 box at (50, 375 + descriptionOffset),
     // then extraLine 45 lower when showExtraLine is 1.
     void drawDescription();
 

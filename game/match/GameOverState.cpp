@@ -16,6 +16,7 @@
 #include "platform/OsInputManager.h"
 #include "scene/GsFlashMovie.h"
 #include "scene/GsFont.h"
+#include "scene/GsFontPrintState.h"
 #include "scene/GsSprite.h"
 
 #include <algorithm>
@@ -220,7 +221,11 @@ void GameOverState::printTable() const
     const auto text = [&](const Box& box, const char* value)
     { font.printText(box.x, box.y, box.width, box.height, kTextDepth, value); };
     text(kFirstName, top->profiles[0]->secondName().c_str());
+    // The score's box starts inside the first name's: centred in it, the score stands clear of
+    // both names.
+    white.flags = GsFontPrintState::kCentre | GsFontPrintState::kTop;
     text(kScoreBox, texts[kScore].c_str());
+    white.flags = previous->flags;
     text(kSecondName, top->profiles[1]->secondName().c_str());
     text(kFooter, table->get(kFooterItem));
     for (int row = 0; row < kRowCount; ++row)

@@ -632,7 +632,17 @@ void PartyGameState::render()
     if (!m_boardDisplay)
         return;
     drawBackgroundAndBoard();
-    m_boardDisplay->draw();
+    // While the game is paused its menus stand over the board: the side panel's names and
+    // values would print through them.
+    if (!paused())
+        m_boardDisplay->draw();
+}
+
+bool PartyGameState::paused() const
+{
+    const BcState* play = currentChild();
+    const BcState* pause = play ? play->currentChild() : nullptr;
+    return pause && pause->name().equalsNoCase("PartyPauseState");
 }
 
 void PartyGameState::drawBackgroundAndBoard()

@@ -145,6 +145,8 @@ public:
     // The background sprite; the game-over state borrows it for its spinning highlight.
     GsSprite* backgroundSprite() const { return m_backgroundSprite.get(); }
     int32_t fourQuadrantBackground() const { return m_fourQuadrantBackground; }
+    // True while the play state's pause runs: the side panel is not drawn then.
+    bool paused() const;
 
     // ---- The chain of children.
     int32_t playAgainAnswer() const { return m_playAgain; }

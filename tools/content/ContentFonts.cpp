@@ -42,6 +42,12 @@ constexpr FontSpec kFonts[] = {
 constexpr int kFirstCode = 32;
 constexpr int kLastCode = 255;
 constexpr int kSheetWidth = 512;
+// The font reader adds this to s0 and s1 of every glyph as it reads them: the coordinates are
+// written that much lower, so that the glyph's quad reads exactly its cell.
+constexpr float kReaderShift = 0.005f;
+// Clear texels around every cell: a filtered sample at a quad's edge reads half a texel
+// beyond it, and a smaller screen a coarser mip level; neither may reach another glyph.
+constexpr int kCellGap = 3;
 constexpr uint32_t kInk = 0x00FFFFFFu; // white; coverage goes into alpha
 struct FaceDeleter
 {
@@ -103,7 +109,7 @@ bool writeFont(ContentOutput& out, FT_Face face, const FontSpec& spec)
     const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
     const int lineHeight = ascender - static_cast<int>(face->size->metrics.descender >> 6);
     std::vector<Cell> cells;
-    int x = 0, y = 0;
+    int x = kCellGap, y = kCellGap;
     for (int code = kFirstCode; code <= kLastCode; ++code)
     {
         if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_DEFAULT) != 0)
@@ -111,17 +117,17 @@ bool writeFont(ContentOutput& out, FT_Face face, const FontSpec& spec)
         Cell cell;
         cell.code = code;
         cell.advance = std::max(1, static_cast<int>((face->glyph->advance.x + 32) >> 6));
-        if (x + cell.advance > kSheetWidth)
+        if (x + cell.advance + kCellGap > kSheetWidth)
         {
-            x = 0;
-            y += lineHeight;
+            x = kCellGap;
+            y += lineHeight + kCellGap;
         }
         cell.x = x;
         cell.y = y;
-        x += cell.advance + 1; // a clear column keeps filtering off the neighbour
+        x += cell.advance + kCellGap;
         cells.push_back(cell);
     }
-    ContentImage sheet(kSheetWidth, nextPowerOfTwo(y + lineHeight), 0u);
+    ContentImage sheet(kSheetWidth, nextPowerOfTwo(y + lineHeight + kCellGap), 0u);
     tools::FontText font;
     font.name = spec.stem;
     const std::string base = std::string("scripts/fonts/") + spec.stem;
@@ -136,8 +142,8 @@ bool writeFont(ContentOutput& out, FT_Face face, const FontSpec& spec)
         blitGlyph(face->glyph, sheet, cell, lineHeight, ascender);
         tools::FontGlyphText glyph;
         glyph.code = cell.code;
-        glyph.s0 = static_cast<float>(cell.x) / width;
-        glyph.s1 = static_cast<float>(cell.x + cell.advance) / width;
+        glyph.s0 = static_cast<float>(cell.x) / width - kReaderShift;
+        glyph.s1 = static_cast<float>(cell.x + cell.advance) / width - kReaderShift;
         // Measured down from the top: the font draws with -t, which wraps onto the rows
         // counted up from the bottom that the texture keeps.
         glyph.t0 = static_cast<float>(cell.y) / height;

@@ -133,8 +133,9 @@ std::string arrowTexture()
 
 std::vector<ContentMatchMovies::Movie> ContentMatchMovies::movies()
 {
-    // The score panel spans the heading row (y 387) and the two players' rows (411, 435).
-    const Rect score{325.0f, 381.0f, 605.0f, 462.0f};
+    // The score panel spans the heading row (y 387) and the two players' rows (411, 435), and
+    // the remaining scores printed from x 578 to their last digit.
+    const Rect score{325.0f, 381.0f, 622.0f, 462.0f};
     return {
         {"setlegs_red_2",
          panel("hud_score_2", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},

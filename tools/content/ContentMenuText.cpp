@@ -24,8 +24,8 @@ void tournamentTexts(Items& items)
     items[1] = {"Quick Game",      "Partie rapide",  "Partita veloce",
                 "Schnelles Spiel", "Partida rápida", "Snel spel"};
     items[2] = same("Grand Masters");
-    items[3] = {"Double In Classic",   "Classique double départ", "Classico doppio in",
-                "Double-In-Klassiker", "Clásico doble entrada",   "Dubbel-in klassieker"};
+    items[3] = {"Double In Classic",   "Classique double",      "Classico doppio in",
+                "Double-In-Klassiker", "Clásico doble entrada", "Dubbel-in klassieker"};
     items[4] = {"Open Championship",    "Championnat open",   "Campionato open",
                 "Offene Meisterschaft", "Campeonato abierto", "Open kampioenschap"};
     items[5] = {"301 Shootout", "Duel 301",  "Sfida 301",
@@ -100,7 +100,7 @@ void venueTexts(Items& items)
                  "1.200 Plätze", "1.200 asientos", "1.200 plaatsen"};
     items[18] = same("Harbour Arena");
     items[19] = {"Big stage, bigger crowd",     "Grande scène, foule immense",
-                 "Grande palco, folla enorme",  "Große Bühne, noch mehr Fans",
+                 "Grande palco, folla enorme",  "Große Bühne, viele Fans",
                  "Gran escenario, más público", "Groot podium, groter publiek"};
     items[20] = {"5,000 seats",  "5 000 places",   "5.000 posti",
                  "5.000 Plätze", "5.000 asientos", "5.000 plaatsen"};
@@ -176,14 +176,14 @@ void titleTexts(Items& items)
 // Hints shared by many screens.
 void hintTexts(Items& items)
 {
-    items[79] = {"Left/right to change", "Gauche/droite : changer", "Sinistra/destra: cambia",
-                 "Links/rechts: ändern", "Izq./der.: cambiar",      "Links/rechts: wijzigen"};
-    items[102] = {"Press select to confirm or cancel to go back.",
+    items[79] = {"Left/right to change", "Gauche/droite",      "Sinistra/destra",
+                 "Links/rechts: ändern", "Izq./der.: cambiar", "Links/rechts: wijzigen"};
+    items[102] = {"Select to confirm, cancel to go back.",
                   "Validez pour confirmer, annulez pour revenir.",
-                  "Premi Conferma per scegliere o Annulla per tornare.",
+                  "Conferma per scegliere, Annulla per tornare.",
                   "Auswahl bestätigt, Abbrechen geht zurück.",
-                  "Pulsa Aceptar para confirmar o Cancelar para volver.",
-                  "Druk op Kiezen om te bevestigen of Annuleren om terug te gaan."};
+                  "Aceptar confirma, Cancelar vuelve.",
+                  "Kiezen bevestigt, Annuleren gaat terug."};
     items[183] = {
         "Select: choose     Cancel: back",        "Valider : choisir     Annuler : retour",
         "Conferma: scegli     Annulla: indietro", "Auswahl: wählen     Abbrechen: zurück",
@@ -261,9 +261,9 @@ void playerTexts(Items& items)
                   "Lanza con el medidor de fuerza o apunta como un pro sin él.",
                   "Gooi met de krachtmeter, of richt zonder als een pro."};
     items[89] = {"Type a name of up to eight letters, then choose Done.",
-                 "Tapez un nom de huit lettres au plus, puis choisissez Terminé.",
+                 "Tapez un nom de huit lettres au plus, puis Terminé.",
                  "Scrivi un nome di massimo otto lettere, poi scegli Fatto.",
-                 "Gib einen Namen mit bis zu acht Buchstaben ein und wähle Fertig.",
+                 "Name mit bis zu acht Buchstaben, dann Fertig.",
                  "Escribe un nombre de hasta ocho letras y elige Hecho.",
                  "Typ een naam van maximaal acht letters en kies Klaar."};
 }
@@ -290,12 +290,12 @@ void quickGameTexts(Items& items)
     items[23] = {"Favourite", "Préféré", "Preferito", "Lieblingsfeld", "Favorito", "Favoriet"};
     items[24] = {"Playing since", "Joue depuis", "Gioca dal",
                  "Spielt seit",   "Juega desde", "Speelt sinds"};
-    items[193] = {"Choose a player with up and down; left and right switch the power meter.",
-                  "Choisissez un joueur avec haut et bas ; gauche et droite changent la jauge.",
-                  "Scegli un giocatore con su e giù; sinistra e destra cambiano la barra.",
-                  "Wähle einen Spieler mit hoch und runter; links und rechts schalten die Anzeige.",
-                  "Elige un jugador con arriba y abajo; izquierda y derecha cambian el medidor.",
-                  "Kies een speler met omhoog en omlaag; links en rechts wisselen de meter."};
+    items[193] = {"Choose a player with up and down; left and right switch the meter.",
+                  "Haut et bas : le joueur ; gauche et droite : la jauge.",
+                  "Su e giù: il giocatore; sinistra e destra: la barra.",
+                  "Hoch und runter: der Spieler; links und rechts: die Anzeige.",
+                  "Arriba y abajo: el jugador; izquierda y derecha: el medidor.",
+                  "Omhoog en omlaag: de speler; links en rechts: de meter."};
     items[103] = {"The score each leg starts from.",       "Le score de départ de chaque manche.",
                   "Il punteggio di partenza di ogni leg.", "Die Startpunktzahl jedes Legs.",
                   "La puntuación inicial de cada pierna.", "De beginscore van elke leg."};
@@ -323,7 +323,7 @@ void quickGameTexts(Items& items)
                   "Scegli dove si gioca la partita con su e giù.",
                   "Wähle mit hoch und runter, wo gespielt wird.",
                   "Elige dónde se juega el partido con arriba y abajo.",
-                  "Kies met omhoog en omlaag waar de wedstrijd wordt gespeeld."};
+                  "Kies met omhoog en omlaag waar je speelt."};
 }
 
 // Options, sound options and control options.
@@ -336,6 +336,13 @@ void optionTexts(Items& items)
                   "Stelle die Lautstärke von Musik, Stimmen, Publikum und Effekten ein.",
                   "Ajusta el volumen de la música, las voces, el público y los efectos.",
                   "Stel het volume van muziek, stemmen, publiek en effecten in."};
+    // The sliders' names, left of each slider.
+    items[63] = {"Music", "Musique", "Musica", "Musik", "Música", "Muziek"};
+    items[64] = {"Commentator", "Commentateur", "Commentatore",
+                 "Kommentator", "Comentarista", "Commentator"};
+    items[65] = {"Announcer", "Annonceur", "Annunciatore", "Ansager", "Locutor", "Omroeper"};
+    items[66] = {"Crowd", "Public", "Pubblico", "Publikum", "Público", "Publiek"};
+    items[67] = {"Effects", "Effets", "Effetti", "Effekte", "Efectos", "Effecten"};
     items[185] = {"Music volume.",    "Volume de la musique.", "Volume della musica.",
                   "Musiklautstärke.", "Volumen de la música.", "Muziekvolume."};
     items[186] = {"Commentator volume.",       "Volume du commentateur.",
@@ -536,7 +543,7 @@ void statisticsTexts(Items& items)
                   "Pro Dart", "Por dardo",     "Per pijl"};
     items[176] = same("140+");
     items[177] = {"Per visit", "Par volée", "Per turno", "Pro Aufnahme", "Por turno", "Per beurt"};
-    items[178] = {"180s", "180", "180", "180er", "180", "180's"};
+    items[178] = {"180s", "180", "180", "180", "180", "180's"};
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tools/content/ContentOutput.h"
 #include "tools/content/ContentPanels.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -33,11 +34,18 @@ Quads join(Quads a, const Quads& b)
     return a;
 }
 
+// Where the description band starts: the menus print their description at y 375 (the accents
+// of capitals from 375), the tournament's round screen the lines of its rules down to 370 on
+// the panel above.
+constexpr float kBandTop = 372.0f;
+// The career's table runs lower; its description is printed 25 further down.
+constexpr float kCareerBandTop = 392.0f;
+
 // The title strip and the description band every menu prints on.
-Quads menuBands(ContentMovie& movie)
+Quads menuBands(ContentMovie& movie, float bandTop = kBandTop)
 {
     const int panel = movie.texture(Art::kPanel);
-    return {quad(panel, 40, 40, 420, 84), quad(panel, 40, 368, 612, 468)};
+    return {quad(panel, 40, 40, 420, 80), quad(panel, 40, bandTop, 612, 468)};
 }
 
 // Makes `movie` a flash menu: a short opening, one section per option (its label, a highlight
@@ -99,17 +107,24 @@ std::vector<ItemRow> itemRows(int n)
 }
 
 // "Menu_1" to "Menu_6": the options on an arc at the right, a bar behind the highlighted one.
+// The options' panel starts just left of the leftmost label, so that the panels the screens
+// show beside it (statistics, rankings, results) have the room up to there, and it ends above
+// the description band; the bars stay inside it.
 ContentMovie numberedMenu(int n)
 {
     ContentMovie movie("Menu_" + std::to_string(n));
     const int panel = movie.texture(Art::kPanel);
     const int bar = movie.texture(Art::kBar);
     const std::vector<ItemRow> rows = itemRows(n);
-    Quads panels = menuBands(movie);
-    panels.push_back(quad(panel, 360, rows.front().y - 24, 628, rows.back().y + 48));
+    Quads panels = menuBands(movie, n == 4 ? kCareerBandTop : kBandTop);
+    float left = rows.front().x;
+    for (const ItemRow& row : rows)
+        left = std::min(left, row.x);
+    panels.push_back(quad(panel, left - 10, rows.front().y - 10, 628, rows.back().y + 24));
     std::vector<Quads> highlights;
     for (const ItemRow& row : rows)
-        highlights.push_back({quad(bar, row.x - 16, row.y - 6, row.x + 200, row.y + 30, kGold)});
+        highlights.push_back(
+            {quad(bar, row.x - 8, row.y - 4, std::min(row.x + 200, 626.0f), row.y + 22, kGold)});
     return flashMenu(std::move(movie), numbered("option", n), panels, highlights);
 }
 
@@ -119,6 +134,8 @@ struct Rect
     float left, top, right, bottom;
 };
 
+// Without bands the arrows stand above and below the picture; with them, the description band
+// leaves no room below it, and they stand at its left, by its top and its bottom.
 ContentMovie pictureMenu(const std::string& name, Rect picture, const std::vector<Rect>& panelRects,
                          bool bands)
 {
@@ -133,9 +150,12 @@ ContentMovie pictureMenu(const std::string& name, Rect picture, const std::vecto
         panels.push_back(quad(panel, r.left, r.top, r.right, r.bottom));
     panels.push_back(quad(frame, left - 8, top - 8, right + 8, bottom + 8));
     const float middle = (left + right) / 2;
-    const Quads arrows = {
-        quad(arrow, middle - 14, top - 40, middle + 14, top - 12, kGold),
-        quad(arrowDown, middle - 14, bottom + 12, middle + 14, bottom + 40, kGold)};
+    const float beside = left - 24;
+    const Quads arrows =
+        bands ? Quads{quad(arrow, beside - 14, top, beside + 14, top + 28, kGold),
+                      quad(arrowDown, beside - 14, bottom - 28, beside + 14, bottom, kGold)}
+              : Quads{quad(arrow, middle - 14, top - 40, middle + 14, top - 12, kGold),
+                      quad(arrowDown, middle - 14, bottom + 12, middle + 14, bottom + 40, kGold)};
     return flashMenu(std::move(movie), {"menu"}, panels, {arrows});
 }
 
@@ -169,21 +189,30 @@ ContentMovie keyboardMenu()
                      {{quad(bar, 160, 146, 500, 152, kGold)}});
 }
 
-// Rows of settings with a bar behind the highlighted row.
-// `tracks` adds a slot at the right of each row where an indicator fills it.
+// Rows of settings with a bar behind the highlighted row, on a panel around the bars (or the
+// one given). `tracks` adds a slot on each row, [trackLeft, trackRight), that an indicator fills.
+struct Tracks
+{
+    bool shown = false;
+    float left = 0.0f, right = 0.0f;
+};
+
 ContentMovie rowMenu(const std::string& name, const std::string& stem,
-                     const std::vector<float>& rows, float left, float right, bool tracks)
+                     const std::vector<float>& rows, float left, float right, Tracks tracks,
+                     const Rect* around = nullptr)
 {
     ContentMovie movie(name);
     const int panel = movie.texture(Art::kPanel);
     const int bar = movie.texture(Art::kBar);
     Quads panels = menuBands(movie);
-    panels.push_back(quad(panel, left - 20, rows.front() - 30, right + 20, rows.back() + 44));
-    if (tracks)
+    panels.push_back(around
+                         ? quad(panel, around->left, around->top, around->right, around->bottom)
+                         : quad(panel, left - 20, rows.front() - 30, right + 20, rows.back() + 44));
+    if (tracks.shown)
     {
         const int track = movie.texture(Art::kTrack);
         for (float y : rows)
-            panels.push_back(quad(track, 296, y - 4, 504, y + 20));
+            panels.push_back(quad(track, tracks.left, y - 4, tracks.right, y + 20));
     }
     std::vector<Quads> highlights;
     for (float y : rows)
@@ -201,18 +230,24 @@ std::vector<ContentMovie> flashMenus()
     // The picture windows frame the rectangles the menus confine their pictures to, whose y
     // is measured up from the bottom of the screen: the portrait's (430, 125) 160 x 155, the
     // venue's (405, 133) 192 x 190 and the flag's (70, 138) 180 x 180.
+    // The player select's control label is printed centred on (515, 176), above the picture,
+    // on a strip of its own. The arrows stand left of the pictures, clear of the panels beside.
     menus.push_back(pictureMenu("PlayerSelect", {430, 200, 590, 355},
-                                {{80, 120, 362, 330}, {430, 312, 600, 342}}, true));
-    menus.push_back(pictureMenu("venue_select", {405, 157, 597, 347}, {{80, 130, 392, 232}}, true));
+                                {{80, 120, 362, 330}, {422, 160, 598, 190}}, true));
+    menus.push_back(pictureMenu("venue_select", {405, 157, 597, 347}, {{80, 130, 362, 232}}, true));
     menus.push_back(pictureMenu("language_select", {70, 162, 250, 342}, {}, false));
     // The quick-game rows: start score, double in, sets, legs.
-    menus.push_back(rowMenu("QUICK_GAME_main", "option_", {140, 191, 243, 293}, 220, 490, false));
-    // Five volume tracks where the indicators fill them.
+    menus.push_back(rowMenu("QUICK_GAME_main", "option_", {140, 191, 243, 293}, 220, 490, {}));
+    // Five volume tracks where the indicators fill them, the sliders' names left of them.
     std::vector<float> volumes;
     for (int i = 0; i < 5; ++i)
         volumes.push_back(110.0f + 50.4f * static_cast<float>(i));
-    menus.push_back(rowMenu("SOUND_OPTS_main", "option_", volumes, 180, 520, true));
-    menus.push_back(rowMenu("PARTY_GAMES_OPTS_main", "option_", {218, 266, 320}, 240, 400, false));
+    menus.push_back(rowMenu("SOUND_OPTS_main", "option_", volumes, 160, 560, {true, 336, 544}));
+    // The party set-up: the choices on the left half (players, difficulty, control), the item
+    // labels on the menu's arc at the right; one panel holds both.
+    const Rect partyPanel{226, 150, 626, 364};
+    menus.push_back(
+        rowMenu("PARTY_GAMES_OPTS_main", "option_", {218, 266, 320}, 240, 400, {}, &partyPanel));
     return menus;
 }
 

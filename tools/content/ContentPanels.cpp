@@ -20,6 +20,12 @@ constexpr uint32_t kGold = 0xFFFFC040u;
 constexpr int kBoxSortOrder = 50;
 // The "blend" order: above the menus' panels (at the default 16), under their texts (40).
 constexpr int kHighlightSortOrder = 20;
+// Just above the panels' default order (16): the tournament's and the career's screens' own
+// panels, over the background's backdrop. Panels of one sort order draw in the reverse order of
+// their loading, and the background loads first.
+constexpr int kScreenPanelSortOrder = 17;
+// Over the menus' panels and their highlight bars (16), under the texts (40).
+constexpr int kIndicatorSortOrder = 30;
 
 ContentQuad quad(int texture, float left, float top, float right, float bottom,
                  uint32_t colour = kWhite)
@@ -67,11 +73,34 @@ ContentMovie background(const std::string& name, uint32_t tint)
         });
 }
 
-ContentMovie infoPanel(const std::string& name, float left, float top, float right, float bottom)
+// The tournament's and the career's background: the borders, and a backdrop left of the menus
+// for the screens whose own panel does not play (a lost tournament's results). The screens'
+// own panels sort above it (kScreenPanelSortOrder) and lie on it.
+ContentMovie tournamentBackground()
 {
-    return loopingPanel(name, "stop", "stop_loop", "close",
-                        [=](ContentMovie& movie) -> Quads
-                        { return {quad(movie.texture(Art::kPanel), left, top, right, bottom)}; });
+    return loopingPanel(
+        "Menu_Tournament_BG", "bg_loop", "base_stop", nullptr,
+        [](ContentMovie& movie) -> Quads
+        {
+            const int white = movie.texture(Art::kWhite);
+            const int panel = movie.texture(Art::kPanel);
+            constexpr uint32_t kTint = 0xC0301010u;
+            return {quad(white, 0, 0, 640, 30, kTint), quad(white, 0, 450, 640, 480, kTint),
+                    quad(white, 0, 30, 12, 450, kTint), quad(white, 628, 30, 640, 450, kTint),
+                    quad(panel, 36, 92, 388, 370, 0xC0FFFFFFu)};
+        });
+}
+
+ContentMovie infoPanel(const std::string& name, float left, float top, float right, float bottom,
+                       int sortOrder = -1)
+{
+    ContentMovie panel =
+        loopingPanel(name, "stop", "stop_loop", "close",
+                     [=](ContentMovie& movie) -> Quads
+                     { return {quad(movie.texture(Art::kPanel), left, top, right, bottom)}; });
+    if (sortOrder >= 0)
+        panel.setSortOrder(sortOrder);
+    return panel;
 }
 
 // A value indicator: label "ind_<first + k>" for each value k, each holding the marker of that
@@ -107,19 +136,22 @@ std::vector<ContentMovie> indicators()
     std::vector<ContentMovie> movies;
     // Five sound sliders share one movie placed row by row; its blocks sit 92 pixels left of
     // the menu's tracks, which the placement makes up.
-    movies.push_back(
+    // They draw over the menu and its highlight, so the highlighted slider shows its level.
+    ContentMovie sliders =
         indicator("SOUND_OPTS_indicators", 0, 11,
                   [](ContentMovie& movie, int level) -> Quads
                   {
                       Quads blocks;
                       const int block = movie.texture(Art::kBlock);
                       for (int i = 0; i < level; ++i)
-                          blocks.push_back(quad(block, 209.0f + 20.0f * static_cast<float>(i), 110,
-                                                227.0f + 20.0f * static_cast<float>(i), 126));
+                          blocks.push_back(quad(block, 249.0f + 20.0f * static_cast<float>(i), 110,
+                                                267.0f + 20.0f * static_cast<float>(i), 126));
                       if (blocks.empty())
-                          blocks.push_back(quad(block, 209, 110, 211, 126, 0x40FFFFFFu));
+                          blocks.push_back(quad(block, 249, 110, 251, 126, 0x40FFFFFFu));
                       return blocks;
-                  }));
+                  });
+    sliders.setSortOrder(kIndicatorSortOrder);
+    movies.push_back(std::move(sliders));
     // The quick-game indicators are placed 0.105 below (score, double, legs) or above (sets)
     // where they are drawn, so they sit that far above or between their rows.
     movies.push_back(indicator("QUICK_GAME_incicators_score", 1, 10, boxAt(275, 80, 115, 34)));
@@ -127,6 +159,7 @@ std::vector<ContentMovie> indicators()
     movies.push_back(
         indicator("QUICK_GAME_incicators_setsandlegs", 1, 10, boxAt(244, 27.75f, 268, 13)));
     movies.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(292, 66, 218, 20)));
+    // Five pips under the players' choices, clear of the control label on the menu's arc.
     movies.push_back(indicator("PARTY_GAME_incicators_difficulty", 1, 8,
                                [](ContentMovie& movie, int value) -> Quads
                                {
@@ -135,9 +168,9 @@ std::vector<ContentMovie> indicators()
                                    const int track = movie.texture(Art::kTrack);
                                    for (int i = 0; i < 5; ++i)
                                    {
-                                       const float x = 280.0f + 30.0f * static_cast<float>(i);
+                                       const float x = 276.0f + 27.0f * static_cast<float>(i);
                                        pips.push_back(
-                                           quad(i <= value ? block : track, x, 262, x + 24, 286));
+                                           quad(i <= value ? block : track, x, 262, x + 22, 286));
                                    }
                                    return pips;
                                }));
@@ -328,12 +361,14 @@ std::vector<ContentMovie> ContentPanels::movies()
 {
     std::vector<ContentMovie> movies;
     movies.push_back(background("MenuBG", 0xC0101830u));
-    movies.push_back(background("Menu_Tournament_BG", 0xC0301010u));
+    movies.push_back(tournamentBackground());
     movies.push_back(background("PauseBG", 0x90000000u));
-    movies.push_back(infoPanel("menu_tournament_imformation", 36, 92, 362, 392));
-    movies.push_back(infoPanel("menu_career_imformation", 44, 95, 500, 400));
-    movies.push_back(infoPanel("TOURNAMENT_RESULTS_main", 36, 92, 560, 400));
-    movies.push_back(infoPanel("menu_pause_information", 30, 90, 370, 380));
+    // The screens' own panels, left of their menus' options and above their description bands.
+    movies.push_back(
+        infoPanel("menu_tournament_imformation", 36, 92, 388, 372, kScreenPanelSortOrder));
+    movies.push_back(infoPanel("menu_career_imformation", 36, 92, 388, 390, kScreenPanelSortOrder));
+    movies.push_back(infoPanel("TOURNAMENT_RESULTS_main", 36, 92, 410, 370, kScreenPanelSortOrder));
+    movies.push_back(infoPanel("menu_pause_information", 30, 90, 398, 370));
     movies.push_back(infoPanel("TROPHY_SCREEN_main", 110, 90, 420, 360));
     movies.push_back(loopingPanel("CONTROL_OPTS_main", "stop", "stop_loop", "close",
                                   [](ContentMovie& movie) -> Quads

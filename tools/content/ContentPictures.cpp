@@ -187,7 +187,8 @@ void writePortraits(ContentOutput& out, ContentLettering& lettering)
     }
 }
 
-// A round badge in the game's colour with its name across it, one per game and language.
+// A round badge in the game's colour with its name across it, one per game and language. The
+// party menus show them over their panels: they sort above them, as the portraits do.
 void writePartyLogos(ContentOutput& out, ContentLettering& lettering)
 {
     for (int language = 0; language < 6; ++language)
@@ -204,7 +205,7 @@ void writePartyLogos(ContentOutput& out, ContentLettering& lettering)
             write(out, image,
                   std::string("Resources/PartyGames/Logos/logo_") + kPartyGames[game] +
                       kLanguageSuffixes[language] + ".shader",
-                  true);
+                  true, kPortraitSortOrder);
         }
 }
 

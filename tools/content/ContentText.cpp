@@ -71,14 +71,14 @@ static_assert(std::size(kCreditedNames) == kProfessionals && std::size(kCountrie
 // "ZezovGame": the match, its statistics and the tournament and career screens. Items the
 // game does not read stay empty.
 const Item kZezovGame[] = {
+    // The result screen's title, "<0> <tournament> <1>" or "<2> <tournament> <3>": one line on
+    // the title strip, nothing after the name (the blank before it would stand alone).
     /* 0 */ {"You have won the", "Vous avez remporté le", "Hai vinto il", "Du hast gewonnen:",
              "Has ganado el", "Je hebt gewonnen:"},
-    /* 1 */ {"!", " !", "!", "!", "!", "!"},
+    /* 1 */ {""},
     /* 2 */ {"You are out of the", "Vous êtes éliminé du", "Sei fuori dal", "Du bist raus:",
              "Estás fuera del", "Je ligt uit het"},
-    /* 3 */ {". Better luck next time.", ". Ce sera pour la prochaine fois.",
-             ". Andrà meglio la prossima volta.", ". Beim nächsten Mal klappt es.",
-             ". Más suerte la próxima vez.", ". Volgende keer beter."},
+    /* 3 */ {""},
     /* 4 */ {"Continue", "Continuer", "Continua", "Weiter", "Continuar", "Verder"},
     /* 5 */ {"Return to the menus.", "Retour aux menus.", "Torna ai menu.", "Zurück zu den Menüs.",
              "Volver a los menús.", "Terug naar de menu's."},
@@ -210,7 +210,8 @@ std::vector<Item> creditsItems()
 }
 
 // "Memcard": the lines of the save and load dialogue's screens, by item number; items the
-// dialogue does not show stay empty.
+// dialogue does not show stay empty. The dialogue joins a screen's lines as they stand: a
+// line that another follows ends with a blank.
 std::vector<Item> memcardItems()
 {
     std::vector<Item> items(44, same(""));
@@ -219,81 +220,86 @@ std::vector<Item> memcardItems()
     const Item dontSwitchOff = {"Do not switch off the computer.", "N'éteignez pas l'ordinateur.",
                                 "Non spegnere il computer.", "Schalte den Computer nicht aus.",
                                 "No apagues el ordenador.", "Zet de computer niet uit."};
-    items[7] = {"Press select to continue.", "Appuyez sur Valider pour continuer.",
-                "Premi Conferma per continuare.", "Drücke Auswahl, um fortzufahren.",
-                "Pulsa Aceptar para continuar.", "Druk op Kiezen om verder te gaan."};
-    items[8] = {"The game was loaded.", "La partie a été chargée.", "La partita è stata caricata.",
-                "Das Spiel wurde geladen.", "La partida se ha cargado.", "Het spel is geladen."};
-    items[9] = {"The game was saved.", "La partie a été sauvegardée.", "La partita è stata salvata.",
-                "Das Spiel wurde gespeichert.", "La partida se ha guardado.", "Het spel is opgeslagen."};
-    items[10] = {"Checking the save folder...", "Vérification du dossier de sauvegarde...",
-                 "Controllo della cartella dei salvataggi...", "Speicherordner wird geprüft...",
-                 "Comprobando la carpeta de guardado...", "De opslagmap wordt gecontroleerd..."};
+    items[7] = {"Press select to continue.",
+                 "Validez pour continuer.",
+                 "Premi Conferma per continuare.",
+                 "Weiter mit Auswahl.",
+                 "Pulsa Aceptar para continuar.",
+                 "Kies om verder te gaan."};
+    items[8] = {"The game was loaded. ", "La partie a été chargée. ", "La partita è stata caricata. ",
+                "Das Spiel wurde geladen. ", "La partida se ha cargado. ", "Het spel is geladen. "};
+    items[9] = {"The game was saved. ", "La partie a été sauvegardée. ", "La partita è stata salvata. ",
+                "Das Spiel wurde gespeichert. ", "La partida se ha guardado. ", "Het spel is opgeslagen. "};
+    items[10] = {"Checking the save folder... ", "Vérification du dossier de sauvegarde... ",
+                 "Controllo della cartella dei salvataggi... ", "Speicherordner wird geprüft... ",
+                 "Comprobando la carpeta de guardado... ", "De opslagmap wordt gecontroleerd... "};
     items[11] = pleaseWait;
-    items[12] = {"Loading...", "Chargement...", "Caricamento...", "Wird geladen...", "Cargando...",
-                 "Bezig met laden..."};
+    items[12] = {"Loading... ", "Chargement... ", "Caricamento... ", "Wird geladen... ", "Cargando... ",
+                 "Bezig met laden... "};
     items[13] = dontSwitchOff;
-    items[14] = {"The saved game could not be loaded.", "Impossible de charger la sauvegarde.",
-                 "Impossibile caricare il salvataggio.", "Der Spielstand konnte nicht geladen werden.",
-                 "No se pudo cargar la partida guardada.", "Het opgeslagen spel kon niet worden geladen."};
-    items[16] = {"The game could not be saved.", "Impossible de sauvegarder la partie.",
-                 "Impossibile salvare la partita.", "Das Spiel konnte nicht gespeichert werden.",
-                 "No se pudo guardar la partida.", "Het spel kon niet worden opgeslagen."};
-    items[17] = {"Check that the disk has room and can be written to.",
-                 "Vérifiez que le disque a de la place et accepte l'écriture.",
-                 "Controlla che il disco abbia spazio e sia scrivibile.",
-                 "Prüfe, ob die Festplatte Platz hat und beschreibbar ist.",
-                 "Comprueba que el disco tenga espacio y admita escritura.",
-                 "Controleer of de schijf ruimte heeft en beschrijfbaar is."};
-    items[18] = {"There is not enough room to save.", "Il n'y a pas assez de place pour sauvegarder.",
-                 "Non c'è abbastanza spazio per salvare.", "Zum Speichern ist nicht genug Platz.",
-                 "No hay espacio suficiente para guardar.", "Er is niet genoeg ruimte om op te slaan."};
-    items[19] = {"Free some disk space and try again.", "Libérez de l'espace et réessayez.",
-                 "Libera spazio sul disco e riprova.", "Gib Speicherplatz frei und versuche es erneut.",
-                 "Libera espacio en el disco y vuelve a intentarlo.",
-                 "Maak schijfruimte vrij en probeer het opnieuw."};
+    items[14] = {"The saved game could not be loaded. ", "Impossible de charger la sauvegarde. ",
+                 "Impossibile caricare il salvataggio. ", "Der Spielstand konnte nicht geladen werden. ",
+                 "No se pudo cargar la partida guardada. ", "Het opgeslagen spel kon niet worden geladen. "};
+    items[16] = {"The game could not be saved. ", "Impossible de sauvegarder la partie. ",
+                 "Impossibile salvare la partita. ", "Das Spiel konnte nicht gespeichert werden. ",
+                 "No se pudo guardar la partida. ", "Het spel kon niet worden opgeslagen. "};
+    items[17] = {"Check the disk and try again. ",
+                 "Vérifiez le disque et réessayez. ",
+                 "Controlla il disco e riprova. ",
+                 "Prüfe die Festplatte. ",
+                 "Revisa el disco y reinténtalo. ",
+                 "Controleer de schijf. "};
+    items[18] = {"There is not enough room to save. ", "Il n'y a pas assez de place pour sauvegarder. ",
+                 "Non c'è abbastanza spazio per salvare. ", "Nicht genug Platz zum Speichern. ",
+                 "No hay espacio suficiente para guardar. ", "Er is niet genoeg ruimte om op te slaan. "};
+    items[19] = {"Free some disk space. ",
+                 "Libérez de l'espace disque. ",
+                 "Libera spazio sul disco. ",
+                 "Gib Speicherplatz frei. ",
+                 "Libera espacio en el disco. ",
+                 "Maak schijfruimte vrij. "};
     items[20] = {"Do you want to overwrite it?", "Voulez-vous l'écraser ?", "Vuoi sovrascriverlo?",
                  "Möchtest du ihn überschreiben?", "¿Quieres sobrescribirla?", "Wil je het overschrijven?"};
-    items[28] = {"No saved game was found.", "Aucune sauvegarde trouvée.", "Nessun salvataggio trovato.",
-                 "Kein Spielstand gefunden.", "No se encontró ninguna partida guardada.",
-                 "Geen opgeslagen spel gevonden."};
-    items[29] = {"Save a game first to continue it later.",
-                 "Sauvegardez d'abord une partie pour la reprendre plus tard.",
-                 "Salva prima una partita per riprenderla più tardi.",
-                 "Speichere zuerst ein Spiel, um es später fortzusetzen.",
-                 "Guarda primero una partida para continuarla más tarde.",
-                 "Sla eerst een spel op om het later voort te zetten."};
-    items[30] = {"Saving...", "Sauvegarde en cours...", "Salvataggio in corso...",
-                 "Wird gespeichert...", "Guardando...", "Bezig met opslaan..."};
+    items[28] = {"No saved game was found. ", "Aucune sauvegarde trouvée. ", "Nessun salvataggio trovato. ",
+                 "Kein Spielstand gefunden. ", "No hay ninguna partida guardada. ",
+                 "Geen opgeslagen spel gevonden. "};
+    items[29] = {"Save a game first. ",
+                 "Sauvegardez d'abord une partie. ",
+                 "Salva prima una partita. ",
+                 "Speichere zuerst ein Spiel. ",
+                 "Guarda primero una partida. ",
+                 "Sla eerst een spel op. "};
+    items[30] = {"Saving... ", "Sauvegarde en cours... ", "Salvataggio in corso... ",
+                 "Wird gespeichert... ", "Guardando... ", "Bezig met opslaan... "};
     items[31] = dontSwitchOff;
-    items[32] = {"The save folder cannot be used.", "Le dossier de sauvegarde est inutilisable.",
-                 "La cartella dei salvataggi non è utilizzabile.",
-                 "Der Speicherordner ist nicht nutzbar.",
-                 "No se puede usar la carpeta de guardado.", "De opslagmap kan niet worden gebruikt."};
-    items[36] = {"The save folder is not ready.", "Le dossier de sauvegarde n'est pas prêt.",
-                 "La cartella dei salvataggi non è pronta.", "Der Speicherordner ist nicht bereit.",
-                 "La carpeta de guardado no está lista.", "De opslagmap is niet gereed."};
+    items[32] = {"The save folder cannot be used. ", "Le dossier de sauvegarde est inutilisable. ",
+                 "La cartella dei salvataggi non è utilizzabile. ",
+                 "Der Speicherordner ist nicht nutzbar. ",
+                 "No se puede usar la carpeta de guardado. ", "De opslagmap kan niet worden gebruikt. "};
+    items[36] = {"The save folder is not ready. ", "Le dossier de sauvegarde n'est pas prêt. ",
+                 "La cartella dei salvataggi non è pronta. ", "Der Speicherordner ist nicht bereit. ",
+                 "La carpeta de guardado no está lista. ", "De opslagmap is niet gereed. "};
     items[37] = {"Prepare it now?", "Le préparer maintenant ?", "Prepararla adesso?",
                  "Jetzt vorbereiten?", "¿Prepararla ahora?", "Nu gereedmaken?"};
-    items[38] = {"Preparing the save folder...", "Préparation du dossier de sauvegarde...",
-                 "Preparazione della cartella dei salvataggi...", "Speicherordner wird vorbereitet...",
-                 "Preparando la carpeta de guardado...", "De opslagmap wordt gereedgemaakt..."};
+    items[38] = {"Preparing the save folder... ", "Préparation du dossier de sauvegarde... ",
+                 "Preparazione della cartella dei salvataggi... ", "Speicherordner wird vorbereitet... ",
+                 "Preparando la carpeta de guardado... ", "De opslagmap wordt gereedgemaakt... "};
     items[39] = pleaseWait;
-    items[40] = {"The save folder could not be prepared.",
-                 "Impossible de préparer le dossier de sauvegarde.",
-                 "Impossibile preparare la cartella dei salvataggi.",
-                 "Der Speicherordner konnte nicht vorbereitet werden.",
-                 "No se pudo preparar la carpeta de guardado.",
-                 "De opslagmap kon niet worden gereedgemaakt."};
-    items[41] = {"The save folder is ready.", "Le dossier de sauvegarde est prêt.",
-                 "La cartella dei salvataggi è pronta.", "Der Speicherordner ist bereit.",
-                 "La carpeta de guardado está lista.", "De opslagmap is gereed."};
-    items[42] = {"A saved game already exists.", "Une sauvegarde existe déjà.",
-                 "Esiste già un salvataggio.", "Es gibt bereits einen Spielstand.",
-                 "Ya existe una partida guardada.", "Er bestaat al een opgeslagen spel."};
-    items[43] = {"Its progress will be replaced.", "Sa progression sera remplacée.",
-                 "I suoi progressi verranno sostituiti.", "Sein Fortschritt wird ersetzt.",
-                 "Su progreso será reemplazado.", "De voortgang ervan wordt vervangen."};
+    items[40] = {"The save folder could not be prepared. ",
+                 "Impossible de préparer le dossier de sauvegarde. ",
+                 "Impossibile preparare la cartella dei salvataggi. ",
+                 "Der Speicherordner konnte nicht vorbereitet werden. ",
+                 "No se pudo preparar la carpeta de guardado. ",
+                 "De opslagmap kon niet worden gereedgemaakt. "};
+    items[41] = {"The save folder is ready. ", "Le dossier de sauvegarde est prêt. ",
+                 "La cartella dei salvataggi è pronta. ", "Der Speicherordner ist bereit. ",
+                 "La carpeta de guardado está lista. ", "De opslagmap is gereed. "};
+    items[42] = {"A saved game already exists. ", "Une sauvegarde existe déjà. ",
+                 "Esiste già un salvataggio. ", "Es gibt bereits einen Spielstand. ",
+                 "Ya existe una partida guardada. ", "Er bestaat al een opgeslagen spel. "};
+    items[43] = {"Its progress will be replaced. ", "Sa progression sera remplacée. ",
+                 "I suoi progressi verranno sostituiti. ", "Sein Fortschritt wird ersetzt. ",
+                 "Su progreso será reemplazado. ", "De voortgang ervan wordt vervangen. "};
     return items;
 }
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -219,6 +219,29 @@ TEST_F(OptionsMenuTest, CancelPutsBackTheExactVolumesAndYesWritesTheLevels)
         // To the main menu for the next case.
         frontEnd->previousMenu();
         frontEnd->currentChild()->requestLeave();
+    }
+}
+
+// Each slider is named on its row, left of the indicators: "Menu" items 63 to 67, one row as
+// far below the last as the indicators are placed apart (0.21 of clip space, 50.4 units).
+TEST_F(OptionsMenuTest, EachSliderIsNamedOnItsRow)
+{
+    SoundOptionsMenuState* sound = openSound();
+    ASSERT_NE(sound, nullptr);
+    tick();
+    const auto glyphs = glyphsOf(0xFFFFFFFFu);
+    for (int slider = 0; slider < SoundOptionsMenuState::kSliderCount; ++slider)
+    {
+        SCOPED_TRACE(slider);
+        EXPECT_EQ(sound->sliderLabels[static_cast<size_t>(slider)],
+                  ("L1-" + std::to_string(63 + slider)).c_str());
+        const float y = 110.0f + 50.4f * static_cast<float>(slider);
+        EXPECT_FLOAT_EQ(SoundOptionsMenuState::sliderLabelY(slider), y);
+        // "L1-6x": five glyphs from (170, y).
+        int onRow = 0;
+        for (const auto& [gx, gy] : glyphs)
+            onRow += gy == std::round(y) && gx >= 170.0f && gx < 300.0f;
+        EXPECT_EQ(onRow, 5);
     }
 }
 

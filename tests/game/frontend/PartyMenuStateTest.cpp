@@ -156,8 +156,10 @@ TEST_F(PartyMenuTest, TextsComeFromTheMenuTable)
     start(2);
     PartyMenuState* m = menu();
     EXPECT_STREQ(m->title.c_str(), "L2-30");
-    ASSERT_EQ(m->itemTexts.size(), 1u);
-    EXPECT_STREQ(m->itemTexts[0].c_str(), "L2-94\nL2-95");
+    // How to browse is the menu's description, not a label on its one option.
+    EXPECT_TRUE(m->itemTexts.empty());
+    ASSERT_EQ(m->descriptions.size(), 1u);
+    EXPECT_STREQ(m->descriptions[0].c_str(), "L2-94\nL2-95");
     for (int32_t mode = 0; mode < 15; ++mode)
         EXPECT_EQ(m->modeDescriptions[static_cast<std::size_t>(mode)],
                   ("L2-" + std::to_string(126 + mode)).c_str());
@@ -171,6 +173,16 @@ TEST_F(PartyMenuTest, TextsComeFromTheMenuTable)
     for (const auto& [x, y] : white)
         inBox += x >= 90.0f && x < 340.0f && y >= 140.0f && y < 340.0f;
     EXPECT_EQ(inBox, 6);
+    // How to browse: its ten glyphs in the description band under the picture, none of them
+    // on the logo's window (403 to 595 across, 157 to 347 down).
+    int inBand = 0, onLogo = 0;
+    for (const auto& [x, y] : white)
+    {
+        inBand += x >= 50.0f && x < 590.0f && y >= 375.0f && y < 415.0f;
+        onLogo += x >= 403.0f && x < 595.0f && y >= 157.0f && y < 347.0f;
+    }
+    EXPECT_EQ(inBand, 10);
+    EXPECT_EQ(onLogo, 0);
 }
 
 TEST_F(PartyMenuTest, OneKeySlidesOneModeInsideTheLogoWindowWrappingAtBothEnds)

@@ -2,6 +2,7 @@
 
 #include "tests/game/frontend/MenuTestSupport.h"
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -164,6 +165,28 @@ TEST_F(MenuBaseTest, TheHighlightedOptionsDescriptionAndTheExtraLinePrintInTheir
         BcState::destroy(root);
         root = nullptr;
     }
+}
+
+// The description wraps 540 units wide, so that it ends 50 short of the screen's right edge
+// as it starts 50 from its left: ten words of 50 units with blanks of 10 take 590, and the
+// tenth goes to the second line.
+TEST_F(MenuBaseTest, ALongDescriptionWrapsInsideTheScreen)
+{
+    std::string words;
+    for (int word = 0; word < 10; ++word)
+        words += word == 0 ? "DDDDD" : " DDDDD";
+    openMenu(ZezovTopState::kMenu3,
+             [&](TestMenu& m) { m.descriptions.assign(1, BcString(words.c_str())); });
+    tick();
+    const Glyphs glyphs = glyphsOf(kWhite);
+    ASSERT_EQ(glyphs.size(), 50u);
+    int secondLine = 0;
+    for (const auto& [x, y] : glyphs)
+    {
+        EXPECT_LE(x + kGlyphWidth, 590.0f) << x;
+        secondLine += y == 375.0f + kGlyphHeight;
+    }
+    EXPECT_EQ(secondLine, 5);
 }
 
 TEST_F(MenuBaseTest, NothingIsPrintedWhileThePanelOpensOrCloses)

@@ -12,6 +12,7 @@
 #include "tests/scene/ScreenTestSupport.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tests/tools/content/ScreenPictures.h"
 #include "world/GsGameSettings.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -120,6 +123,27 @@ TEST_F(ContentPicturesReadBack, FontsHoldEveryCodeAndEveryPictureMapsATexture)
     EXPECT_FALSE(errorLogged());
 }
 
+// Every glyph of every font, as the game reads the font, draws only its own ink: the texels its
+// quad can read (filtered, as the reader shifts it) hold whole shapes of ink that no other
+// glyph's quad reads.
+TEST_F(ContentPicturesReadBack, EveryGlyphReadsOnlyItsOwnCell)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    ScreenPictures sheets;
+    for (const char* path :
+         {"scripts/fonts/ariel_12_bold_pc.font", "scripts/fonts/ariel_12_bold_save_pc.font",
+          "scripts/fonts/ariel_10_bold.font", "scripts/fonts/player_title_font.font"})
+    {
+        SCOPED_TRACE(path);
+        GsFont* font = loadWritten(path);
+        ASSERT_NE(font, nullptr);
+        const std::vector<std::string> faults = sheets.glyphsReadingOthers(*font);
+        EXPECT_TRUE(faults.empty()) << faults.size() << " glyphs, the first: " << faults.front();
+    }
+    EXPECT_FALSE(errorLogged());
+}
+
 // The roster's names (the human's default name and the professionals', "Players" items 12 to
 // 22) in every language fit on one line of the 200-pixel name boxes in the menu font: the
 // ranking table's rows, 22.9 pixels apart, and the round screen's opponent box.
@@ -144,6 +168,47 @@ TEST_F(ContentPicturesReadBack, EveryRosterNameFitsANameBoxOnOneLine)
                 width += font->charWidth(static_cast<uint8_t>(c));
             EXPECT_FALSE(name.empty()) << item;
             EXPECT_LT(width, 200) << item << " \"" << name << "\"";
+        }
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(errorLogged());
+}
+
+// Every screen of the save and load box, its lines joined as the box joins them, fits the
+// box's text box (460 wide, 50 high: two lines of the box font) in every language, each line
+// apart from the next.
+TEST_F(ContentPicturesReadBack, EverySaveBoxScreenFitsItsTextBoxInTwoLines)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    GsFont* font = loadWritten("scripts/fonts/ariel_12_bold_save_pc.font");
+    ASSERT_NE(font, nullptr);
+    // The lines of each screen, by "Memcard" item.
+    const std::vector<std::vector<uint32_t>> screens = {
+        {10, 11}, {32, 7},     {18, 19, 7}, {42, 43, 20}, {8, 7},  {14, 7}, {28, 29, 7}, {30, 31},
+        {9, 7},   {16, 17, 7}, {36, 37},    {38, 39},     {41, 7}, {40, 7}, {12, 13}};
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* memcard = manager->findOrLoad("Memcard");
+    for (int language = 1; language <= 6; ++language)
+    {
+        SCOPED_TRACE(language);
+        manager->setLanguage(language);
+        for (const std::vector<uint32_t>& screen : screens)
+        {
+            std::string joined;
+            for (size_t line = 0; line < screen.size(); ++line)
+            {
+                const std::string text = memcard->get(screen[line]);
+                EXPECT_FALSE(text.empty()) << screen[line];
+                joined += text;
+                // A line that another follows ends apart from it.
+                if (line + 1 < screen.size() && !text.empty())
+                {
+                    EXPECT_TRUE(text.back() == ' ' || text.back() == '\n') << "\"" << text << "\"";
+                }
+            }
+            EXPECT_LE(font->textHeight(460.0f, "%s", joined.c_str()), 50.0f) << joined;
         }
     }
     manager->setLanguage(1);

@@ -225,4 +225,35 @@ TEST(ContentText, TheMatchTableHasATextAtEveryItemTheMatchReads)
     EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
+// The tournament result screen's title, "%s %s %s" of ("ZezovGame" items 0, 1 or 2, 3) around
+// a tournament's name ("Menu" items 2 to 6): no blank before a stop, a comma or an exclamation
+// mark, no two blanks in a row, in every language.
+TEST(ContentText, TheTournamentResultTitlesReadWithoutStrayBlanks)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* match = manager->findOrLoad("ZezovGame");
+    StringTable* menu = manager->findOrLoad("Menu");
+    for (int language = 1; language <= 6; ++language)
+    {
+        SCOPED_TRACE(language);
+        manager->setLanguage(language);
+        for (uint32_t tournament = 2; tournament <= 6; ++tournament)
+            for (uint32_t first : {0u, 2u})
+            {
+                // The title as the screen prints it, its blank at the end not shown.
+                std::string title = std::string(match->get(first)) + " " + menu->get(tournament) +
+                                    " " + match->get(first + 1);
+                while (!title.empty() && title.back() == ' ')
+                    title.pop_back();
+                for (const char* stray : {" .", " ,", " !", "  "})
+                    EXPECT_EQ(title.find(stray), std::string::npos) << "\"" << title << "\"";
+            }
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
 } // namespace

@@ -15,9 +15,11 @@
 #include "sound/SndDevice.h"
 #include "sys/os/InstanceLock.h"
 #include "sys/window/HeadlessWindow.h"
+#include "world/GsGameSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -31,6 +33,7 @@ public:
     }
 
     void post(const sys::WindowMessage& message) { inject(message); }
+    void move(int dx, int dy) { addMouseMotion(dx, dy); }
 
 protected:
     void gatherEvents() override
@@ -47,10 +50,12 @@ namespace
 {
 
 // The services a run leaves behind, so that the next start builds them afresh (the timer
-// too: the random seed is read from it).
+// too: the random seed is read from it; the game settings too: reading them binds the keys
+// into the action map of the run).
 void releaseServices()
 {
     shutdownConsole();
+    GsGameSettings::destroyInstance();
     OsCore::destroyInstance();
     OsInputManager::destroyInstance();
     OsActionMap::destroyInstance();
@@ -119,13 +124,30 @@ void InProcessGame::waitForTest(SteppedWindow& window)
         keys.swap(m_keys);
     }
     const std::string frame = std::to_string(window.framesPumped());
+    static const char* const kButtons[] = {"left", "right", "middle"};
     for (const Key& key : keys)
     {
-        window.post({key.down ? sys::WindowMessageType::keyDown : sys::WindowMessageType::keyUp,
-                     key.code, false});
         m_script += frame;
-        m_script += key.down ? " keydown " : " keyup ";
-        m_script += std::to_string(key.code);
+        switch (key.kind)
+        {
+        case Key::Kind::key:
+            window.post({key.down ? sys::WindowMessageType::keyDown : sys::WindowMessageType::keyUp,
+                         key.code, false});
+            m_script += key.down ? " keydown " : " keyup ";
+            m_script += std::to_string(key.code);
+            break;
+        case Key::Kind::button:
+            window.post({key.down ? sys::WindowMessageType::mouseButtonDown
+                                  : sys::WindowMessageType::mouseButtonUp,
+                         key.code, false});
+            m_script += key.down ? " mousedown " : " mouseup ";
+            m_script += kButtons[key.code];
+            break;
+        case Key::Kind::motion:
+            window.move(key.dx, key.dy);
+            m_script += " mousemove " + std::to_string(key.dx) + " " + std::to_string(key.dy);
+            break;
+        }
         m_script += "\n";
     }
     if (close)
@@ -151,13 +173,31 @@ bool InProcessGame::frame()
 void InProcessGame::keyDown(int key)
 {
     const std::lock_guard<std::mutex> guard(m_mutex);
-    m_keys.push_back({key, true});
+    m_keys.push_back({Key::Kind::key, key, true});
 }
 
 void InProcessGame::keyUp(int key)
 {
     const std::lock_guard<std::mutex> guard(m_mutex);
-    m_keys.push_back({key, false});
+    m_keys.push_back({Key::Kind::key, key, false});
+}
+
+void InProcessGame::mouseDown(int button)
+{
+    const std::lock_guard<std::mutex> guard(m_mutex);
+    m_keys.push_back({Key::Kind::button, std::clamp(button, 0, 2), true});
+}
+
+void InProcessGame::mouseUp(int button)
+{
+    const std::lock_guard<std::mutex> guard(m_mutex);
+    m_keys.push_back({Key::Kind::button, std::clamp(button, 0, 2), false});
+}
+
+void InProcessGame::mouseMove(int dx, int dy)
+{
+    const std::lock_guard<std::mutex> guard(m_mutex);
+    m_keys.push_back({Key::Kind::motion, 0, false, dx, dy});
 }
 
 int InProcessGame::finish()

@@ -32,6 +32,11 @@ public:
     // A key goes down or up (a virtual-key code) in the next frame.
     void keyDown(int key);
     void keyUp(int key);
+    // A mouse button (0 left, 1 right, 2 middle) goes down or up, or the mouse moves by
+    // (dx, dy) pixels, in the next frame.
+    void mouseDown(int button);
+    void mouseUp(int button);
+    void mouseMove(int dx, int dy);
     // The frame the next keys go to, as a window script counts it.
     uint64_t nextFrame() const { return m_framesPumped; }
 
@@ -45,8 +50,16 @@ public:
 private:
     struct Key
     {
-        int code;
+        enum class Kind
+        {
+            key,
+            button,
+            motion,
+        };
+        Kind kind;
+        int code; // key or button
         bool down;
+        int dx = 0, dy = 0;
     };
     // The program's side, at the start of each frame's input.
     void waitForTest(SteppedWindow& window);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ScreenTour;
+class ZezovGameState;
+
+// Watches a match frame by frame as a player would, from the moment its venue has loaded:
+// - no view (each half of the split view, the whole screen otherwise) stays 80% one colour
+//   for longer than half a second (the pause and the result table excepted);
+// - during the walk-ons each player is seen for half a second at least: the box it stands in,
+//   as its view's camera projects it, lies in the view and is not one colour;
+// - whenever a player aims with the score panel showing, the turn arrow and the white turn
+//   square stand on that player's row, and the square is seen (white where it is drawn).
+// It also counts what the match went through (collections, the result screen).
+class MatchWatch
+{
+public:
+    // Frames of one colour a view may show (half a second at 60 frames a second).
+    static constexpr int kOneColourFrames = 30;
+    static constexpr double kOneColourShare = 0.8;
+    // Frames of an aim before the turn marker is judged (the arrow moves in 200 ms).
+    static constexpr int kMarkerFrames = 20;
+
+    MatchWatch(ScreenTour& tour, const std::string& screen);
+
+    // Called after every frame.
+    void frame();
+    // Judges the walk-ons once the match is over.
+    void finish();
+
+    int collections() const { return m_collections; }
+    int markersChecked() const { return m_markersChecked; }
+    // Frames the current aim has lasted (0 when nobody aims).
+    int aimFrames() const { return m_aimFrames; }
+    bool walkOnsSeen() const { return m_walkOnFrames > 0; }
+
+    // The share of the most common colour (to 5 bits a channel) among the pixels of the
+    // rectangle [x0, x1) x [y0, y1) of the frame shown last, every second pixel of every
+    // second row.
+    static double oneColourShare(ScreenTour& tour, int x0, int y0, int x1, int y1);
+
+private:
+    struct View
+    {
+        int x0, y0, x1, y1;
+    };
+    std::vector<View> views(const ZezovGameState& match) const;
+    void checkViews(const ZezovGameState& match);
+    void checkWalkOn(const ZezovGameState& match, int walking);
+    void checkTurnMarker(const ZezovGameState& match);
+
+    ScreenTour& m_tour;
+    std::string m_screen;
+    std::vector<int> m_oneColourRun;
+    int m_walkOnFrames = 0;
+    int m_seenFrames[2] = {0, 0};
+    int m_aimFrames = 0;
+    int m_lastPhase = -1;
+    int m_collections = 0;
+    int m_markersChecked = 0;
+};

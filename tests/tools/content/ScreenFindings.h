@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+// What a tour of the screens found wrong, rule by rule. The same finding on the same screen
+// is kept once; each rule keeps its first findings and counts the rest.
+class ScreenFindings
+{
+public:
+    static constexpr const char* kTextOnScreen = "every text lies wholly on the screen";
+    static constexpr const char* kTextInBox = "every text lies inside the box it was printed in";
+    static constexpr const char* kTextOnPanel = "every text lies inside a panel";
+    static constexpr const char* kTextOverPicture = "no text is printed over a picture";
+    static constexpr const char* kTextsOverlap = "no two texts overlap";
+    static constexpr const char* kGlyphCells = "no glyph reads ink outside its own cell";
+    static constexpr const char* kOneColourView =
+        "no match view is 80% one colour for longer than half a second";
+    static constexpr const char* kPlayersVisible = "both players are visible during the walk-on";
+    static constexpr const char* kTurnMarker = "the turn arrow and square mark the thrower";
+    static constexpr const char* kHighlightMoves = "the name-entry highlight moves with the cursor";
+    static constexpr const char* kSoundSliders =
+        "every sound slider has its label and shows its level";
+    static constexpr const char* kLog = "no missing asset and no error logged";
+
+    static const std::vector<const char*>& rules();
+
+    void add(const char* rule, const std::string& screen, const std::string& what);
+    const std::vector<std::string>& of(const char* rule) const;
+    size_t countOf(const char* rule) const;
+    // Every screen a check ran on, in the order first visited.
+    void visited(const std::string& screen);
+    const std::vector<std::string>& screens() const { return m_screens; }
+
+private:
+    static constexpr size_t kKept = 40;
+    std::map<std::string, std::vector<std::string>> m_kept;
+    std::map<std::string, size_t> m_counts;
+    std::set<std::string> m_seen;
+    std::vector<std::string> m_screens;
+    std::set<std::string> m_screenSet;
+};

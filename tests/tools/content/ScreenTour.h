@@ -1,0 +1,112 @@
+#pragma once
+
+#include "base/BcState.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/tools/content/InProcessGame.h"
+#include "tests/tools/content/ScreenFindings.h"
+#include "tests/tools/content/ScreenPictures.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ConfirmState;
+class GsFlashMenu;
+class GsScreenRecorder;
+
+namespace sys
+{
+class HeadlessPresenter;
+}
+
+// The game on a copy of the sample content, stepped frame by frame on the virtual clock with
+// what the 2-D layer draws recorded, so that a test can walk the screens as a player would and
+// check each one where it stops: `visit` judges the texts of the last frame drawn, watchers
+// judge every frame of a stretch (the match's views), and the end of each run judges the log.
+// Runs one program at a time, each in a language of its own; the content and the documents
+// folder stay for the whole tour, so that a save of one run can be loaded in the next.
+class ScreenTour
+{
+public:
+    // Virtual keys the sample "Game.ini" binds.
+    static constexpr int kUp = 38;
+    static constexpr int kDown = 40;
+    static constexpr int kLeft = 37;
+    static constexpr int kRight = 39;
+    static constexpr int kReturn = 13;
+    static constexpr int kEscape = 27;
+    static constexpr int kPause = 'P';
+
+    // Frames a wait gives a screen before it gives up.
+    static constexpr int kScreenFrames = 1500;
+
+    explicit ScreenTour(ScreenFindings& findings);
+    ~ScreenTour();
+    ScreenTour(const ScreenTour&) = delete;
+    ScreenTour& operator=(const ScreenTour&) = delete;
+
+    // Starts the game with the user's locale `locale` ("it_IT.UTF-8"); `label` prefixes the
+    // names of the screens visited in this run.
+    void start(const std::string& locale, const std::string& label);
+    // Closes the window and runs the program out; what it logged is judged (no missing asset,
+    // no error). False when the program did not end cleanly.
+    bool finish();
+    bool running() const { return m_game != nullptr; }
+
+    // ---- Frames and keys
+    // One frame: the recording is emptied first and the watchers run after it.
+    bool frame();
+    void press(int key);
+    void idle(int frames);
+    // Frames until `done` holds (tested before each); false when it never did.
+    bool until(const std::function<bool()>& done, int frames = kScreenFrames);
+    InProcessGame& game() { return *m_game; }
+
+    // ---- States
+    // The state of that name among the top state and its current children, or null.
+    static BcState* state(const char* name);
+    // The state of that name when it is running with no child of its own and its flash menu
+    // takes input (nothing opening or closing), else null.
+    static BcState* menuTakingInput(const char* name);
+    // Waits for menuTakingInput(name); null (and a failure) when it never came.
+    BcState* openMenu(const char* name);
+    template <class T> T* openMenu(const char* name) { return dynamic_cast<T*>(openMenu(name)); }
+    static GsFlashMenu* flashMenuOf(BcState* menu);
+    // The names of the top state and its current children, with their stages.
+    static std::string stateChain();
+    // The yes/no box over `owner` once it takes input; null (and a failure) when none came.
+    ConfirmState* openQuestion(BcState* owner);
+    // Moves the highlight of the menu `name` down to option `option`.
+    bool highlight(const char* name, uint32_t option);
+
+    // ---- Checks
+    // Judges the texts of the frame drawn last, as the screen `screen`.
+    void visit(const std::string& screen);
+    // Visits the menu `name` once on each of its options, moving down through them, and
+    // leaves it on its first option again.
+    void visitOptions(const char* name, const std::string& screen);
+    // The glyph rule on the four fonts of the game.
+    void checkFonts();
+    // Runs after every frame until cleared.
+    void watch(std::function<void()> check) { m_watchers.push_back(std::move(check)); }
+    void stopWatching() { m_watchers.clear(); }
+    std::string screenName(const std::string& screen) const { return m_label + ": " + screen; }
+
+    const sys::HeadlessPresenter* shown() const;
+    GsScreenRecorder& recorder() const;
+    ScreenPictures& pictures() { return m_pictures; }
+    ScreenFindings& findings() { return m_findings; }
+    const std::string& documents() const { return m_documents.path(); }
+
+private:
+    ScreenFindings& m_findings;
+    TempDirectory m_data, m_lock, m_documents, m_captures;
+    ScopedWorkingDirectory m_cwd;
+    ScopedEnvironment m_environment;
+    std::unique_ptr<InProcessGame> m_game;
+    std::string m_label;
+    ScreenPictures m_pictures;
+    std::vector<std::function<void()>> m_watchers;
+};
