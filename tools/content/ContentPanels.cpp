@@ -368,7 +368,7 @@ std::vector<ContentMovie> ContentPanels::movies()
         infoPanel("menu_tournament_imformation", 36, 92, 388, 372, kScreenPanelSortOrder));
     movies.push_back(infoPanel("menu_career_imformation", 36, 92, 388, 390, kScreenPanelSortOrder));
     movies.push_back(infoPanel("TOURNAMENT_RESULTS_main", 36, 92, 410, 370, kScreenPanelSortOrder));
-    movies.push_back(infoPanel("menu_pause_information", 30, 90, 398, 370));
+    movies.push_back(infoPanel("menu_pause_information", 12, 90, 398, 370));
     movies.push_back(infoPanel("TROPHY_SCREEN_main", 110, 90, 420, 360));
     movies.push_back(loopingPanel("CONTROL_OPTS_main", "stop", "stop_loop", "close",
                                   [](ContentMovie& movie) -> Quads

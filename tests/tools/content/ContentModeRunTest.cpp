@@ -485,7 +485,9 @@ TEST(ContentModeRun, LongRunCareerSavedFromTheTableLoadsAtTheSameEventAndRound)
     EXPECT_LT(human.right, 100);
     EXPECT_TRUE(capitalsToTheEnd(table, human));
     EXPECT_GT(whitePixels(table, 55, rowTop(10) + 4, 90, rowTop(10) + 16), 20);
-    EXPECT_EQ(whitePixels(table, 55, rowTop(10) + 20, 200, rowTop(10) + 34), 0);
+    // Nothing under the name but the panel's bottom edge, two rows at y = 390.
+    EXPECT_EQ(whitePixels(table, 55, rowTop(10) + 20, 200, 390), 0);
+    EXPECT_EQ(whitePixels(table, 55, 392, 200, rowTop(10) + 34), 0);
 
     // Main menu option 3, load (down, select), select to end the box.
     const std::vector<Press> load = {{50, kReturn}, {150, kDown}, {160, kDown}, {170, kDown},

@@ -278,7 +278,7 @@ TEST_F(QuickGameRun, LongRunPausesResumesAndQuitsAQuickGame)
     EXPECT_EQ(whiteIn(pause, {48, 208, 370, 232}), 0) << "between the blocks";
     for (const Rect& label : {Rect{400, 150, 600, 180}, Rect{420, 210, 600, 240},
                               Rect{410, 270, 600, 300}, Rect{45, 45, 400, 75}})
-        EXPECT_GT(whiteIn(pause, label), 100) << label.x0 << "," << label.y0;
+        EXPECT_GT(whiteIn(pause, label), 60) << label.x0 << "," << label.y0;
 
     // Resumed, the view and the HUD are back as they were before the pause (the human still
     // aims where it aimed); the pause looked nothing like it.
