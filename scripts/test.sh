@@ -213,13 +213,16 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
   stage "fuzz targets (${fuzz_seconds} s each, $jobs side by side)"
   # The readers of the files a level load reads must never hang on a small input: an input
   # that takes over two seconds fails the target.
-  slow_input_fails=" fuzz_level_file fuzz_geometry_file fuzz_collision_mesh "
+  slow_input_fails=(fuzz_level_file fuzz_geometry_file fuzz_collision_mesh fuzz_vis_world
+    fuzz_shader_script fuzz_evaluator_file fuzz_dispatch_script fuzz_boned_model_script
+    fuzz_boned_model_file fuzz_anim_config fuzz_anim_file fuzz_sema_file fuzz_sphere_file
+    fuzz_particle_script fuzz_brush_render_types fuzz_brush_collision_types fuzz_tokeniser)
   # Each target runs in a scratch folder of its own (it may write an error log there); its
   # corpus grows in the build folder; crash inputs go there too.
   fuzz_one() {
     local fuzzer=$1 name limits=()
     name=$(basename "$fuzzer")
-    [[ "$slow_input_fails" == *" $name "* ]] && limits=(-timeout=2)
+    [[ " ${slow_input_fails[*]} " == *" $name "* ]] && limits=(-timeout=2)
     local corpus="$root/build-fuzz/corpus/$name" scratch="$run_tmp/$name"
     mkdir -p "$corpus" "$scratch"
     (cd "$scratch" && with_private_tmp "$name" "$fuzzer" -max_total_time="$fuzz_seconds" \
