@@ -635,6 +635,15 @@ void PartyGameState::render()
     m_boardDisplay->draw();
 }
 
+void PartyGameState::renderLeaving()
+{
+    // A game asked to leave (the window closing) waits for its children, whose panels close
+    // only while the level that shows them is drawn. Once they are gone the loading screen
+    // stands alone.
+    if (currentChild())
+        render();
+}
+
 void PartyGameState::drawBackgroundAndBoard()
 {
     if (!m_backgroundSprite)
