@@ -152,7 +152,8 @@ void ConfirmState::render()
     font.printText(kQuestionX, kQuestionY, 0.0f, 0.0f, kTextDepth, question.c_str());
     if (texts)
     {
-        font.printText(kLeftChoiceX, kChoiceY, 0.0f, 0.0f, kTextDepth, texts->get(kLeftChoiceItem));
+        font.printText(kLeftChoiceX, kChoiceY, 0.0f, 0.0f, kTextDepth,
+                       texts->get(kLeftChoiceItem));
         font.printText(kRightChoiceX, kChoiceY, 0.0f, 0.0f, kTextDepth,
                        texts->get(kRightChoiceItem));
     }

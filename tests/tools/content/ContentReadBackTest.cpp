@@ -30,56 +30,15 @@ bool errorLogged()
 }
 
 // Every action the game's states read, by name.
-const char* const kActions[] = {"Console",
-                                "ConsoleFullScreen",
-                                "ExitGame",
-                                "menuup",
-                                "menudown",
-                                "menuleft",
-                                "menuright",
-                                "menuselect",
-                                "menucancel",
-                                "left",
-                                "right",
-                                "Left",
-                                "Right",
-                                "PlayerSelectUp",
-                                "PlayerSelectDown",
-                                "PlayerSelectLeft",
-                                "PlayerSelectRight",
-                                "nameentrydelete",
-                                "QuickGameUp",
-                                "QuickGameDown",
-                                "QuickGameLeft",
-                                "QuickGameRight",
-                                "PartyGameUp",
-                                "PartyGameDown",
-                                "PartyThrow",
-                                "Action",
-                                "Pause",
-                                "MouseThrow",
-                                "PitchTrackCamera",
-                                "LookLock",
-                                "AnalogLeftX",
-                                "AnalogLeftY",
-                                "Action1",
-                                "AnalogLeftX1",
-                                "AnalogLeftY1",
-                                "AnalogRightX1",
-                                "AnalogRightY1",
-                                "DoubleSpeed1",
-                                "FullScreen1",
-                                "Cross1",
-                                "Circle1",
-                                "Action2",
-                                "AnalogLeftX2",
-                                "AnalogLeftY2",
-                                "AnalogRightX2",
-                                "AnalogRightY2",
-                                "DoubleSpeed2",
-                                "FullScreen2",
-                                "Cross2",
-                                "Circle2"};
+const char* const kActions[] = {
+    "Console", "ConsoleFullScreen", "ExitGame", "menuup", "menudown", "menuleft", "menuright",
+    "menuselect", "menucancel", "left", "right", "Left", "Right", "PlayerSelectUp",
+    "PlayerSelectDown", "PlayerSelectLeft", "PlayerSelectRight", "nameentrydelete", "QuickGameUp",
+    "QuickGameDown", "QuickGameLeft", "QuickGameRight", "PartyGameUp", "PartyGameDown",
+    "PartyThrow", "Action", "Pause", "MouseThrow", "PitchTrackCamera", "LookLock", "AnalogLeftX",
+    "AnalogLeftY", "Action1", "AnalogLeftX1", "AnalogLeftY1", "AnalogRightX1", "AnalogRightY1",
+    "DoubleSpeed1", "FullScreen1", "Cross1", "Circle1", "Action2", "AnalogLeftX2", "AnalogLeftY2",
+    "AnalogRightX2", "AnalogRightY2", "DoubleSpeed2", "FullScreen2", "Cross2", "Circle2"};
 
 TEST(ContentSettingsReadBack, GameIniBindsEveryActionToAButtonThePlatformKnows)
 {
@@ -135,9 +94,9 @@ TEST_F(ContentPicturesReadBack, FontsHoldEveryCodeAndEveryPictureMapsATexture)
 {
     const GeneratedContent& content = GeneratedContent::instance();
     ScopedWorkingDirectory cwd(content.path());
-    for (const char* path :
-         {"scripts/fonts/ariel_12_bold_pc.font", "scripts/fonts/ariel_12_bold_save_pc.font",
-          "scripts/fonts/ariel_10_bold.font", "scripts/fonts/player_title_font.font"})
+    for (const char* path : {"scripts/fonts/ariel_12_bold_pc.font",
+                             "scripts/fonts/ariel_12_bold_save_pc.font",
+                             "scripts/fonts/ariel_10_bold.font", "scripts/fonts/player_title_font.font"})
     {
         SCOPED_TRACE(path);
         GsFont* font = loadWritten(path);
@@ -148,8 +107,7 @@ TEST_F(ContentPicturesReadBack, FontsHoldEveryCodeAndEveryPictureMapsATexture)
         EXPECT_NE(textureOf(font->bitmap()), nullptr);
     }
     // Every picture by its shader, and the console's two by the names the console asks for.
-    std::vector<std::string> pictures = {"Shaders/console\\console.tga",
-                                         "Shaders/console\\font.tga"};
+    std::vector<std::string> pictures = {"Shaders/console\\console.tga", "Shaders/console\\font.tga"};
     for (const std::string& name : content.files())
         if (name.size() > 7 && name.compare(name.size() - 7, 7, ".shader") == 0)
             pictures.push_back(name);
@@ -235,16 +193,12 @@ TEST_F(ContentSoundsReadBack, EveryBankLoadsAndEverySampleIsAWave)
         const char* bank;
         std::vector<const char*> sounds;
     } banks[] = {
-        {"Other.audio",
-         {"menu_toggle", "menu_select", "menu_cancel", "heartbeat", "footstep_1", "footstep_2"}},
+        {"Other.audio", {"menu_toggle", "menu_select", "menu_cancel", "heartbeat", "footstep_1", "footstep_2"}},
         {"Zezov.audio", {"dart_1", "dart_3", "wire_1", "wire_2"}},
-        {"Crowd.audio",
-         {"crowd_1", "crowd_2", "goodshot011", "goodshot013", "poorshot002", "miss001"}},
-        {"PartyGames.audio",
-         {"party_start", "party_over", "party_elim_knockout", "party_dart_hit"}},
-        {"Announcer.audio",
-         {"An_000", "An_026", "An_180", "An_180v3", "yr_2", "yr_180", "tf_Rupert", "Fenwick",
-          "player1", "tf_player2", "gl_3", "gls_3", "gsm"}},
+        {"Crowd.audio", {"crowd_1", "crowd_2", "goodshot011", "goodshot013", "poorshot002", "miss001"}},
+        {"PartyGames.audio", {"party_start", "party_over", "party_elim_knockout", "party_dart_hit"}},
+        {"Announcer.audio", {"An_000", "An_026", "An_180", "An_180v3", "yr_2", "yr_180", "tf_Rupert",
+                             "Fenwick", "player1", "tf_player2", "gl_3", "gls_3", "gsm"}},
     };
     for (const auto& entry : banks)
         SndSFXManager::instance()->requestAudioScript(entry.bank);
@@ -265,8 +219,7 @@ TEST_F(ContentSoundsReadBack, EveryBankLoadsAndEverySampleIsAWave)
             EXPECT_TRUE(sample.sample && sample.sample->isLoaded()) << sound->name().c_str();
         }
     }
-    EXPECT_EQ(SndSFXManager::findBank("Announcer.audio")->soundCount(),
-              181 + 3 + 179 + 34 + 26 + 1);
+    EXPECT_EQ(SndSFXManager::findBank("Announcer.audio")->soundCount(), 181 + 3 + 179 + 34 + 26 + 1);
     for (const char* music : {"FrontEnd", "Intro_1", "Intro_2", "Intro_3", "Intro_4"})
     {
         // The music player streams these: each must be a wave of a few seconds at least.
