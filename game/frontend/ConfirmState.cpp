@@ -110,14 +110,26 @@ int32_t ConfirmState::run()
         return 0;
     if (answer)
         *answer = result;
-    if (box)
-    {
-        box->labelMode = 0;
-        box->playFromReached = 0;
-        box->loopTime = 0;
-        jumpTo(*box, "close");
-    }
+    closeBox();
     return 1;
+}
+
+void ConfirmState::closeBox()
+{
+    if (!box)
+        return;
+    box->labelMode = 0;
+    box->playFromReached = 0;
+    box->loopTime = 0;
+    jumpTo(*box, "close");
+}
+
+void ConfirmState::onLeaveStart()
+{
+    // A box asked to leave before an answer (the window closing) still loops: it closes
+    // without writing the answer, or its leave would wait on the loop for ever.
+    if (box && box->labelMode)
+        closeBox();
 }
 
 int32_t ConfirmState::leaveStep()

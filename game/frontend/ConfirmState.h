@@ -48,6 +48,8 @@ protected:
     // Waits until the box movie has reached its loop, then highlights the left choice.
     int32_t enter() override;
     int32_t run() override;
+    // Closes a box that is still open: the box is left without an answer.
+    void onLeaveStart() override;
     // Done once the close animation has played.
     int32_t leaveStep() override;
     // The question and the two choices with the box font.
@@ -55,6 +57,8 @@ protected:
 
 private:
     void highlight(int32_t newChoice);
+    // Plays the box from its "close" label to its end.
+    void closeBox();
 
     GsFontPrintState m_printState;
 };

@@ -70,18 +70,30 @@ int32_t StartWaitState::run()
     // Tested only here: a select held while the box opens does not close it early.
     if (OsActionMap::instance()->value(selectAction) <= 0.0f)
         return 0;
-    if (box)
-    {
-        if (box->labelMode)
-        {
-            box->labelMode = 0;
-            box->playFromReached = 0;
-            box->playFromTime = 0;
-            box->loopTime = 0;
-        }
-        jumpTo(*box, "close");
-    }
+    closeBox();
     return 1;
+}
+
+void StartWaitState::closeBox()
+{
+    if (!box)
+        return;
+    if (box->labelMode)
+    {
+        box->labelMode = 0;
+        box->playFromReached = 0;
+        box->playFromTime = 0;
+        box->loopTime = 0;
+    }
+    jumpTo(*box, "close");
+}
+
+void StartWaitState::onLeaveStart()
+{
+    // A box asked to leave before select (the window closing) still loops: it closes too, or
+    // its leave would wait on the loop for ever.
+    if (box && box->labelMode)
+        closeBox();
 }
 
 int32_t StartWaitState::leaveStep()

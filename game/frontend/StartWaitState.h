@@ -40,11 +40,16 @@ protected:
     int32_t enter() override;
     // Select closes the box.
     int32_t run() override;
+    // Closes a box that is still open.
+    void onLeaveStart() override;
     // Done once the close has played; game time runs again.
     int32_t leaveStep() override;
     // The prompt and the button's text with the box font.
     void render() override;
 
 private:
+    // Plays the box from its "close" label to its end.
+    void closeBox();
+
     GsFontPrintState m_printState;
 };

@@ -175,6 +175,15 @@ void ZezovGameState::render()
         level->render();
 }
 
+void ZezovGameState::renderLeaving()
+{
+    // A match asked to leave (the window closing) waits for its children, whose panels (the
+    // pause menu, its sound options, a question) close only while the level that shows them
+    // is drawn.
+    if (currentChild())
+        render();
+}
+
 int32_t ZezovGameState::leaveStep()
 {
     SndSFXManager::instance()->forgetAllSounds();

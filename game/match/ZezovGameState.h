@@ -79,6 +79,8 @@ protected:
     int32_t enter() override;
     void preUpdate() override;
     void render() override;
+    // The match stays drawn while its children close their panels.
+    void renderLeaving() override;
     int32_t leaveStep() override;
     int32_t run() override;
     void onChildFinished(BcState* child, int32_t slotKind) override;

@@ -74,6 +74,11 @@ constexpr float kSidePlaces[4][2] = {{-0.9f, 0.9f}, {0.9f, 0.9f}, {-0.9f, -0.9f}
 constexpr float kDartSpacing = 0.06f;
 constexpr float kDartHalfHeight = 32.0f;
 constexpr float kDartHalfWidth = 16.0f;
+// The centre of the lives icons from the value's top: below it in the top rows, above it in
+// the bottom rows (the player's number badge reaches 108 pixels down from the top and 108 up
+// from the bottom).
+constexpr float kLivesBelowTopValue = 60.0f;
+constexpr float kLivesAboveBottomValue = 44.0f;
 constexpr float kDartGap = 8.0f;
 constexpr float kRingPanelSpacing = 0.2f;
 
@@ -446,12 +451,16 @@ void PartyBoardDisplay::drawLives(int32_t row, float x, float valueY)
 {
     const int32_t lives = field(row, kLivesKey);
     GsBitmap* icon = m_pictures[row < 2 ? kLives1 : kLives2];
-    // One icon a life beside the value, at most three.
+    // One icon a life, at most three, in a line beyond the value's outer edge: below it in
+    // the top rows, above it in the bottom rows, clear of the player's number badge that
+    // stands beside the value.
     const float first = isLeftRow(row) ? x + 110.0f : x - 70.0f;
     const float step = isLeftRow(row) ? 34.0f : -34.0f;
+    const float centreY =
+        isTopRow(valueY) ? valueY + kLivesBelowTopValue : valueY - kLivesAboveBottomValue;
     for (int32_t life = 0; life < lives && life < 3; ++life)
-        drawPicture(icon, boardX(first + step * static_cast<float>(life)), boardY(valueY + 16.0f),
-                    32.0f, 32.0f);
+        drawPicture(icon, boardX(first + step * static_cast<float>(life)), boardY(centreY), 32.0f,
+                    32.0f);
 }
 
 void PartyBoardDisplay::drawSide(int32_t row)

@@ -645,6 +645,15 @@ bool PartyGameState::paused() const
     return pause && pause->name().equalsNoCase("PartyPauseState");
 }
 
+void PartyGameState::renderLeaving()
+{
+    // A game asked to leave (the window closing) waits for its children, whose panels close
+    // only while the level that shows them is drawn. Once they are gone the loading screen
+    // stands alone.
+    if (currentChild())
+        render();
+}
+
 void PartyGameState::drawBackgroundAndBoard()
 {
     if (!m_backgroundSprite)

@@ -161,6 +161,8 @@ protected:
     void onLeaveStart() override;
     int32_t leaveStep() override;
     void render() override;
+    // The game stays drawn while its children close their panels.
+    void renderLeaving() override;
     void onChildFinished(BcState* child, int32_t slotKind) override;
 
 private:

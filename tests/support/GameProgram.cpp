@@ -92,6 +92,31 @@ bool GameProgram::waitFor(const std::string& text, int seconds)
     return true;
 }
 
+bool GameProgram::endsWithin(int seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd entry = {m_out, POLLIN, 0};
+        const int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t count = ::read(m_out, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return true;
+        m_output.append(buffer, static_cast<size_t>(count));
+    }
+}
+
 int GameProgram::wait()
 {
     while (readSome(-1))

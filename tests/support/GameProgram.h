@@ -32,6 +32,9 @@ public:
     bool started() const { return m_pid > 0 && m_out >= 0; }
     // Reads output until `text` appears or `seconds` pass; true when it appeared.
     bool waitFor(const std::string& text, int seconds);
+    // Reads output until the program closes it or `seconds` pass; true when it closed it
+    // (the program has ended or is ending).
+    bool endsWithin(int seconds);
     // Reads the rest of the output and returns the exit code (-1 when killed by a signal).
     int wait();
     void signal(int number);

@@ -196,12 +196,14 @@ void writePartyLogos(ContentOutput& out, ContentLettering& lettering)
         {
             const uint32_t colour =
                 mixColour(0xFF2040A0u, 0xFFA02040u, static_cast<float>(game) / 12.0f);
-            ContentImage image(128, 64, 0u);
-            for (int y = 0; y < 64; ++y)
+            // Square and a power of two wide, as the texture loader wants: it would list any
+            // other size as invalid and stretch it.
+            ContentImage image(128, 128, 0u);
+            for (int y = 0; y < 128; ++y)
                 for (int x = 0; x < 128; ++x)
-                    if (std::hypot((x + 0.5 - 64.0) / 2.0, y + 0.5 - 32.0) < 31.0)
-                        image.set(x, y, y < 32 ? colour : mixColour(colour, 0xFF000000u, 0.3f));
-            lettering.drawCentred(image, kPartyNames[language][game], 18, 64, 38, 112, 0xFFFFFFFFu);
+                    if (std::hypot(x + 0.5 - 64.0, y + 0.5 - 64.0) < 62.0)
+                        image.set(x, y, y < 64 ? colour : mixColour(colour, 0xFF000000u, 0.3f));
+            lettering.drawCentred(image, kPartyNames[language][game], 18, 64, 71, 112, 0xFFFFFFFFu);
             write(out, image,
                   std::string("Resources/PartyGames/Logos/logo_") + kPartyGames[game] +
                       kLanguageSuffixes[language] + ".shader",

@@ -86,4 +86,42 @@ TEST_F(ContentPartyPanel, TheDartsInHandStandClearOfTheNumbersInEveryMode)
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }
 
+// Where the party HUD's player number badges ("player_1" .. "player_4", 96 pixels square)
+// stand beside each row's corner: x0, y0, x1, y1.
+constexpr int kBadges[4][4] = {
+    {142, 12, 238, 108}, {402, 12, 498, 108}, {142, 372, 238, 468}, {402, 372, 498, 468}};
+
+// In the modes that show lives (killer and knockout) the hearts show in every row and no
+// pixel they draw falls on a player's number badge.
+TEST_F(ContentPartyPanel, TheLivesStandClearOfThePlayerBadges)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    for (int32_t mode : {11, 12})
+    {
+        SCOPED_TRACE(mode);
+        PartyBoardDisplay display(mode);
+        display.load();
+        BcResourceManager::instance()->loadRequested();
+        const uint32_t others = kDisplayBits[mode] & ~PartyBoardDisplay::kShowLives;
+        const std::vector<uint32_t> without = drawn(display, others);
+        const std::vector<uint32_t> with = drawn(display, others | PartyBoardDisplay::kShowLives);
+        int onBadges = 0;
+        int perQuarter[4] = {0, 0, 0, 0};
+        for (uint32_t y = 0; y < 480; ++y)
+            for (uint32_t x = 0; x < 640; ++x)
+            {
+                if (with[y * 640 + x] == without[y * 640 + x])
+                    continue;
+                ++perQuarter[(y < 240 ? 0 : 2) + (x < 320 ? 0 : 1)];
+                for (const auto& badge : kBadges)
+                    onBadges += static_cast<int>(x) >= badge[0] && static_cast<int>(x) < badge[2] &&
+                                static_cast<int>(y) >= badge[1] && static_cast<int>(y) < badge[3];
+            }
+        for (int quarter = 0; quarter < 4; ++quarter)
+            EXPECT_GT(perQuarter[quarter], 3 * 100) << "row " << quarter + 1;
+        EXPECT_EQ(onBadges, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
 } // namespace

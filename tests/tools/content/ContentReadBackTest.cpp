@@ -6,6 +6,7 @@
 #include "render/RcShader.h"
 #include "render/RcShaderLayer.h"
 #include "render/RcTexture.h"
+#include "render/RcTextureManager.h"
 #include "sound/SndSampleSet.h"
 #include "sound/SndSound.h"
 #include "sound/SndWaveHeader.h"
@@ -142,6 +143,35 @@ TEST_F(ContentPicturesReadBack, EveryGlyphReadsOnlyItsOwnCell)
         EXPECT_TRUE(faults.empty()) << faults.size() << " glyphs, the first: " << faults.front();
     }
     EXPECT_FALSE(errorLogged());
+}
+
+// The party games' logos (thirteen games in six languages) keep the texture loader's size
+// rule, square and a power of two wide: the loader lists every other size as invalid and
+// stretches it.
+TEST_F(ContentPicturesReadBack, PartyLogosAreSquarePowerOfTwoTextures)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    std::vector<std::string> logos;
+    for (const std::string& name : content.files())
+        if (name.rfind("Resources/PartyGames/Logos/", 0) == 0 &&
+            name.compare(name.size() - 7, 7, ".shader") == 0)
+            logos.push_back(name);
+    ASSERT_EQ(logos.size(), 78u);
+    const std::size_t invalidBefore = RcTextureManager::instance()->invalidNames().size();
+    std::vector<GsBitmap*> bitmaps(logos.size(), nullptr);
+    for (std::size_t i = 0; i < logos.size(); ++i)
+        newBitmapRequest()->setTarget(&bitmaps[i], logos[i].c_str());
+    BcResourceManager::instance()->loadRequested();
+    for (std::size_t i = 0; i < logos.size(); ++i)
+    {
+        const RcTexture* texture = textureOf(bitmaps[i]);
+        ASSERT_NE(texture, nullptr) << logos[i];
+        EXPECT_EQ(texture->size(), 128u) << logos[i];
+    }
+    const std::vector<BcString>& invalid = RcTextureManager::instance()->invalidNames();
+    for (std::size_t i = invalidBefore; i < invalid.size(); ++i)
+        ADD_FAILURE() << "invalid texture " << invalid[i].c_str();
 }
 
 // The roster's names (the human's default name and the professionals', "Players" items 12 to
