@@ -721,10 +721,12 @@ tools::VenueZone ContentVenueDressing::tunnel() const
                 .text("targetZone", "Hall")
                 .u32("open", 1)
                 .u32("kind", 0));
-        // Where the players wait for their walk-on, and the tunnel's light at its far end.
+        // Where the players wait for their walk-on, and the tunnel's lamp just inside the door
+        // by its nearer jamb: the hall's cameras see the side wall at a slant from further
+        // along z, and through the doorway only the tunnel's first stretch on that side.
         add(level.object("PlayerStub", "walk_on_mark", {kTunnelEnd - 60.0f, 0.0f, kDoorMiddleZ}, {0.0f, -1.5707964f, 0.0f})
                 .u32("value", 1));
-        add(level.object("Corona", "tunnel_light", {kTunnelEnd - 4.0f, 200.0f, kDoorMiddleZ})
+        add(level.object("Corona", "tunnel_light", {kWallX + 20.0f, 200.0f, kDoorNearZ + 8.0f})
                 .text("definition", "stagelamp")
                 .u32("on", 1));
         add(level.object("ParticleEmitter", "tunnel_smoke", {kTunnelEnd - 80.0f, 10.0f, kDoorMiddleZ})

@@ -107,7 +107,9 @@ TEST_F(ContentVenuesReadBack, EveryVenueLoadsWithItsCameraPointsBoardLightsAndHa
     {
         SCOPED_TRACE(name);
         loadVenue(name);
-        EXPECT_EQ(level->zoneCount(), 1);
+        // The hall, and the players' tunnel behind its door.
+        EXPECT_EQ(level->zoneCount(), 2);
+        EXPECT_EQ(level->findZone(BcString(ContentVenueDressing::kTunnelZone)), level->zoneAt(1));
         // Each camera point stands where it was placed and looks at its target.
         ASSERT_EQ(StaticCamera::instance()->points().size(), ContentVenues::cameraAims().size());
         for (const ContentVenues::CameraAim& aim : ContentVenues::cameraAims())
