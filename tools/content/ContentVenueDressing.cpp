@@ -756,9 +756,10 @@ std::vector<tools::DispatchBatchText> ContentVenueDressing::openingBatches() con
         {"jibcam", {"move jib_route", "movecontrol jibcam timer", "timermult 0.08", "timerreset",
                     "timer on", "Wait 13"}},
         {"tv_camera", {"snaptorepeat jibcam"}},
-        // The hall's music fills the room under the first visits, once the walk-on music has
-        // left the stream channel, then fades before the match can end.
-        {kHallMusic, {"Wait 1", "switch 1", "Wait 22", "switch 0"}},
+        // The hall's music fills the room while the players walk on, once the walk-on music
+        // has left the stream channel, and fades as the first visits begin: under the play the
+        // crowd alone rises and falls with it, and the caller stands clear of both.
+        {kHallMusic, {"Wait 1", "switch 1", "Wait 14", "switch 0"}},
     };
 }
 
