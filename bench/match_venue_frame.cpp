@@ -1,8 +1,8 @@
-// A whole headless frame of the match in the sample venue, seen in the aiming view (the
-// split screen: the board on the left, the player on the right), on one core at 60 frames
-// a second of a virtual clock: the match's update (with the level's), its drawing pass and
-// the renderer's frame on a 640 x 480 headless device with no tile workers. The sample
-// content is generated first. Goal: under 16.7 ms per frame.
+// A whole headless frame of the match in each of the sample venues (the argument: 0 to 2),
+// seen in the aiming view (the split screen: the board on the left, the player on the right),
+// on one core at 60 frames a second of a virtual clock: the match's update (with the
+// level's), its drawing pass and the renderer's frame on a 640 x 480 headless device with no
+// tile workers. The sample content is generated first. Goal: under 16.7 ms per frame.
 #include "base/BcFrameClock.h"
 #include "base/BcTimer.h"
 #include "bench/BenchRenderer.h"
@@ -26,7 +26,7 @@
 namespace
 {
 
-constexpr const char* kVenue = "Environment1v2";
+constexpr const char* kVenues[] = {"Environment1v2", "Environment2", "Environment3"};
 
 void advanceClock(double seconds)
 {
@@ -37,6 +37,7 @@ void advanceClock(double seconds)
 
 void BM_MatchVenueFrame(benchmark::State& state)
 {
+    const char* venue = kVenues[state.range(0)];
     BenchRenderer renderer(640, 480);
     sys::HighResolutionClock::setVirtual(true);
     BcTimer::destroyInstance();
@@ -47,9 +48,9 @@ void BM_MatchVenueFrame(benchmark::State& state)
         content::ContentOutput out(folder);
         content::ContentGenerator::generate(out);
     }
-    if (!std::filesystem::exists(folder + "/level/" + kVenue + "/" + kVenue + ".level"))
+    if (!std::filesystem::exists(folder + "/level/" + venue + "/" + venue + ".level"))
     {
-        state.SkipWithError("the sample content has no venue \"Environment1v2\"");
+        state.SkipWithError("the sample content has not that venue");
         return;
     }
     {
@@ -58,7 +59,7 @@ void BM_MatchVenueFrame(benchmark::State& state)
         top->update();
         top->currentMatch.setRound(0, "bench", 6, 0.0f, 0, 1, 1, 501);
         GsCameraManager::instance()->defaultControllerIndex = 1;
-        top->level->setName(BcString(kVenue));
+        top->level->setName(BcString(venue));
         top->level->load();
         auto match = std::make_unique<ZezovGameState>();
         RcRenderer* render = RcRenderer::instance();
@@ -94,6 +95,10 @@ void BM_MatchVenueFrame(benchmark::State& state)
     BcTimer::destroyInstance();
     sys::HighResolutionClock::setVirtual(false);
 }
-BENCHMARK(BM_MatchVenueFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_MatchVenueFrame)
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
 
 } // namespace

@@ -387,7 +387,19 @@ std::string VenueWriter::levelBytes() const
     hall.ambient = o.ambient;
     hall.ambientIntensity = 1.0f;
     hall.light = {0.0f, 0.0f, 0.0f};
+    hall.sound = o.hallSound;
     const std::size_t zone = level.addZone(hall);
+    std::vector<std::size_t> extraZones;
+    for (const VenueZone& extra : o.extraZones)
+    {
+        LevelZone next;
+        next.name = extra.name;
+        next.ambient = extra.ambient;
+        next.ambientIntensity = 1.0f;
+        next.light = {0.0f, 0.0f, 0.0f};
+        next.sound = extra.sound;
+        extraZones.push_back(level.addZone(next));
+    }
 
     level.addBrush(zone, VenueNames::kFloor, kFloorBrush);
     level.addBrush(zone, VenueNames::kWall, kWallBrush);
@@ -448,6 +460,14 @@ std::string VenueWriter::levelBytes() const
         addEveryOtherType(level, zone, o);
     if (o.extraRecords)
         o.extraRecords(level, zone);
+    for (std::size_t z = 0; z < o.extraZones.size(); ++z)
+    {
+        const VenueZone& extra = o.extraZones[z];
+        for (std::size_t i = 0; i < extra.brushes.size(); ++i)
+            level.addBrush(extraZones[z], extra.brushes[i].name, static_cast<uint32_t>(i + 1));
+        if (extra.records)
+            extra.records(level, extraZones[z]);
+    }
     if (!level.errors().empty())
         throw std::logic_error("venue record refused: " + level.errors().front());
 
@@ -464,6 +484,12 @@ std::string VenueWriter::geometryBytes() const
         .collisionBrush(kFloorHull, floorCollision(m_options.floorHalf, m_options.floorTile));
     for (std::size_t i = 0; i < m_options.extraBrushes.size(); ++i)
         geometry.renderBrush(kFirstExtraBrush + static_cast<uint32_t>(i), m_options.extraBrushes[i].shape);
+    for (const VenueZone& extra : m_options.extraZones)
+    {
+        geometry.beginZone();
+        for (std::size_t i = 0; i < extra.brushes.size(); ++i)
+            geometry.renderBrush(static_cast<uint32_t>(i + 1), extra.brushes[i].shape);
+    }
     return geometry.bytes();
 }
 

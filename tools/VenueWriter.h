@@ -39,6 +39,19 @@ struct VenueBrush
     RenderBrush shape;
 };
 
+// A further zone of a fuller venue, after the venue's own zone ("Hall"): its render brushes
+// (ids 1, 2, ... in this order, each with its "Brush" record) and its records.
+struct VenueZone
+{
+    std::string name;
+    std::array<float, 3> ambient{0.25f, 0.25f, 0.25f};
+    // The zone record's sound name; empty leaves it unnamed ("silent").
+    std::string sound;
+    std::vector<VenueBrush> brushes;
+    // Adds the zone's records (its index is passed).
+    std::function<void(LevelWriter&, std::size_t)> records;
+};
+
 // What a venue holds. Lengths are world units; y is up. The default venue, seen from its
 // first camera point, shows a floor, a back wall, a raised arm model in front of the wall and
 // a lamp's patch of light on the floor.
@@ -82,8 +95,12 @@ struct VenueOptions
     std::vector<ShaderText> extraShaders;
     // Further files (relative path, bytes): the textures the shaders map, scripts.
     std::vector<std::pair<std::string, std::string>> extraFiles;
-    // Adds further records to the venue's one zone (the zone's index is passed).
+    // Adds further records to the venue's own zone (the zone's index is passed).
     std::function<void(LevelWriter&, std::size_t)> extraRecords;
+    // The sound name of the venue's own zone record; empty leaves it unnamed ("silent").
+    std::string hallSound;
+    // Zones after the venue's own one, in this order.
+    std::vector<VenueZone> extraZones;
     // The dispatch script's text; empty gives the lamp-and-arm script described above.
     std::string dispatch;
     // Whether the arm model stands in the venue (with its model and animation files).

@@ -680,7 +680,7 @@ void ContentCharacters::write(ContentOutput& out)
         out.write(folder + "enter_1.campath", cameraPath({{230.0f, 205.0f, 590.0f},
                                                           {160.0f, 200.0f, 585.0f},
                                                           {100.0f, 195.0f, 580.0f}},
-                                                         4000, 18.0f));
+                                                         4000, 9.0f));
         out.write(folder + "win_1.campath",
                   cameraPath(
                       {{-70.0f, 170.0f, 420.0f}, {70.0f, 175.0f, 420.0f}, {-70.0f, 170.0f, 420.0f}},

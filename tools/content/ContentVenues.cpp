@@ -7,6 +7,8 @@
 #include "tools/content/ContentBoard.h"
 #include "tools/content/ContentImage.h"
 #include "tools/content/ContentOutput.h"
+#include "tools/content/ContentVenueDressing.h"
+#include "tools/content/ContentVenueShapes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -39,6 +41,8 @@ struct VenueLook
     std::array<float, 3> ambient;
     uint32_t backdropTop, backdropBottom, carpet, sideWall, oche, cabinet;
     std::array<float, 3> stageLight;
+    // The banners' and the big screen's colour.
+    uint32_t accent;
 };
 
 const VenueLook kLooks[] = {
@@ -50,7 +54,8 @@ const VenueLook kLooks[] = {
      0xFF141A30u,
      0xFFE8E8F0u,
      0xFF101010u,
-     {1.0f, 0.95f, 0.85f}},
+     {1.0f, 0.95f, 0.85f},
+     0xFF1E4EC8u},
     // The working men's club: maroon and brass.
     {{0.30f, 0.16f, 0.14f},
      0xFF300A0Cu,
@@ -59,7 +64,8 @@ const VenueLook kLooks[] = {
      0xFF3A2418u,
      0xFFD8B040u,
      0xFF1A0E08u,
-     {1.0f, 0.85f, 0.6f}},
+     {1.0f, 0.85f, 0.6f},
+     0xFFA02830u},
     // The arena: green and violet under cold light.
     {{0.14f, 0.26f, 0.20f},
      0xFF12081Eu,
@@ -68,63 +74,13 @@ const VenueLook kLooks[] = {
      0xFF10201Au,
      0xFF60E090u,
      0xFF0C0C14u,
-     {0.8f, 0.9f, 1.0f}},
+     {0.8f, 0.9f, 1.0f},
+     0xFF7030C0u},
 };
 
-tools::RenderBrushVertex vertex(const Point& p, const Point& normal, uint32_t colour, float u,
-                                float v)
-{
-    tools::RenderBrushVertex out;
-    out.position = p;
-    out.normal = normal;
-    out.colour = colour;
-    out.u = u;
-    out.v = v;
-    return out;
-}
-
-// Appends a quad (corners in order round it, `top` colours for the first two corners and
-// `bottom` for the others) to the brush's one section.
-void addQuad(tools::RenderBrush& brush, const std::array<Point, 4>& corners, const Point& normal,
-             uint32_t top, uint32_t bottom)
-{
-    const auto first = static_cast<uint16_t>(brush.vertices.size());
-    const float uv[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-    for (int i = 0; i < 4; ++i)
-        brush.vertices.push_back(vertex(corners[static_cast<std::size_t>(i)], normal,
-                                        i < 2 ? top : bottom, uv[i][0], uv[i][1]));
-    brush.triangles.push_back(
-        {first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2)});
-    brush.triangles.push_back(
-        {first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)});
-    brush.sections.at(0).lastVertex = static_cast<uint16_t>(brush.vertices.size() - 1);
-    brush.sections.at(0).lastElement = static_cast<uint16_t>(brush.triangles.size() - 1);
-}
-
-tools::RenderBrush emptyBrush(const std::string& shader)
-{
-    tools::RenderBrush brush;
-    brush.sections.push_back({shader, 0, 0, 0, 0});
-    return brush;
-}
-
-// A box between two corners, its five visible sides (no bottom) in one colour.
-tools::RenderBrush box(const Point& low, const Point& high, uint32_t colour)
-{
-    tools::RenderBrush brush = emptyBrush("plaster");
-    const float x0 = low[0], y0 = low[1], z0 = low[2], x1 = high[0], y1 = high[1], z1 = high[2];
-    addQuad(brush, {{{x0, y1, z0}, {x1, y1, z0}, {x1, y1, z1}, {x0, y1, z1}}}, {0, 1, 0}, colour,
-            colour);
-    addQuad(brush, {{{x0, y1, z1}, {x1, y1, z1}, {x1, y0, z1}, {x0, y0, z1}}}, {0, 0, 1}, colour,
-            colour);
-    addQuad(brush, {{{x1, y1, z0}, {x0, y1, z0}, {x0, y0, z0}, {x1, y0, z0}}}, {0, 0, -1}, colour,
-            colour);
-    addQuad(brush, {{{x0, y1, z0}, {x0, y1, z1}, {x0, y0, z1}, {x0, y0, z0}}}, {-1, 0, 0}, colour,
-            colour);
-    addQuad(brush, {{{x1, y1, z1}, {x1, y1, z0}, {x1, y0, z0}, {x1, y0, z1}}}, {1, 0, 0}, colour,
-            colour);
-    return brush;
-}
+constexpr auto addQuad = &ContentVenueShapes::addQuad;
+constexpr auto emptyBrush = &ContentVenueShapes::emptyBrush;
+constexpr auto box = &ContentVenueShapes::box;
 
 // The board's face: a square of the board texture's width round the face centre, facing the
 // thrower. The texture's left edge is the world's +x side (the thrower's left) and its top row
@@ -156,18 +112,21 @@ std::vector<tools::VenueBrush> stageBrushes(const VenueLook& look)
               {w, 0.0f, kBackWallZ}}},
             {0, 0, 1}, look.backdropTop, look.backdropBottom);
     brushes.push_back({"backwall", back});
-    // The hall's side walls, from the back wall to the hall's rear.
+    // The hall's side walls, from the back wall to the hall's rear; the +x one has the players'
+    // door in it.
     tools::RenderBrush sides = emptyBrush("plaster");
-    for (const float side : {-1.0f, 1.0f})
+    const auto wall = [&](float side, float z0, float z1, float y0)
     {
         const float x = side * w;
-        addQuad(sides,
-                {{{x, kHallHeight, kBackWallZ},
-                  {x, kHallHeight, kHallHalf},
-                  {x, 0.0f, kHallHalf},
-                  {x, 0.0f, kBackWallZ}}},
-                {-side, 0, 0}, look.backdropTop, look.sideWall);
-    }
+        addQuad(sides, {{{x, kHallHeight, z0}, {x, kHallHeight, z1}, {x, y0, z1}, {x, y0, z0}}},
+                {-side, 0, 0}, look.backdropTop,
+                mixColour(look.backdropTop, look.sideWall, 1.0f - y0 / kHallHeight));
+    };
+    wall(-1.0f, kBackWallZ, kHallHalf, 0.0f);
+    wall(1.0f, kBackWallZ, ContentVenueDressing::kDoorNearZ, 0.0f);
+    wall(1.0f, ContentVenueDressing::kDoorNearZ, ContentVenueDressing::kDoorFarZ,
+         ContentVenueDressing::kDoorHeight);
+    wall(1.0f, ContentVenueDressing::kDoorFarZ, kHallHalf, 0.0f);
     brushes.push_back({"sidewalls", sides});
     // The stage's carpet, a little above the hall floor, from the wall to past the oche.
     tools::RenderBrush carpet = emptyBrush("plaster");
@@ -292,18 +251,19 @@ std::string hazeTexture()
     return image.tga();
 }
 
-std::string dispatchScript()
+std::string dispatchScript(const ContentVenueDressing& dressing)
 {
-    // The board's spot comes up half a second into the level, the haze a second in.
-    return tools::writeDispatchScript({{"messagebatch",
-                                        "",
-                                        {},
-                                        {{"spot_board", {"Wait 0.5", "switch 1"}},
-                                         {"haze", {"Wait 1", "switch 1"}},
-                                         {"haze_left", {"Wait 1", "switch 1"}},
-                                         {"haze_right", {"Wait 1", "switch 1"}}},
-                                        {}}},
-                                      "// brings the stage up when the venue opens\n");
+    // The board's spot comes up half a second into the level, the haze a second in; the
+    // dressing's show starts with them.
+    std::vector<tools::DispatchBatchText> batches = {{"spot_board", {"Wait 0.5", "switch 1"}},
+                                                     {"haze", {"Wait 1", "switch 1"}},
+                                                     {"haze_left", {"Wait 1", "switch 1"}},
+                                                     {"haze_right", {"Wait 1", "switch 1"}}};
+    for (const tools::DispatchBatchText& batch : dressing.openingBatches())
+        batches.push_back(batch);
+    return tools::writeDispatchScript(
+        {{"messagebatch", "", ContentVenueDressing::openingLines(), batches, {}}},
+        "// brings the stage up when the venue opens\n");
 }
 
 } // namespace
@@ -362,17 +322,26 @@ tools::VenueOptions ContentVenues::options(int index)
     o.cameras.clear();
     for (const CameraAim& aim : cameraAims())
         o.cameras.push_back({aim.name, aim.eye, lookAt(aim.eye, aim.target), aim.fieldOfView});
+    const ContentVenueDressing dressing(kNames[index], look.stageLight, look.accent);
     o.extraBrushes = stageBrushes(look);
+    for (const tools::VenueBrush& brush : dressing.hallBrushes())
+        o.extraBrushes.push_back(brush);
     o.opaqueSortOrder = kOpaqueSortOrder;
     o.lightSortOrder = kLightSortOrder;
     o.extraShaders = {{"board",
                        {"cull none", "sort " + std::to_string(kOpaqueSortOrder)},
                        {{{std::string("map ") + ContentBoard::kTexturePath, "prelit"}}}}};
+    for (const tools::ShaderText& shader : dressing.shaders())
+        o.extraShaders.push_back(shader);
     o.extraFiles = {
         {kHazeScript, hazeScript()}, {kHazeTexture, hazeTexture()}, {kHazeShader, hazeShader()}};
-    o.dispatch = dispatchScript();
+    for (const auto& file : dressing.files())
+        o.extraFiles.push_back(file);
+    o.dispatch = dispatchScript(dressing);
+    o.hallSound = ContentVenueDressing::kHallMusic;
+    o.extraZones = {dressing.tunnel()};
     const std::array<float, 3> colour = look.stageLight;
-    o.extraRecords = [colour](tools::LevelWriter& level, std::size_t zone)
+    o.extraRecords = [colour, dressing](tools::LevelWriter& level, std::size_t zone)
     {
         const float oche = kFace[2] + kOcheDistance;
         level.addRecord(
@@ -393,6 +362,7 @@ tools::VenueOptions ContentVenues::options(int index)
         haze("haze", {0.0f, 40.0f, kStageDepth - 20.0f}, "StageHaze");
         haze("haze_left", {180.0f, 200.0f, oche - 80.0f}, "LampHaze");
         haze("haze_right", {-180.0f, 200.0f, oche - 80.0f}, "LampHaze");
+        dressing.addHallRecords(level, zone);
     };
     return o;
 }

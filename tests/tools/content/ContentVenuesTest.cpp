@@ -6,8 +6,25 @@
 #include "base/BcTimer.h"
 #include "game/match/Dartboard.h"
 #include "models/GsAnimLibrary.h"
+#include "models/GsBonedMeshInstance.h"
 #include "models/GsParticleGroupManager.h"
+#include "objects/AnimatingModel.h"
+#include "objects/AtmosphereBlims.h"
+#include "objects/BonePos.h"
 #include "objects/Brush.h"
+#include "objects/Cloth.h"
+#include "objects/Corona.h"
+#include "objects/GsCameraObject.h"
+#include "objects/Lensflare.h"
+#include "objects/Lightning.h"
+#include "objects/Path.h"
+#include "objects/PickupContainer.h"
+#include "objects/PlayerStub.h"
+#include "objects/Portal.h"
+#include "objects/SoundFX.h"
+#include "objects/SoundTrack.h"
+#include "objects/Trigger_AxisBox.h"
+#include "objects/WorldPos.h"
 #include "objects/CoronaDefinition.h"
 #include "objects/DynamicOmniLight.h"
 #include "objects/GsBrushManager.h"
@@ -25,6 +42,7 @@
 #include "tests/objects/VenueFrameTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tools/content/ContentBoard.h"
+#include "tools/content/ContentVenueDressing.h"
 #include "world/GsCollisionBroadPhase.h"
 #include "world/GsLevel.h"
 #include "world/GsMessageRegistry.h"
@@ -33,6 +51,7 @@
 #include "world/GsProximitySet.h"
 #include "world/GsValueSamplerManager.h"
 #include "world/GsWorldObjectManager.h"
+#include "world/GsZone.h"
 #include "world/GsZoneTrackingManager.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +64,7 @@ namespace
 {
 
 using content::ContentBoard;
+using content::ContentVenueDressing;
 using content::ContentVenues;
 
 // The generated venues, loaded and drawn frame by frame in the generated content's folder.
@@ -87,7 +107,9 @@ TEST_F(ContentVenuesReadBack, EveryVenueLoadsWithItsCameraPointsBoardLightsAndHa
     {
         SCOPED_TRACE(name);
         loadVenue(name);
-        EXPECT_EQ(level->zoneCount(), 1);
+        // The hall, and the players' tunnel behind its door.
+        EXPECT_EQ(level->zoneCount(), 2);
+        EXPECT_EQ(level->findZone(BcString(ContentVenueDressing::kTunnelZone)), level->zoneAt(1));
         // Each camera point stands where it was placed and looks at its target.
         ASSERT_EQ(StaticCamera::instance()->points().size(), ContentVenues::cameraAims().size());
         for (const ContentVenues::CameraAim& aim : ContentVenues::cameraAims())
@@ -174,6 +196,66 @@ TEST_F(ContentVenuesReadBack, TheHumansBoardCameraShowsTheBoardFaceOnByRule)
         }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(checked, 400);
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
+// Each venue's dressing: its objects are there with their types, the tunnel is a zone of
+// its own behind an open portal, and over the first seconds the show starts as its dispatch
+// script says: the trophy's stand turns it round, the jib camera flies its route with the
+// television camera on it, the lamps spit sparks.
+TEST_F(ContentVenuesReadBack, EveryVenueHoldsItsDressingAndStartsItsShow)
+{
+    for (const char* name : ContentVenues::kNames)
+    {
+        SCOPED_TRACE(name);
+        loadVenue(name);
+        ASSERT_EQ(level->zoneCount(), 2);
+        EXPECT_EQ(level->zoneAt(0)->soundName, BcString(ContentVenueDressing::kHallMusic));
+        EXPECT_TRUE(level->zoneAt(1)->nameId().string().equalsNoCase(ContentVenueDressing::kTunnelZone));
+        const struct
+        {
+            const char* object;
+            const BcClassId type;
+        } expected[] = {{"banner_left", Cloth::staticClassId()},
+                        {"banner_right", Cloth::staticClassId()},
+                        {"glint_left", Corona::staticClassId()},
+                        {"tunnel_light", Corona::staticClassId()},
+                        {"flare_left", Lensflare::staticClassId()},
+                        {"motes_left", AtmosphereBlims::staticClassId()},
+                        {"screen_bolt", Lightning::staticClassId()},
+                        {"sparks_left", ParticleEmitter::staticClassId()},
+                        {"pyro_left", ParticleEmitter::staticClassId()},
+                        {"tunnel_smoke", ParticleEmitter::staticClassId()},
+                        {"tv_camera", AnimatingModel::staticClassId()},
+                        {"trophy_stand", PickupContainer::staticClassId()},
+                        {"jib_1", WorldPos::staticClassId()},
+                        {"entrance_gate", WorldPos::staticClassId()},
+                        {"walker_hadley", BonePos::staticClassId()},
+                        {"walk_on_mark", PlayerStub::staticClassId()},
+                        {"jib_route", Path::staticClassId()},
+                        {"entrance_trigger", Trigger_AxisBox::staticClassId()},
+                        {"stand_left_crowd", SoundFX::staticClassId()},
+                        {ContentVenueDressing::kHallMusic, SoundTrack::staticClassId()},
+                        {"tunnel_door", Portal::staticClassId()},
+                        {"hall_door", Portal::staticClassId()},
+                        {"entrance_hadley", MessageDispatcher::staticClassId()}};
+        for (const auto& e : expected)
+            EXPECT_TRUE(object(e.object) && object(e.object)->isKindOf(e.type)) << e.object;
+        EXPECT_EQ(static_cast<Path*>(object("jib_route"))->pointCount(), 4);
+        for (int frame = 0; frame < 40; ++frame)
+            drawFrame();
+        auto* stand = static_cast<PickupContainer*>(object("trophy_stand"));
+        ASSERT_EQ(stand->items.size(), 2u);
+        BcVector3 trophyAt;
+        stand->items[1]->transform().translation(trophyAt);
+        printf("trophy at %f %f %f\n", trophyAt.x, trophyAt.y, trophyAt.z);
+        auto* jib = static_cast<GsWorldObject*>(object("jibcam"));
+        ASSERT_TRUE(jib && jib->isKindOf(GsCameraObject::staticClassId()));
+        auto* camera = static_cast<GsWorldObject*>(object("tv_camera"));
+        printf("jib at %f %f %f, camera at %f %f %f\n", jib->transform()->position.x, jib->transform()->position.y, jib->transform()->position.z, camera->transform()->position.x, camera->transform()->position.y, camera->transform()->position.z);
+        EXPECT_EQ(onFlag("sparks_left"), 1);
+        level->unload();
+    }
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }
 

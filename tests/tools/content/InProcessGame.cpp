@@ -70,7 +70,7 @@ void releaseServices()
 
 } // namespace
 
-InProcessGame::InProcessGame()
+InProcessGame::InProcessGame(const std::string& windowScript) : m_windowScript(windowScript)
 {
     releaseServices();
     ::testing::internal::CaptureStdout();
@@ -91,8 +91,13 @@ void InProcessGame::runProgram()
     {
         OsApplication application;
         application.setInstanceLock(&lock);
-        application.setWindow(std::make_unique<SteppedWindow>(
-            [this](SteppedWindow& window) { waitForTest(window); }));
+        auto window =
+            std::make_unique<SteppedWindow>([this](SteppedWindow& window) { waitForTest(window); });
+        if (!m_windowScript.empty())
+        {
+            EXPECT_EQ(window->addScriptText(m_windowScript, "the test's window script"), 0);
+        }
+        application.setWindow(std::move(window));
         OsCore* core = OsCore::instance();
         core->setApplication(&application);
         core->run();

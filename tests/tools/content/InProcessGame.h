@@ -21,7 +21,9 @@ class SteppedWindow;
 class InProcessGame
 {
 public:
-    InProcessGame();
+    // `windowScript`: events (mouse strokes, say) the window delivers by itself at their
+    // frames, in the form of a window script (ZEZOV_WINDOW_SCRIPT).
+    explicit InProcessGame(const std::string& windowScript = std::string());
     // Closes the window and waits for the program when the test has not.
     ~InProcessGame();
     InProcessGame(const InProcessGame&) = delete;
@@ -77,5 +79,6 @@ private:
     std::string m_script;
     std::string m_output;
     bool m_capturing = false;
+    std::string m_windowScript;
     std::thread m_program;
 };

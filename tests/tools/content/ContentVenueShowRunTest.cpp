@@ -1,0 +1,256 @@
+#include "game/frontend/ZezovTopState.h"
+#include "game/match/QuickMatch.h"
+#include "objects/AnimatingModel.h"
+#include "objects/AtmosphereBlims.h"
+#include "objects/BonePos.h"
+#include "objects/Cloth.h"
+#include "objects/Corona.h"
+#include "objects/Lensflare.h"
+#include "objects/Lightning.h"
+#include "objects/ParticleEmitter.h"
+#include "objects/PickupContainer.h"
+#include "objects/SoundFX.h"
+#include "objects/SoundTrack.h"
+#include "scene/GsVisManager.h"
+#include "sound/SndDevice.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempDirectory.h"
+#include "tests/tools/content/ContentTestSupport.h"
+#include "tests/tools/content/InProcessGame.h"
+#include "tools/content/ContentVenueDressing.h"
+#include "tools/content/ContentVenues.h"
+#include "world/GsLevel.h"
+#include "world/GsObjectRegistry.h"
+#include "world/GsWorldObject.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using content::ContentVenueDressing;
+using content::ContentVenues;
+
+// A quick match of one human (a mouse stroke every two seconds from the end of the walk-ons
+// throws or skips) against the computer, on the virtual clock.
+constexpr const char* kMatch = "301,1,1,0,6";
+constexpr int kFirstStroke = 900;
+constexpr int kFramesPerStroke = 120;
+constexpr int kFrameLimit = 8000;
+
+std::string strokes()
+{
+    std::string script;
+    for (int frame = kFirstStroke; frame < kFrameLimit; frame += kFramesPerStroke)
+    {
+        script += std::to_string(frame) + " mousedown left\n";
+        for (int push = 1; push <= 3; ++push)
+            script += std::to_string(frame + push) + " mousemove 0 100\n";
+        script += std::to_string(frame + 8) + " mouseup left\n";
+    }
+    return script;
+}
+
+template <class T> T* find(const char* name)
+{
+    GsObjectRegistry* objects = GsObjectRegistry::instance();
+    GsNamedObject* found = objects->findObject(objects->objectName(name));
+    return found && found->isKindOf(T::staticClassId()) ? static_cast<T*>(found) : nullptr;
+}
+
+BcVector3 positionOf(const char* name)
+{
+    const GsWorldObject* object = find<GsWorldObject>(name);
+    return object && object->transform() ? object->transform()->position
+                                         : BcVector3(1e9f, 1e9f, 1e9f);
+}
+
+// What a run of the match saw and heard, frame by frame.
+struct Watched
+{
+    // The dressing's objects in the main view's visible set on some frame, by name.
+    std::set<std::string> seen;
+    // The types of everything visible on some frame, by class name.
+    std::set<std::string> seenTypes;
+    float jibNearStart = 1e9f, jibNearEnd = 1e9f, cameraFromJib = 0.0f;
+    bool walkerMoved = false, walkerActive = false, pyroOn = false;
+    int musicFrames = 0;
+    // The hall's sound objects that were on with the listener in their range on some frame
+    // (the device keeps no 3-D voices, so that is as far as they go).
+    std::set<std::string> soundsInRange;
+    int frames = 0;
+    // The views begun when the venue was first seen loaded: the visible set holds the
+    // venue's objects only once a view of it has begun since.
+    uint32_t viewsAtLoad = 0;
+    bool loaded = false;
+};
+
+// The dressing's drawn types.
+const std::pair<const char*, BcClassId> kTypes[] = {
+    {"Cloth", Cloth::staticClassId()},
+    {"Corona", Corona::staticClassId()},
+    {"Lensflare", Lensflare::staticClassId()},
+    {"AtmosphereBlims", AtmosphereBlims::staticClassId()},
+    {"Lightning", Lightning::staticClassId()},
+    {"ParticleEmitter", ParticleEmitter::staticClassId()},
+    {"AnimatingModel", AnimatingModel::staticClassId()},
+    {"PickupContainer", PickupContainer::staticClassId()}};
+
+void watchFrame(Watched& w)
+{
+    if (!GsLevel::current() || GsLevel::current()->zoneCount() < 2)
+        return;
+    GsVisManager* vis = GsVisManager::instance();
+    if (!w.loaded)
+    {
+        w.loaded = true;
+        w.viewsAtLoad = vis->viewCount;
+    }
+    if (vis->viewCount == w.viewsAtLoad)
+        return;
+    ++w.frames;
+    for (GsCullable* cullable : GsVisManager::instance()->list(0))
+        if (auto* object = dynamic_cast<GsVisibleObject*>(cullable))
+        {
+            w.seen.insert(object->nameId().c_str());
+            for (const auto& [type, id] : kTypes)
+                if (object->isKindOf(id))
+                    w.seenTypes.insert(type);
+        }
+    // The jib: a camera object on the path of markers, the television camera riding on it.
+    const BcVector3 jib = positionOf("jibcam");
+    w.jibNearStart = std::min(w.jibNearStart, (jib - positionOf("jib_1")).length());
+    w.jibNearEnd = std::min(w.jibNearEnd, (jib - positionOf("jib_4")).length());
+    w.cameraFromJib = std::max(w.cameraFromJib, (jib - positionOf("tv_camera")).length());
+    // The entrance: a marker on a player's spine walks out of the tunnel past the gate.
+    for (const char* key : {"walker_hadley", "walker_kroeskamp"})
+    {
+        w.walkerMoved |= positionOf(key).length() > 1.0f;
+        if (BonePos* walker = find<BonePos>(key))
+            w.walkerActive |=
+                walker
+                    ->getProperty(GsObjectRegistry::instance()->propertyName("active"), BcString())
+                    .number() != 0.0f;
+    }
+    for (const char* pyro : {"pyro_left", "pyro_right"})
+        if (ParticleEmitter* emitter = find<ParticleEmitter>(pyro))
+            w.pyroOn |=
+                emitter->getProperty(GsObjectRegistry::instance()->propertyName("on"), BcString())
+                    .number() != 0.0f;
+    BcVector3 listener;
+    SndDevice::instance()->listenerTransform().translation(listener);
+    for (const char* sound : {"stand_left_crowd", "stand_right_crowd", "public_address"})
+        if (const SoundFX* fx = find<SoundFX>(sound); fx && fx->isOn() && !fx->outOfRange(listener))
+            w.soundsInRange.insert(sound);
+    // The hall's music on the stream channel, at a level above silence.
+    const SoundTrack* music = find<SoundTrack>(ContentVenueDressing::kHallMusic);
+    const SndChannel& stream = SndDevice::instance()->channel(0);
+    if (music && music->isPlaying() && stream.playing && music->stream() &&
+        stream.stream == music->stream() && stream.volume > 0)
+        ++w.musicFrames;
+}
+
+class ContentVenueShow : public ::testing::Test
+{
+protected:
+    ContentVenueShow() : m_cwd(m_data.path())
+    {
+        fs::copy(GeneratedContent::instance().path(), m_data.path(), fs::copy_options::recursive);
+        m_environment.set("ZEZOV_VIDEO", "headless");
+        m_environment.set("ZEZOV_PAD", "none");
+        m_environment.set("ZEZOV_AUDIO", "null");
+        m_environment.set("ZEZOV_VIRTUAL_CLOCK", "1");
+        m_environment.set("ZEZOV_LOCK_DIR", m_lock.path().c_str());
+        m_environment.set("ZEZOV_DOCUMENTS_DIR", m_documents.path().c_str());
+        m_environment.set("ZEZOV_WINDOW_SCRIPT", nullptr);
+        m_environment.set("ZEZOV_WINDOW_SCRIPT_FILE", nullptr);
+        m_environment.set("ZEZOV_CAPTURE_FRAMES", nullptr);
+    }
+
+    // Plays the quick match in `venue`: the quick start names the first venue, and the test
+    // names this one in the match's record before the venue loads.
+    Watched play(const char* venue)
+    {
+        Watched w;
+        // The program's entry asks for the quick start; the game in this process starts there.
+        QuickMatch::instance()->request(kMatch);
+        InProcessGame game(strokes());
+        bool named = false;
+        while (game.frame() && game.nextFrame() < static_cast<uint64_t>(kFrameLimit))
+        {
+            ZezovTopState* top = ZezovTopState::game();
+            if (!named && top &&
+                top->currentMatch.secondName().equalsNoCase(ContentVenues::kNames[0]))
+            {
+                top->currentMatch.setSecondName(BcString(venue));
+                named = true;
+            }
+            watchFrame(w);
+        }
+        EXPECT_EQ(game.finish(), 0);
+        EXPECT_NE(game.output().find("loading the venue \"" + std::string(venue) + "\""),
+                  std::string::npos);
+        EXPECT_NE(game.output().find("QuickMatchState: the match ended: won by"), std::string::npos)
+            << "the match did not end within the frames given";
+        return w;
+    }
+
+    TempDirectory m_data, m_lock, m_documents;
+    ScopedWorkingDirectory m_cwd;
+    ScopedEnvironment m_environment;
+};
+
+// A whole quick match in one venue, from the walk-ons to the result: every kind of the
+// dressing's objects is in the main view's visible set on some frame (the banners' cloth, the
+// lamps' coronas, the lens flare, the motes in the beams, the lightning on the big screen, the
+// sparks, the television camera and the trophy's stand, the door's portal and what stands in
+// the tunnel behind it); the jib camera object flies its path of markers from end to end with
+// the television camera on it; a player walking out of the tunnel passes the gate and fires
+// the pyrotechnics; the hall's sound objects hold a voice and its music plays on the stream
+// channel. The game runs once per process, so each venue is a case of its own.
+void expectDressingShown(const Watched& w)
+{
+    ASSERT_GT(w.frames, 1000);
+    for (const char* type : {"Cloth", "Corona", "Lensflare", "AtmosphereBlims", "Lightning",
+                             "ParticleEmitter", "AnimatingModel", "PickupContainer"})
+        EXPECT_TRUE(w.seenTypes.count(type)) << type;
+    for (const char* object :
+         {"banner_left", "glint_left", "flare_left", "motes_left", "screen_bolt", "sparks_left",
+          "pyro_left", "tv_camera", "trophy_stand", "tunnel_light"})
+        EXPECT_TRUE(w.seen.count(object)) << object;
+    EXPECT_LT(w.jibNearStart, 2.0f);
+    EXPECT_LT(w.jibNearEnd, 2.0f);
+    EXPECT_LT(w.cameraFromJib, 1.0f) << "the television camera leaves the jib";
+    EXPECT_TRUE(w.walkerMoved);
+    EXPECT_TRUE(w.walkerActive);
+    EXPECT_TRUE(w.pyroOn);
+    for (const char* sound : {"stand_left_crowd", "stand_right_crowd", "public_address"})
+        EXPECT_TRUE(w.soundsInRange.count(sound)) << sound;
+    EXPECT_GT(w.musicFrames, 300) << "the hall's music";
+}
+
+TEST_F(ContentVenueShow, LongRunFirstVenueShowsItsDressingInAQuickMatch)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    expectDressingShown(play(ContentVenues::kNames[0]));
+}
+
+TEST_F(ContentVenueShow, LongRunSecondVenueShowsItsDressingInAQuickMatch)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    expectDressingShown(play(ContentVenues::kNames[1]));
+}
+
+TEST_F(ContentVenueShow, LongRunThirdVenueShowsItsDressingInAQuickMatch)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    expectDressingShown(play(ContentVenues::kNames[2]));
+}
+
+} // namespace
