@@ -23,6 +23,9 @@ using Point = std::array<float, 3>;
 
 // The board face's centre and the board's hanging height, as the match's board has them.
 constexpr Point kFace = {0.0f, 167.6f, 1.5f};
+// Where the match puts the computer's double camera: beside the bed in x, at this z.
+constexpr float kDoubleCamSide = 4.0f;
+constexpr float kDoubleCamZ = 20.0f;
 constexpr float kBoardHalf = static_cast<float>(ContentBoard::kHalfWidth);
 // The stage's back wall stands just behind the board; the hall is a square round it.
 constexpr float kBackWallZ = -3.0f;
@@ -278,7 +281,10 @@ const std::vector<ContentVenues::CameraAim>& ContentVenues::cameraAims()
         {"BoardCamCPUHigh@z1", {fx, fy + 60.0f, fz + 120.0f}, kFace, 30.0f},
         {"PlayerCam@z1", {-40.0f, 165.0f, 90.0f}, {0.0f, 140.0f, oche + 10.0f}, 45.0f},
         {"StageCam@z1", {260.0f, 230.0f, 420.0f}, {0.0f, 120.0f, 120.0f}, 45.0f},
-        {"BoardCamDouble@z1", {fx, fy, fz + 80.0f}, kFace, 32.0f},
+        // The computer's double: the match moves this camera to 4 cm right of the bed it aims
+        // at (in x), at z 20, keeping its orientation; so it stands there in line with the
+        // board's centre and looks back at it, and each bed shows in the middle of the view.
+        {"BoardCamDouble@z1", {fx + kDoubleCamSide, fy, kDoubleCamZ}, kFace, 32.0f},
         {"CollectCam@z1", {120.0f, 170.0f, 120.0f}, {0.0f, 150.0f, 20.0f}, 40.0f},
         {"CollectCam2@z1", {-120.0f, 150.0f, 100.0f}, {0.0f, 150.0f, 20.0f}, 40.0f},
         {"CollectCam3@z1", {0.0f, 260.0f, 150.0f}, {0.0f, 150.0f, 30.0f}, 40.0f},

@@ -487,6 +487,44 @@ void quickMatch(Tour& tour)
     EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
 }
 
+// A quick match played out to its result: the human throws each visit as soon as its turn
+// marker has been judged, and the computer's board view is judged at each of its aims, down to
+// its finishing double.
+void playedOutMatch(Tour& tour)
+{
+    startQuickMatch(tour);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    MatchWatch watch(tour, "quick match played out");
+    tour.watch([&watch] { watch.frame(); });
+    const auto tableShown = []
+    {
+        auto* over = dynamic_cast<GameOverState*>(Tour::state("GameOverState"));
+        return over && over->tableShown();
+    };
+    constexpr int kMatchFrames = 20000;
+    int frames = 0;
+    for (; frames < kMatchFrames && !tableShown(); ++frames)
+    {
+        auto* play = dynamic_cast<GamePlayState*>(Tour::state("GamePlayState"));
+        auto* match = dynamic_cast<ZezovGameState*>(Tour::state("ZezovGameState"));
+        if (play && match && play->phase == GamePlayState::kAim && match->currentPlayer == 0 &&
+            watch.aimFrames() > MatchWatch::kMarkerFrames)
+        {
+            throwDart(tour);
+            continue;
+        }
+        if (!tour.frame())
+            break;
+    }
+    ASSERT_TRUE(tableShown()) << "no result screen after " << frames
+                              << " frames; the screens: " << Tour::stateChain();
+    tour.stopWatching();
+    watch.finish();
+    EXPECT_GE(watch.computerAimsChecked(), 6);
+    EXPECT_GE(watch.computerDoublesChecked(), 1);
+}
+
 // Waits for the save and load box to show screen `id`, visits it and closes it with select.
 void saveBox(Tour& tour, int32_t id, const std::string& screen)
 {
@@ -682,16 +720,17 @@ void inEachLanguage(ScreenFindings& findings, std::span<const Language> language
 }
 
 // Each rule with what broke it; the screens visited when any did.
-void report(const ScreenFindings& findings)
+void report(const ScreenFindings& findings,
+            const std::vector<const char*>& rules = ScreenFindings::rules())
 {
     std::printf("%zu screens visited\n", findings.screens().size());
     bool broken = false;
-    for (const char* rule : ScreenFindings::rules())
+    for (const char* rule : rules)
         broken = broken || findings.countOf(rule) > 0;
     if (broken)
         for (const std::string& screen : findings.screens())
             std::printf("visited %s\n", screen.c_str());
-    for (const char* rule : ScreenFindings::rules())
+    for (const char* rule : rules)
     {
         const std::vector<std::string>& found = findings.of(rule);
         std::string lines;
@@ -725,6 +764,17 @@ TEST(ContentScreenTour, LongRunPlaysAQuickMatchFromTheWalkOnsToTheResult)
     ScreenFindings findings;
     inEachLanguage(findings, std::span(kLanguages).first(1), [](Tour& tour) { quickMatch(tour); });
     report(findings);
+}
+
+TEST(ContentScreenTour, LongRunShowsTheBoardWhileTheComputerAimsDownToItsDouble)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    ScreenFindings findings;
+    inEachLanguage(findings, std::span(kLanguages).first(1),
+                   [](Tour& tour) { playedOutMatch(tour); });
+    // The rules of the match's views; the texts of its later visits are left to the tour.
+    report(findings, {ScreenFindings::kOneColourView, ScreenFindings::kComputerBoardView,
+                      ScreenFindings::kTurnMarker, ScreenFindings::kLog});
 }
 
 TEST(ContentScreenTour, LongRunShowsTheTournamentAndCareerScreens)

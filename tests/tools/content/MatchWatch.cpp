@@ -1,6 +1,7 @@
 #include "tests/tools/content/MatchWatch.h"
 
 #include "base/BcMatrix4.h"
+#include "game/match/ComputerThrower.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/GameIntroState.h"
 #include "game/match/GameOverState.h"
@@ -35,6 +36,14 @@ std::string number(double value)
     char text[32];
     std::snprintf(text, sizeof text, "%.0f", value);
     return text;
+}
+
+// The board's light beds as the venue's lights show them: a warm cream.
+bool lightBed(uint32_t argb)
+{
+    const int r = static_cast<int>((argb >> 16) & 0xFF), g = static_cast<int>((argb >> 8) & 0xFF),
+              b = static_cast<int>(argb & 0xFF);
+    return r > 150 && g > 130 && b > 80 && r - b > 30 && r >= g;
 }
 
 bool nearWhite(uint32_t argb)
@@ -117,7 +126,48 @@ void MatchWatch::frame()
     m_aimFrames = phase == GamePlayState::kAim ? m_aimFrames + 1 : 0;
     m_lastPhase = phase;
     if (m_aimFrames == kMarkerFrames)
+    {
         checkTurnMarker(*match);
+        const ZezovPlayer* thrower = match->players[match->currentPlayer == 1 ? 1 : 0];
+        if (top && top->computerThrower && thrower &&
+            thrower->thrower == top->computerThrower.get())
+            checkComputerBoardView(*match);
+    }
+}
+
+void MatchWatch::checkComputerBoardView(const ZezovGameState& match)
+{
+    const std::vector<View> shown = views(match);
+    const sys::HeadlessPresenter* frame = m_tour.shown();
+    const ZezovTopState* top = ZezovTopState::game();
+    if (!top || !top->computerThrower || shown.empty() || !frame || frame->frame().empty())
+        return;
+    const ComputerThrower& computer = *top->computerThrower;
+    const bool atDouble = computer.targetMultiplier == 2 || computer.targetNumber == 50;
+    ++m_computerAims;
+    m_computerDoubles += atDouble;
+    const std::string aim = std::string(atDouble ? "D" : "") + std::to_string(computer.targetNumber);
+    // The board view above the HUD's panels.
+    const View board{shown[0].x0, shown[0].y0, shown[0].x1, std::min(shown[0].y1, 370)};
+    const int width = static_cast<int>(frame->width()), height = static_cast<int>(frame->height());
+    int light = 0, total = 0;
+    for (int y = board.y0 * height / 480; y < board.y1 * height / 480; y += 2)
+        for (int x = board.x0 * width / 640; x < board.x1 * width / 640; x += 2)
+        {
+            light += lightBed(frame->pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
+            ++total;
+        }
+    const double lightShare = total == 0 ? 0.0 : static_cast<double>(light) / total;
+    const double oneColour = oneColourShare(m_tour, board.x0, board.y0, board.x1, board.y1);
+    const std::string screen = m_tour.screenName(m_screen);
+    if (lightShare < kLightBedShare)
+        m_tour.findings().add(ScreenFindings::kComputerBoardView, screen,
+                              "the computer aims at " + aim + ", the board's light beds take " +
+                                  number(lightShare * 100.0) + "% of its view");
+    if (oneColour >= kOneColourShare)
+        m_tour.findings().add(ScreenFindings::kComputerBoardView, screen,
+                              "the computer aims at " + aim + ", its view is " +
+                                  number(oneColour * 100.0) + "% one colour");
 }
 
 void MatchWatch::checkViews(const ZezovGameState& match)

@@ -13,7 +13,9 @@ class ZezovGameState;
 // - during the walk-ons each player is seen for half a second at least: the box it stands in,
 //   as its view's camera projects it, lies in the view and is not one colour;
 // - whenever a player aims with the score panel showing, the turn arrow and the white turn
-//   square stand on that player's row, and the square is seen (white where it is drawn).
+//   square stand on that player's row, and the square is seen (white where it is drawn);
+// - whenever the computer aims, its board view (the split view's left half, above the HUD)
+//   shows the board: the board's light beds take a share of it and no colour takes 80%.
 // It also counts what the match went through (collections, the result screen).
 class MatchWatch
 {
@@ -23,6 +25,9 @@ public:
     static constexpr double kOneColourShare = 0.8;
     // Frames of an aim before the turn marker is judged (the arrow moves in 200 ms).
     static constexpr int kMarkerFrames = 20;
+    // The least share of the computer's board view that the board's light beds take (a
+    // tenth of the view or more in every camera that shows the board).
+    static constexpr double kLightBedShare = 0.04;
 
     MatchWatch(ScreenTour& tour, const std::string& screen);
 
@@ -33,6 +38,9 @@ public:
 
     int collections() const { return m_collections; }
     int markersChecked() const { return m_markersChecked; }
+    // Computer aims whose board view was judged, and those of them at a double or the bull.
+    int computerAimsChecked() const { return m_computerAims; }
+    int computerDoublesChecked() const { return m_computerDoubles; }
     // Frames the current aim has lasted (0 when nobody aims).
     int aimFrames() const { return m_aimFrames; }
     bool walkOnsSeen() const { return m_walkOnFrames > 0; }
@@ -51,6 +59,7 @@ private:
     void checkViews(const ZezovGameState& match);
     void checkWalkOn(const ZezovGameState& match, int walking);
     void checkTurnMarker(const ZezovGameState& match);
+    void checkComputerBoardView(const ZezovGameState& match);
 
     ScreenTour& m_tour;
     std::string m_screen;
@@ -61,4 +70,6 @@ private:
     int m_lastPhase = -1;
     int m_collections = 0;
     int m_markersChecked = 0;
+    int m_computerAims = 0;
+    int m_computerDoubles = 0;
 };

@@ -4,7 +4,8 @@ const std::vector<const char*>& ScreenFindings::rules()
 {
     static const std::vector<const char*> all = {
         kTextOnScreen,  kTextInBox,      kTextOnPanel, kTextOverPicture, kTextsOverlap, kGlyphCells,
-        kOneColourView, kPlayersVisible, kTurnMarker,  kHighlightMoves,  kSoundSliders, kLog};
+        kOneColourView, kPlayersVisible, kComputerBoardView, kTurnMarker, kHighlightMoves,
+        kSoundSliders, kLog};
     return all;
 }
 

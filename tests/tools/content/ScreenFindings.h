@@ -20,6 +20,8 @@ public:
     static constexpr const char* kOneColourView =
         "no match view is 80% one colour for longer than half a second";
     static constexpr const char* kPlayersVisible = "both players are visible during the walk-on";
+    static constexpr const char* kComputerBoardView =
+        "the computer's board view shows the board while it aims";
     static constexpr const char* kTurnMarker = "the turn arrow and square mark the thrower";
     static constexpr const char* kHighlightMoves = "the name-entry highlight moves with the cursor";
     static constexpr const char* kSoundSliders =
