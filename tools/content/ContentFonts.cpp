@@ -69,14 +69,6 @@ struct Cell
     int y = 0;
 };
 
-int nextPowerOfTwo(int value)
-{
-    int result = 1;
-    while (result < value)
-        result *= 2;
-    return result;
-}
-
 // Copies the rendered glyph's coverage into the image, with the pen at (penX, baseline).
 void blitGlyph(const FT_GlyphSlot slot, ContentImage& image, const Cell& cell, int lineHeight,
                int baseline)
@@ -127,7 +119,11 @@ bool writeFont(ContentOutput& out, FT_Face face, const FontSpec& spec)
         x += cell.advance + kCellGap;
         cells.push_back(cell);
     }
-    ContentImage sheet(kSheetWidth, nextPowerOfTwo(y + lineHeight + kCellGap), 0u);
+    // The texture loader keeps square sheets as they are and stretches any other: the sheet is
+    // as high as it is wide, its rows from the top and clear below the last.
+    if (y + lineHeight + kCellGap > kSheetWidth)
+        return false;
+    ContentImage sheet(kSheetWidth, kSheetWidth, 0u);
     tools::FontText font;
     font.name = spec.stem;
     const std::string base = std::string("scripts/fonts/") + spec.stem;

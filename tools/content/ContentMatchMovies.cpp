@@ -3,6 +3,8 @@
 #include "tools/content/ContentImage.h"
 #include "tools/content/ContentOutput.h"
 
+#include <cmath>
+
 namespace content
 {
 
@@ -63,17 +65,19 @@ tools::FlashMovieText panel(const std::string& shader, const std::string& textur
     return movie;
 }
 
-// The turn arrow beside the score panel's rows, left of the HUD's turn square (8 pixels
-// round x 328) and pointing at it. The HUD plays "arrow_1_to_arrow_2" when the first player's
-// turn comes and "arrow_2_to_arrow_1" when the second's does: each section moves the arrow
-// onto the row of the player whose turn it is, and the label after it holds it there ("end"
-// closes the last section). It sorts above the panels (it reaches over the checkout panel's
-// edge), under the texts.
+// The turn arrow over the HUD's turn square (8 pixels round x 328, y 420 for the first
+// player's row and 444 for the second's), pointing down at it: it stands in the gap above the
+// row, between the checkout panel's texts (centred at x 255, the longest ending at x 317) and
+// the names of the score panel (from x 335), so that neither runs into it. The HUD plays
+// "arrow_1_to_arrow_2" when the first player's turn comes and "arrow_2_to_arrow_1" when the
+// second's does: each section moves the arrow onto the row of the player whose turn it is, and
+// the label after it holds it there ("end" closes the last section). It sorts above the panels
+// (it reaches over both panels' edges), under the texts.
 tools::FlashMovieText arrow()
 {
     const float rows[2] = {411.0f, 435.0f};
     const auto at = [&](uint32_t time, float y) {
-        return panelFrame(time, {306.0f, y + 1.0f, 322.0f, y + 17.0f}, 0.0f, 1.0f);
+        return panelFrame(time, {322.0f, y - 8.0f, 334.0f, y + 4.0f}, 0.0f, 1.0f);
     };
     tools::FlashMovieText movie;
     movie.textures = textureShader("hud_arrow", "Textures/HUD/arrow.tga", 30);
@@ -115,15 +119,16 @@ std::string panelTexture(uint32_t top, uint32_t bottom, uint32_t rim)
     return image.tga();
 }
 
-// A pale arrow pointing right (a bar and its head), on a clear ground.
+// A pale arrow pointing down (a bar and its head), on a clear ground.
 std::string arrowTexture()
 {
     ContentImage image(16, 16, 0x00FFFFFFu);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
         {
-            const int half = y < 8 ? y : 15 - y; // 0 at the top and bottom rows, 7 in the middle
-            if ((x < 8 && y >= 4 && y < 12) || x <= half * 2 + 1)
+            const float across = std::fabs(static_cast<float>(x) - 7.5f);
+            if ((y < 8 && x >= 4 && x < 12) ||
+                (y >= 6 && across < static_cast<float>(16 - y) * 0.85f))
                 image.set(x, y, 0xFFFFF0A0u);
         }
     return image.tga();

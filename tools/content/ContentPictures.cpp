@@ -101,14 +101,15 @@ void writeHud(ContentOutput& out)
     write(out, crosshair(0xFFFFFFFFu), "Shaders/Crosshair/Crosshair.shader", true);
     write(out, crosshair(0xFFFFE040u), "Shaders/Crosshair/PartyCrosshair.shader", true);
     write(out, crosshair(0x80000000u), "Shaders/Crosshair/PartyCrosshairShadow.shader", true);
-    // The power meter: green through yellow to red from the bottom up.
-    ContentImage meter(16, 128, 0u);
+    // The power meter: green through yellow to red from the bottom up, a band across the middle
+    // three quarters of a square texture (the loader stretches any other shape to a square).
+    ContentImage meter(128, 128, 0u);
     for (int y = 0; y < 128; ++y)
     {
         const float t = static_cast<float>(127 - y) / 127.0f;
         const uint32_t colour = t < 0.5f ? mixColour(0xFF20C040u, 0xFFE0E020u, t * 2.0f)
                                          : mixColour(0xFFE0E020u, 0xFFE02020u, t * 2.0f - 1.0f);
-        meter.fillRect(2, y, 12, 1, colour);
+        meter.fillRect(16, y, 96, 1, colour);
     }
     write(out, meter, "Shaders/PowerMeter/PowerMeter.shader", true);
     // The replay mark: a red dot and bars.

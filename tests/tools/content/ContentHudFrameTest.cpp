@@ -85,11 +85,12 @@ protected:
     {
         return channel(c, 16) > 235 && channel(c, 8) > 235 && channel(c, 0) > 235;
     }
-    // The arrow's pale yellow: bright red and green, blue well below them.
+    // The arrow's pale yellow: bright red and green, blue well below them but above the blue
+    // of the score panel's gold rim, beside which the arrow stands.
     static bool arrowInk(uint32_t c)
     {
         return channel(c, 16) > 200 && channel(c, 8) > 180 && channel(c, 0) < 190 &&
-               channel(c, 8) - channel(c, 0) > 40;
+               channel(c, 0) > 130 && channel(c, 8) - channel(c, 0) > 40;
     }
 
     ScopedWorkingDirectory m_cwd;
@@ -99,8 +100,8 @@ protected:
 };
 
 // Whatever the turn, the white square (8 x 8 round x 328, y 420 for the first player's row
-// and 444 for the second's) shows whole over the score panel, and the arrow left of it points
-// at the same row; the other row has neither.
+// and 444 for the second's) shows whole over the score panel, and the arrow above it points
+// down at it; the other row has neither.
 TEST_F(ContentHudFrame, TheTurnSquareAndTheArrowMarkThePlayerWhoseTurnItIs)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
@@ -118,9 +119,9 @@ TEST_F(ContentHudFrame, TheTurnSquareAndTheArrowMarkThePlayerWhoseTurnItIs)
         // The square's inner 6 x 6 pixels (its edges are filtered).
         EXPECT_EQ(pixels(shown, 325, marked - 3, 331, marked + 3, white), 36);
         EXPECT_EQ(pixels(shown, 322, other - 6, 334, other + 6, white), 0);
-        // The arrow: 16 x 16 pixels ending at x 322, centred on the row of the square.
-        EXPECT_GT(pixels(shown, 300, marked - 9, 323, marked + 9, arrowInk), 40);
-        EXPECT_EQ(pixels(shown, 300, other - 9, 323, other + 9, arrowInk), 0);
+        // The arrow: 12 x 12 pixels from x 322, ending just above the square it points at.
+        EXPECT_GT(pixels(shown, 322, marked - 17, 334, marked - 5, arrowInk), 40);
+        EXPECT_EQ(pixels(shown, 322, other - 17, 334, other - 5, arrowInk), 0);
     }
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }

@@ -87,8 +87,8 @@ TEST_F(ContentMatchMoviesReadBack, TheArrowMovesToTheRowOfTheTurnAndHolds)
     const struct
     {
         const char* label;
-        int row, otherRow; // pixel rows of the turn's player and of the other player
-    } turns[] = {{"arrow_1_to_arrow_2", 42, 44}, {"arrow_2_to_arrow_1", 44, 42}};
+        int row, otherRow; // pixel rows (column 33) of the arrow over the turn's row and the other
+    } turns[] = {{"arrow_1_to_arrow_2", 41, 43}, {"arrow_2_to_arrow_1", 43, 41}};
     for (const auto& turn : turns)
     {
         SCOPED_TRACE(turn.label);
@@ -108,8 +108,8 @@ TEST_F(ContentMatchMoviesReadBack, TheArrowMovesToTheRowOfTheTurnAndHolds)
             tick(arrow, 50.0);
         EXPECT_EQ(arrow.playing, 1);
         const sys::HeadlessPresenter& shown = *RcDevice::instance()->headlessPresenter();
-        EXPECT_NE(shown.pixel(31, turn.row) & 0x00FFFFFFu, 0u);
-        EXPECT_EQ(shown.pixel(31, turn.otherRow) & 0x00FFFFFFu, 0u);
+        EXPECT_NE(shown.pixel(33, turn.row) & 0x00FFFFFFu, 0u);
+        EXPECT_EQ(shown.pixel(33, turn.otherRow) & 0x00FFFFFFu, 0u);
     }
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }

@@ -174,6 +174,35 @@ TEST_F(ContentPicturesReadBack, PartyLogosAreSquarePowerOfTwoTextures)
         ADD_FAILURE() << "invalid texture " << invalid[i].c_str();
 }
 
+// The font sheets and the power meter keep the texture loader's size rule too: each is read as
+// written, square and a power of two wide, and none is listed as invalid and stretched.
+TEST_F(ContentPicturesReadBack, FontSheetsAndThePowerMeterAreSquarePowerOfTwoTextures)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    const std::size_t invalidBefore = RcTextureManager::instance()->invalidNames().size();
+    for (const char* path :
+         {"scripts/fonts/ariel_12_bold_pc.font", "scripts/fonts/ariel_12_bold_save_pc.font",
+          "scripts/fonts/ariel_10_bold.font", "scripts/fonts/player_title_font.font"})
+    {
+        GsFont* font = loadWritten(path);
+        ASSERT_NE(font, nullptr) << path;
+        const RcTexture* sheet = textureOf(font->bitmap());
+        ASSERT_NE(sheet, nullptr) << path;
+        EXPECT_EQ(sheet->size(), 512u) << path;
+    }
+    GsBitmap* meter = nullptr;
+    newBitmapRequest()->setTarget(&meter, "Shaders/PowerMeter/PowerMeter.shader");
+    BcResourceManager::instance()->loadRequested();
+    const RcTexture* meterTexture = textureOf(meter);
+    ASSERT_NE(meterTexture, nullptr);
+    EXPECT_EQ(meterTexture->size(), 128u);
+    const std::vector<BcString>& invalid = RcTextureManager::instance()->invalidNames();
+    for (std::size_t i = invalidBefore; i < invalid.size(); ++i)
+        ADD_FAILURE() << "invalid texture " << invalid[i].c_str();
+    EXPECT_FALSE(errorLogged());
+}
+
 // The roster's names (the human's default name and the professionals', "Players" items 12 to
 // 22) in every language fit on one line of the 200-pixel name boxes in the menu font: the
 // ranking table's rows, 22.9 pixels apart, and the round screen's opponent box.

@@ -772,9 +772,7 @@ TEST(ContentScreenTour, LongRunShowsTheBoardWhileTheComputerAimsDownToItsDouble)
     ScreenFindings findings;
     inEachLanguage(findings, std::span(kLanguages).first(1),
                    [](Tour& tour) { playedOutMatch(tour); });
-    // The rules of the match's views; the texts of its later visits are left to the tour.
-    report(findings, {ScreenFindings::kOneColourView, ScreenFindings::kComputerBoardView,
-                      ScreenFindings::kTurnMarker, ScreenFindings::kLog});
+    report(findings);
 }
 
 TEST(ContentScreenTour, LongRunShowsTheTournamentAndCareerScreens)
