@@ -535,14 +535,7 @@ protected:
             m_shots += std::to_string(frame);
             m_shots += " ";
         }
-        m_environment.set("ZEZOV_VIDEO", "headless");
-        m_environment.set("ZEZOV_PAD", "none");
-        m_environment.set("ZEZOV_AUDIO", "null");
-        m_environment.set("ZEZOV_VIRTUAL_CLOCK", "1");
-        m_environment.set("ZEZOV_LOCK_DIR", m_lock.path().c_str());
-        m_environment.set("ZEZOV_DOCUMENTS_DIR", m_documents.path().c_str());
-        m_environment.set("ZEZOV_WINDOW_SCRIPT", nullptr);
-        m_environment.set("ZEZOV_WINDOW_SCRIPT_FILE", nullptr);
+        InProcessGame::setEnvironment(m_environment, m_lock.path(), m_documents.path());
         m_environment.set("ZEZOV_CAPTURE_FRAMES", m_shots.c_str());
         m_environment.set("ZEZOV_CAPTURE_DIR", m_captures.path().c_str());
         m_environment.set("LC_ALL", nullptr);

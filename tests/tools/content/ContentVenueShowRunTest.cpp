@@ -162,15 +162,7 @@ protected:
     ContentVenueShow() : m_cwd(m_data.path())
     {
         fs::copy(GeneratedContent::instance().path(), m_data.path(), fs::copy_options::recursive);
-        m_environment.set("ZEZOV_VIDEO", "headless");
-        m_environment.set("ZEZOV_PAD", "none");
-        m_environment.set("ZEZOV_AUDIO", "null");
-        m_environment.set("ZEZOV_VIRTUAL_CLOCK", "1");
-        m_environment.set("ZEZOV_LOCK_DIR", m_lock.path().c_str());
-        m_environment.set("ZEZOV_DOCUMENTS_DIR", m_documents.path().c_str());
-        m_environment.set("ZEZOV_WINDOW_SCRIPT", nullptr);
-        m_environment.set("ZEZOV_WINDOW_SCRIPT_FILE", nullptr);
-        m_environment.set("ZEZOV_CAPTURE_FRAMES", nullptr);
+        InProcessGame::setEnvironment(m_environment, m_lock.path(), m_documents.path());
     }
 
     // Plays the quick match in `venue`: the quick start names the first venue, and the test

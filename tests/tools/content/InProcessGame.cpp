@@ -15,6 +15,7 @@
 #include "sound/SndDevice.h"
 #include "sys/os/InstanceLock.h"
 #include "sys/window/HeadlessWindow.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "world/GsGameSettings.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,20 @@ void releaseServices()
 }
 
 } // namespace
+
+void InProcessGame::setEnvironment(ScopedEnvironment& environment, const std::string& lockFolder,
+                                   const std::string& documentsFolder)
+{
+    environment.set("ZEZOV_VIDEO", "headless");
+    environment.set("ZEZOV_PAD", "none");
+    environment.set("ZEZOV_AUDIO", "null");
+    environment.set("ZEZOV_VIRTUAL_CLOCK", "1");
+    environment.set("ZEZOV_LOCK_DIR", lockFolder.c_str());
+    environment.set("ZEZOV_DOCUMENTS_DIR", documentsFolder.c_str());
+    environment.set("ZEZOV_WINDOW_SCRIPT", nullptr);
+    environment.set("ZEZOV_WINDOW_SCRIPT_FILE", nullptr);
+    environment.set("ZEZOV_CAPTURE_FRAMES", nullptr);
+}
 
 InProcessGame::InProcessGame(const std::string& windowScript) : m_windowScript(windowScript)
 {

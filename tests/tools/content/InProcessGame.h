@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+class ScopedEnvironment;
 class SteppedWindow;
 
 // The game program's own start-up, main loop and shutdown, run in this process on a headless
@@ -24,6 +25,10 @@ public:
     // `windowScript`: events (mouse strokes, say) the window delivers by itself at their
     // frames, in the form of a window script (ZEZOV_WINDOW_SCRIPT).
     explicit InProcessGame(const std::string& windowScript = std::string());
+    // The environment of a run: headless video, no pad, no sound, the virtual clock, the lock
+    // and the saves in the given folders, and no window script or frame capture of the caller's.
+    static void setEnvironment(ScopedEnvironment& environment, const std::string& lockFolder,
+                               const std::string& documentsFolder);
     // Closes the window and waits for the program when the test has not.
     ~InProcessGame();
     InProcessGame(const InProcessGame&) = delete;
