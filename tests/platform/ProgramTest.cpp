@@ -121,6 +121,27 @@ TEST_F(ProgramTest, APlayerSeesErrorsAndNoticesAsPlainLinesOnly)
         EXPECT_EQ(program.output().find(engineLine), std::string::npos) << engineLine;
 }
 
+// --help (or -h, among other words) prints how to run the game and ends at once, with no
+// lock, window or log; other words leave the game to start as usual.
+TEST_F(ProgramTest, HelpPrintsUsageAndStartsNothing)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"Club", "-h"}})
+    {
+        Program program(gameProgramPath(), arguments, folder.path(), lockFolder.path(), {});
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.wait(), 0) << program.output();
+        EXPECT_EQ(program.output().rfind("Usage: zezov [--help]\n", 0), 0u) << program.output();
+        EXPECT_NE(program.output().find("README.md"), std::string::npos);
+        EXPECT_EQ(program.output().find("Kestrel"), std::string::npos);
+        EXPECT_FALSE(std::ifstream(folder.path() + "/error.log").good());
+    }
+    Program program(gameProgramPath(), {"--helpful"}, folder.path(), lockFolder.path(),
+                    {"ZEZOV_WINDOW_SCRIPT=1 close"});
+    EXPECT_EQ(program.wait(), 0) << program.output();
+    EXPECT_NE(program.output().find("Kestrel"), std::string::npos) << program.output();
+}
+
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBackdropBlue = 0x000080;
 
