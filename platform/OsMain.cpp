@@ -1,6 +1,7 @@
 #include "platform/OsMain.h"
 
 #include "base/BcLog.h"
+#include "base/BcLogNotice.h"
 #include "platform/OsApplication.h"
 #include "platform/OsCore.h"
 #include "sys/os/InstanceLock.h"

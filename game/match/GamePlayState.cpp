@@ -2,6 +2,7 @@
 
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
+#include "base/BcLogNotice.h"
 #include "base/BcRandom.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/Announcer.h"

@@ -1,4 +1,5 @@
 #include "base/BcLog.h"
+#include "base/BcLogNotice.h"
 
 #include "tests/support/TempDirectory.h"
 
