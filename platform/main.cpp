@@ -19,13 +19,11 @@ bool helpRequested(int argc, char** argv)
 void printUsage()
 {
     std::fputs("Usage: zezov [--help]\n"
-               "Arrowfield Masters Zezov, a darts game. Run it in the folder of the generated "
-               "content (scripts/play.sh does):\n"
-               "it reads \"Game.ini\" there and writes \"error.log\" there. Other arguments "
-               "change nothing.\n"
-               "ZEZOV_* environment variables choose the window, the sound and the pad, run "
-               "scripted headless sessions\n"
-               "and show the engine's own log (ZEZOV_ENGINE_LOG=1); README.md lists them.\n",
+               "Arrowfield Masters Zezov, a darts game. Run it in the folder of the generated\n"
+               "content (scripts/play.sh does): it reads \"Game.ini\" and writes \"error.log\"\n"
+               "there. Other arguments change nothing. ZEZOV_* environment variables choose\n"
+               "the window, the sound and the pad, run scripted headless sessions and show\n"
+               "the engine's own log (ZEZOV_ENGINE_LOG=1); README.md lists them.\n",
                stdout);
 }
 
