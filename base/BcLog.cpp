@@ -1,4 +1,5 @@
 #include "base/BcLog.h"
+#include "base/BcLogNotice.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -12,6 +13,32 @@ namespace
 constexpr std::size_t kLogBufferSize = 8192;
 
 std::atomic<int> g_suppressed{0};
+std::atomic<LogReader> g_reader{LogReader::engine};
+
+bool forPlayer()
+{
+    return g_reader.load() == LogReader::player;
+}
+
+// The player's form of a text: each line that holds more than blanks, without prefix.
+void printPlainLines(const char* text)
+{
+    const char* line = text;
+    while (*line)
+    {
+        const char* end = std::strchr(line, '\n');
+        std::size_t length = end ? static_cast<std::size_t>(end - line) : std::strlen(line);
+        while (length > 0 && (line[length - 1] == '\r' || line[length - 1] == ' ' ||
+                              line[length - 1] == '\t'))
+            --length;
+        if (length > 0)
+            std::printf("%.*s\n", static_cast<int>(length), line);
+        if (!end)
+            break;
+        line = end + 1;
+    }
+    std::fflush(stdout);
+}
 
 void formatInto(char (&buffer)[kLogBufferSize], const char* format, va_list args)
 {
@@ -49,17 +76,9 @@ void appendToErrorLog(const char* text)
     std::fclose(file);
 }
 
-} // namespace
-
-void logMessage(const char* format, ...)
+// The engine's form of a formatted line: a line feed added when missing, then the prefix.
+void printEngineLine(char (&buffer)[kLogBufferSize])
 {
-    if (g_suppressed.load() != 0)
-        return;
-    char buffer[kLogBufferSize];
-    va_list args;
-    va_start(args, format);
-    formatInto(buffer, format, args);
-    va_end(args);
     const std::size_t length = std::strlen(buffer);
     if (length > 0 && buffer[length - 1] != '\n')
     {
@@ -72,14 +91,45 @@ void logMessage(const char* format, ...)
     std::fflush(stdout);
 }
 
+} // namespace
+
+void logMessage(const char* format, ...)
+{
+    if (g_suppressed.load() != 0 || forPlayer())
+        return;
+    char buffer[kLogBufferSize];
+    va_list args;
+    va_start(args, format);
+    formatInto(buffer, format, args);
+    va_end(args);
+    printEngineLine(buffer);
+}
+
+void logNotice(const char* format, ...)
+{
+    char buffer[kLogBufferSize];
+    va_list args;
+    va_start(args, format);
+    formatInto(buffer, format, args);
+    va_end(args);
+    if (forPlayer())
+        printPlainLines(buffer);
+    else
+        printEngineLine(buffer);
+}
+
 void outputDebugString(const char* text)
 {
+    if (forPlayer())
+        return;
     std::printf("outputDebugString: %s\n", text ? text : "");
     std::fflush(stdout);
 }
 
 void outputToConsole(const char* text)
 {
+    if (forPlayer())
+        return;
     std::printf("outputToConsole: %s\n", text ? text : "");
     std::fflush(stdout);
 }
@@ -92,7 +142,10 @@ void logError(const char* format, ...)
     formatInto(buffer, format, args);
     va_end(args);
     appendToErrorLog(buffer);
-    outputDebugString(buffer);
+    if (forPlayer())
+        printPlainLines(buffer);
+    else
+        outputDebugString(buffer);
 }
 
 void showMessageBox(const char*, const char*) {}
@@ -121,4 +174,14 @@ void setLogSuppressed(int suppressed)
 int logSuppressed()
 {
     return g_suppressed.load();
+}
+
+void setLogReader(LogReader reader)
+{
+    g_reader.store(reader);
+}
+
+LogReader logReader()
+{
+    return g_reader.load();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The engine's diagnostics. Every line goes to standard output with the prefix
-// "outputDebugString: " (or "outputToConsole: "); errors also go to "error.log" in the
-// current directory, created with a banner on first use. Nothing here stops the game.
+// The engine's diagnostics. Lines go to standard output with the prefix "outputDebugString: "
+// (or "outputToConsole: "), or for a player only errors, plainly (BcLogNotice.h); errors also
+// go to "error.log" in the current directory, created with a banner on first use.
 //
 // Formats are always literals of the code: text from data is passed as an argument
 // ("%s"), never as the format. Lines longer than the 8 KB log buffer are cut.

@@ -1,3 +1,6 @@
+// One character's animation frame: a 40-bone skeleton (a spine with three limbs) posed from
+// an animation of 40 tracks of 60 keys read from a written file, a second animation blended
+// in at half weight, and the skeleton's matrices brought up to date.
 #include "models/GsAnim.h"
 #include "models/GsSkeleton.h"
 #include "tools/AnimWriter.h"

@@ -1,3 +1,6 @@
+// Cloth on one core: a frame of a 20 x 20 cloth in the wind (four fixed steps of four
+// constraint passes, then bounds, normals and colours; goal under 0.1 ms), and the cost of
+// one constraint pass at 10, 64, 1,000 and 10,000 passes in a row, which should not change.
 #include "objects/Cloth.h"
 #include "base/BcFrameClock.h"
 #include "objects/ClothGrid.h"

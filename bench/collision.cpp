@@ -1,3 +1,6 @@
+// Collision at venue scale: the broad phase's frame (moving volumes and the downward casts
+// that find each object's zone), and the narrow tests it runs. Then at world scale:
+// registering 1,000 and 10,000 volumes, and a short cast among them, side by side.
 #include "base/BcBox.h"
 #include "base/BcMatrix4.h"
 #include "scene/GsBoxCollisionShape.h"
@@ -16,10 +19,6 @@
 #include <memory>
 #include <random>
 #include <vector>
-
-// Collision at venue scale: the broad phase's frame (moving volumes and the downward casts
-// that find each object's zone), and the narrow tests it runs. Then at world scale:
-// registering 1,000 and 10,000 volumes, and a short cast among them, side by side.
 
 namespace
 {

@@ -8,18 +8,19 @@
 # cores. The ratio is llvmpipe's time per frame over the device's (above 1: the device is
 # faster). Nothing is left behind.
 #
-#   bash bench/compare-anchor.sh                 # anchor from /work/shared/anchors/gl-fill
+#   bash bench/compare-anchor.sh                 # anchor from ../shared/anchors/gl-fill
 #   ANCHOR=path/to/gl-fill RUNS=3 bash bench/compare-anchor.sh
+# The default anchor folder is shared/anchors/gl-fill beside the project's root folder.
 # Needs a C compiler, libegl-dev and libgl-dev (Mesa's llvmpipe at run time), cmake, ninja and
 # Google Benchmark.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
-anchor="${ANCHOR:-/work/shared/anchors/gl-fill}"
+anchor="${ANCHOR:-$here/../shared/anchors/gl-fill}"
 runs="${RUNS:-5}"
 seconds="${SECONDS_PER_CASE:-1}"
 jobs="${JOBS:-3}"
-[ -f "$anchor/glfill.c" ] || { echo "compare-anchor: no glfill.c in $anchor" >&2; exit 1; }
+[ -f "$anchor/glfill.c" ] || { echo "compare-anchor: no glfill.c in $anchor (ANCHOR names the folder)" >&2; exit 1; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/compare-anchor.XXXXXX")"
 trap 'rm -rf "$work"' EXIT

@@ -1,3 +1,6 @@
+// The engine's containers as the frame uses them: hash-table look-ups by string (shader and
+// texture names) and by 4-byte id (the registries) in tables of 64 and 1,024 entries, and a
+// list of 256 entries appended and cleared.
 #include "base/BcHashTable.h"
 #include "base/BcList.h"
 #include "base/BcString.h"

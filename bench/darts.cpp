@@ -1,3 +1,6 @@
+// The dart's two costs: a launch, whose solver runs up to 64 simulated flights, and one
+// 0.02 s frame of three darts in the air, each stepping five times and checking its steps
+// against the other two.
 #include "base/BcRandom.h"
 #include "game/match/Dart.h"
 #include "game/match/Dartboard.h"
@@ -7,10 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <vector>
-
-// The dart's two costs: a launch, whose solver runs up to 64 simulated flights, and one
-// 0.02 s frame of three darts in the air, each stepping five times and checking its steps
-// against the other two.
 
 namespace
 {

@@ -1,3 +1,5 @@
+// Dispatch scripts at venue scale: one frame of twenty dispatchers, each stepping its four
+// looping blocks of three batches, while their targets work through the messages sent.
 #include "base/BcFrameClock.h"
 #include "tools/DispatchScriptWriter.h"
 #include "world/GsDispatchScript.h"

@@ -1,3 +1,6 @@
+// The evaluators: one waveform value of each of four kinds a frame (shader layers), a
+// displacement map of 64 x 64 and 256 x 256 brought to the frame's time, and a noise grid of
+// 256 and 1,024 built as a level loads.
 #include "base/BcDisplacementMap.h"
 #include "base/BcEvaluator.h"
 #include "base/BcGraphFactory.h"

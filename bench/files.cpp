@@ -1,3 +1,5 @@
+// Files at load time: a 2,000-layer shader script through the tokeniser, and a file opened
+// by its data name (another letter case, backslashes, the "_PC" variant tried first).
 #include "base/BcFile.h"
 #include "base/BcTokeniser.h"
 #include "sys/os/PathResolver.h"

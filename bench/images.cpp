@@ -1,3 +1,5 @@
+// Texture preparation while a level loads: a 256 x 256 picture resampled to 512 and a
+// 512 x 512 one to 128, and 128 x 128 and 256 x 256 pictures quantised to an 8-bit palette.
 #include "base/BcImage.h"
 
 #include <benchmark/benchmark.h>

@@ -63,6 +63,8 @@ double secondsToLine(const fs::path& folder, int cpu, const char* line, double& 
         ::setenv("ZEZOV_VIDEO", "headless", 1);
         ::setenv("ZEZOV_PAD", "none", 1);
         ::setenv("ZEZOV_AUDIO", "null", 1);
+        // The engine's log carries the line the timing waits for.
+        ::setenv("ZEZOV_ENGINE_LOG", "1", 1);
         ::setenv("ZEZOV_LOCK_DIR", (folder / "lock").c_str(), 1);
         ::setenv("ZEZOV_DOCUMENTS_DIR", (folder / "documents").c_str(), 1);
         ::setenv("LANG", "en_US.UTF-8", 1);

@@ -1,3 +1,6 @@
+// The per-frame cost of a venue's scripted objects: axis-box triggers testing their touches
+// among the level's collision volumes, busy camera objects smoothing and swaying over a frame
+// of 100 smoothing steps, and bone markers following model bones.
 #include "base/BcDisplaySystem.h"
 #include "base/BcFrameClock.h"
 #include "base/BcMatrix4.h"
@@ -30,10 +33,6 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-
-// The per-frame cost of a venue's scripted objects: axis-box triggers testing their touches
-// among the level's collision volumes, busy camera objects smoothing and swaying over a frame
-// of 100 smoothing steps, and bone markers following model bones.
 
 namespace
 {

@@ -1,3 +1,6 @@
+// The maths of every frame: a chain of matrix products (bones and world objects), square
+// roots through the table (evaluators), mesh boxes culled against the view frustum, and a
+// bone rotation's slerp turned into a matrix.
 #include "base/BcBox.h"
 #include "base/BcFrustum.h"
 #include "base/BcMaths.h"

@@ -1,3 +1,5 @@
+// One frame of the proximity set in a venue: 200 members with 16 lights among them; five
+// lit members move (removed and added again) and ten ask for their three nearest lights.
 #include "world/GsProximityMember.h"
 #include "world/GsProximitySet.h"
 
@@ -6,9 +8,6 @@
 #include <memory>
 #include <random>
 #include <vector>
-
-// One frame of the proximity set in a venue: 200 members with 16 lights among them; five
-// lit members move (removed and added again) and ten ask for their three nearest lights.
 
 namespace
 {

@@ -1,3 +1,5 @@
+// The shader manager's once-a-frame update: every listed shader brings its deformation and
+// its layers to the frame's time (animation frame, colours, texture matrix, fade).
 #include "base/BcLog.h"
 #include "render/RcShader.h"
 #include "render/RcShaderGroup.h"
@@ -14,9 +16,6 @@
 #include <system_error>
 #include <unistd.h>
 #include <vector>
-
-// The shader manager's once-a-frame update: every listed shader brings its deformation and
-// its layers to the frame's time (animation frame, colours, texture matrix, fade).
 
 namespace
 {

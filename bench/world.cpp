@@ -1,3 +1,5 @@
+// World objects' messages: the per-frame walk of the update list (1,000 targets, 100 of them
+// with three words queued), and a direct send by name among 1,000 targets.
 #include "world/GsMessage.h"
 #include "world/GsMessageDefinition.h"
 #include "world/GsMessageRegistry.h"

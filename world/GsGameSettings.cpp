@@ -337,9 +337,13 @@ int32_t GsGameSettings::bindWithModifier(const BcString& keyword, const BcString
 {
     int32_t mode = 0;
     float scale = 1.0f;
-    if (!readModifier(modifier, mode, scale))
+    if (readModifier(modifier, mode, scale))
+        return bindAction(keyword, action, button, 2, mode, scale) ? 1 : 0;
+    // A pad button line may name its pad and leave out the mode word: the plain mode.
+    const int32_t pad = readDevice(modifier);
+    if (pad == 0 || keyword.compareNoCase("BindJoystickButton") != 0)
         return 0;
-    return bindAction(keyword, action, button, 2, mode, scale) ? 1 : 0;
+    return bindAction(keyword, action, button, pad, OsActionMap::kPlain, 1.0f) ? 1 : 0;
 }
 
 int32_t GsGameSettings::bindPadTap(const BcString& keyword, const BcString& action,

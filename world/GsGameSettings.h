@@ -25,7 +25,9 @@ public:
     int32_t readSetting(const BcString& key, const BcString& value);
     // "BindKey", "BindMouseButton" or "BindJoystickButton" action button; 1 when bound.
     int32_t bindKey(const BcString& keyword, const BcString& action, const BcString& button);
-    // The same with a modifier ("Up", "Down", "Reversed", "Default"); 0 when not recognised.
+    // The same with a modifier ("Up", "Down", "Reversed", "Default"), or for
+    // "BindJoystickButton" a device word ("Pad1", "Pad2", "Tap1A" to "Tap1D") in the plain
+    // mode; 0 when not recognised.
     int32_t bindWithModifier(const BcString& keyword, const BcString& action,
                              const BcString& button, const BcString& modifier);
     // "BindJoystickButton" action button device modifier; the device word picks the pad.

@@ -2,6 +2,7 @@
 
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
+#include "base/BcLogNotice.h"
 #include "base/BcRandom.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/Announcer.h"
@@ -217,11 +218,11 @@ void GamePlayState::score(ZezovPlayer& p)
         const Dart* landed = p.lastThrownDart();
         const BcString bed = bedName(landed ? landed->score() : 0, p.lastMultiplier);
         if (left < 0)
-            logMessage("Dart: player %d %s, dart %u: %s, bust", static_cast<int>(side + 1),
-                       p.key.c_str(), p.dartsInVisit, bed.c_str());
+            logNotice("Dart: player %d %s, dart %u: %s, bust", static_cast<int>(side + 1),
+                      p.key.c_str(), p.dartsInVisit, bed.c_str());
         else
-            logMessage("Dart: player %d %s, dart %u: %s, remaining %d", static_cast<int>(side + 1),
-                       p.key.c_str(), p.dartsInVisit, bed.c_str(), static_cast<int>(left));
+            logNotice("Dart: player %d %s, dart %u: %s, remaining %d", static_cast<int>(side + 1),
+                      p.key.c_str(), p.dartsInVisit, bed.c_str(), static_cast<int>(left));
     }
     match->hud.setScore(side, left);
     if (match->commentator)
@@ -287,9 +288,9 @@ void GamePlayState::legWon(ZezovPlayer& winner)
                 caller->callMatchWon(winner.surname, noSuffix());
             if (match->commentator)
                 match->commentator->setEvent(1, 1);
-            logMessage("Result: player %d %s wins the match by %d sets to %d",
-                       static_cast<int>(w + 1), winner.key.c_str(),
-                       static_cast<int>(winner.setsWon), static_cast<int>(loserSets));
+            logNotice("Result: player %d %s wins the match by %d sets to %d",
+                      static_cast<int>(w + 1), winner.key.c_str(),
+                      static_cast<int>(winner.setsWon), static_cast<int>(loserSets));
             addStatistics(w, winner, darts, 1, brokeThrow, 1);
             if (ZezovTopState* top = ZezovTopState::game())
                 top->currentMatch.recordResult(w == 0 ? TournamentRound::kWon
@@ -389,7 +390,7 @@ void GamePlayState::forfeit()
             p->clearVisit();
         match->currentPlayer = 1 - match->currentPlayer;
     }
-    logMessage("Result: player %d forfeits the match", static_cast<int>(h + 1));
+    logNotice("Result: player %d forfeits the match", static_cast<int>(h + 1));
     ZezovTopState* top = ZezovTopState::game();
     if (top)
         top->currentMatch.recordResult(TournamentRound::kLost);

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace sys
 {
@@ -48,9 +49,13 @@ std::unique_ptr<AudioOutput> makeOutput(AudioOutputKind& kind)
 #ifdef ZEZOV_HAVE_SDL
     if (kind == AudioOutputKind::sdl)
     {
-        if (std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::tryCreate())
+        std::string whyNot;
+        if (std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::tryCreate(whyNot))
             return output;
         logLine("Audio: no SDL sound device; output null");
+        noticeLine("The game runs without sound: no sound device could be opened (%s). "
+                   "ZEZOV_AUDIO=null skips the attempt.",
+                   whyNot.c_str());
     }
 #endif
     kind = AudioOutputKind::null;

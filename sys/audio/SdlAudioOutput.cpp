@@ -2,18 +2,38 @@
 
 #include "sys/audio/AudioMixer.h"
 #include "sys/audio/AudioTypes.h"
+#include "sys/audio/SdlAlsaErrorSilencer.h"
 #include "sys/os/SysLog.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 namespace sys
 {
 
-std::unique_ptr<SdlAudioOutput> SdlAudioOutput::tryCreate(uint32_t rate)
+namespace
 {
+
+// The reason to give a player for SDL's failure: the plain fact when the machine has no sound
+// card at all (no sound device nodes), else SDL's message.
+std::string failureReason()
+{
+    if (::access("/dev/snd", F_OK) != 0)
+        return "this machine has no sound card";
+    return std::string("SDL: ") + SDL_GetError();
+}
+
+} // namespace
+
+std::unique_ptr<SdlAudioOutput> SdlAudioOutput::tryCreate(std::string& whyNot, uint32_t rate)
+{
+    whyNot.clear();
+    // Without a card ALSA prints its search for one; the failure is reported once, below.
+    const SdlAlsaErrorSilencer quietAlsa;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         logLine("Audio: SDL audio unavailable: %s", SDL_GetError());
+        whyNot = failureReason();
         return nullptr;
     }
     SDL_AudioSpec wanted{};
@@ -30,6 +50,7 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::tryCreate(uint32_t rate)
     if (device == 0)
     {
         logLine("Audio: no SDL audio device: %s", SDL_GetError());
+        whyNot = failureReason();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace sys
 {
@@ -13,8 +14,9 @@ namespace sys
 class SdlAudioOutput : public AudioOutput
 {
 public:
-    // Null (and a log line) when SDL has no audio device to open.
-    static std::unique_ptr<SdlAudioOutput> tryCreate(uint32_t rate = 44100);
+    // Null (and a log line) when SDL has no audio device to open; `whyNot` then says why in
+    // words for the player ("this machine has no sound card", or SDL's own reason).
+    static std::unique_ptr<SdlAudioOutput> tryCreate(std::string& whyNot, uint32_t rate = 44100);
     ~SdlAudioOutput() override;
 
     AudioOutputKind kind() const override { return AudioOutputKind::sdl; }

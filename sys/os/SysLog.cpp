@@ -15,6 +15,7 @@ void standardErrorSink(const char* line)
 }
 
 std::atomic<LogSink> g_sink{standardErrorSink};
+std::atomic<LogSink> g_noticeSink{standardErrorSink};
 
 } // namespace
 
@@ -31,6 +32,21 @@ void logLine(const char* format, ...)
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     g_sink.load()(line);
+}
+
+void setNoticeSink(LogSink sink)
+{
+    g_noticeSink.store(sink ? sink : standardErrorSink);
+}
+
+void noticeLine(const char* format, ...)
+{
+    char line[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    g_noticeSink.load()(line);
 }
 
 } // namespace sys

@@ -1,4 +1,5 @@
 #include "base/BcLog.h"
+#include "base/BcLogNotice.h"
 
 #include "tests/support/TempDirectory.h"
 
@@ -114,6 +115,67 @@ TEST(BcLog, AnErrorLogThatCannotBeOpenedStillPrints)
     testing::internal::CaptureStdout();
     logError("Error: %s\n", "lost");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "outputDebugString: Error: lost\n\n");
+}
+
+} // namespace
+
+namespace
+{
+
+// The player's reader for the length of a test, the engine's again afterwards.
+class BcLogForPlayer : public testing::Test
+{
+protected:
+    void SetUp() override { setLogReader(LogReader::player); }
+    void TearDown() override { setLogReader(LogReader::engine); }
+
+    TempDirectory dir;
+};
+
+TEST_F(BcLogForPlayer, OnlyErrorsAndNoticesPrintAsPlainLines)
+{
+    ScopedWorkingDirectory inside(dir.path());
+    const struct
+    {
+        void (*write)();
+        const char* printed;
+    } cases[] = {
+        {[] { logMessage("Flush %s Begin", "ZAO"); }, ""},
+        {[] { outputDebugString("Leaving root state (OsTopState)\n"); }, ""},
+        {[] { outputToConsole("[SHADERS]"); }, ""},
+        {[] { logNotice("Result: player %d wins", 1); }, "Result: player 1 wins\n"},
+        {[] { logNotice("ends with its own\n"); }, "ends with its own\n"},
+        {[] { logNotice("%s", ""); }, ""},
+        {[] { logNotice("two\n\n  \r\nlines \r\n"); }, "two\nlines\n"},
+        {[] { logError("missing texture: %s (%s)\n", "Wood", "Board"); },
+         "missing texture: Wood (Board)\n"},
+        {[] { logError("%s", "\n"); }, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.printed);
+        testing::internal::CaptureStdout();
+        c.write();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
+    }
+    // error.log holds the same entries whoever reads the output.
+    const std::string expected = "[Lantern Error Log]\n\n" + std::string(64, '-') + "\n\n" +
+                                 "missing texture: Wood (Board)\n\n";
+    EXPECT_EQ(readFile(dir.path() + "/error.log"), expected);
+}
+
+TEST_F(BcLogForPlayer, TheEngineReaderSeesNoticesAsLogLines)
+{
+    setLogReader(LogReader::engine);
+    EXPECT_EQ(logReader(), LogReader::engine);
+    testing::internal::CaptureStdout();
+    logNotice("Result: player %d wins", 2);
+    setLogSuppressed(1);
+    logNotice("not muted");
+    setLogSuppressed(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "outputDebugString: Result: player 2 wins\n\n"
+              "outputDebugString: not muted\n\n");
 }
 
 } // namespace

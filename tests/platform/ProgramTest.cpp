@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -78,6 +79,67 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedAndTheFirstQuitsOnSigtermWhileInactive)
     // With the first copy gone the lock is free again.
     Program third(folder.path(), lockFolder.path(), {"ZEZOV_WINDOW_SCRIPT=2 close"});
     EXPECT_EQ(third.wait(), 0) << third.output();
+}
+
+// Without ZEZOV_ENGINE_LOG a player sees plain lines only: the errors, as error.log holds
+// them, and one line when the sound device cannot be opened; none of the engine's own lines.
+// An audio driver SDL does not have stands for a machine without a sound card.
+TEST_F(ProgramTest, APlayerSeesErrorsAndNoticesAsPlainLinesOnly)
+{
+    folder.write("Game.ini", "Width 640\nHeight 480\n");
+    Program program(folder.path(), lockFolder.path(),
+                    {"ZEZOV_ENGINE_LOG", "ZEZOV_WINDOW_SCRIPT=6 close", "ZEZOV_VIRTUAL_CLOCK=1",
+                     "ZEZOV_AUDIO=sdl", "SDL_AUDIODRIVER=no-such-driver"});
+    ASSERT_TRUE(program.started());
+    ASSERT_EQ(program.wait(), 0) << program.output();
+
+    std::ifstream errorLog(folder.path() + "/error.log");
+    const std::string logged((std::istreambuf_iterator<char>(errorLog)),
+                             std::istreambuf_iterator<char>());
+    // The empty folder lacks every asset: there are errors to show.
+    ASSERT_NE(logged.find("missing "), std::string::npos) << logged;
+
+    std::istringstream out(program.output());
+    int errors = 0, soundLines = 0;
+    for (std::string line; std::getline(out, line);)
+    {
+        SCOPED_TRACE(line);
+        EXPECT_FALSE(line.empty());
+        EXPECT_EQ(line.find("outputDebugString"), std::string::npos);
+        EXPECT_EQ(line.find("outputToConsole"), std::string::npos);
+        EXPECT_EQ(line.find("ALSA"), std::string::npos);
+        if (line.rfind("The game runs without sound: no sound device could be opened (", 0) == 0)
+            ++soundLines;
+        else if (logged.find("\n" + line + "\n") != std::string::npos)
+            ++errors;
+        else
+            ADD_FAILURE() << "neither an error nor a notice";
+    }
+    EXPECT_EQ(soundLines, 1) << program.output();
+    EXPECT_GT(errors, 0) << program.output();
+    for (const char* engineLine : {"Kestrel Engine", "DirectSound", "the main loop ended"})
+        EXPECT_EQ(program.output().find(engineLine), std::string::npos) << engineLine;
+}
+
+// --help (or -h, among other words) prints how to run the game and ends at once, with no
+// lock, window or log; other words leave the game to start as usual.
+TEST_F(ProgramTest, HelpPrintsUsageAndStartsNothing)
+{
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"Club", "-h"}})
+    {
+        Program program(gameProgramPath(), arguments, folder.path(), lockFolder.path(), {});
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.wait(), 0) << program.output();
+        EXPECT_EQ(program.output().rfind("Usage: zezov [--help]\n", 0), 0u) << program.output();
+        EXPECT_NE(program.output().find("README.md"), std::string::npos);
+        EXPECT_EQ(program.output().find("Kestrel"), std::string::npos);
+        EXPECT_FALSE(std::ifstream(folder.path() + "/error.log").good());
+    }
+    Program program(gameProgramPath(), {"--helpful"}, folder.path(), lockFolder.path(),
+                    {"ZEZOV_WINDOW_SCRIPT=1 close"});
+    EXPECT_EQ(program.wait(), 0) << program.output();
+    EXPECT_NE(program.output().find("Kestrel"), std::string::npos) << program.output();
 }
 
 constexpr uint32_t kWhite = 0xFFFFFF;

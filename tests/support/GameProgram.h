@@ -13,8 +13,9 @@ std::string gameProgramPath();
 std::string contentProgramPath();
 
 // The real game program, started headless in a folder of its own with its output collected:
-// no pad, silent audio, the lock file in `lockFolder`; `extraEnvironment` entries override
-// ("NAME=value") or unset ("NAME"). Killed when it is still running at destruction.
+// no pad, silent audio, the engine's whole log on its output, the lock file in `lockFolder`;
+// `extraEnvironment` entries override ("NAME=value") or unset ("NAME"). Killed when it is
+// still running at destruction.
 class GameProgram
 {
 public:

@@ -269,6 +269,12 @@ TEST_F(GameSettingsTest, BindingForms)
         {"BindJoystickButton fire a Pad2 Default", 6, 0, 1.0f},
         {"BindJoystickButton fire a Pad3 Default", -1, 0, 0.0f},
         {"BindJoystickButton fire a Pad1 Sideways", -1, 0, 0.0f},
+        {"BindJoystickButton fire a Pad1", 2, 0, 1.0f},
+        {"BindJoystickButton fire a pad2", 6, 0, 1.0f},
+        {"BindJoystickButton fire a Tap1C", 4, 0, 1.0f},
+        {"BindJoystickButton fire a Pad3", -1, 0, 0.0f},
+        {"BindKey fire a Pad1", -1, 0, 0.0f},
+        {"BindMouseButton fire left Pad2", -1, 0, 0.0f},
         {"BindKey fire a Pad1 Default", -1, 0, 0.0f},
         {"BindNothing fire a", -1, 0, 0.0f},
         {"BindNothing fire a Up", -1, 0, 0.0f},
@@ -298,6 +304,8 @@ TEST_F(GameSettingsTest, BindReturnValues)
     EXPECT_EQ(settings.bindKey("Bind", "jump", "space"), 0);
     EXPECT_EQ(settings.bindWithModifier("BindKey", "jump", "space", "Up"), 1);
     EXPECT_EQ(settings.bindWithModifier("BindKey", "jump", "space", "Left"), 0);
+    EXPECT_EQ(settings.bindWithModifier("BindJoystickButton", "jump", "a", "Pad2"), 1);
+    EXPECT_EQ(settings.bindWithModifier("BindKey", "jump", "space", "Pad2"), 0);
     EXPECT_EQ(settings.bindPadTap("BindJoystickButton", "jump", "a", "Tap1B", "Up"), 1);
     EXPECT_EQ(settings.bindPadTap("BindMouseButton", "jump", "a", "Tap1B", "Up"), 0);
 }

@@ -26,4 +26,16 @@ TEST(SysLog, FormatsIntoTheInstalledSinkAndCutsLongLines)
     sys::setLogSink(nullptr);
 }
 
+TEST(SysLog, NoticesGoToTheirOwnSink)
+{
+    g_lastLine.clear();
+    sys::setNoticeSink(recordingSink);
+    sys::noticeLine("no sound (%s)", "no card");
+    EXPECT_EQ(g_lastLine, "no sound (no card)");
+    g_lastLine.clear();
+    sys::logLine("an engine line");
+    EXPECT_EQ(g_lastLine, "");
+    sys::setNoticeSink(nullptr);
+}
+
 } // namespace
