@@ -239,7 +239,7 @@ void BM_RemoveVolumesPairedWithOne(benchmark::State& state)
     large.worldBox(BcMatrix4::identity(), largeBox);
     GsCollisionVolume room(&large, &owner, 1, 1, BcMatrix4::identity(), largeBox);
     std::mt19937 random(3);
-    std::uniform_real_distribution<float> across(-990.0f, 990.0f);
+    std::uniform_real_distribution<float> across(-490.0f, 490.0f);
     std::vector<BcMatrix4> placements;
     std::vector<BcBox> boxes;
     for (int i = 0; i < count; ++i)

@@ -171,11 +171,10 @@ TEST(BcBitMaskListSet, EachRemoveTakesTheFirstOccurrenceLeftInListOrder)
 TEST(BcBitMaskListSet, ManyMembersLeavingInOneWalkAreAllPurged)
 {
     Set set(1);
-    std::vector<Member> members(5000);
+    std::vector<Member> members(5000, Member{"m", {}});
     for (std::size_t i = 0; i < members.size(); ++i)
     {
         Member* self = &members[i];
-        self->name = "m";
         // Every member leaves during its own call, as finishing scripts do; every third one
         // also takes the member after it out before it is called.
         self->onVisit = [&set, self, &members, i]
