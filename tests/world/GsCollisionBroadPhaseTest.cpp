@@ -91,7 +91,16 @@ protected:
         return out;
     }
 
-    // Every mask-accepted pair of overlapping boxes, found the slow way.
+    static bool isFinite(const BcBox& box)
+    {
+        for (const BcVector3* v : {&box.minimum(), &box.maximum()})
+            if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z))
+                return false;
+        return true;
+    }
+
+    // Every mask-accepted pair of overlapping boxes, found the slow way. A volume whose box
+    // is not finite is in no pair.
     std::set<VolumePair> expectedPairs() const
     {
         std::set<VolumePair> out;
@@ -100,7 +109,8 @@ protected:
             {
                 const GsCollisionVolume* a = volumes[i].get();
                 const GsCollisionVolume* b = volumes[j].get();
-                if (a->accepts(*b) && a->worldBox().overlaps(b->worldBox()))
+                if (a->accepts(*b) && a->worldBox().overlaps(b->worldBox()) &&
+                    isFinite(a->worldBox()) && isFinite(b->worldBox()))
                     out.insert(ordered(a, b));
             }
         return out;
