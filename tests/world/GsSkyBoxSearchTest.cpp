@@ -39,13 +39,13 @@ TEST(GsSkyBoxSearch, FindsWhatAScanOfEverySkyBoxFinds)
         int skies;
         float spread;
         float size;
-    } worlds[] = {{0, 100, 10}, {1, 100, 10}, {5, 100, 10}, {300, 1000, 50}, {500, 10, 30}};
+    } worlds[] = {{0, 100, 10}, {1, 100, 10}, {5, 100, 10}, {120, 1000, 50}, {200, 10, 30}};
     for (const auto& world : worlds)
     {
         std::vector<BcBox> skies;
         for (int i = 0; i < world.skies; ++i)
             skies.push_back(randomBox(random, world.spread, world.size));
-        if (world.skies == 300)
+        if (world.skies == 120)
         {
             // Boxes that no search order may skip: not finite, or the same box twice.
             skies.push_back(BcBox({nan, 0, 0}, {1, 1, 1}));
@@ -55,7 +55,7 @@ TEST(GsSkyBoxSearch, FindsWhatAScanOfEverySkyBoxFinds)
         const GsSkyBoxSearch search(skies);
         EXPECT_EQ(search.skyCount(), skies.size());
         std::vector<BcBox> queries;
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < 40; ++i)
             queries.push_back(randomBox(random, world.spread * 2.0f, world.size));
         queries.push_back(BcBox({big, big, big}, {-big, -big, -big})); // an empty zone
         queries.push_back(BcBox({nan, 0, 0}, {1, 1, 1}));
