@@ -3,11 +3,17 @@
 #include "base/BcList.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 // Object pointers kept in a few lists, addressed together by a bit mask (bit i selects
 // list i; bits at or above the list count are ignored). Members may leave while their owner
 // walks the set: during a walk a removal only blanks the entry (null), and the blanks are
 // purged when the walk ends. The set does not own the objects. Main thread only.
+//
+// Each list keeps, beside its nodes, an index from object to its first node and number of
+// occurrences, so that removing a member and testing membership cost a lookup, not a walk
+// of the list (thousands of dispatch scripts may finish in one frame). The lists are only
+// read from outside, so the index cannot go stale.
 template <class T> class BcBitMaskListSet
 {
 public:
@@ -33,7 +39,6 @@ public:
     void clearAll();
 
     uint32_t listCount() const { return m_listCount; }
-    List& list(uint32_t index) { return m_lists[index]; }
     const List& list(uint32_t index) const { return m_lists[index]; }
     int32_t removedFlag(uint32_t index) const { return m_removedFlags[index]; }
 
@@ -45,20 +50,36 @@ public:
     int32_t iterating = 0;
 
 private:
+    using Node = typename List::Node;
+    // The first node holding the object (in list order) and how many nodes hold it.
+    struct Entry
+    {
+        Node* first = nullptr;
+        uint32_t count = 0;
+    };
+    using Index = std::unordered_map<const T*, Entry>;
+
+    // Takes the first occurrence out of the list's index and returns its node (null when the
+    // list does not hold the object); a further occurrence becomes the first.
+    Node* takeFirst(uint32_t list, T* object);
+
     List* m_lists;
+    Index* m_index;
     int32_t* m_removedFlags;
     uint32_t m_listCount;
 };
 
 template <class T>
 BcBitMaskListSet<T>::BcBitMaskListSet(uint32_t listCount)
-    : m_lists(new List[listCount]), m_removedFlags(new int32_t[listCount]()), m_listCount(listCount)
+    : m_lists(new List[listCount]), m_index(new Index[listCount]),
+      m_removedFlags(new int32_t[listCount]()), m_listCount(listCount)
 {
 }
 
 template <class T> BcBitMaskListSet<T>::~BcBitMaskListSet()
 {
     delete[] m_lists;
+    delete[] m_index;
     delete[] m_removedFlags;
 }
 
@@ -66,8 +87,39 @@ template <class T> uint32_t BcBitMaskListSet<T>::add(T* object, uint32_t mask)
 {
     for (uint32_t i = 0; i < m_listCount; ++i, mask >>= 1)
         if (mask & 1)
-            m_lists[i].append(object);
+        {
+            Node* node = m_lists[i].append(object).node();
+            // A blank is never looked up (purging drops it), so null is not indexed.
+            if (!object)
+                continue;
+            Entry& entry = m_index[i][object];
+            if (entry.count++ == 0)
+                entry.first = node;
+        }
     return m_listCount;
+}
+
+template <class T> typename BcBitMaskListSet<T>::Node* BcBitMaskListSet<T>::takeFirst(uint32_t list, T* object)
+{
+    if (!object)
+        return m_lists[list].find(object).node();
+    Index& index = m_index[list];
+    const auto found = index.find(object);
+    if (found == index.end())
+        return nullptr;
+    Entry& entry = found->second;
+    Node* node = entry.first;
+    if (--entry.count == 0)
+        index.erase(found);
+    else
+    {
+        // Members are only appended, so the next occurrence lies after this one.
+        Node* next = node->next;
+        while (next->value != object)
+            next = next->next;
+        entry.first = next;
+    }
+    return node;
 }
 
 template <class T> uint32_t BcBitMaskListSet<T>::remove(T* object, uint32_t mask)
@@ -76,7 +128,7 @@ template <class T> uint32_t BcBitMaskListSet<T>::remove(T* object, uint32_t mask
     {
         if (!(mask & 1))
             continue;
-        typename List::Iterator found = m_lists[i].find(object);
+        typename List::Iterator found(takeFirst(i, object));
         if (found.atEnd())
             continue;
         if (iterating)
@@ -111,7 +163,9 @@ template <class T> int BcBitMaskListSet<T>::listContains(T* object, uint32_t lis
 {
     if (list >= m_listCount)
         return 0;
-    return m_lists[list].find(object).atEnd() ? 0 : 1;
+    if (!object)
+        return m_lists[list].find(object).atEnd() ? 0 : 1;
+    return m_index[list].count(object) != 0 ? 1 : 0;
 }
 
 template <class T> void BcBitMaskListSet<T>::purgeRemoved()
@@ -130,6 +184,7 @@ template <class T> void BcBitMaskListSet<T>::clearAll()
     for (uint32_t i = 0; i < m_listCount; ++i)
     {
         m_lists[i].clear();
+        m_index[i].clear();
         m_removedFlags[i] = 0;
     }
 }

@@ -40,9 +40,53 @@ void printPlainLines(const char* text)
     std::fflush(stdout);
 }
 
+// Formats the message and escapes its control characters (a file name with line breaks
+// from a level file must not split an entry over several lines): line feed, carriage
+// return and tab as \n, \r and \t, the others as \xHH. A line end at the very end, "\n"
+// or "\r\n", stays as it is. The escaped text is cut to the buffer as the plain one is.
 void formatInto(char (&buffer)[kLogBufferSize], const char* format, va_list args)
 {
-    std::vsnprintf(buffer, kLogBufferSize, format, args);
+    char formatted[kLogBufferSize];
+    std::vsnprintf(formatted, kLogBufferSize, format, args);
+    std::size_t length = std::strlen(formatted);
+    std::size_t lineEnd = 0;
+    if (length > 0 && formatted[length - 1] == '\n')
+        lineEnd = length > 1 && formatted[length - 2] == '\r' ? 2 : 1;
+    const std::size_t body = length - lineEnd;
+    std::size_t out = 0;
+    // Room for the line end and the terminator is kept throughout.
+    const std::size_t limit = kLogBufferSize - 1 - lineEnd;
+    for (std::size_t i = 0; i < body; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(formatted[i]);
+        char escaped[5] = {static_cast<char>(c), 0, 0, 0, 0};
+        std::size_t size = 1;
+        if (c < 0x20 || c == 0x7F)
+        {
+            size = 2;
+            escaped[0] = '\\';
+            if (c == '\n')
+                escaped[1] = 'n';
+            else if (c == '\r')
+                escaped[1] = 'r';
+            else if (c == '\t')
+                escaped[1] = 't';
+            else
+            {
+                static const char kHex[] = "0123456789ABCDEF";
+                escaped[1] = 'x';
+                escaped[2] = kHex[c >> 4];
+                escaped[3] = kHex[c & 15];
+                size = 4;
+            }
+        }
+        if (out + size > limit)
+            break;
+        std::memcpy(buffer + out, escaped, size);
+        out += size;
+    }
+    std::memcpy(buffer + out, formatted + body, lineEnd);
+    buffer[out + lineEnd] = 0;
 }
 
 void appendToErrorLog(const char* text)

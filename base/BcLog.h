@@ -5,7 +5,9 @@
 // go to "error.log" in the current directory, created with a banner on first use.
 //
 // Formats are always literals of the code: text from data is passed as an argument
-// ("%s"), never as the format. Lines longer than the 8 KB log buffer are cut.
+// ("%s"), never as the format. Lines longer than the 8 KB log buffer are cut. Every
+// formatted message is one line: its control characters (line breaks from data included)
+// are written escaped, as \n, \r, \t or \xHH; only a line end closing the message stays.
 
 // Formats a line and prints it unless the log is muted; adds a line feed when missing.
 void logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,7 +1,10 @@
 // Collision at venue scale: the broad phase's frame (moving volumes and the downward casts
 // that find each object's zone), and the narrow tests it runs. Then at world scale:
-// registering 1,000 and 10,000 volumes, and a short cast among them, side by side.
+// registering 1,000 and 10,000 volumes, and a short cast among them, side by side; removing
+// 2,000 and 20,000 volumes that pair with one large one; a world with and without volumes
+// whose boxes are NaN.
 #include "base/BcBox.h"
+#include "base/BcLog.h"
 #include "base/BcMatrix4.h"
 #include "scene/GsBoxCollisionShape.h"
 #include "scene/GsCollisionHit.h"
@@ -220,6 +223,94 @@ void BM_ShortCast(benchmark::State& state)
     GsCollisionBroadPhase::destroyInstance();
 }
 BENCHMARK(BM_ShortCast)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One large volume and `count` small ones inside it, each paired with it; one iteration
+// destroys every small volume (the removal is timed, the registration is not). Removal
+// should cost the same per volume at 2,000 as at 20,000.
+void BM_RemoveVolumesPairedWithOne(benchmark::State& state)
+{
+    GsCollisionBroadPhase::destroyInstance();
+    const int count = int(state.range(0));
+    GsCollidable owner;
+    GsBoxCollisionShape small(BcVector3(0.5f, 0.5f, 0.5f));
+    GsBoxCollisionShape large(BcVector3(1000.0f, 10.0f, 1000.0f));
+    BcBox largeBox;
+    large.worldBox(BcMatrix4::identity(), largeBox);
+    GsCollisionVolume room(&large, &owner, 1, 1, BcMatrix4::identity(), largeBox);
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> across(-490.0f, 490.0f);
+    std::vector<BcMatrix4> placements;
+    std::vector<BcBox> boxes;
+    for (int i = 0; i < count; ++i)
+    {
+        placements.push_back(at({across(random), 0.0f, across(random)}));
+        boxes.emplace_back();
+        small.worldBox(placements.back(), boxes.back());
+    }
+    std::vector<std::unique_ptr<GsCollisionVolume>> volumes;
+    std::size_t pairs = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < count; ++i)
+            volumes.push_back(std::make_unique<GsCollisionVolume>(
+                &small, &owner, 1, 1, placements[std::size_t(i)], boxes[std::size_t(i)]));
+        pairs = GsCollisionBroadPhase::instance()->pairCount();
+        state.ResumeTiming();
+        volumes.clear();
+    }
+    if (pairs < std::size_t(count) || GsCollisionBroadPhase::instance()->pairCount() != 0)
+        state.SkipWithError("the small volumes did not pair with the large one");
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+    state.counters["pairs"] = double(pairs);
+    GsCollisionBroadPhase::destroyInstance();
+}
+BENCHMARK(BM_RemoveVolumesPairedWithOne)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The tiled world of 4,000 volumes, with or without (argument 1 or 0) 1,000 further
+// volumes whose boxes are NaN: registering all of them, then 4,096 short casts. Volumes
+// that collide with nothing should cost neither.
+void BM_NaNVolumesAmongOthers(benchmark::State& state)
+{
+    GsCollisionBroadPhase::destroyInstance();
+    setLogSuppressed(1); // the line each such volume logs
+    TiledWorld world(4000);
+    const float nan = std::nanf("");
+    const BcBox broken(BcVector3(nan, nan, nan), BcVector3(nan, nan, nan));
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> across(0.0f, world.side);
+    constexpr int kStarts = 4096;
+    std::vector<BcVector3> starts;
+    for (int i = 0; i < kStarts; ++i)
+        starts.emplace_back(across(random), 5.0f, across(random));
+    std::vector<std::unique_ptr<GsCollisionVolume>> strays;
+    int64_t hits = 0;
+    for (auto _ : state)
+    {
+        if (state.range(0))
+            for (int i = 0; i < 1000; ++i)
+                strays.push_back(std::make_unique<GsCollisionVolume>(
+                    &world.box, &world.owner, 1, 1, BcMatrix4::identity(), broken));
+        world.registerAll();
+        GsCollisionBroadPhase* phase = GsCollisionBroadPhase::instance();
+        for (const BcVector3& start : starts)
+        {
+            GsCollisionHit hit;
+            hit.distance = BcBox::floatMax();
+            if (phase->castSegment(start, start - BcVector3(0, 10, 0), 1, &hit, false))
+                ++hits;
+        }
+        state.PauseTiming();
+        world.volumes.clear();
+        strays.clear();
+        state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["hits/cast"] = double(hits) / double(state.iterations() * kStarts);
+    setLogSuppressed(0);
+    GsCollisionBroadPhase::destroyInstance();
+}
+BENCHMARK(BM_NaNVolumesAmongOthers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_BoxBoxPair(benchmark::State& state)
 {

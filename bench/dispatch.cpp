@@ -126,4 +126,59 @@ void venueFrame(benchmark::State& state)
 }
 BENCHMARK(venueFrame)->Unit(benchmark::kMicrosecond);
 
+// `count` dispatch scripts that all finish in the same frame (a script of one block without
+// batches: started in the first step, finished in the second). One iteration is that second
+// frame's walk, in which every instance leaves the active list; making the instances and
+// their first step are not timed. The cost per finishing script should be the same at 3,000
+// as at 30,000.
+void dispatchersFinishTogether(benchmark::State& state)
+{
+    namespace fs = std::filesystem;
+    std::string folder = (fs::temp_directory_path() / "zezov-bench-dispatch-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+    {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string file = folder + "/short.dsp";
+    if (std::FILE* out = std::fopen(file.c_str(), "wb"))
+    {
+        const std::string text = tools::writeDispatchScript({{"messagebatch", "", {}, {}, {}}});
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+    GsMessageRegistry* registry = GsMessageRegistry::instance();
+    registry->initSpecialNames();
+    GsDispatchScript script;
+    if (!script.loadDispatchFile(file.c_str()))
+        state.SkipWithError("the script did not load");
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<GsDispatchScriptInstance>> instances;
+    int32_t left = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        instances.clear();
+        for (int i = 0; i < count; ++i)
+            instances.push_back(script.createInstance({}));
+        registry->updateDispatchers(); // every block starts
+        if (registry->activeCount() != count)
+            state.SkipWithError("the scripts did not run");
+        state.ResumeTiming();
+        registry->updateDispatchers(); // every script finishes
+        state.PauseTiming();
+        left = registry->activeCount();
+        state.ResumeTiming();
+    }
+    if (left != 0)
+        state.SkipWithError("scripts were left on the active list");
+    state.SetItemsProcessed(int64_t(state.iterations()) * count);
+    instances.clear();
+    registry->clearActiveScripts();
+    registry->clearScripts();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+BENCHMARK(dispatchersFinishTogether)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -4,6 +4,10 @@
 // brushes of 300 vertices (30,000 in all). BM_LevelLoadObjects: the same mix of object types
 // at 1,000 and 10,000 objects, run side by side so that the time per object can be compared.
 // Each iteration is one GsLevel::load; the teardown of the previous load is not timed.
+// BM_LevelLoadZones: venues of 1,000 and 10,000 empty zones. BM_LevelUnloadBrushes and
+// BM_LevelUnloadObjects: one GsLevel::unload (the load before it not timed) of 3,000 and
+// 30,000 brushes, and of the object mix at 1,000 and 10,000 objects. Each side-by-side pair
+// should cost the same per zone or object at both sizes.
 #include "base/BcLog.h"
 #include "scene/GsMeshCollisionShape.h"
 #include "tools/CollisionMeshBuilder.h"
@@ -101,7 +105,7 @@ void writeVenue(const std::filesystem::path& dir)
 // Writes a venue with `write` into a fresh temporary folder, loads it once to warm the file
 // cache and the shader manager's default shaders, then times one load per iteration.
 template <class Write, class Check>
-void timeLoads(benchmark::State& state, Write&& write, Check&& check)
+void timeLoads(benchmark::State& state, Write&& write, Check&& check, bool unloads = false)
 {
     namespace fs = std::filesystem;
     std::string folder = (fs::temp_directory_path() / "zezov-bench-level-XXXXXX").string();
@@ -118,15 +122,30 @@ void timeLoads(benchmark::State& state, Write&& write, Check&& check)
         GsLevel level;
         level.setName("Venue");
         level.load();
-        for (auto _ : state)
+        if (unloads)
         {
-            state.PauseTiming();
-            level.unload();
-            state.ResumeTiming();
-            level.load();
-            benchmark::DoNotOptimize(level.zoneCount());
+            check(level);
+            for (auto _ : state)
+            {
+                level.unload();
+                benchmark::DoNotOptimize(level.zoneCount());
+                state.PauseTiming();
+                level.load();
+                state.ResumeTiming();
+            }
         }
-        check(level);
+        else
+        {
+            for (auto _ : state)
+            {
+                state.PauseTiming();
+                level.unload();
+                state.ResumeTiming();
+                level.load();
+                benchmark::DoNotOptimize(level.zoneCount());
+            }
+            check(level);
+        }
         level.unload();
     }
     setLogSuppressed(0);
@@ -236,5 +255,102 @@ void BM_LevelLoadObjects(benchmark::State& state)
         });
 }
 BENCHMARK(BM_LevelLoadObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A venue of `zones` zones without brushes or objects.
+void writeZoneVenue(const std::filesystem::path& dir, int zones)
+{
+    tools::LevelWriter level;
+    tools::GeometryWriter geometry;
+    for (int zone = 0; zone < zones; ++zone)
+    {
+        tools::LevelZone settings;
+        settings.name = "zone" + std::to_string(zone);
+        level.addZone(settings);
+        geometry.beginZone();
+    }
+    writeFile(dir / "Level/Venue/Venue.level", level.bytes());
+    writeFile(dir / "Level/Venue/Venue.geometry", geometry.bytes());
+}
+
+void BM_LevelLoadZones(benchmark::State& state)
+{
+    const int zones = static_cast<int>(state.range(0));
+    timeLoads(
+        state, [zones](const std::filesystem::path& dir) { writeZoneVenue(dir, zones); },
+        [&state, zones](GsLevel& level)
+        {
+            if (level.zoneCount() != zones)
+                state.SkipWithError("the venue did not load whole");
+            state.counters["per_zone"] = benchmark::Counter(
+                static_cast<double>(zones),
+                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        });
+}
+BENCHMARK(BM_LevelLoadZones)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// A venue of `brushes` "Brush" records over 4 zones, each with a one-quad render brush.
+void writeBrushVenue(const std::filesystem::path& dir, int brushes)
+{
+    tools::LevelWriter level;
+    for (int zone = 0; zone < kZones; ++zone)
+    {
+        tools::LevelZone settings;
+        settings.name = "zone" + std::to_string(zone);
+        level.addZone(settings);
+    }
+    std::vector<std::vector<int>> brushesOfZone(kZones);
+    for (int i = 0; i < brushes; ++i)
+    {
+        const std::size_t zone = static_cast<std::size_t>(i % kZones);
+        const float x = static_cast<float>(i % 100) * 10.0f;
+        const float z = static_cast<float>(i / 100) * 10.0f;
+        level.addBrush(zone, "brush" + std::to_string(i), static_cast<uint32_t>(i), {x, 0, z});
+        brushesOfZone[zone].push_back(i);
+    }
+    tools::GeometryWriter geometry;
+    for (int zone = 0; zone < kZones; ++zone)
+    {
+        geometry.beginZone();
+        for (int b : brushesOfZone[static_cast<std::size_t>(zone)])
+            geometry.renderBrush(static_cast<uint32_t>(b),
+                                 tools::RenderBrush::quads("floor", 1, 2.0f, 0.0f));
+    }
+    writeFile(dir / "Level/Venue/Venue.level", level.bytes());
+    writeFile(dir / "Level/Venue/Venue.geometry", geometry.bytes());
+}
+
+void BM_LevelUnloadBrushes(benchmark::State& state)
+{
+    const int brushes = static_cast<int>(state.range(0));
+    timeLoads(
+        state, [brushes](const std::filesystem::path& dir) { writeBrushVenue(dir, brushes); },
+        [&state, brushes](GsLevel&)
+        {
+            if (GsObjectRegistry::instance()->objectCount() != brushes + kDefaultObjects)
+                state.SkipWithError("the venue did not load whole");
+            state.counters["per_brush"] = benchmark::Counter(
+                static_cast<double>(brushes),
+                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        },
+        true);
+}
+BENCHMARK(BM_LevelUnloadBrushes)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+void BM_LevelUnloadObjects(benchmark::State& state)
+{
+    const int objects = static_cast<int>(state.range(0));
+    timeLoads(
+        state, [objects](const std::filesystem::path& dir) { writeObjectVenue(dir, objects); },
+        [&state, objects](GsLevel&)
+        {
+            if (GsObjectRegistry::instance()->objectCount() != objects + kDefaultObjects)
+                state.SkipWithError("the venue did not load whole");
+            state.counters["per_object"] = benchmark::Counter(
+                static_cast<double>(objects),
+                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        },
+        true);
+}
+BENCHMARK(BM_LevelUnloadObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "world/GsCollisionBroadPhase.h"
 
+#include "base/BcLog.h"
 #include "base/BcMatrix4.h"
 #include "scene/GsCollisionHit.h"
 #include "scene/GsCollisionQueries.h"
@@ -29,14 +30,28 @@ inline bool boxesOverlap(const BcBox& a, const BcBox& b)
            a.minimum().z <= b.maximum().z && a.maximum().z >= b.minimum().z;
 }
 
-bool linked(const GsCollisionVolume* a, const GsCollisionVolume* b)
+bool isFinite(const BcBox& box)
 {
-    for (const GsCollisionPair* pair : a->pairLinks())
-        if (pair->other(a) == b)
+    const BcVector3& lo = box.minimum();
+    const BcVector3& hi = box.maximum();
+    return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(lo.z) &&
+           std::isfinite(hi.x) && std::isfinite(hi.y) && std::isfinite(hi.z);
+}
+} // namespace
+
+// Looks through the shorter of the two volumes' links (holes skipped).
+static bool linked(const GsCollisionVolume* a, const GsCollisionVolume* b,
+                   const std::vector<GsCollisionPair*>& linksOfA,
+                   const std::vector<GsCollisionPair*>& linksOfB)
+{
+    const bool fromA = linksOfA.size() <= linksOfB.size();
+    const GsCollisionVolume* self = fromA ? a : b;
+    const GsCollisionVolume* other = fromA ? b : a;
+    for (const GsCollisionPair* pair : fromA ? linksOfA : linksOfB)
+        if (pair && pair->other(self) == other)
             return true;
     return false;
 }
-} // namespace
 
 GsCollisionBroadPhase::~GsCollisionBroadPhase()
 {
@@ -45,6 +60,8 @@ GsCollisionBroadPhase::~GsCollisionBroadPhase()
     for (GsCollisionVolume* volume : m_volumes)
     {
         volume->m_pairLinks.clear();
+        volume->m_pairHoles = 0;
+        volume->m_parked = false;
         volume->m_registeredIndex = -1;
         volume->m_treeLeaf = GsCollisionBoxTree::kNone;
     }
@@ -61,6 +78,18 @@ void GsCollisionBroadPhase::addVolume(GsCollisionVolume* volume)
 {
     volume->m_registeredIndex = static_cast<int64_t>(m_volumes.size());
     m_volumes.push_back(volume);
+    volume->m_parked = false;
+    if (!isFinite(volume->m_worldBox))
+    {
+        parkVolume(volume);
+        return;
+    }
+    placeVolume(volume);
+}
+
+void GsCollisionBroadPhase::placeVolume(GsCollisionVolume* volume)
+{
+    volume->m_parked = false;
     // The same outcome as putting both end points of each axis at the head and sweeping them
     // to their places: only the x maximum's sweep past the other volumes' minimums can make
     // pairs (a new volume has none to remove, and every volume it overlaps starts below its
@@ -113,10 +142,49 @@ void GsCollisionBroadPhase::collectOverlapping(const BcBox& box, uint32_t catego
     });
 }
 
+void GsCollisionBroadPhase::parkVolume(GsCollisionVolume* volume)
+{
+    const BcBox& box = volume->m_worldBox;
+    logMessage("Collision volume with a box that is not finite (%g %g %g to %g %g %g): it "
+               "collides with nothing until its box is finite",
+               static_cast<double>(box.minimum().x), static_cast<double>(box.minimum().y),
+               static_cast<double>(box.minimum().z), static_cast<double>(box.maximum().x),
+               static_cast<double>(box.maximum().y), static_cast<double>(box.maximum().z));
+    if (!volume->m_parked && volume->m_treeLeaf != GsCollisionBoxTree::kNone)
+    {
+        removeVolumePairs(volume);
+        for (int axis = 0; axis < 3; ++axis)
+            for (int kind = 0; kind < 2; ++kind)
+            {
+                EndPoint key;
+                key.order = volume->m_endOrders[axis + 3 * kind];
+                key.kind = kind;
+                key.sequence = volume->m_endSequences[axis + 3 * kind];
+                m_axes[axis].erase(key);
+            }
+        m_tree.remove(volume->m_treeLeaf);
+        volume->m_treeLeaf = GsCollisionBoxTree::kNone;
+    }
+    volume->m_parked = true;
+}
+
 void GsCollisionBroadPhase::updateVolume(GsCollisionVolume* volume)
 {
     if (!isRegistered(volume))
         return;
+    const bool finite = isFinite(volume->m_worldBox);
+    if (volume->m_parked)
+    {
+        // Back to a finite box: placed as a new volume would be there.
+        if (finite)
+            placeVolume(volume);
+        return;
+    }
+    if (!finite)
+    {
+        parkVolume(volume);
+        return;
+    }
     bool moved = false;
     for (int axis = 0; axis < 3; ++axis)
         for (int kind = 0; kind < 2; ++kind)
@@ -145,7 +213,7 @@ void GsCollisionBroadPhase::removeVolume(GsCollisionVolume* volume)
     removeVolumePairs(volume);
     if (!isRegistered(volume))
         return;
-    for (int axis = 0; axis < 3; ++axis)
+    for (int axis = 0; axis < 3 && !volume->m_parked; ++axis)
         for (int kind = 0; kind < 2; ++kind)
         {
             EndPoint key;
@@ -154,7 +222,9 @@ void GsCollisionBroadPhase::removeVolume(GsCollisionVolume* volume)
             key.sequence = volume->m_endSequences[axis + 3 * kind];
             m_axes[axis].erase(key);
         }
-    m_tree.remove(volume->m_treeLeaf);
+    if (!volume->m_parked)
+        m_tree.remove(volume->m_treeLeaf);
+    volume->m_parked = false;
     // The last volume takes the leaving one's place.
     const std::size_t index = static_cast<std::size_t>(volume->m_registeredIndex);
     m_volumes[index] = m_volumes.back();
@@ -250,7 +320,7 @@ void GsCollisionBroadPhase::queueRemoval(GsCollisionVolume* a, GsCollisionVolume
     const VolumePair pair = ordered(a, b);
     // Removing a pair that neither exists nor is about to be added changes nothing; leaving
     // it out keeps the queue short when a volume sweeps past many others.
-    if (!linked(a, b) && std::find(m_pendingAdditions.begin(), m_pendingAdditions.end(), pair) ==
+    if (!linked(a, b, a->m_pairLinks, b->m_pairLinks) && std::find(m_pendingAdditions.begin(), m_pendingAdditions.end(), pair) ==
                              m_pendingAdditions.end())
         return;
     if (std::find(m_pendingRemovals.begin(), m_pendingRemovals.end(), pair) ==
@@ -285,7 +355,7 @@ void GsCollisionBroadPhase::releasePair(GsCollisionPair* pair)
 
 void GsCollisionBroadPhase::addPair(GsCollisionVolume* a, GsCollisionVolume* b)
 {
-    if (!linked(a, b))
+    if (!linked(a, b, a->m_pairLinks, b->m_pairLinks))
         linkPair(a, b);
 }
 
@@ -300,25 +370,45 @@ void GsCollisionBroadPhase::linkPair(GsCollisionVolume* a, GsCollisionVolume* b)
         m_pairs->previous = pair;
     m_pairs = pair;
     ++m_pairCount;
+    pair->firstSlot = static_cast<uint32_t>(a->m_pairLinks.size());
     a->m_pairLinks.push_back(pair);
+    pair->secondSlot = static_cast<uint32_t>(b->m_pairLinks.size());
     b->m_pairLinks.push_back(pair);
+}
+
+void GsCollisionBroadPhase::unlinkFrom(GsCollisionVolume* volume, GsCollisionPair* pair)
+{
+    std::vector<GsCollisionPair*>& links = volume->m_pairLinks;
+    const uint32_t slot = pair->first == volume ? pair->firstSlot : pair->secondSlot;
+    links[slot] = nullptr;
+    ++volume->m_pairHoles;
+    // Holes at the end go at once; the others once they are half of the links, so that
+    // the links stay in the order made at a constant cost per removal.
+    while (!links.empty() && !links.back())
+    {
+        links.pop_back();
+        --volume->m_pairHoles;
+    }
+    if (volume->m_pairHoles > 8 && volume->m_pairHoles * 2 > links.size())
+        volume->compactPairLinks();
 }
 
 void GsCollisionBroadPhase::removePair(GsCollisionVolume* a, GsCollisionVolume* b)
 {
-    std::vector<GsCollisionPair*>& links = a->m_pairLinks;
-    for (std::size_t i = 0; i < links.size();)
+    // The pair of the two is looked for in the shorter list of links.
+    const bool fromA = a->m_pairLinks.size() <= b->m_pairLinks.size();
+    GsCollisionVolume* self = fromA ? a : b;
+    GsCollisionVolume* other = fromA ? b : a;
+    for (std::size_t i = 0; i < self->m_pairLinks.size(); ++i)
     {
-        GsCollisionPair* pair = links[i];
-        if (pair->other(a) != b)
-        {
-            ++i;
+        GsCollisionPair* pair = self->m_pairLinks[i];
+        if (!pair || pair->other(self) != other)
             continue;
-        }
-        links.erase(links.begin() + static_cast<std::ptrdiff_t>(i));
-        std::vector<GsCollisionPair*>& otherLinks = b->m_pairLinks;
-        otherLinks.erase(std::remove(otherLinks.begin(), otherLinks.end(), pair), otherLinks.end());
+        // Two volumes have one pair at most (a pair is made only where none is).
+        unlinkFrom(other, pair);
+        unlinkFrom(self, pair);
         releasePair(pair);
+        return;
     }
 }
 
@@ -326,18 +416,20 @@ void GsCollisionBroadPhase::removeVolumePairs(GsCollisionVolume* volume)
 {
     for (GsCollisionPair* pair : volume->m_pairLinks)
     {
-        std::vector<GsCollisionPair*>& otherLinks = pair->other(volume)->m_pairLinks;
-        otherLinks.erase(std::remove(otherLinks.begin(), otherLinks.end(), pair), otherLinks.end());
+        if (!pair)
+            continue;
+        unlinkFrom(pair->other(volume), pair);
         releasePair(pair);
     }
     volume->m_pairLinks.clear();
+    volume->m_pairHoles = 0;
 }
 
 bool GsCollisionBroadPhase::collectTouching(GsCollisionVolume* volume)
 {
     m_touching.clear();
     for (GsCollisionPair* pair : volume->m_pairLinks)
-        if (testShapePair(pair->first->shape(), pair->first->transform(), pair->second->shape(),
+        if (pair && testShapePair(pair->first->shape(), pair->first->transform(), pair->second->shape(),
                           pair->second->transform()))
             m_touching.push_back(pair);
     return !m_touching.empty();

@@ -21,6 +21,9 @@ struct GsCollisionPair
     GsCollisionVolume* second = nullptr;
     GsCollisionPair* previous = nullptr;
     GsCollisionPair* next = nullptr;
+    // The pair's places in the pair links of `first` and of `second`.
+    uint32_t firstSlot = 0;
+    uint32_t secondSlot = 0;
 
     GsCollisionVolume* other(const GsCollisionVolume* volume) const
     {
@@ -35,7 +38,11 @@ struct GsCollisionPair
 // duplicates and applied once per update, additions before removals, so a volume that
 // jumps across another ends without a pair with it. Registering a volume and casting a
 // segment find the volumes their box overlaps in a tree of the volumes' boxes, so they cost
-// the volumes found and the logarithm of the whole, not the whole.
+// the volumes found and the logarithm of the whole, not the whole. A pair leaves its two
+// volumes' links through the places it keeps in them, so a volume that pairs with
+// thousands of others loses one of them at no cost. A volume whose box is not finite (a
+// NaN or an infinite coordinate) is registered but left out of the axis lists, the box
+// tree and the pairs, with one log line, until its box is finite again.
 //
 // Main thread only; castSegment and collectTouching do not nest.
 class GsCollisionBroadPhase : public BcSingletonObject<GsCollisionBroadPhase>
@@ -84,6 +91,11 @@ private:
     using VolumePair = std::pair<GsCollisionVolume*, GsCollisionVolume*>;
 
     bool isRegistered(const GsCollisionVolume* volume) const;
+    // Sorts the volume's end points in, enters its box in the tree and makes its pairs.
+    void placeVolume(GsCollisionVolume* volume);
+    // Takes the volume's pairs, end points and tree leaf out (a box that is not finite).
+    void parkVolume(GsCollisionVolume* volume);
+    void unlinkFrom(GsCollisionVolume* volume, GsCollisionPair* pair);
     void moveEndPoint(GsCollisionVolume* volume, int axis, int kind);
     // Sweeps the end point at `at` towards `order`, queueing the pair changes of the end
     // points it passes.

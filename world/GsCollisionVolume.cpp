@@ -33,3 +33,29 @@ void GsCollisionVolume::setPlacement(const BcMatrix4& placement)
         m_shape->worldBox(placement, m_worldBox);
     GsCollisionBroadPhase::instance()->updateVolume(this);
 }
+
+const std::vector<GsCollisionPair*>& GsCollisionVolume::pairLinks() const
+{
+    compactPairLinks();
+    return m_pairLinks;
+}
+
+void GsCollisionVolume::compactPairLinks() const
+{
+    if (m_pairHoles == 0)
+        return;
+    std::size_t kept = 0;
+    for (GsCollisionPair* pair : m_pairLinks)
+    {
+        if (!pair)
+            continue;
+        const uint32_t slot = static_cast<uint32_t>(kept);
+        if (pair->first == this)
+            pair->firstSlot = slot;
+        else
+            pair->secondSlot = slot;
+        m_pairLinks[kept++] = pair;
+    }
+    m_pairLinks.resize(kept);
+    m_pairHoles = 0;
+}

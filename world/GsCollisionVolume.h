@@ -50,7 +50,9 @@ public:
     void setPlacement(const BcMatrix4& placement);
 
     // The pair records this volume takes part in, in the order they were made.
-    const std::vector<GsCollisionPair*>& pairLinks() const { return m_pairLinks; }
+    const std::vector<GsCollisionPair*>& pairLinks() const;
+    // Registered with a box that is not finite: in no pair until the box is finite.
+    bool isParked() const { return m_parked; }
 
 private:
     friend class GsCollisionBroadPhase;
@@ -69,5 +71,10 @@ private:
     // not registered.
     int64_t m_registeredIndex = -1;
     int32_t m_treeLeaf = -1;
-    std::vector<GsCollisionPair*> m_pairLinks;
+    bool m_parked = false;
+    // The pair links in the order made, with null where a pair has left (each pair keeps
+    // its place here); squeezed out once they are half of the entries, or when read.
+    void compactPairLinks() const;
+    mutable std::vector<GsCollisionPair*> m_pairLinks;
+    mutable uint32_t m_pairHoles = 0;
 };

@@ -41,6 +41,7 @@
 #include "world/GsValueSamplerManager.h"
 #include "world/GsWorldObject.h"
 #include "world/GsWorldObjectManager.h"
+#include "world/GsSkyBoxSearch.h"
 #include "world/GsZone.h"
 #include "world/GsZoneTrackingManager.h"
 
@@ -497,8 +498,10 @@ void GsLevel::computeBounds()
         m_box.addPoint(box.minimum());
         m_box.addPoint(box.maximum());
     }
+    // The sky zones are gathered once for all zones.
+    const GsSkyBoxSearch skies = GsSkyBoxSearch::ofZones(m_zones);
     for (GsZone* zone : m_zones)
-        zone->computeFarDistance();
+        zone->computeFarDistance(skies);
 }
 
 void GsLevel::setLevelGlobals()

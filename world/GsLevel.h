@@ -103,6 +103,7 @@ public:
     // Appends the zone (one reference) and gives it its index.
     void addZone(GsZone* zone);
     int32_t zoneCount() const { return static_cast<int32_t>(m_zones.size()); }
+    const std::vector<GsZone*>& zones() const { return m_zones; }
     // The zone at the index, or null outside the list.
     GsZone* zoneAt(int32_t index) const;
     // The first zone of that name, ignoring case; null when none.

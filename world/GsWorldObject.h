@@ -67,6 +67,9 @@ public:
     float motionDuration = 0.0f;
     GsWorldObject* rotateTarget = nullptr;
     BcVector3 rotateStart{0.0f, 0.0f, 0.0f};
+    // How many entries of the zones' lists hold the object (kept by GsZone), so that an
+    // object no zone lists is forgotten at no cost when it dies.
+    int32_t zoneListings = 0;
 
 protected:
     GsTransform* m_transform;

@@ -17,6 +17,7 @@
 #include "world/GsMessageQueue.h"
 #include "world/GsMessageTargetRegistry.h"
 #include "world/GsObjectRegistry.h"
+#include "world/GsSkyBoxSearch.h"
 #include "world/GsTransform.h"
 #include "world/GsVisibleObject.h"
 #include "world/GsZoneObject.h"
@@ -26,11 +27,40 @@
 
 namespace
 {
-template <class T> void eraseFirst(std::vector<T*>& list, const void* object)
+// Every entry of a zone list is counted in its object's zoneListings.
+template <class T> void listIn(std::vector<T*>& list, T* object)
+{
+    list.push_back(object);
+    ++object->zoneListings;
+}
+
+template <class T> void eraseFirst(std::vector<T*>& list, T* object)
 {
     auto found = std::find(list.begin(), list.end(), object);
-    if (found != list.end())
-        list.erase(found);
+    if (found == list.end())
+        return;
+    list.erase(found);
+    --object->zoneListings;
+}
+
+// The same for an object met while the lists are emptied from their ends, where it stands
+// near the end: the last occurrence, which is the first when the object is listed once.
+template <class T> void eraseFromEnd(std::vector<T*>& list, T* object)
+{
+    auto found = std::find(list.rbegin(), list.rend(), object);
+    if (found == list.rend())
+        return;
+    list.erase(std::next(found).base());
+    --object->zoneListings;
+}
+
+// Removes every entry of the object; returns how many there were.
+template <class T> int32_t eraseAll(std::vector<T*>& list, const GsWorldObject* object)
+{
+    const auto kept = std::remove(list.begin(), list.end(), object);
+    const int32_t removed = static_cast<int32_t>(list.end() - kept);
+    list.erase(kept, list.end());
+    return removed;
 }
 
 BcVector4 mix(const BcVector4& a, const BcVector4& b, float t)
@@ -61,33 +91,33 @@ GsZone::~GsZone()
 void GsZone::addObject(GsWorldObject* object)
 {
     object->addRef();
-    m_objects.push_back(object);
+    listIn(m_objects, object);
     if (GsVisibleObject* visible = bcCast<GsVisibleObject>(object))
-        m_visible.push_back(visible);
+        listIn(m_visible, visible);
     if (Brush* brush = bcCast<Brush>(object))
-        m_brushes.push_back(brush);
+        listIn(m_brushes, brush);
 }
 
 void GsZone::addVisible(GsVisibleObject* object)
 {
-    m_visible.push_back(object);
+    listIn(m_visible, object);
 }
 
 void GsZone::addBrush(Brush* brush)
 {
-    m_brushes.push_back(brush);
+    listIn(m_brushes, brush);
 }
 
 void GsZone::addTyped(std::vector<GsWorldObject*>& list, GsWorldObject* object)
 {
     object->addRef();
-    list.push_back(object);
+    listIn(list, object);
 }
 
 void GsZone::removeObject(GsWorldObject* object)
 {
     if (visiting)
-        m_pending.push_back(object);
+        listIn(m_pending, object);
     else
         removeNow(object);
 }
@@ -107,27 +137,38 @@ void GsZone::flushRemovals()
     std::vector<GsWorldObject*> pending;
     pending.swap(m_pending);
     for (GsWorldObject* object : pending)
+    {
+        --object->zoneListings;
         removeNow(object);
+    }
 }
 
 bool GsZone::containsObject(const GsWorldObject* object) const
 {
-    return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
+    // An object that no zone lists is in none.
+    return object->zoneListings > 0 &&
+           std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
 }
 
-void GsZone::forgetObject(const void* object)
+void GsZone::forgetObject(GsWorldObject* object)
 {
+    int32_t removed = 0;
     for (std::vector<GsWorldObject*>* list :
          {&m_objects, &m_pending, &m_playerStubs, &m_atmospheres, &m_omniLights, &m_planeLights})
-        list->erase(std::remove(list->begin(), list->end(), object), list->end());
-    m_visible.erase(std::remove(m_visible.begin(), m_visible.end(), object), m_visible.end());
-    m_brushes.erase(std::remove(m_brushes.begin(), m_brushes.end(), object), m_brushes.end());
+        removed += eraseAll(*list, object);
+    removed += eraseAll(m_visible, object);
+    removed += eraseAll(m_brushes, object);
+    object->zoneListings -= removed;
 }
 
-void GsZone::forgetEverywhere(const void* object)
+void GsZone::forgetEverywhere(GsWorldObject* object)
 {
+    // The usual death, after the zones have let go, costs nothing here: only an object still
+    // listed somewhere is looked for, zone by zone, until its last entry is gone.
+    if (object->zoneListings <= 0)
+        return;
     if (GsLevel* level = GsLevel::current())
-        for (int32_t i = 0; i < level->zoneCount(); ++i)
+        for (int32_t i = 0; i < level->zoneCount() && object->zoneListings > 0; ++i)
             level->zoneAt(i)->forgetObject(object);
 }
 
@@ -139,12 +180,20 @@ void GsZone::clearTypedLists()
     {
         GsWorldObject* object = m_objects.back();
         m_objects.pop_back();
+        --object->zoneListings;
+        // The brushes and visible objects were listed in the objects' order, so each is
+        // found at (or near) the end of its list.
         if (Brush* brush = bcCast<Brush>(object))
-            eraseFirst(m_brushes, brush);
+            eraseFromEnd(m_brushes, brush);
         if (GsVisibleObject* visible = bcCast<GsVisibleObject>(object))
-            eraseFirst(m_visible, visible);
+            eraseFromEnd(m_visible, visible);
         object->release();
     }
+    // What is left is listed here only (a listed object is alive: it is forgotten as it dies).
+    for (GsVisibleObject* object : m_visible)
+        --object->zoneListings;
+    for (Brush* brush : m_brushes)
+        --brush->zoneListings;
     m_visible.clear();
     m_brushes.clear();
     logMessage("...Flush ZAO End\n");
@@ -153,6 +202,8 @@ void GsZone::clearTypedLists()
     {
         std::vector<GsWorldObject*> objects;
         objects.swap(*list);
+        for (GsWorldObject* object : objects)
+            --object->zoneListings;
         for (GsWorldObject* object : objects)
             object->release();
     }
@@ -363,31 +414,25 @@ float GsZone::skyDistance(const GsZone& other) const
     if (std::none_of(other.m_brushes.begin(), other.m_brushes.end(),
                      [](Brush* brush) { return brush->isSkyBox(); }))
         return 0.0f;
-    float largest = 0.0f;
-    for (int i = 0; i < 8; ++i)
-    {
-        BcVector3 a;
-        m_box.corner(i, a);
-        for (int j = 0; j < 8; ++j)
-        {
-            BcVector3 b;
-            other.m_box.corner(j, b);
-            largest = std::max(largest, (a - b).length());
-        }
-    }
-    return largest;
+    return GsSkyBoxSearch::farthestCornerDistance(m_box, other.m_box);
 }
 
 void GsZone::computeFarDistance()
+{
+    GsLevel* level = GsLevel::current();
+    computeFarDistance(GsSkyBoxSearch::ofZones(level ? level->zones() : std::vector<GsZone*>()));
+}
+
+void GsZone::computeFarDistance(const GsSkyBoxSearch& skies)
 {
     const BcVector3& lo = m_box.minimum();
     const BcVector3& hi = m_box.maximum();
     float distance = 5.0f;
     if (lo.x <= hi.x && lo.y <= hi.y && lo.z <= hi.z)
         distance = (hi - lo).length();
-    if (GsLevel* level = GsLevel::current())
-        for (int32_t i = 0; i < level->zoneCount(); ++i)
-            distance = std::max(distance, skyDistance(*level->zoneAt(i)));
+    // Raised to the sky distance of every sky zone; once it reaches the limit the rest
+    // cannot change the result.
+    distance = skies.farthest(m_box, distance, kFarDistanceLimit);
     m_farDistance = std::min(distance * 1.5f, kFarDistanceLimit);
 }
 

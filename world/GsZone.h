@@ -15,6 +15,7 @@ class BcStream;
 class Brush;
 class GsObjectCollisionShape;
 class GsRenderBrush;
+class GsSkyBoxSearch;
 class GsVisibleObject;
 class GsWorldObject;
 class GsZoneObject;
@@ -54,9 +55,9 @@ public:
     bool containsObject(const GsWorldObject* object) const;
     // Called as an object dies: unlists it without touching its count, so that no list of
     // the zone keeps a dangling entry whatever order the teardown takes.
-    void forgetObject(const void* object);
-    // The same in every zone of the current level.
-    static void forgetEverywhere(const void* object);
+    void forgetObject(GsWorldObject* object);
+    // The same in every zone of the current level that still lists the object.
+    static void forgetEverywhere(GsWorldObject* object);
     // Empties the objects list and the typed lists, dropping one reference per entry.
     void clearTypedLists();
 
@@ -85,7 +86,10 @@ public:
     const BcBox& computeBounds();
     // 0 unless the other zone holds a sky box; else the largest distance between corners.
     float skyDistance(const GsZone& other) const;
+    // The far distance from the zone box and the sky zones of the current level.
     void computeFarDistance();
+    // The same with the level's sky zones gathered once, as the level does for all zones.
+    void computeFarDistance(const GsSkyBoxSearch& skies);
     // The far distance, limited by 1.5 times the fog's far distance while fog is on.
     float farDistance() const;
 

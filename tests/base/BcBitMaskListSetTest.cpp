@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -122,6 +123,83 @@ TEST(BcBitMaskListSet, MaskBitsAboveTheListCountAreIgnored)
     EXPECT_EQ(none.add(&a, 0xFFFFFFFFu), 0u);
     EXPECT_EQ(none.remove(&a, 0xFFFFFFFFu), 0u);
     none.walk([](Member*) { FAIL(); });
+}
+
+// The names of the list's entries in order, "-" for a blank.
+std::string names(const Set& set, uint32_t list)
+{
+    std::string out;
+    for (auto* node = set.list(list).head(); node; node = node->next)
+        out += node->value ? node->value->name : "-";
+    return out;
+}
+
+TEST(BcBitMaskListSet, EachRemoveTakesTheFirstOccurrenceLeftInListOrder)
+{
+    Set set(2);
+    Member a{"a", {}}, b{"b", {}}, c{"c", {}};
+    for (Member* m : {&a, &b, &a, &c, &a})
+        set.add(m, 3);
+    set.remove(&a, 1);
+    EXPECT_EQ(names(set, 0), "baca");
+    EXPECT_EQ(names(set, 1), "abaca");
+    set.iterating = 1;
+    set.remove(&a, 3);
+    EXPECT_EQ(names(set, 0), "b-ca");
+    EXPECT_EQ(names(set, 1), "-baca");
+    set.remove(&a, 1);
+    EXPECT_EQ(names(set, 0), "b-c-");
+    EXPECT_EQ(set.contains(&a, 1, 0), 0);
+    EXPECT_EQ(set.contains(&a, 2, 0), 1);
+    set.remove(&a, 1); // none left in list 0: nothing changes
+    EXPECT_EQ(names(set, 0), "b-c-");
+    set.iterating = 0;
+    set.purgeRemoved();
+    EXPECT_EQ(names(set, 0), "bc");
+    EXPECT_EQ(names(set, 1), "baca");
+    // Added again after the others, it is taken from its new place.
+    set.add(&b, 1);
+    set.remove(&b, 1);
+    EXPECT_EQ(names(set, 0), "cb");
+    set.clearAll();
+    EXPECT_EQ(set.contains(&c, 3, 0), 0);
+    set.add(&c, 1);
+    set.remove(&c, 1);
+    EXPECT_EQ(set.list(0).count(), 0);
+}
+
+TEST(BcBitMaskListSet, ManyMembersLeavingInOneWalkAreAllPurged)
+{
+    Set set(1);
+    std::vector<Member> members(5000, Member{"m", {}});
+    for (std::size_t i = 0; i < members.size(); ++i)
+    {
+        Member* self = &members[i];
+        // Every member leaves during its own call, as finishing scripts do; every third one
+        // also takes the member after it out before it is called.
+        self->onVisit = [&set, self, &members, i]
+        {
+            set.remove(self, 1);
+            if (i % 3 == 0 && i + 1 < members.size())
+                set.remove(&members[i + 1], 1);
+        };
+        set.add(self, 1);
+    }
+    std::size_t visited = 0;
+    set.walk(
+        [&](Member* m)
+        {
+            ++visited;
+            m->onVisit();
+        });
+    std::size_t takenEarly = 0; // the members after one whose index is a multiple of 3
+    for (std::size_t i = 1; i < members.size(); ++i)
+        takenEarly += (i - 1) % 3 == 0 ? 1 : 0;
+    EXPECT_EQ(visited, members.size() - takenEarly);
+    EXPECT_EQ(set.list(0).count(), 0);
+    EXPECT_EQ(set.removedFlag(0), 0);
+    for (Member& m : members)
+        EXPECT_EQ(set.listContains(&m, 0), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -90,6 +91,53 @@ TEST(BcLog, EachErrorLogEntryEndsItsLine)
                                  "\n" +
                                  full + "\nGeometry file Club.geometry is damaged\n";
     EXPECT_EQ(readFile(dir.path() + "/error.log"), expected);
+}
+
+TEST(BcLog, ControlCharactersFromDataAreEscapedSoEachEntryIsOneLine)
+{
+    const struct
+    {
+        const char* name;
+        const char* logged;
+    } cases[] = {
+        {"wood\nfloor\n.tga", "missing texture: wood\\nfloor\\n.tga (Club)\n"},
+        {"a\r\nb", "missing texture: a\\r\\nb (Club)\n"},
+        {"tab\there", "missing texture: tab\\there (Club)\n"},
+        {"bell\x07" "del\x7f", "missing texture: bell\\x07del\\x7F (Club)\n"},
+        {"plain.tga", "missing texture: plain.tga (Club)\n"},
+    };
+    for (const auto& c : cases)
+    {
+        TempDirectory dir;
+        ScopedWorkingDirectory inside(dir.path());
+        testing::internal::CaptureStdout();
+        logError("missing %s: %s (%s)\n", "texture", c.name, "Club");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("outputDebugString: ") + c.logged + "\n");
+        const std::string banner = "[Lantern Error Log]\n\n" + std::string(64, '-') + "\n\n";
+        EXPECT_EQ(readFile(dir.path() + "/error.log"), banner + c.logged) << c.name;
+    }
+    // logMessage likewise; a closing "\r\n" stays a line end.
+    testing::internal::CaptureStdout();
+    logMessage("Texture %s failed.\r\n", "x\ny");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "outputDebugString: Texture x\\ny failed.\r\n\n");
+}
+
+TEST(BcLog, EscapingNeverOverrunsTheBuffer)
+{
+    TempDirectory dir;
+    ScopedWorkingDirectory inside(dir.path());
+    const std::string breaks(6000, '\n'); // each grows to two characters
+    testing::internal::CaptureStdout();
+    logError("%s", breaks.c_str());
+    logMessage("%s!", breaks.c_str());
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_LT(printed.size(), 2 * 8300u);
+    const std::string log = readFile(dir.path() + "/error.log");
+    // The banner's four line feeds and the entry's own closing one: nothing else.
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5);
+    EXPECT_EQ(log.substr(log.size() - 3), "\\n\n");
 }
 
 TEST(BcLog, LongLinesAreCutNotOverrun)

@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -90,7 +91,16 @@ protected:
         return out;
     }
 
-    // Every mask-accepted pair of overlapping boxes, found the slow way.
+    static bool isFinite(const BcBox& box)
+    {
+        for (const BcVector3* v : {&box.minimum(), &box.maximum()})
+            if (!std::isfinite(v->x) || !std::isfinite(v->y) || !std::isfinite(v->z))
+                return false;
+        return true;
+    }
+
+    // Every mask-accepted pair of overlapping boxes, found the slow way. A volume whose box
+    // is not finite is in no pair.
     std::set<VolumePair> expectedPairs() const
     {
         std::set<VolumePair> out;
@@ -99,7 +109,8 @@ protected:
             {
                 const GsCollisionVolume* a = volumes[i].get();
                 const GsCollisionVolume* b = volumes[j].get();
-                if (a->accepts(*b) && a->worldBox().overlaps(b->worldBox()))
+                if (a->accepts(*b) && a->worldBox().overlaps(b->worldBox()) &&
+                    isFinite(a->worldBox()) && isFinite(b->worldBox()))
                     out.insert(ordered(a, b));
             }
         return out;
@@ -391,6 +402,87 @@ TEST_F(GsCollisionBroadPhaseTest, AmongManyVolumesPairsAndCastsMatchTryingEveryV
     volumes.clear();
     EXPECT_EQ(phase().pairCount(), 0u);
     EXPECT_EQ(phase().volumeCount(), 0u);
+}
+
+TEST_F(GsCollisionBroadPhaseTest, PairsLeavingKeepTheLinksInTheOrderMade)
+{
+    GsCollisionVolume* room = addBox({100, 10, 100}, {0, 0, 0});
+    std::vector<GsCollisionVolume*> small;
+    for (int i = 0; i < 40; ++i)
+        small.push_back(addBox({1, 1, 1}, {float(i) * 2.0f - 40.0f, 0, 0}));
+    // Every other one leaves, first by moving away, then by being destroyed, so that the
+    // room's links get holes and are squeezed.
+    for (int i = 0; i < 40; i += 4)
+        small[std::size_t(i)]->setPlacement(at({0, 500, 0}));
+    for (int i = 2; i < 40; i += 4)
+        volumes.erase(std::find_if(volumes.begin(), volumes.end(),
+                                   [&](const auto& v) { return v.get() == small[std::size_t(i)]; }));
+    EXPECT_EQ(heldPairs(), expectedPairs());
+    std::vector<const GsCollisionVolume*> linkedTo;
+    for (const GsCollisionPair* pair : room->pairLinks())
+        linkedTo.push_back(pair->other(room));
+    std::vector<const GsCollisionVolume*> expected;
+    for (int i = 1; i < 40; i += 2)
+        expected.push_back(small[std::size_t(i)]);
+    EXPECT_EQ(linkedTo, expected);
+    // A moved-away volume comes back at the end of the room's links.
+    small[0]->setPlacement(at({-40, 0, 0}));
+    EXPECT_EQ(room->pairLinks().back()->other(room), small[0]);
+    EXPECT_EQ(heldPairs(), expectedPairs());
+}
+
+TEST_F(GsCollisionBroadPhaseTest, VolumesWhoseBoxIsNotFiniteCollideWithNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    auto mesh = tools::buildCollisionMesh(
+        {{{BcVector3(-10, 0, -10), BcVector3(-10, 0, 10), BcVector3(10, 0, 10)}, ""},
+         {{BcVector3(-10, 0, -10), BcVector3(10, 0, 10), BcVector3(10, 0, -10)}, ""}});
+    GsCollisionVolume* ground = addBox({20, 2, 20}, {0, 0, 0});
+    const struct
+    {
+        BcBox box;
+        const char* what;
+    } cases[] = {
+        {BcBox({nan, nan, nan}, {nan, nan, nan}), "NaN"},
+        {BcBox({-1, nan, -1}, {1, 1, 1}), "one NaN"},
+        {BcBox({-inf, -1, -1}, {inf, 1, 1}), "infinite"},
+    };
+    for (const auto& c : cases)
+    {
+        testing::internal::CaptureStdout();
+        GsCollisionVolume stray(mesh.get(), &owner, 1, 1, BcMatrix4::identity(), c.box);
+        const std::string logged = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 2) << c.what; // one line
+        EXPECT_NE(logged.find("not finite"), std::string::npos) << c.what;
+        EXPECT_TRUE(stray.isParked()) << c.what;
+        EXPECT_TRUE(stray.pairLinks().empty()) << c.what;
+        EXPECT_EQ(phase().pairCount(), 0u) << c.what;
+        EXPECT_EQ(phase().volumeCount(), 2u) << c.what;
+        GsCollisionHit hit;
+        hit.distance = BcBox::floatMax();
+        EXPECT_EQ(phase().castSegment({0, 5, 0}, {0, -5, 0}, 1, &hit, false), nullptr) << c.what;
+    }
+    // A volume whose box becomes finite takes part again, and leaves when it stops being so.
+    GsCollisionVolume stray(mesh.get(), &owner, 1, 1, BcMatrix4::identity(), cases[0].box);
+    testing::internal::CaptureStdout();
+    stray.setPlacement(BcMatrix4::identity());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(stray.isParked());
+    ASSERT_EQ(phase().pairCount(), 1u);
+    EXPECT_EQ(phase().firstPair()->other(&stray), ground);
+    GsCollisionHit hit;
+    hit.distance = BcBox::floatMax();
+    EXPECT_EQ(phase().castSegment({0, 5, 0}, {0, -5, 0}, 1, &hit, false), &stray);
+    testing::internal::CaptureStdout();
+    stray.setWorldBox(cases[2].box);
+    phase().updateVolume(&stray);
+    phase().updateVolume(&stray); // still not finite: no second line
+    const std::string logged = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 2);
+    EXPECT_TRUE(stray.isParked());
+    EXPECT_EQ(phase().pairCount(), 0u);
+    EXPECT_TRUE(ground->pairLinks().empty());
 }
 
 } // namespace

@@ -791,6 +791,49 @@ TEST_F(LevelTest, ClearTypedListsDropsOneReferenceEach)
     light->release();
 }
 
+// Every entry of a zone list is counted on its object, so that an object that dies after
+// the zones let it go is forgotten without a look through every zone's lists.
+TEST_F(LevelTest, ZoneListEntriesAreCountedOnTheirObjects)
+{
+    StripLevel& level = makeLevel(2);
+    GsZone* hall = level.zoneAt(0);
+    GsZone* bar = level.zoneAt(1);
+    auto* roamer = new GsZoneObject("roamer", nullptr, 0, 1);
+    roamer->addRef();
+    EXPECT_EQ(roamer->zoneListings, 1);
+    bar->addOmniLight(roamer);
+    EXPECT_EQ(roamer->zoneListings, 2);
+    hall->visiting = 1;
+    hall->removeObject(roamer); // deferred: objects list and pending list
+    EXPECT_EQ(roamer->zoneListings, 3);
+    EXPECT_TRUE(hall->containsObject(roamer));
+    hall->visiting = 0;
+    hall->flushRemovals();
+    EXPECT_EQ(roamer->zoneListings, 1);
+    EXPECT_FALSE(hall->containsObject(roamer));
+    EXPECT_TRUE(hall->pendingRemovals().empty());
+
+    // An object still listed when it goes is taken out of every zone.
+    auto* stray = new GsZoneObject("stray", nullptr, 1, 1);
+    stray->addRef();
+    hall->addAtmosphere(stray);
+    hall->addObject(stray);
+    EXPECT_EQ(stray->zoneListings, 3);
+    const int32_t references = stray->references();
+    GsZone::forgetEverywhere(stray);
+    EXPECT_EQ(stray->zoneListings, 0);
+    EXPECT_FALSE(bar->containsObject(stray));
+    EXPECT_FALSE(hall->containsObject(stray));
+    EXPECT_EQ(stray->references(), references); // the counts are the caller's to settle
+    for (int i = 0; i < 4; ++i) // the two zones' three and this test's own
+        stray->release();
+
+    // Emptying the lists leaves no entry counted.
+    bar->clearTypedLists();
+    EXPECT_EQ(roamer->zoneListings, 0);
+    roamer->release();
+}
+
 // A camera object whose zone index is set from outside, as a damaged probe might leave it.
 class StrayCamera : public GsCameraObject
 {
