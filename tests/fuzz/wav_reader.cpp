@@ -11,10 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <vector>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 // Arbitrary bytes as a WAV file, read as a static sample and as a stream: sizes, offsets and
 // formats that lie must be refused or played within the bytes present, never read or
