@@ -126,7 +126,7 @@ uint64_t Cloth::stepCost(uint64_t strands, uint64_t pointsPerStrand, uint64_t it
 {
     if (strands == 0 || pointsPerStrand == 0)
         return 0;
-    constexpr uint64_t kPerDiagonal = 4;
+    constexpr uint64_t kPerDiagonal = 8;
     constexpr uint64_t kPerPoint = 4;
     const uint64_t points = strands * pointsPerStrand;
     const uint64_t diagonals = pointsPerStrand + 2 * (strands - 1);
@@ -139,7 +139,7 @@ void Cloth::addStrands(uint32_t count, float spacing)
     const uint64_t wanted = had + count;
     // Sizes that addStrand refuses outright are left to it.
     if (!m_refused && count != 0 && m_pointsPerStrand != 0 &&
-        wanted * m_pointsPerStrand <= kMaxPoints &&
+        (m_strandsAsked + count) * m_pointsPerStrand <= kMaxPoints &&
         stepCost(wanted, m_pointsPerStrand, m_iterations) > kMaxStepCost)
     {
         uint32_t iterations = m_iterations;
@@ -189,7 +189,10 @@ void Cloth::addStrand(float spacing)
     }
     if (!acceptMagnitude(spacing, "strand spacing"))
         return;
-    const uint64_t total = static_cast<uint64_t>(m_strands.size() + 1) * m_pointsPerStrand;
+    // Strands left out for the step cost still count here: a cloth asked for more points than
+    // any may have is refused whole, as before.
+    ++m_strandsAsked;
+    const uint64_t total = m_strandsAsked * m_pointsPerStrand;
     if (total > kMaxPoints)
     {
         refuse("more than 65536 points");

@@ -36,7 +36,7 @@ public:
     static constexpr float kMaxMagnitude = 1.0e9f;
     // What one step of a cloth may cost, in point relaxations (see stepCost): a cloth within it
     // settles in well under 100 ms and steps in well under 2 ms on one core.
-    static constexpr uint64_t kMaxStepCost = 300000;
+    static constexpr uint64_t kMaxStepCost = 50000;
     static constexpr float kStepSeconds = 0.02f;
     static constexpr int kMaxStepsPerFrame = 4;
 
@@ -152,6 +152,8 @@ private:
     bool m_refused = false;
     // Set once a strand was left out for the step cost (logged once).
     bool m_costCut = false;
+    // addStrand calls so far, strands left out included.
+    uint64_t m_strandsAsked = 0;
     mutable GsLineStrip m_strip;
     // The points laid out for the constraint passes of a step.
     ClothGrid m_grid;

@@ -117,7 +117,10 @@ TEST_F(ClothTest, SizesOutsideTheModelGiveAnEmptyLoggedCloth)
         {3, 0, 0, "no points per strand"},
         {17, 4096, 0, "more than 65536 points"},
         {1, 0xFFFFFFFFu, 0, "more than 65536 points"},
-        {16, 4096, 16, nullptr},
+        {3, 4096, 3, nullptr},
+        // Within the points, beyond what one cloth may cost a step: the strands past it are
+        // left out.
+        {16, 4096, 3, "cost more a step than one cloth may"},
         {1, 1, 1, nullptr},
     };
     for (const auto& c : cases)
@@ -785,9 +788,13 @@ TEST_F(ClothRecordTest, ManyPassesAtOnceGiveTheResultOfGoingStrandByStrand)
 namespace
 {
 
-size_t lineCount(const std::string& text)
+// The cloth's own lines in the error log (which starts with a heading of its own).
+size_t lineCount(const std::string& log)
 {
-    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    size_t count = 0;
+    for (size_t at = log.find("Cloth "); at != std::string::npos; at = log.find("Cloth ", at + 1))
+        count += at == 0 || log[at - 1] == '\n' ? 1 : 0;
+    return count;
 }
 
 // Values so large that the distances they lay out or the speeds they give overflow would turn
@@ -892,8 +899,9 @@ TEST_F(ClothRecordTest, AClothBeyondWhatOneMayCostIsCutInOneLoggedLine)
         bool cut;
     } cases[] = {
         {256, 256, 64, true}, {2048, 32, 64, true}, {1, 65536, 64, true},
-        {65536, 1, 64, true}, {64, 64, 64, true},   {6, 7, 3, false},
-        {64, 64, 8, false},   {16, 4096, 0, false},
+        {65536, 1, 64, true}, {64, 64, 64, true},   {64, 64, 8, true},
+        {16, 4096, 0, true},  {6, 7, 3, false},     {32, 32, 8, false},
+        {3, 4096, 0, false},
     };
     for (const auto& c : cases)
     {
@@ -939,7 +947,7 @@ TEST_F(ClothRecordTest, AClothBeyondWhatOneMayCostIsCutInOneLoggedLine)
         }
         else if (strands != c.strands)
         {
-            EXPECT_EQ(iterations, 1u);
+            EXPECT_EQ(iterations, std::min(c.iterations, 1u));
             EXPECT_GT(Cloth::stepCost(strands + 1, points, iterations), Cloth::kMaxStepCost);
         }
         else
