@@ -180,16 +180,20 @@ void clothGridOfWideCloth(benchmark::State& state)
                             4.0f);
     for (uint32_t i = 0; i < strands; ++i)
         cloth->addStrand(2.0f);
+    // What the heap holds for one grid, measured once outside the timed loop (asking the heap
+    // costs more than a small grid).
     double bytes = 0.0;
-    for (auto _ : state)
     {
         const size_t before = mallinfo2().uordblks;
-        {
-            ClothGrid grid;
-            grid.load(cloth->strands());
-            bytes = static_cast<double>(mallinfo2().uordblks - before);
-            benchmark::ClobberMemory();
-        }
+        ClothGrid grid;
+        grid.load(cloth->strands());
+        bytes = static_cast<double>(mallinfo2().uordblks - before);
+    }
+    for (auto _ : state)
+    {
+        ClothGrid grid;
+        grid.load(cloth->strands());
+        benchmark::ClobberMemory();
     }
     state.counters["bytes"] = bytes;
     state.counters["bytes per point"] = bytes / strands;

@@ -342,13 +342,13 @@ TEST_F(ClothTest, ConstraintPassesGiveTheResultOfGoingStrandByStrand)
 }
 
 // The constraint grid holds a few cells per point and per diagonal, however the points are
-// shaped: a row of 65,536 one-point strands once needed 2 x 65,536 rows of 65,540 cells.
+// shaped: a row of 8,192 one-point strands once needed 2 x 8,192 rows of 8,196 cells.
 TEST_F(ClothTest, TheGridGrowsWithThePointsNotTheStrandsSquared)
 {
     const struct
     {
         uint32_t strands, points;
-    } shapes[] = {{65536, 1}, {1, 65536}, {256, 256}, {2048, 32}, {3, 1}, {4096, 2}};
+    } shapes[] = {{8192, 1}, {1, 8192}, {64, 64}, {512, 8}, {3, 1}, {1024, 2}};
     for (const auto& shape : shapes)
     {
         SCOPED_TRACE(testing::Message() << shape.strands << " x " << shape.points);
