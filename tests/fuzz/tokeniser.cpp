@@ -27,13 +27,13 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size, const 
     writeFuzzFile(path, std::string(reinterpret_cast<const char*>(data), size) + tail);
 }
 
-// Two sound script files made by the writers, the second including the first.
+// Two sound script files made by the writers. The first starts with a blank line, whose even
+// first byte leaves the self-include out.
 std::vector<std::string> seeds()
 {
-    const std::string first = tools::writeDispatchScript(
-        {{"messagebatch", "", {}, {{"#parameter1", {"switch 0"}}}, {}}});
-    const std::string second =
-        tools::writeBrushTypes({{"Default", {"Export"}}}, {"// kinds", "#include #a"});
+    const std::string first = "\n" + tools::writeDispatchScript(
+                                          {{"messagebatch", "", {}, {{"#parameter1", {"switch 0"}}}, {}}});
+    const std::string second = tools::writeBrushTypes({{"Default", {"Export"}}}, {"// kinds"});
     return {first + std::string(1, '\0') + second};
 }
 
