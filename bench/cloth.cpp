@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <string>
 
 namespace
@@ -101,5 +102,131 @@ void clothPasses(benchmark::State& state)
     GsObjectRegistry::destroyInstance();
 }
 BENCHMARK(clothPasses)->Arg(10)->Arg(64)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A cloth made as its level record makes it (strands added at once, so that a cloth beyond
+// what one may cost is cut), every top point pinned along a line.
+Cloth* recordCloth(uint32_t strands, uint32_t points, uint32_t iterations)
+{
+    auto* cloth = new Cloth("wide", 0, 0, nullptr, nullptr, points, 2.0f,
+                            BcBox({-1.0e6f, -1.0e6f, -1.0e6f}, {1.0e6f, 1.0e6f, 1.0e6f}),
+                            GsScriptValue(BcString("300")), {0.3f, 0.0f, 1.0f}, -980.0f, 0.2f,
+                            iterations, 4.0f);
+    cloth->addStrands(strands, 2.0f);
+    std::string list;
+    for (uint32_t i = 1; i <= strands; ++i)
+        list += std::to_string(i) + " ";
+    cloth->pinStrandsAlongLine(0, {0.0f, 300.0f, 0.0f}, {2.0f * static_cast<float>(strands), 300.0f, 0.0f},
+                               list.c_str());
+    return cloth;
+}
+
+void releaseClothWorld()
+{
+    GsObjectRegistry::instance()->releaseObjects();
+    GsMessageTargetRegistry::destroyInstance();
+    GsObjectRegistry::destroyInstance();
+}
+
+// The largest cloths the record caps let through (65,536 points, 64 iterations), in four
+// shapes: one iteration is making and settling the cloth, as its level record does. Goal:
+// under 100 ms each on one core.
+void clothLoadAtTheCaps(benchmark::State& state)
+{
+    const auto strands = static_cast<uint32_t>(state.range(0));
+    const auto points = static_cast<uint32_t>(state.range(1));
+    for (auto _ : state)
+    {
+        Cloth* cloth = recordCloth(strands, points, Cloth::kMaxIterations);
+        cloth->settle();
+        benchmark::DoNotOptimize(cloth->strands().back()->positions.back());
+        state.PauseTiming();
+        releaseClothWorld();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(clothLoadAtTheCaps)
+    ->Args({256, 256})
+    ->Args({2048, 32})
+    ->Args({1, 65536})
+    ->Args({4096, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// One fixed step of the same settled cloths. Goal: under 2 ms each on one core.
+void clothStepAtTheCaps(benchmark::State& state)
+{
+    Cloth* cloth = recordCloth(static_cast<uint32_t>(state.range(0)),
+                               static_cast<uint32_t>(state.range(1)), Cloth::kMaxIterations);
+    cloth->settle();
+    for (auto _ : state)
+    {
+        cloth->step(Cloth::kStepSeconds);
+        benchmark::DoNotOptimize(cloth->strands().back()->positions.back());
+    }
+    releaseClothWorld();
+}
+BENCHMARK(clothStepAtTheCaps)
+    ->Args({256, 256})
+    ->Args({2048, 32})
+    ->Args({1, 65536})
+    ->Args({4096, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// Laying out the constraint grid of a row of one-point strands, 256 and ten times as many:
+// the grid's memory ("bytes", what the heap holds for it) and the time to lay it out should
+// grow ten times, not a hundred.
+void clothGridOfWideCloth(benchmark::State& state)
+{
+    const auto strands = static_cast<uint32_t>(state.range(0));
+    auto* cloth = new Cloth("row", 0, 0, nullptr, nullptr, 1, 2.0f,
+                            BcBox({-1000, -1000, -1000}, {1000, 1000, 1000}),
+                            GsScriptValue(BcString("0")), {0.0f, 0.0f, 1.0f}, -980.0f, 0.2f, 1,
+                            4.0f);
+    for (uint32_t i = 0; i < strands; ++i)
+        cloth->addStrand(2.0f);
+    // What the heap holds for one grid, measured once outside the timed loop (asking the heap
+    // costs more than a small grid).
+    double bytes = 0.0;
+    {
+        const size_t before = mallinfo2().uordblks;
+        ClothGrid grid;
+        grid.load(cloth->strands());
+        bytes = static_cast<double>(mallinfo2().uordblks - before);
+    }
+    for (auto _ : state)
+    {
+        ClothGrid grid;
+        grid.load(cloth->strands());
+        benchmark::ClobberMemory();
+    }
+    state.counters["bytes"] = bytes;
+    state.counters["bytes per point"] = bytes / strands;
+    releaseClothWorld();
+}
+BENCHMARK(clothGridOfWideCloth)->Arg(256)->Arg(2560)->Unit(benchmark::kMicrosecond);
+
+// Pinning the top points of a row of strands from a list naming every strand and more, the
+// list ten times as long for ten times the strands (1,000 words for 100 strands, 10,000 for
+// 1,000): the time should grow ten times, not a hundred.
+void clothPinList(benchmark::State& state)
+{
+    const auto strands = static_cast<uint32_t>(state.range(0));
+    auto* cloth = new Cloth("pins", 0, 0, nullptr, nullptr, 1, 2.0f,
+                            BcBox({-1000, -1000, -1000}, {1000, 1000, 1000}),
+                            GsScriptValue(BcString("0")), {0.0f, 0.0f, 1.0f}, -980.0f, 0.2f, 1,
+                            4.0f);
+    for (uint32_t i = 0; i < strands; ++i)
+        cloth->addStrand(2.0f);
+    std::string text;
+    for (uint32_t i = 0; i < 10 * strands; ++i)
+        text += std::to_string(i + 1) + " ";
+    const BcString list(text.c_str());
+    for (auto _ : state)
+    {
+        cloth->pinStrandsAlongLine(0, {0.0f, 300.0f, 0.0f}, {10.0f, 300.0f, 0.0f}, list);
+        benchmark::DoNotOptimize(cloth->strands().back()->positions.front());
+    }
+    releaseClothWorld();
+}
+BENCHMARK(clothPinList)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

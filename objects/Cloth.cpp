@@ -86,11 +86,18 @@ Cloth::Cloth(const BcString& name, int32_t zoneIndex, uint32_t ropeMode, GsBitma
                  m_iterations, kMaxIterations);
         m_iterations = kMaxIterations;
     }
-    // A value that is no number would turn every point into one, and the cloth would vanish.
+    // A value that is no number would turn every point into one, and the cloth would vanish;
+    // so would one so large that the distances it lays out or the speeds it gives overflow.
     if (!std::isfinite(segmentLength))
         refuse("segment length is not a finite number");
     else if (!std::isfinite(gravity))
         refuse("gravity is not a finite number");
+    else if (!acceptMagnitude(segmentLength, "segment length") ||
+             !acceptMagnitude(gravity, "gravity"))
+        return;
+    else if (!std::isfinite(m_windDirection.x) || !std::isfinite(m_windDirection.y) ||
+             !std::isfinite(m_windDirection.z))
+        refuse("wind direction is not a finite direction");
 }
 
 Cloth::~Cloth() = default;
@@ -101,6 +108,69 @@ void Cloth::refuse(const char* why)
         logError("Cloth %s: %s; it stays empty\n", nameId().c_str(), why);
     m_refused = true;
     m_strands.clear();
+}
+
+bool Cloth::acceptMagnitude(float value, const char* what)
+{
+    if (std::fabs(value) <= kMaxMagnitude)
+        return true;
+    if (!m_refused)
+        logError("Cloth %s: %s %g is larger than %g; it stays empty\n", nameId().c_str(), what,
+                 static_cast<double>(value), static_cast<double>(kMaxMagnitude));
+    m_refused = true;
+    m_strands.clear();
+    return false;
+}
+
+uint64_t Cloth::stepCost(uint64_t strands, uint64_t pointsPerStrand, uint64_t iterations)
+{
+    if (strands == 0 || pointsPerStrand == 0)
+        return 0;
+    constexpr uint64_t kPerDiagonal = 8;
+    constexpr uint64_t kPerPoint = 4;
+    const uint64_t points = strands * pointsPerStrand;
+    const uint64_t diagonals = pointsPerStrand + 2 * (strands - 1);
+    return iterations * (points + kPerDiagonal * diagonals) + kPerPoint * points;
+}
+
+void Cloth::addStrands(uint32_t count, float spacing)
+{
+    const uint64_t had = m_strands.size();
+    const uint64_t wanted = had + count;
+    // Sizes that addStrand refuses outright are left to it.
+    if (!m_refused && count != 0 && m_pointsPerStrand != 0 &&
+        (m_strandsAsked + count) * m_pointsPerStrand <= kMaxPoints &&
+        stepCost(wanted, m_pointsPerStrand, m_iterations) > kMaxStepCost)
+    {
+        uint32_t iterations = m_iterations;
+        uint32_t points = m_pointsPerStrand;
+        while (iterations > 1 && stepCost(wanted, points, iterations) > kMaxStepCost)
+            --iterations;
+        uint64_t kept = wanted;
+        while (kept > had && stepCost(kept, points, iterations) > kMaxStepCost)
+            --kept;
+        if (kept == 0)
+        {
+            kept = 1;
+            while (points > 1 && stepCost(1, points, iterations) > kMaxStepCost)
+                --points;
+        }
+        logError("Cloth %s: %llu strands of %u points at %u iterations a step cost more than "
+                 "one cloth may; cut to %llu strands of %u points at %u iterations\n",
+                 nameId().c_str(), static_cast<unsigned long long>(wanted), m_pointsPerStrand,
+                 m_iterations, static_cast<unsigned long long>(kept), points, iterations);
+        m_iterations = iterations;
+        m_pointsPerStrand = points;
+        count = static_cast<uint32_t>(kept - had);
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const size_t before = m_strands.size();
+        addStrand(spacing);
+        // A cloth that refuses a strand refuses every further one (logged).
+        if (m_strands.size() == before)
+            break;
+    }
 }
 
 void Cloth::addStrand(float spacing)
@@ -117,10 +187,24 @@ void Cloth::addStrand(float spacing)
         refuse("strand spacing is not a finite number");
         return;
     }
-    const uint64_t total = static_cast<uint64_t>(m_strands.size() + 1) * m_pointsPerStrand;
+    if (!acceptMagnitude(spacing, "strand spacing"))
+        return;
+    // Strands left out for the step cost still count here: a cloth asked for more points than
+    // any may have is refused whole, as before.
+    ++m_strandsAsked;
+    const uint64_t total = m_strandsAsked * m_pointsPerStrand;
     if (total > kMaxPoints)
     {
         refuse("more than 65536 points");
+        return;
+    }
+    if (stepCost(m_strands.size() + 1, m_pointsPerStrand, m_iterations) > kMaxStepCost)
+    {
+        if (!m_costCut)
+            logError("Cloth %s: strands beyond %zu cost more a step than one cloth may; left "
+                     "out\n",
+                     nameId().c_str(), m_strands.size());
+        m_costCut = true;
         return;
     }
     m_strands.push_back(
@@ -166,9 +250,10 @@ void Cloth::pinStrandsAlongLine(int32_t point, const BcVector3& first, const BcV
     // A single strand has no line to spread over: it sits at the first end.
     const BcVector3 step =
         count > 1 ? (second - first) * (1.0f / static_cast<float>(count - 1)) : BcVector3(0, 0, 0);
+    const std::vector<bool> listed = listedStrands(list, count);
     for (size_t i = 0; i < count; ++i)
     {
-        if (isStrandListed(list, static_cast<int32_t>(i + 1)))
+        if (listed[i + 1])
             setPoint(static_cast<int32_t>(i), point, first + step * static_cast<float>(i));
     }
 }
@@ -185,6 +270,20 @@ bool Cloth::isStrandListed(const BcString& list, int32_t number)
     return false;
 }
 
+std::vector<bool> Cloth::listedStrands(const BcString& list, size_t count)
+{
+    std::vector<bool> listed(count + 1, false);
+    std::vector<BcString> words;
+    list.splitWords(words);
+    for (const BcString& word : words)
+    {
+        const int number = std::atoi(word.c_str());
+        if (number >= 1 && static_cast<size_t>(number) <= count)
+            listed[static_cast<size_t>(number)] = true;
+    }
+    return listed;
+}
+
 void Cloth::addObstructionBox(const BcBox& box)
 {
     m_obstructions.push_back(box);
@@ -199,9 +298,10 @@ void Cloth::settle()
     }
     for (int round = 0; round < 10; ++round)
     {
-        const uint64_t passes = 5ull * m_iterations;
-        for (uint64_t pass = 0; pass < passes; ++pass)
-            satisfyConstraints();
+        // The passes one after another, laid out once: the same as one pass at a time.
+        m_grid.load(m_strands);
+        m_grid.satisfy(5 * m_iterations);
+        m_grid.store(m_strands);
         resetVelocities();
         for (int i = 0; i < 10; ++i)
             step(kStepSeconds);

@@ -30,13 +30,21 @@ public:
     static constexpr uint32_t kMaxPoints = 65536;
     // More constraint iterations a step than this are cut to it (logged).
     static constexpr uint32_t kMaxIterations = 64;
+    // Segment lengths, strand spacings and gravity beyond this size are refused (logged): the
+    // squared distances between the points they lay out and move would overflow to infinity,
+    // and every point would become no number.
+    static constexpr float kMaxMagnitude = 1.0e9f;
+    // What one step of a cloth may cost, in point relaxations (see stepCost): a cloth within it
+    // settles in well under 100 ms and steps in well under 2 ms on one core.
+    static constexpr uint64_t kMaxStepCost = 50000;
     static constexpr float kStepSeconds = 0.02f;
     static constexpr int kMaxStepsPerFrame = 4;
 
     // ropeMode non-zero: ropes and rungs. backBitmap may be null (one-sided). limits: the
     // box every point is kept in. windDirection is normalised here. gravity: the y
     // acceleration. iterations: constraint passes per step, at most kMaxIterations. A
-    // segment length or gravity that is not a finite number makes an empty cloth (logged).
+    // segment length or gravity that is not a finite number or is larger than kMaxMagnitude,
+    // or a wind direction that is not finite, makes an empty cloth (logged).
     Cloth(const BcString& name, int32_t zoneIndex, uint32_t ropeMode, GsBitmap* frontBitmap,
           GsBitmap* backBitmap, uint32_t pointsPerStrand, float segmentLength,
           const BcBox& limits, const GsScriptValue& windStrength,
@@ -46,8 +54,17 @@ public:
 
     // Appends a strand of the cloth's points to the right of the others. A cloth without
     // points per strand, one that would pass kMaxPoints, or a spacing that is not a finite
-    // number, leaves the cloth empty (logged).
+    // number or is larger than kMaxMagnitude, leaves the cloth empty (logged). A strand that
+    // would take the step cost past kMaxStepCost is left out (logged once).
     void addStrand(float spacing);
+    // Appends `count` strands as addStrand does. When they would take the step cost past
+    // kMaxStepCost the cloth is cut first, in one logged line: to fewer iterations (not below
+    // one), then to fewer strands, then to fewer points per strand.
+    void addStrands(uint32_t count, float spacing);
+    // The work of one step, in point relaxations: every pass relaxes every point and goes over
+    // each diagonal of the constraint grid (a few points' worth of work even where it holds
+    // one point), and forces, integration and collisions cost a few relaxations a point.
+    static uint64_t stepCost(uint64_t strands, uint64_t pointsPerStrand, uint64_t iterations);
     // Pins the point there (pin, current and previous position). Point 0 also lays the
     // strand's other points out from it at the segment length. Out of range: logged.
     void setPoint(int32_t strand, int32_t point, const BcVector3& position);
@@ -58,6 +75,9 @@ public:
                              const BcString& list);
     // True when one word of the list reads (by its leading digits) as `number`.
     static bool isStrandListed(const BcString& list, int32_t number);
+    // For strands 1 .. count: whether the list names it (as isStrandListed), the list split
+    // once. Entry 0 is unused.
+    static std::vector<bool> listedStrands(const BcString& list, size_t count);
     // Points inside the box are pushed out onto its faces from now on.
     void addObstructionBox(const BcBox& box);
     // Lets a new cloth come to rest: ten rounds of relaxing, stopping and ten steps.
@@ -106,6 +126,8 @@ private:
     BcVector3 pointNormal(uint32_t strandIndex, uint32_t point, const BcVector3& eye) const;
     void drawSurfaces(bool back) const;
     void refuse(const char* why);
+    // Checks that a record's value stays within kMaxMagnitude; refuses the cloth if not.
+    bool acceptMagnitude(float value, const char* what);
 
     GsBitmap* m_frontBitmap;
     GsBitmap* m_backBitmap;
@@ -128,6 +150,10 @@ private:
     uint32_t m_ropeMode;
     // Set once the cloth was found unusable (logged): it stays empty.
     bool m_refused = false;
+    // Set once a strand was left out for the step cost (logged once).
+    bool m_costCut = false;
+    // addStrand calls so far, strands left out included.
+    uint64_t m_strandsAsked = 0;
     mutable GsLineStrip m_strip;
     // The points laid out for the constraint passes of a step.
     ClothGrid m_grid;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -96,6 +97,17 @@ void ClothGrid::load(const std::vector<std::unique_ptr<ClothStrand>>& strands)
     }
 }
 
+uint32_t ClothGrid::firstPointColumn(uint32_t d) const
+{
+    // j = d - 2s must be below the point count.
+    return d + 1 >= m_points ? (d + 1 - m_points + 1) / 2 : 0;
+}
+
+uint32_t ClothGrid::endPointColumn(uint32_t d) const
+{
+    return std::min(m_strands, d / 2 + 1);
+}
+
 void ClothGrid::layOut(const std::vector<std::unique_ptr<ClothStrand>>& strands)
 {
     m_strands = static_cast<uint32_t>(strands.size());
@@ -104,7 +116,39 @@ void ClothGrid::layOut(const std::vector<std::unique_ptr<ClothStrand>>& strands)
     const uint32_t diagonals = m_strands == 0 ? 0 : m_points + 2 * (m_strands - 1);
     m_rows = diagonals + 2;
     m_width = ((m_strands + 3) & ~3u) + 4;
-    const size_t cells = static_cast<size_t>(m_rows) * m_width;
+    // The columns each row must hold: relaxing diagonal d goes over whole groups of four from
+    // the group of its first point to the one of its last, in its own row and the row below,
+    // and over those groups and the next one in the row two on.
+    std::vector<uint32_t> low(m_rows, UINT32_MAX), high(m_rows, 0);
+    auto cover = [&low, &high](uint32_t row, uint32_t from, uint32_t to)
+    {
+        low[row] = std::min(low[row], from);
+        high[row] = std::max(high[row], to);
+    };
+    for (uint32_t d = 0; d < diagonals; ++d)
+    {
+        const uint32_t group = firstPointColumn(d) & ~3u;
+        const uint32_t end = endPointColumn(d);
+        if (group >= end)
+            continue;
+        const uint32_t groupsEnd = group + ((end - group + 3) & ~3u);
+        cover(d, group, groupsEnd);
+        cover(d + 1, group, groupsEnd);
+        cover(d + 2, group, groupsEnd + 4);
+    }
+    m_rowStart.assign(m_rows + 1, 0);
+    m_rowFirst.assign(m_rows, 0);
+    size_t cells = 0;
+    for (uint32_t row = 0; row < m_rows; ++row)
+    {
+        m_rowStart[row] = cells;
+        if (low[row] < high[row])
+        {
+            m_rowFirst[row] = low[row];
+            cells += high[row] - low[row];
+        }
+    }
+    m_rowStart[m_rows] = cells;
     // Cells without a point stay zero: the passes write back what they read there.
     for (std::vector<float>* v : {&m_x, &m_y, &m_z, &m_pinX, &m_pinY, &m_pinZ})
         v->assign(cells, 0.0f);
@@ -122,6 +166,11 @@ void ClothGrid::layOut(const std::vector<std::unique_ptr<ClothStrand>>& strands)
             m_beside[cell] = strands[s]->next ? kAllBits : 0u;
         }
     }
+}
+
+size_t ClothGrid::cellCount() const
+{
+    return m_x.size();
 }
 
 void ClothGrid::store(const std::vector<std::unique_ptr<ClothStrand>>& strands) const
@@ -163,8 +212,8 @@ void ClothGrid::relaxDiagonal(uint32_t d)
 {
     {
         // Columns holding a point of this diagonal: j = d - 2s in 0 .. points - 1.
-        const uint32_t first = d + 1 >= m_points ? (d + 1 - m_points + 1) / 2 : 0;
-        const uint32_t end = std::min(m_strands, d / 2 + 1);
+        const uint32_t first = firstPointColumn(d);
+        const uint32_t end = endPointColumn(d);
         const uint32_t group = first & ~3u;
         uint32_t s = group;
 #if defined(__SSE2__)

@@ -13,6 +13,9 @@ class ClothStrand;
 // diagonal sit side by side and are relaxed four at a time, and the neighbours a point
 // relaxes against (the point below: next row, same column; the next strand's: two rows on,
 // next column) are side by side too. The results equal the strand-by-strand pass bit for bit.
+// Each row stores only the columns that a pass reads or writes in it (the diagonal's points,
+// rounded out to whole groups of four, and the neighbour columns the rows above reach into),
+// so that the grid's memory grows with the points, not with the strands times the diagonals.
 class ClothGrid
 {
 public:
@@ -24,6 +27,8 @@ public:
     void satisfy(uint32_t passes);
     // Copies the positions back.
     void store(const std::vector<std::unique_ptr<ClothStrand>>& strands) const;
+    // The cells the grid holds per coordinate: the points and a few more per diagonal.
+    size_t cellCount() const;
 
 private:
     // Sizes the grid for the strands and marks where points lie and what they relax against.
@@ -32,8 +37,11 @@ private:
     void relaxDiagonal(uint32_t diagonal);
     size_t at(uint32_t row, uint32_t column) const
     {
-        return static_cast<size_t>(row) * m_width + column;
+        return m_rowStart[row] + column - m_rowFirst[row];
     }
+    // The columns first .. end - 1 of diagonal d that hold a point (none when end <= first).
+    uint32_t firstPointColumn(uint32_t d) const;
+    uint32_t endPointColumn(uint32_t d) const;
 
     uint32_t m_strands = 0;
     uint32_t m_points = 0;
@@ -42,6 +50,9 @@ private:
     // Columns: the strands rounded up to whole groups of four, and one group more for the
     // next strand's column of the last group.
     uint32_t m_width = 0;
+    // Per row: where its first stored cell lies in the arrays, and that cell's column.
+    std::vector<size_t> m_rowStart;
+    std::vector<uint32_t> m_rowFirst;
     float m_segmentLength = 0.0f;
     std::vector<float> m_x, m_y, m_z;
     std::vector<float> m_pinX, m_pinY, m_pinZ;

@@ -49,23 +49,17 @@ void GsObjectDescription_Cloth::postLoad()
 {
     if (!m_cloth)
         return;
-    const uint32_t strands = word(76);
-    for (uint32_t i = 0; i < strands; ++i)
-    {
-        const size_t before = m_cloth->strands().size();
-        m_cloth->addStrand(floatAt(80));
-        // A cloth that refuses a strand refuses every further one (logged by the cloth).
-        if (m_cloth->strands().size() == before)
-            break;
-    }
+    // A cloth beyond what one may cost a step is cut here (logged by the cloth): the second
+    // end pins the last point it kept.
+    m_cloth->addStrands(word(76), floatAt(80));
     pinEnd(60, 64, 0, 92);
-    if (word(84) == 0)
+    if (m_cloth->pointsPerStrand() == 0)
     {
         if (textAt(68).length() != 0)
             reportSkipped("Cloth", "no points per strand to pin the second end at");
     }
     else
-        pinEnd(68, 72, static_cast<int32_t>(word(84)) - 1, 96);
+        pinEnd(68, 72, static_cast<int32_t>(m_cloth->pointsPerStrand()) - 1, 96);
     m_cloth->settle();
 }
 

@@ -216,7 +216,9 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
   slow_input_fails=(fuzz_level_file fuzz_geometry_file fuzz_collision_mesh fuzz_vis_world
     fuzz_shader_script fuzz_evaluator_file fuzz_dispatch_script fuzz_boned_model_script
     fuzz_boned_model_file fuzz_anim_config fuzz_anim_file fuzz_sema_file fuzz_sphere_file
-    fuzz_particle_script fuzz_brush_render_types fuzz_brush_collision_types fuzz_tokeniser)
+    fuzz_particle_script fuzz_brush_render_types fuzz_brush_collision_types fuzz_tokeniser
+    fuzz_wav_reader fuzz_audio_script fuzz_image_bmp fuzz_image_pcx fuzz_image_tga
+    fuzz_image_tim fuzz_image_tim2 fuzz_texture_archive)
   # Each target runs in a scratch folder of its own (it may write an error log there); its
   # corpus grows in the build folder; crash inputs go there too.
   fuzz_one() {

@@ -1,17 +1,32 @@
 #include "scene/GsBrushCollisionTypes.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/BrushTypesWriter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 // Arbitrary "configure/brushcollisiontypes.cfg" files read into a fresh table, which then answers
 // lookups.
 
+// A small sound file made by the writer.
+static std::vector<std::string> seeds()
+{
+    return {tools::writeBrushTypes(
+        {{"Default", {"Export", "CollideWith_PlayerCharacters", "CollideWith_Camera"}},
+         {"Wall", {"Export", "ImpactMark", "CollideWith_CoronaRay", "CollideWith_ZoneTrace"}},
+         {"Ghost", {}}},
+        {"// collision kinds"})};
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    seedFuzzCorpus(*argc, *argv, seeds());
     enterFuzzScratchFolder(argc, argv);
     std::filesystem::create_directories("configure");
     return 0;

@@ -1,17 +1,31 @@
 #include "scene/GsBrushRenderTypes.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/BrushTypesWriter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 // Arbitrary "configure/brushrendertypes.cfg" files read into a fresh table, which then answers
 // lookups.
 
+// A small sound file made by the writer.
+static std::vector<std::string> seeds()
+{
+    return {tools::writeBrushTypes({{"Default", {"Export"}},
+                                    {"Shadow caster", {"Export", "Lightmap", "LightmapShadowCast"}},
+                                    {"Hidden", {}}},
+                                   {"// render kinds"})};
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    seedFuzzCorpus(*argc, *argv, seeds());
     enterFuzzScratchFolder(argc, argv);
     std::filesystem::create_directories("configure");
     return 0;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Arbitrary dispatch files through the text reader; whatever loads is run for a few frames
 // as an instance. The bytes are the file, except that 0xFF followed by a byte n stands for
@@ -59,8 +60,16 @@ const char* const kWords[] = {
 
 } // namespace
 
+// A small sound script made by the writer.
+static std::vector<std::string> seeds()
+{
+    return {tools::writeDispatchScript(
+        {{"messagebatch", "", {}, {{"#parameter1", {"switch 0"}}}, {}}})};
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    seedFuzzCorpus(*argc, *argv, seeds());
     enterFuzzScratchFolder(argc, argv);
     return 0;
 }

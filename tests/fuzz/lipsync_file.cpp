@@ -1,16 +1,31 @@
 #include "sound/SndLipSync.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/LipSyncWriter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Arbitrary bytes as a ".lipsync" track: counts that lie must give no track, never a read
 // past the file or an allocation beyond it; an accepted track is looked up at times from
 // its start to long after its end.
 
+// Small sound tracks made by the writer.
+static std::vector<std::string> seeds()
+{
+    tools::LipSyncFile track;
+    track.amplitudes = {0, 40, 255, 128, 3};
+    tools::LipSyncFile empty;
+    empty.rate = 50;
+    return {tools::writeLipSync(track), tools::writeLipSync(empty)};
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    seedFuzzCorpus(*argc, *argv, seeds());
     enterFuzzScratchFolder(argc, argv);
     return 0;
 }

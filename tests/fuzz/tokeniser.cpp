@@ -1,6 +1,8 @@
 #include "base/BcTokeniser.h"
 #include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/BrushTypesWriter.h"
+#include "tools/DispatchScriptWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // Arbitrary script files read through the tokeniser: comments, continuations, aliases,
 // joins, "{newline}" splits and includes, including files that include themselves or each
@@ -24,10 +27,21 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size, const 
     writeFuzzFile(path, std::string(reinterpret_cast<const char*>(data), size) + tail);
 }
 
+// Two sound script files made by the writers. The first starts with a blank line, whose even
+// first byte leaves the self-include out.
+std::vector<std::string> seeds()
+{
+    const std::string first = "\n" + tools::writeDispatchScript(
+                                          {{"messagebatch", "", {}, {{"#parameter1", {"switch 0"}}}, {}}});
+    const std::string second = tools::writeBrushTypes({{"Default", {"Export"}}}, {"// kinds"});
+    return {first + std::string(1, '\0') + second};
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    seedFuzzCorpus(*argc, *argv, seeds());
     g_folder = makeFuzzScratchFolder("tokeniser");
     addDirectoryAlias("#a", (g_folder + "/a.txt").c_str());
     addDirectoryAlias("#b", (g_folder + "/b.txt").c_str());

@@ -15,7 +15,9 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -115,7 +117,10 @@ TEST_F(ClothTest, SizesOutsideTheModelGiveAnEmptyLoggedCloth)
         {3, 0, 0, "no points per strand"},
         {17, 4096, 0, "more than 65536 points"},
         {1, 0xFFFFFFFFu, 0, "more than 65536 points"},
-        {16, 4096, 16, nullptr},
+        {3, 4096, 3, nullptr},
+        // Within the points, beyond what one cloth may cost a step: the strands past it are
+        // left out.
+        {16, 4096, 3, "cost more a step than one cloth may"},
         {1, 1, 1, nullptr},
     };
     for (const auto& c : cases)
@@ -160,6 +165,35 @@ TEST_F(ClothTest, StrandNumbersAreReadByTheirLeadingDigits)
     for (const auto& c : cases)
         EXPECT_EQ(Cloth::isStrandListed(c.list, c.number), c.listed)
             << "\"" << c.list << "\" " << c.number;
+}
+
+// The list is split once for all strands: each strand is listed exactly when its own number
+// is, whatever else the list holds.
+TEST_F(ClothTest, AListSplitOnceNamesTheStrandsThatIsStrandListedNames)
+{
+    const char* lists[] = {"1 2 3", "12", " \t4\n5 ", "", "3abc", "abc 0 -2", "07 7 7",
+                           "99999999999 5", "6 1"};
+    for (const char* list : lists)
+    {
+        const std::vector<bool> listed = Cloth::listedStrands(list, 6);
+        ASSERT_EQ(listed.size(), 7u);
+        EXPECT_FALSE(listed[0]);
+        for (int32_t number = 1; number <= 6; ++number)
+            EXPECT_EQ(listed[static_cast<size_t>(number)], Cloth::isStrandListed(list, number))
+                << "\"" << list << "\" " << number;
+    }
+    // A long list over many strands: every third strand, named among many numbers beyond.
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += std::to_string(i % 3 == 0 ? i / 3 * 3 + 1 : 5000 + i) + " ";
+    ClothSpec spec;
+    spec.strands = 1024;
+    spec.points = 1;
+    spec.iterations = 1;
+    Cloth* cloth = make(spec);
+    cloth->pinStrandsAlongLine(0, {0.0f, 10.0f, 0.0f}, {1023.0f, 10.0f, 0.0f}, text.c_str());
+    for (uint32_t i = 0; i < 1024; ++i)
+        EXPECT_EQ(cloth->strands()[i]->isPinned(0), i % 3 == 0) << i;
 }
 
 TEST_F(ClothTest, PinsSpreadAlongTheLineOnlyOnListedStrands)
@@ -260,7 +294,7 @@ TEST_F(ClothTest, ConstraintPassesGiveTheResultOfGoingStrandByStrand)
     const struct
     {
         uint32_t strands, points;
-    } sizes[] = {{1, 5}, {3, 1}, {2, 2}, {7, 9}, {12, 4}, {20, 20}, {5, 30}, {9, 2}};
+    } sizes[] = {{1, 5}, {3, 1}, {2, 2}, {7, 9}, {12, 4}, {20, 20}, {5, 30}, {9, 2}, {37, 1}, {1, 41}, {19, 3}};
     for (const auto& size : sizes)
         for (uint32_t passes : {1u, 4u})
         {
@@ -305,6 +339,53 @@ TEST_F(ClothTest, ConstraintPassesGiveTheResultOfGoingStrandByStrand)
             EXPECT_EQ(allPositions(*cloth), allPositions(*byStrand));
             EXPECT_NE(allPositions(*cloth), before) << "the passes moved points";
         }
+}
+
+// The constraint grid holds a few cells per point and per diagonal, however the points are
+// shaped: a row of 8,192 one-point strands once needed 2 x 8,192 rows of 8,196 cells.
+TEST_F(ClothTest, TheGridGrowsWithThePointsNotTheStrandsSquared)
+{
+    const struct
+    {
+        uint32_t strands, points;
+    } shapes[] = {{8192, 1}, {1, 8192}, {64, 64}, {512, 8}, {3, 1}, {1024, 2}};
+    for (const auto& shape : shapes)
+    {
+        SCOPED_TRACE(testing::Message() << shape.strands << " x " << shape.points);
+        // Two copies of the same scattered points: one relaxed through the grid, one strand
+        // by strand.
+        std::vector<std::unique_ptr<ClothStrand>> strands, byStrand;
+        for (auto* copy : {&strands, &byStrand})
+            for (uint32_t s = 0; s < shape.strands; ++s)
+            {
+                copy->push_back(std::make_unique<ClothStrand>(nullptr, shape.points, 1.0f, 2.0f));
+                if (s > 0)
+                    (*copy)[s - 1]->next = (*copy)[s].get();
+            }
+        for (uint32_t s = 0; s < shape.strands; ++s)
+            for (uint32_t j = 0; j < shape.points; ++j)
+            {
+                const BcVector3 p(static_cast<float>((s * 7 + j * 3) % 11),
+                                  static_cast<float>((s + j * 5) % 13), 0.0f);
+                strands[s]->positions[j] = byStrand[s]->positions[j] = p;
+            }
+        ClothGrid grid;
+        grid.load(strands);
+        const size_t points = static_cast<size_t>(shape.strands) * shape.points;
+        const size_t diagonals = shape.points + 2 * (shape.strands - 1);
+        EXPECT_GE(grid.cellCount(), points);
+        EXPECT_LE(grid.cellCount(), points + 16 * diagonals);
+        // The passes over the compact rows end where the strand-by-strand passes end.
+        grid.satisfy(2);
+        grid.store(strands);
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto& s : byStrand)
+                s->satisfyConstraints();
+        bool same = true;
+        for (uint32_t s = 0; s < shape.strands; ++s)
+            same = same && strands[s]->positions == byStrand[s]->positions;
+        EXPECT_TRUE(same);
+    }
 }
 
 TEST_F(ClothTest, ObstructionBoxesPushPointsOntoTheirFaces)
@@ -700,6 +781,203 @@ TEST_F(ClothRecordTest, ManyPassesAtOnceGiveTheResultOfGoingStrandByStrand)
         EXPECT_EQ(allPositions(*cloth), allPositions(*byStrand));
         EXPECT_NE(allPositions(*cloth), before) << "the passes moved points";
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The cloth's own lines in the error log (which starts with a heading of its own).
+size_t lineCount(const std::string& log)
+{
+    size_t count = 0;
+    for (size_t at = log.find("Cloth "); at != std::string::npos; at = log.find("Cloth ", at + 1))
+        count += at == 0 || log[at - 1] == '\n' ? 1 : 0;
+    return count;
+}
+
+// Values so large that the distances they lay out or the speeds they give overflow would turn
+// every point into no number: refused like values that are no numbers, in one line.
+TEST_F(ClothRecordTest, ValuesTooLargeToStayFiniteGiveAnEmptyLoggedCloth)
+{
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        const char* what;
+        float segment, spacing, gravity;
+        BcVector3 windDirection;
+        const char* logged;
+    } cases[] = {
+        {"segment length 1e38", 1e38f, 10.0f, -980.0f, {0, 0, 1},
+         "segment length 1e+38 is larger than 1e+09"},
+        {"gravity 1e38", 10.0f, 10.0f, 1e38f, {0, 0, 1}, "gravity 1e+38 is larger than 1e+09"},
+        {"gravity -2e9", 10.0f, 10.0f, -2e9f, {0, 0, 1}, "gravity -2e+09 is larger than 1e+09"},
+        {"spacing 1e38", 10.0f, 1e38f, -980.0f, {0, 0, 1},
+         "strand spacing 1e+38 is larger than 1e+09"},
+        {"wind direction NaN", 10.0f, 10.0f, -980.0f, {nan, 0, 1},
+         "wind direction is not a finite direction"},
+        {"wind direction infinite", 10.0f, 10.0f, -980.0f, {0, inf, 0},
+         "wind direction is not a finite direction"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::remove("error.log");
+        ClothSpec spec;
+        spec.strands = 4;
+        spec.points = 6;
+        spec.segment = c.segment;
+        spec.spacing = c.spacing;
+        spec.gravity = c.gravity;
+        spec.windDirection = c.windDirection;
+        spec.wind = "700";
+        Cloth* cloth = make(spec);
+        cloth->pinStrandsAlongLine(0, {0.0f, 100.0f, 0.0f}, {30.0f, 100.0f, 0.0f}, "1 2 3 4");
+        cloth->settle();
+        EXPECT_TRUE(cloth->strands().empty());
+        EXPECT_FALSE(anyPointIsNoNumber(*cloth));
+        EXPECT_NE(errorLog().find("Cloth cloth: " + std::string(c.logged) + "; it stays empty"),
+                  std::string::npos)
+            << errorLog();
+        EXPECT_EQ(lineCount(errorLog()), 1u) << errorLog();
+        tick(30.0);
+        cloth->updateRenderItems();
+        EXPECT_EQ(cloth->placed, 0);
+    }
+}
+
+// Values at the largest accepted size, and wind directions that normalise to nothing, keep
+// every point a number through settling and frames.
+TEST_F(ClothRecordTest, ValuesAtTheLargestAcceptedSizeStayFinite)
+{
+    const struct
+    {
+        const char* what;
+        float segment, spacing, gravity;
+        BcVector3 windDirection;
+    } cases[] = {
+        {"segment length 1e9", 1e9f, 10.0f, -980.0f, {0, 0, 1}},
+        {"gravity -1e9", 10.0f, 10.0f, -1e9f, {0, 0, 1}},
+        {"gravity 1e9, spacing 1e9", 10.0f, 1e9f, 1e9f, {0.3f, 0, 1}},
+        {"no wind direction", 10.0f, 10.0f, -980.0f, {0, 0, 0}},
+        {"wind direction too long to measure", 10.0f, 10.0f, -980.0f, {3e38f, 3e38f, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::remove("error.log");
+        ClothSpec spec;
+        spec.strands = 4;
+        spec.points = 6;
+        spec.segment = c.segment;
+        spec.spacing = c.spacing;
+        spec.gravity = c.gravity;
+        spec.windDirection = c.windDirection;
+        spec.wind = "700";
+        spec.limits = BcBox({-1e30f, -1e30f, -1e30f}, {1e30f, 1e30f, 1e30f});
+        Cloth* cloth = hanging(spec);
+        ASSERT_EQ(cloth->strands().size(), 4u);
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            tick(100.0);
+            cloth->updateRenderItems();
+        }
+        EXPECT_FALSE(anyPointIsNoNumber(*cloth));
+        EXPECT_EQ(errorLog(), "");
+    }
+}
+
+// A cloth whose step would cost more than one may is cut, in one line naming it, to the most
+// it may have: fewer iterations first, then fewer strands, then fewer points.
+TEST_F(ClothRecordTest, AClothBeyondWhatOneMayCostIsCutInOneLoggedLine)
+{
+    const struct
+    {
+        uint32_t strands, points, iterations;
+        bool cut;
+    } cases[] = {
+        {256, 256, 64, true}, {2048, 32, 64, true}, {1, 65536, 64, true},
+        {65536, 1, 64, true}, {64, 64, 64, true},   {64, 64, 8, true},
+        {16, 4096, 0, true},  {6, 7, 3, false},     {32, 32, 8, false},
+        {3, 4096, 0, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.strands << " x " << c.points << " at " << c.iterations);
+        std::remove("error.log");
+        ClothSpec spec;
+        spec.strands = c.strands;
+        spec.points = c.points;
+        spec.iterations = c.iterations;
+        Cloth* cloth = make(spec, false);
+        cloth->addStrands(c.strands, spec.spacing);
+        const uint64_t strands = cloth->strands().size();
+        const uint32_t points = cloth->pointsPerStrand();
+        const uint32_t iterations = cloth->iterations();
+        ASSERT_GE(strands, 1u);
+        EXPECT_LE(Cloth::stepCost(strands, points, iterations), Cloth::kMaxStepCost);
+        for (const auto& s : cloth->strands())
+            EXPECT_EQ(s->pointCount(), points);
+        if (!c.cut)
+        {
+            EXPECT_EQ(errorLog(), "");
+            EXPECT_EQ(strands, c.strands);
+            EXPECT_EQ(points, c.points);
+            EXPECT_EQ(iterations, c.iterations);
+            continue;
+        }
+        EXPECT_EQ(lineCount(errorLog()), 1u) << errorLog();
+        const std::string line = "Cloth cloth: " + std::to_string(c.strands) + " strands of " +
+                                 std::to_string(c.points) + " points at " +
+                                 std::to_string(c.iterations) +
+                                 " iterations a step cost more than one cloth may; cut to " +
+                                 std::to_string(strands) + " strands of " +
+                                 std::to_string(points) + " points at " +
+                                 std::to_string(iterations) + " iterations";
+        EXPECT_NE(errorLog().find(line), std::string::npos) << errorLog();
+        // Cut no further than it had to be: iterations first, then strands, then points.
+        if (points != c.points)
+        {
+            EXPECT_EQ(strands, 1u);
+            EXPECT_EQ(iterations, 1u);
+            EXPECT_GT(Cloth::stepCost(1, points + 1, iterations), Cloth::kMaxStepCost);
+        }
+        else if (strands != c.strands)
+        {
+            EXPECT_EQ(iterations, std::min(c.iterations, 1u));
+            EXPECT_GT(Cloth::stepCost(strands + 1, points, iterations), Cloth::kMaxStepCost);
+        }
+        else
+        {
+            EXPECT_LT(iterations, c.iterations);
+            EXPECT_GT(Cloth::stepCost(strands, points, iterations + 1), Cloth::kMaxStepCost);
+        }
+    }
+}
+
+// Strands added one by one stop at what one cloth may cost: the ones before stay, the rest are
+// left out in one line.
+TEST_F(ClothRecordTest, StrandsBeyondWhatOneClothMayCostAreLeftOut)
+{
+    ClothSpec spec;
+    spec.strands = 2048;
+    spec.points = 32;
+    spec.iterations = 64;
+    std::remove("error.log");
+    Cloth* cloth = make(spec);
+    const uint64_t kept = cloth->strands().size();
+    ASSERT_GE(kept, 1u);
+    EXPECT_LT(kept, 2048u);
+    EXPECT_LE(Cloth::stepCost(kept, 32, 64), Cloth::kMaxStepCost);
+    EXPECT_GT(Cloth::stepCost(kept + 1, 32, 64), Cloth::kMaxStepCost);
+    EXPECT_EQ(lineCount(errorLog()), 1u) << errorLog();
+    EXPECT_NE(errorLog().find("Cloth cloth: strands beyond " + std::to_string(kept) +
+                              " cost more a step than one cloth may; left out"),
+              std::string::npos)
+        << errorLog();
 }
 
 } // namespace
