@@ -31,6 +31,7 @@ std::vector<RcSkinnedModel*>& registeredModels()
 
 RcSkinnedModel::RcSkinnedModel() : m_sections(new RcModelSectionList)
 {
+    m_registryIndex = registeredModels().size();
     registeredModels().push_back(this);
 }
 
@@ -43,7 +44,9 @@ RcSkinnedModel::~RcSkinnedModel()
         RcRenderer::instance()->skinnedVertexBuffer()->free(m_sections->range);
     delete m_sections;
     auto& models = registeredModels();
-    models.erase(std::remove(models.begin(), models.end(), this), models.end());
+    models[m_registryIndex] = models.back();
+    models[m_registryIndex]->m_registryIndex = m_registryIndex;
+    models.pop_back();
 }
 
 // ---- Builder

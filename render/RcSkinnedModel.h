@@ -7,6 +7,7 @@
 #include "render/RcVertex.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <vector>
 
 class GsInstanceShaderList;
@@ -104,4 +105,7 @@ private:
     std::vector<RcShader*> m_elementShaders;
     std::vector<uint8_t> m_vertexBones; // 4 skeleton bones per vertex, 255 for none
     RcModelSectionList* m_sections;     // owned
+    // Where the model stands in the list of live models (for the device-reset walks): a
+    // model leaving swaps the last one into its place, so unloading many is linear.
+    std::size_t m_registryIndex = 0;
 };

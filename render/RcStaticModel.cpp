@@ -29,6 +29,7 @@ std::vector<RcStaticModel*>& registeredModels()
 
 RcStaticModel::RcStaticModel() : m_sections(new RcStaticSectionList)
 {
+    m_registryIndex = registeredModels().size();
     registeredModels().push_back(this);
 }
 
@@ -41,7 +42,9 @@ RcStaticModel::~RcStaticModel()
     delete[] m_sections->elements;
     delete m_sections;
     auto& models = registeredModels();
-    models.erase(std::remove(models.begin(), models.end(), this), models.end());
+    models[m_registryIndex] = models.back();
+    models[m_registryIndex]->m_registryIndex = m_registryIndex;
+    models.pop_back();
 }
 
 void RcStaticModel::beginBuild()

@@ -7,6 +7,7 @@
 #include "render/RcStaticModelSection.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <vector>
 
 class GsInstanceShaderList;
@@ -82,4 +83,7 @@ private:
     std::vector<RcElement> m_fullElements; // model-wide indices, in section order
     std::vector<RcShader*> m_elementShaders;
     RcStaticSectionList* m_sections; // owned
+    // Where the model stands in the list of live models (for the device-reset walks): a
+    // model leaving swaps the last one into its place, so unloading many is linear.
+    std::size_t m_registryIndex = 0;
 };

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -313,6 +315,50 @@ TEST_F(ModelTest, StaticBuildBoundsElementsAndContexts)
     model.submit(b, nullptr);
     EXPECT_EQ(b->queue().size(), 4u);
     renderer->endFrame();
+}
+
+// The device-reset walks reach exactly the models still alive, whatever order the others
+// left in (a model leaving takes the last one's place in the list of live models).
+TEST_F(ModelTest, ResetWalksReachTheModelsStillAliveAfterOthersLeave)
+{
+    RcShader* red = shader({}, {{"map textures/red.tga"}});
+    const uint8_t single[12] = {kNone, kNone, kNone, kNone, kNone, 7,
+                                kNone, kNone, kNone, kNone, kNone, kNone};
+    std::vector<std::unique_ptr<RcStaticModel>> statics;
+    std::vector<std::unique_ptr<RcSkinnedModel>> skinned;
+    for (int i = 0; i < 5; ++i)
+    {
+        statics.push_back(std::make_unique<RcStaticModel>());
+        statics.back()->beginBuild();
+        staticQuad(*statics.back(), red, 0, 0, 4, 4);
+        statics.back()->endBuild();
+        skinned.push_back(std::make_unique<RcSkinnedModel>());
+        skinned.back()->beginBuild();
+        skinned.back()->beginSection(red, 0);
+        skinnedQuad(*skinned.back(), single, 5, 0, 0, 4, 4);
+        skinned.back()->endBuildSection();
+        skinned.back()->endBuild();
+    }
+    // The first, a middle one and the last leave.
+    for (std::size_t gone : {4u, 2u, 0u})
+    {
+        statics.erase(statics.begin() + gone);
+        skinned.erase(skinned.begin() + gone);
+    }
+    RcStaticModel::releaseAllIndexBuffers();
+    RcSkinnedModel::releaseAllIndexBuffers();
+    for (std::size_t i = 0; i < statics.size(); ++i)
+    {
+        EXPECT_EQ(statics[i]->sections().indexBuffer, nullptr) << i;
+        EXPECT_EQ(skinned[i]->sections().indexBuffer, nullptr) << i;
+    }
+    RcStaticModel::restoreAllIndexBuffers();
+    RcSkinnedModel::restoreAllIndexBuffers();
+    for (std::size_t i = 0; i < statics.size(); ++i)
+    {
+        EXPECT_NE(statics[i]->sections().indexBuffer, nullptr) << i;
+        EXPECT_NE(skinned[i]->sections().indexBuffer, nullptr) << i;
+    }
 }
 
 TEST_F(ModelTest, StaticSectionsCullOutsideTheViewAndDrawOnAfterALostDevice)
