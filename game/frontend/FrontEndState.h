@@ -58,8 +58,8 @@ public:
     static constexpr int32_t kClosingFrames = 3;
     static constexpr int kVenueCount = 3;
 
-    // Makes the menu state of a menu id (1 is the language menu), or null where the game has
-    // no such menu yet. The front end owns what it returns.
+    // Makes the menu state of a menu id, or null for an id without a menu (kNoMenu and the ids
+    // that start a mode or quit). The front end owns what it returns.
     using MenuFactory = std::function<BcState*(int32_t menuId)>;
 
     // With the game's own menus.
@@ -70,7 +70,7 @@ public:
     // and drops the resource level of the front-end assets.
     ~FrontEndState() override;
 
-    // The game's menus: the main and the language menu so far.
+    // The game's own menu of each id 0-17; null for any other id.
     static BcState* makeGameMenu(int32_t menuId);
     // The top state's flash-menu index of menu id 0-17, -1 for none (id 7 and ids outside).
     static int flashMenuIndex(int32_t menuId);
@@ -143,8 +143,8 @@ private:
     void openMainMenu();
     // Makes the menu of `menuId` the current child; false when there is none.
     bool openMenu(int32_t menuId);
-    // Hands over to a game mode (ids 19-22); false when the mode is not part of the game
-    // yet (nothing was handed over).
+    // Hands over to a game mode (ids 19-22); false when the top state did not take the mode up
+    // (no top state, or it started no mode state): nothing was handed over.
     bool startMode(int32_t menuId);
     void resetHistory();
 

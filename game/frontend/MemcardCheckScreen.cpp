@@ -13,7 +13,7 @@ void MemcardCheckScreen::reset()
 
 void MemcardCheckScreen::setupTexts()
 {
-    setTexts(10, 11);
+    setTexts(kCheckingText, kCheckingWaitText);
 }
 
 int32_t MemcardCheckScreen::update(const OsMemorycardInfo& status, int32_t busy)

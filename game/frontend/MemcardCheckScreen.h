@@ -6,7 +6,7 @@
 class MemcardCheckScreen : public MemcardScreen
 {
 public:
-    static constexpr int32_t kId = 1;
+    static constexpr int32_t kId = kCardCheckScreen;
     static constexpr int32_t kCardType = 2;
 
     explicit MemcardCheckScreen(MemcardSettings& settings);

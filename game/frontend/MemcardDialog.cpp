@@ -30,18 +30,29 @@ MemcardDialog::MemcardDialog(MemcardFileLayer* files)
     MemcardSettings& s = m_settings;
     add(new MemcardCheckScreen(s));
     add(new MemcardSaveLookupScreen(s));
-    add(new MemcardMessageScreen(s, 3, 32, 7, kNoText, true));
-    add(new MemcardMessageScreen(s, 4, 18, 19, 7, false));
+    add(new MemcardMessageScreen(s, MemcardScreen::kNoCardScreen, MemcardScreen::kUnusableText,
+                                 MemcardScreen::kContinueText, kNoText, true));
+    add(new MemcardMessageScreen(s, MemcardScreen::kNoRoomScreen, MemcardScreen::kNoRoomText,
+                                 MemcardScreen::kFreeSpaceText, MemcardScreen::kContinueText,
+                                 false));
     add(new MemcardOverwriteScreen(s));
     add(new MemcardLoadScreen(s));
-    add(new MemcardMessageScreen(s, 7, 8, 7, kNoText, false));
-    add(new MemcardMessageScreen(s, 8, 14, 7, kNoText, false));
-    add(new MemcardMessageScreen(s, 9, 28, 29, 7, false));
+    add(new MemcardMessageScreen(s, MemcardScreen::kLoadDoneScreen, MemcardScreen::kLoadedText,
+                                 MemcardScreen::kContinueText, kNoText, false));
+    add(new MemcardMessageScreen(s, MemcardScreen::kLoadFailedScreen,
+                                 MemcardScreen::kLoadFailedText, MemcardScreen::kContinueText,
+                                 kNoText, false));
+    add(new MemcardMessageScreen(s, MemcardScreen::kNoRecordScreen, MemcardScreen::kNoRecordText,
+                                 MemcardScreen::kSaveFirstText, MemcardScreen::kContinueText,
+                                 false));
     add(new MemcardSaveCheckScreen(s));
     add(new MemcardPrepareScreen(s));
     add(new MemcardWriteScreen(s));
-    add(new MemcardMessageScreen(s, 14, 9, 7, kNoText, false));
-    add(new MemcardMessageScreen(s, 15, 16, 17, 7, true));
+    add(new MemcardMessageScreen(s, MemcardScreen::kSaveDoneScreen, MemcardScreen::kSavedText,
+                                 MemcardScreen::kContinueText, kNoText, false));
+    add(new MemcardMessageScreen(s, MemcardScreen::kSaveFailedScreen,
+                                 MemcardScreen::kSaveFailedText, MemcardScreen::kCheckDiskText,
+                                 MemcardScreen::kContinueText, true));
     add(new MemcardFormatScreen(s));
     enterScreen(kNone);
     m_status = std::make_unique<OsMemorycardInfo>();

@@ -16,22 +16,22 @@ void MemcardFormatScreen::reset()
 
 void MemcardFormatScreen::setupTexts()
 {
-    setTexts(36, 37);
+    setTexts(kNotReadyText, kPrepareQuestionText);
 }
 
 void MemcardFormatScreen::setupFormattingTexts()
 {
-    setTexts(38, 39);
+    setTexts(kPreparingText, kPreparingWaitText);
 }
 
 void MemcardFormatScreen::setupFormattedTexts()
 {
-    setTexts(41, 7);
+    setTexts(kReadyText, kContinueText);
 }
 
 void MemcardFormatScreen::setupFailedTexts()
 {
-    setTexts(40, 7);
+    setTexts(kPrepareFailedText, kContinueText);
 }
 
 int32_t MemcardFormatScreen::update(const OsMemorycardInfo& status, int32_t busy)
@@ -45,7 +45,7 @@ int32_t MemcardFormatScreen::update(const OsMemorycardInfo& status, int32_t busy
     if (hasNoCard(status) && m_step != kFailedStep)
     {
         if (m_step == 0)
-            return 3;
+            return kNoCardScreen;
         m_step = kFailedStep;
         return id();
     }
@@ -72,7 +72,7 @@ int32_t MemcardFormatScreen::update(const OsMemorycardInfo& status, int32_t busy
         }
         return id();
     case 3:
-        return 12;
+        return kPrepareScreen;
     default:
         setupFailedTexts();
         return selectPressed() ? kEnd : id();
@@ -94,5 +94,5 @@ int32_t MemcardFormatScreen::question()
         m_step = 1;
         return id();
     }
-    return 15;
+    return kSaveFailedScreen;
 }

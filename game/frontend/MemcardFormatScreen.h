@@ -8,7 +8,7 @@
 class MemcardFormatScreen : public MemcardScreen
 {
 public:
-    static constexpr int32_t kId = 17;
+    static constexpr int32_t kId = kFormatScreen;
     static constexpr int32_t kFormatFrames = 50;
     static constexpr int32_t kFailedStep = 4;
 

@@ -15,13 +15,13 @@ void MemcardLoadScreen::reset()
 
 void MemcardLoadScreen::setupTexts()
 {
-    setTexts(10, 11);
+    setTexts(kCheckingText, kCheckingWaitText);
 }
 
 int32_t MemcardLoadScreen::update(const OsMemorycardInfo& status, int32_t busy)
 {
     if (hasNoCard(status))
-        return 8;
+        return kLoadFailedScreen;
     if (isWaiting(status, busy))
         return id();
     switch (m_step)
@@ -40,13 +40,13 @@ int32_t MemcardLoadScreen::update(const OsMemorycardInfo& status, int32_t busy)
         if (recordIsSound())
         {
             m_settings.recordAccepted = true;
-            return 7;
+            return kLoadDoneScreen;
         }
         m_step = kFailed;
         return id();
     case kFailed:
         m_step = 0;
-        return 8;
+        return kLoadFailedScreen;
     default:
         return id();
     }
@@ -56,20 +56,20 @@ int32_t MemcardLoadScreen::readRecord()
 {
     const MemcardSaveDescriptor& save = m_settings.save;
     if (m_counter == 0)
-        return 9;
+        return kNoRecordScreen;
     // A file of another length is not a record of this kind (0xFFFFFFFF among them).
     if (m_counter != save.size || !save.buffer || save.size < kTrailerSize)
     {
         logError("Memory card: %s.save holds %d bytes, not the %d of its record\n",
                  saveFileName().c_str(), static_cast<int>(m_counter), static_cast<int>(save.size));
-        return 8;
+        return kLoadFailedScreen;
     }
     if (!m_settings.files->loadFile(saveFileName().c_str(), save.buffer, save.size))
     {
         m_step = kFailed;
         return id();
     }
-    setTexts(12, 13);
+    setTexts(kLoadingText, kLoadingKeepOnText);
     m_counter = kReadFrames;
     m_step = kReading;
     return id();

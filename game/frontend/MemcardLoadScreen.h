@@ -9,7 +9,7 @@
 class MemcardLoadScreen : public MemcardScreen
 {
 public:
-    static constexpr int32_t kId = 6;
+    static constexpr int32_t kId = kLoadScreen;
     static constexpr int32_t kReadFrames = 30;
     static constexpr int32_t kReading = 2;
     static constexpr int32_t kFailed = 255;

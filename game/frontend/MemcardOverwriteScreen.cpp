@@ -15,14 +15,14 @@ void MemcardOverwriteScreen::reset()
 
 void MemcardOverwriteScreen::setupTexts()
 {
-    setTexts(42, 43, 20);
+    setTexts(kRecordExistsText, kReplacedText, kOverwriteText);
 }
 
 int32_t MemcardOverwriteScreen::update(const OsMemorycardInfo& status, int32_t busy)
 {
     setupTexts();
     if (hasNoCard(status))
-        return 3;
+        return kNoCardScreen;
     if (isWaiting(status, busy))
         return id();
     choiceInput();
@@ -31,7 +31,7 @@ int32_t MemcardOverwriteScreen::update(const OsMemorycardInfo& status, int32_t b
         if (m_settings.selection == MemcardSettings::kRight)
         {
             m_settings.selection = MemcardSettings::kHidden;
-            return 12;
+            return kPrepareScreen;
         }
         if (m_settings.selection == MemcardSettings::kLeft)
             return kEnd;

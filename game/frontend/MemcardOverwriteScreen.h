@@ -7,7 +7,7 @@
 class MemcardOverwriteScreen : public MemcardScreen
 {
 public:
-    static constexpr int32_t kId = 5;
+    static constexpr int32_t kId = kOverwriteScreen;
 
     explicit MemcardOverwriteScreen(MemcardSettings& settings);
 

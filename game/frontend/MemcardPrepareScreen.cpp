@@ -14,13 +14,13 @@ void MemcardPrepareScreen::reset()
 
 void MemcardPrepareScreen::setupTexts()
 {
-    setTexts(30, 31);
+    setTexts(kSavingText, kSavingKeepOnText);
 }
 
 int32_t MemcardPrepareScreen::update(const OsMemorycardInfo& status, int32_t busy)
 {
     if (hasNoCard(status))
-        return 15;
+        return kSaveFailedScreen;
     if (isWaiting(status, busy))
         return id();
     if (m_step == 0)
@@ -28,5 +28,5 @@ int32_t MemcardPrepareScreen::update(const OsMemorycardInfo& status, int32_t bus
         m_step = 1;
         return id();
     }
-    return 13;
+    return kWriteScreen;
 }

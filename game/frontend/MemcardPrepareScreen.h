@@ -6,7 +6,7 @@
 class MemcardPrepareScreen : public MemcardScreen
 {
 public:
-    static constexpr int32_t kId = 12;
+    static constexpr int32_t kId = kPrepareScreen;
 
     explicit MemcardPrepareScreen(MemcardSettings& settings);
 

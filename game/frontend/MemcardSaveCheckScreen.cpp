@@ -16,7 +16,7 @@ void MemcardSaveCheckScreen::reset()
 
 void MemcardSaveCheckScreen::setupTexts()
 {
-    setTexts(10, 11);
+    setTexts(kCheckingText, kCheckingWaitText);
 }
 
 int32_t MemcardSaveCheckScreen::update(const OsMemorycardInfo& status, int32_t busy)
@@ -24,17 +24,17 @@ int32_t MemcardSaveCheckScreen::update(const OsMemorycardInfo& status, int32_t b
     if (isWaiting(status, busy))
         return id();
     if (status.formatted == 0)
-        return 17;
+        return kFormatScreen;
     switch (m_step)
     {
     case 0:
         m_step = m_settings.files->getFileSize(kProductCode, m_counter) ? 1 : kQueryFailed;
         return id();
     case 1:
-        return 2;
+        return kSaveLookupScreen;
     case kQueryFailed:
         m_step = 0;
-        return 15;
+        return kSaveFailedScreen;
     default:
         return id();
     }

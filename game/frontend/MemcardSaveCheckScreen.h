@@ -8,7 +8,7 @@
 class MemcardSaveCheckScreen : public MemcardScreen
 {
 public:
-    static constexpr int32_t kId = 10;
+    static constexpr int32_t kId = kSaveCheckScreen;
     static constexpr int32_t kQueryFailed = 254;
     // The product's own file on the card, asked for to see that the card answers.
     static constexpr const char* kProductCode = "BXDT-70452";

@@ -27,14 +27,14 @@ int32_t MemcardSaveLookupScreen::update(const OsMemorycardInfo& status, int32_t 
     {
         int32_t size = 0;
         if (!m_settings.files->getFileSize(saveFileName().c_str(), size))
-            return 15;
+            return kSaveFailedScreen;
         m_counter = size;
         m_step = 2;
         return id();
     }
     default:
         if (m_counter != 0)
-            return 5;
+            return kOverwriteScreen;
         return m_spaceAnswer == 1 ? 12 : 4;
     }
 }

@@ -6,7 +6,7 @@
 class MemcardSaveLookupScreen : public MemcardScreen
 {
 public:
-    static constexpr int32_t kId = 2;
+    static constexpr int32_t kId = kSaveLookupScreen;
     static constexpr int32_t kSyncCommand = 130;
 
     explicit MemcardSaveLookupScreen(MemcardSettings& settings);

@@ -62,6 +62,56 @@ class MemcardScreen
 {
 public:
     static constexpr int32_t kEnd = 0;
+    // The screens' ids, as update answers them (the screens with a class of their own name
+    // theirs kId too; the dialogue's other answers are in MemcardDialog).
+    enum ScreenId : int32_t
+    {
+        kCardCheckScreen = 1,
+        kSaveLookupScreen = 2,
+        kNoCardScreen = 3,
+        kNoRoomScreen = 4,
+        kOverwriteScreen = 5,
+        kLoadScreen = 6,
+        kLoadDoneScreen = 7,
+        kLoadFailedScreen = 8,
+        kNoRecordScreen = 9,
+        kSaveCheckScreen = 10,
+        kPrepareScreen = 12,
+        kWriteScreen = 13,
+        kSaveDoneScreen = 14,
+        kSaveFailedScreen = 15,
+        kFormatScreen = 17,
+    };
+    // The "Memcard" items the screens show, by what they say.
+    enum TextItem : int32_t
+    {
+        kContinueText = 7, // press select to continue
+        kLoadedText = 8,
+        kSavedText = 9,
+        kCheckingText = 10,     // checking the save folder
+        kCheckingWaitText = 11, // please wait
+        kLoadingText = 12,
+        kLoadingKeepOnText = 13, // do not switch off
+        kLoadFailedText = 14,
+        kSaveFailedText = 16,
+        kCheckDiskText = 17,
+        kNoRoomText = 18,
+        kFreeSpaceText = 19,
+        kOverwriteText = 20, // the question
+        kNoRecordText = 28,
+        kSaveFirstText = 29,
+        kSavingText = 30,
+        kSavingKeepOnText = 31, // do not switch off
+        kUnusableText = 32,
+        kNotReadyText = 36,
+        kPrepareQuestionText = 37,
+        kPreparingText = 38,
+        kPreparingWaitText = 39, // please wait
+        kPrepareFailedText = 40,
+        kReadyText = 41,
+        kRecordExistsText = 42,
+        kReplacedText = 43,
+    };
     static constexpr int32_t kNoText = -1;
     static constexpr uint32_t kLeftLabelItem = 181; // "Menu" texts of the two choices
     static constexpr uint32_t kRightLabelItem = 180;

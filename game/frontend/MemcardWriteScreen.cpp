@@ -14,13 +14,13 @@ void MemcardWriteScreen::reset()
 
 void MemcardWriteScreen::setupTexts()
 {
-    setTexts(30, 31);
+    setTexts(kSavingText, kSavingKeepOnText);
 }
 
 int32_t MemcardWriteScreen::update(const OsMemorycardInfo& status, int32_t busy)
 {
     if (hasNoCard(status))
-        return 15;
+        return kSaveFailedScreen;
     if (isWaiting(status, busy))
         return id();
     if (m_step == 0)
@@ -28,7 +28,7 @@ int32_t MemcardWriteScreen::update(const OsMemorycardInfo& status, int32_t busy)
         m_step = 1;
         return write() ? id() : 15;
     }
-    return 14;
+    return kSaveDoneScreen;
 }
 
 bool MemcardWriteScreen::write()

@@ -7,7 +7,7 @@
 class MemcardWriteScreen : public MemcardScreen
 {
 public:
-    static constexpr int32_t kId = 13;
+    static constexpr int32_t kId = kWriteScreen;
     static constexpr int32_t kTrailerSize = 16;
 
     explicit MemcardWriteScreen(MemcardSettings& settings);

@@ -100,12 +100,13 @@ void PartyConfigMenu::onFirstUpdate()
     showIndicator(kControlItem, controlChoice);
 
     const int32_t language = StringTableManager::instance()->language();
-    for (int32_t mode = 0; mode < kModeCount; ++mode)
+    for (int32_t mode = 0; mode < PartySettings::kModeCount; ++mode)
         logos[static_cast<std::size_t>(mode)] = PartyMenuState::modeLogo(mode, language);
     logoSprite.size() = {kLogoSize, kLogoSize};
     const int32_t mode = chosenMode();
-    logoSprite.setBitmap(mode >= 0 && mode < kModeCount ? logos[static_cast<std::size_t>(mode)]
-                                                        : nullptr);
+    logoSprite.setBitmap(mode >= 0 && mode < PartySettings::kModeCount
+                             ? logos[static_cast<std::size_t>(mode)]
+                             : nullptr);
 }
 
 void PartyConfigMenu::setupTexts()

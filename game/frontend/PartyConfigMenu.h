@@ -2,6 +2,7 @@
 
 #include "base/BcPooledString.h"
 #include "base/BcString.h"
+#include "game/frontend/PartySettings.h"
 #include "game/frontend/ZezovMenuState.h"
 #include "scene/GsFontPrintState.h"
 #include "scene/GsSprite.h"
@@ -25,7 +26,6 @@ class PartyConfigMenu : public ZezovMenuState
     BC_DECLARE_CLASS(PartyConfigMenu, ZezovMenuState)
 
 public:
-    static constexpr int32_t kModeCount = 15;
     // The flash menu's items.
     static constexpr uint32_t kPlayersItem = 0;
     static constexpr uint32_t kDifficultyItem = 1;
@@ -69,7 +69,7 @@ public:
     BcPooledString leftAction;
     BcPooledString rightAction;
     // The logos in the current language, one per mode (the top state's bitmaps).
-    std::array<GsBitmap*, kModeCount> logos{};
+    std::array<GsBitmap*, PartySettings::kModeCount> logos{};
     // The chosen mode's logo.
     GsSprite logoSprite;
     uint8_t playersChoice = 0;

@@ -14,7 +14,7 @@ namespace
 {
 
 // The logo of each mode by the name its file carries.
-constexpr const char* kLogoNames[PartyMenuState::kModeCount] = {
+constexpr const char* kLogoNames[PartySettings::kModeCount] = {
     "standard",  "standard",        "standard",   "clock",      "clock_rev",
     "clock_dat", "black_and_white", "cricket_us", "cricket_uk", "fives",
     "21",        "killer",          "knockout",   "oddmanin",   "shanghai",
@@ -55,23 +55,23 @@ PartyMenuState::~PartyMenuState() = default;
 
 int32_t PartyMenuState::previousMode(int32_t mode)
 {
-    return mode < 1 ? kModeCount - 1 : mode - 1;
+    return mode < 1 ? PartySettings::kModeCount - 1 : mode - 1;
 }
 
 int32_t PartyMenuState::nextMode(int32_t mode)
 {
-    return mode >= kModeCount - 1 ? 0 : mode + 1;
+    return mode >= PartySettings::kModeCount - 1 ? 0 : mode + 1;
 }
 
 const char* PartyMenuState::logoName(int32_t mode)
 {
-    return mode >= 0 && mode < kModeCount ? kLogoNames[mode] : "";
+    return mode >= 0 && mode < PartySettings::kModeCount ? kLogoNames[mode] : "";
 }
 
 GsBitmap* PartyMenuState::modeLogo(int32_t mode, int32_t language)
 {
     ZezovTopState* top = ZezovTopState::game();
-    if (!top || mode < 0 || mode >= kModeCount || language < 1 ||
+    if (!top || mode < 0 || mode >= PartySettings::kModeCount || language < 1 ||
         language > ZezovTopState::kLogoLanguageCount)
         return nullptr;
     const int game = logoIndex(kLogoNames[mode]);
@@ -107,7 +107,7 @@ void PartyMenuState::onFirstUpdate()
         flashMenu = top->flashMenus[ZezovTopState::kVenueSelectMenu].get();
 
     const int32_t language = StringTableManager::instance()->language();
-    for (int32_t mode = 0; mode < kModeCount; ++mode)
+    for (int32_t mode = 0; mode < PartySettings::kModeCount; ++mode)
         logos[static_cast<std::size_t>(mode)] = modeLogo(mode, language);
 
     logoSprite.size() = {kLogoWidth, kLogoHeight};
@@ -124,7 +124,7 @@ void PartyMenuState::onFirstUpdate()
 void PartyMenuState::setupTexts()
 {
     const StringTable* table = menuTable(frontEnd());
-    for (int32_t mode = 0; mode < kModeCount; ++mode)
+    for (int32_t mode = 0; mode < PartySettings::kModeCount; ++mode)
         modeDescriptions[static_cast<std::size_t>(mode)] =
             table->get(kFirstModeDescriptionItem + static_cast<uint32_t>(mode));
     title = table->get(kTitleItem);
@@ -174,7 +174,7 @@ MenuSlide::Pictures PartyMenuState::slidePictures()
 
 void PartyMenuState::drawLogo(int32_t mode, float y)
 {
-    if (mode < 0 || mode >= kModeCount)
+    if (mode < 0 || mode >= PartySettings::kModeCount)
         return;
     logoSprite.setBitmap(logos[static_cast<std::size_t>(mode)]);
     slide.drawAt(logoSprite, y);
@@ -184,7 +184,7 @@ void PartyMenuState::render()
 {
     slide.render(slidePictures(), BcFrameClock::instance()->deltaMs(),
                  [this](int32_t mode, float y) { drawLogo(mode, y); });
-    if (currentMode >= 0 && currentMode < kModeCount)
+    if (currentMode >= 0 && currentMode < PartySettings::kModeCount)
         printMenuText(m_printState, kDescriptionBoxX, kDescriptionBoxY, kDescriptionBoxWidth,
                       kDescriptionBoxHeight,
                       modeDescriptions[static_cast<std::size_t>(currentMode)].c_str());

@@ -3,6 +3,7 @@
 #include "base/BcPooledString.h"
 #include "base/BcString.h"
 #include "game/frontend/MenuSlide.h"
+#include "game/frontend/PartySettings.h"
 #include "game/frontend/ZezovMenuState.h"
 #include "scene/GsFontPrintState.h"
 #include "scene/GsSprite.h"
@@ -22,7 +23,6 @@ class PartyMenuState : public ZezovMenuState
     BC_DECLARE_CLASS(PartyMenuState, ZezovMenuState)
 
 public:
-    static constexpr int32_t kModeCount = 15;
     static constexpr float kLogoWidth = 192.0f;
     static constexpr float kLogoHeight = 190.0f;
     static constexpr float kSlideDistance = 0.75f; // clip-space units between two logos
@@ -60,11 +60,11 @@ public:
 
     int32_t currentMode = 0;
     // "Menu" texts 126..140, one per mode.
-    std::array<BcString, kModeCount> modeDescriptions;
+    std::array<BcString, PartySettings::kModeCount> modeDescriptions;
     BcPooledString upAction;
     BcPooledString downAction;
     // The logos in the current language, one per mode (the top state's bitmaps).
-    std::array<GsBitmap*, kModeCount> logos{};
+    std::array<GsBitmap*, PartySettings::kModeCount> logos{};
     int32_t targetMode = 0;
     GsSprite logoSprite;
     // Sized with the logo and never drawn.

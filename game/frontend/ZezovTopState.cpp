@@ -94,11 +94,6 @@ constexpr const char* kRealTimePanels[] = {
     "SOUND_OPTS_main",    "CONTROL_OPTS_main", "SOUND_OPTS_indicators",
 };
 
-constexpr const char* kPartyGames[ZezovTopState::kPartyGameCount] = {
-    "21",       "black_and_white", "cricket_uk", "cricket_us", "fives",    "killer",   "knockout",
-    "oddmanin", "clock",           "clock_dat",  "clock_rev",  "shanghai", "standard",
-};
-
 // A menu's options: `count` pairs "<stem>N" / "<stem>N_loop" from 1, or one fixed pair.
 struct MenuOptions
 {

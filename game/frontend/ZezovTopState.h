@@ -39,6 +39,12 @@ public:
     static constexpr int kTrophyCount = 10;
     static constexpr int kLogoLanguageCount = 6;
     static constexpr int kPartyGameCount = 13;
+    // The party games by the names their logo files carry ("logo_<name><language suffix>"),
+    // in the order of partyLogos.
+    static constexpr const char* kPartyGames[kPartyGameCount] = {
+        "21",        "black_and_white", "cricket_uk", "cricket_us", "fives",
+        "killer",    "knockout",        "oddmanin",   "clock",      "clock_dat",
+        "clock_rev", "shanghai",        "standard"};
     static constexpr int kRosterListCount = 6;
     static constexpr int kRosterSize = 11;
     static constexpr int kVenueCount = 3;

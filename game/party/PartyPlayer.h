@@ -4,6 +4,7 @@
 #include "base/BcPooledString.h"
 #include "base/BcString.h"
 #include "base/BcVector3.h"
+#include "game/frontend/PartySettings.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,8 +47,9 @@ public:
         kKnockout = 12,
         kOddManIn = 13,
         kShanghai = 14,
-        kModeCount = 15,
+        kModeCount = PartySettings::kModeCount,
     };
+    static_assert(kShanghai + 1 == kModeCount, "a rule for every party mode");
 
     // Result codes of evaluateHit; any other value is the rule's progress count.
     static constexpr int32_t kResultNothing = -1;

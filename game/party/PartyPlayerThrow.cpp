@@ -50,7 +50,9 @@ void PartyPlayer::loadThrow()
     for (std::unique_ptr<GsFlashMovie>& movie : m_dartMovies)
         movie = std::make_unique<GsFlashMovie>(movieName);
     OsActionMap* actions = OsActionMap::instance();
-    m_throwAction = actions->intern("Action");
+    // "Action" is interned with the aim's sticks so that the action map knows it; the throw
+    // itself is "PartyThrow".
+    actions->intern("Action");
     m_stickXAction = actions->intern("AnalogLeftX");
     m_stickYAction = actions->intern("AnalogLeftY");
     m_throwAction = actions->intern("PartyThrow");

@@ -1,17 +1,23 @@
 #include "sys/gpu/GpuFlatFill.h"
 
+#include "sys/gpu/GpuClipPlanes.h"
+#include "sys/gpu/GpuEdgeFunctions.h"
+#include "sys/gpu/GpuSubPixel.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace sys
 {
 
-// The general rasteriser's numbers: snapping to 1/256 pixel, the guard band (in w) and the
-// least w, so that the same triangles count as inside and meet the same pixels.
-constexpr int kSubBits = 8;
-constexpr int64_t kSub = 1 << kSubBits;
-constexpr float kGuardBand = 4.0f;
-constexpr float kMinW = 1.0e-6f;
+// The general rasteriser's numbers (snapping to 1/256 pixel, the guard band in w and the least
+// w) and its top-left rule, so that the same triangles count as inside and meet the same pixels.
+using raster::kGuardBand;
+using raster::kMinW;
+using raster::kSub;
+using raster::kSubBits;
+using raster::snap;
+using raster::topLeftBias;
 
 bool GpuFlatFill::suits(const PixelConfig& c)
 {
@@ -32,12 +38,6 @@ static bool insideClipVolume(const float p[4])
     const float band = kGuardBand * p[3];
     return p[2] >= 0.0f && p[3] - p[2] >= 0.0f && p[0] + band >= 0.0f && band - p[0] >= 0.0f &&
            p[1] + band >= 0.0f && band - p[1] >= 0.0f && p[3] - kMinW >= 0.0f;
-}
-
-// Rounded to the nearest sub-pixel (ties to even), as the general path snaps.
-static int64_t snap(float f)
-{
-    return _mm_cvtsd_si64(_mm_set_sd(static_cast<double>(f) * kSub));
 }
 
 bool GpuFlatFill::prepare(const Viewport& viewport, const Rect& scissor, Cull cull,
@@ -79,12 +79,6 @@ bool GpuFlatFill::prepare(const Viewport& viewport, const Rect& scissor, Cull cu
         corner.y = snap(offsetY + p[1] * q * -scaleY);
     }
     return true;
-}
-
-// Top-left rule: pixels exactly on a left edge or a top edge belong to the triangle.
-static int64_t topLeftBias(int64_t dx, int64_t dy)
-{
-    return (dy < 0 || (dy == 0 && dx > 0)) ? 1 : 0;
 }
 
 bool GpuFlatFill::leaveOver(uint32_t a, uint32_t b, uint32_t c)

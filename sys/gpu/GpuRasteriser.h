@@ -1,10 +1,13 @@
 #pragma once
 
+#include "sys/gpu/GpuEdgeBound.h"
 #include "sys/gpu/GpuPixelPipeline.h"
+#include "sys/gpu/GpuTileBins.h"
 #include "sys/gpu/GpuVertexProgram.h"
 #include "sys/gpu/GpuWorkers.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -16,6 +19,12 @@ namespace sys
 // centres at integer coordinates, the top-left fill convention on edges snapped to 1/256 of a
 // pixel (so triangles that share an edge draw each pixel once, and a second pass over the
 // same geometry meets exactly the same pixels), clipping to the depth range and a guard band.
+// Its work is spread over files by concern: the draw's flow (GpuRasteriser.cpp), clipping
+// (GpuRasteriserClipping.cpp), the set-up of a triangle (GpuRasteriserSetUp.cpp), drawing set-up
+// triangles and tiles (GpuRasteriserDrawing.cpp), tile binning and the sharing of tiles
+// (GpuRasteriserTiles.cpp), the threads' jobs (GpuRasteriserJobs.cpp) and lines
+// (GpuRasteriserLines.cpp); the arithmetic they share is in GpuClipPlanes.h, GpuSubPixel.h,
+// GpuEdgeFunctions.h, GpuEdgeBound.h, GpuPlaneSolver.h, GpuLevelOfDetail.h and GpuTileBins.h.
 class GpuRasteriser
 {
 public:
@@ -70,19 +79,16 @@ public:
     uint64_t fragmentsWritten() const { return m_fragmentsWritten.load(std::memory_order_relaxed); }
 
 private:
-    // One edge's pixel bound per row, stepped exactly without a division per row: the bound
-    // is floor(n / divisor) (+1 for a lower bound) with n growing by a fixed step each row,
-    // kept as quotient and remainder.
-    struct EdgeBound
-    {
-        int kind; // -1: lower bound on px, +1: upper bound, 0: horizontal (inside while n > 0)
-        int64_t quotient, remainder, divisor, stepQuotient, stepRemainder;
+    // Triangles in a batch, and in each part of a batch set up by the threads.
+    // A batch the caller draws (the threads drawing its tiles, or the caller alone when sharing
+    // stopped paying within the draw) is small enough for its set-up to stay in the cache while
+    // its tiles are walked. Set up by the threads, set-up and tiles run on different processors
+    // anyway, and every batch moves each tile's colour and depth to whichever thread draws it
+    // next: batches are larger.
+    static constexpr size_t kBatchTriangles = 2048;
+    static constexpr size_t kSharedBatchTriangles = 8192;
+    static constexpr size_t kPartTriangles = 256;
 
-        void start(int64_t n, int64_t step, int64_t divisor);
-        void advance(int64_t rows);
-        bool bound(int64_t* lower, int64_t* upper) const;
-        void next();
-    };
     // A set-up triangle waiting for its tiles: a small one drawn whole has edge functions,
     // any other the edge bounds at row `top` kept beside the batch (they are three times
     // larger, and most triangles are small), so that records stay short for the tile walk.
@@ -97,7 +103,7 @@ private:
     };
     struct EdgeBounds
     {
-        EdgeBound edges[3];
+        GpuEdgeBound edges[3];
     };
 
     static constexpr uint32_t kParts = 32; // parts of a batch set up by the threads
@@ -209,9 +215,6 @@ private:
     // Works out the levels of the part's unsettled triangle, if any: before anything reads the
     // part's set-up triangles.
     void settleLevels(Part& part) const;
-    void setEdgeBounds(const int64_t sx[3], const int64_t sy[3], int64_t top, EdgeBounds* t) const;
-    void setEdgeFunctions(const int64_t sx[3], const int64_t sy[3], int64_t left, int64_t top,
-                          EdgeFunctions* functions) const;
     // Small triangles waiting to be drawn whole together (m_functions.triangles), in order:
     // anything drawn after them waits for them.
     struct WholeRun
@@ -226,10 +229,14 @@ private:
     // Returns the pixels written.
     uint32_t rasterise(const Part& part, const Triangle& t, const PixelBox& box, WholeRun& run);
     uint32_t drawRun(WholeRun& run);
+    // Every triangle of a part, each within its own box, in order (no tiles); returns the
+    // pixels written.
+    uint32_t drawPartWhole(const Part& part);
     // Without a batch open, the triangles set up and waiting in the first part of the filling
     // batch (all small), drawn together.
     void drawWaiting();
     void prepareDraw();
+    // Adds a triangle of the part to the bins of the tiles it meets.
     void binTriangle(Part& part, const Triangle& t) const;
     void clearBins(Batch& batch);
     static void emptyBatch(Batch& batch); // after drawing it; capacities kept
@@ -255,8 +262,6 @@ private:
     void assignTiles();
     Rect tileRect(uint32_t tile) const; // clipped to the scissor rectangle
 
-    static constexpr int32_t kTileShift = 6; // tiles of 64 x 64 pixels
-
     // Clip space after the division by w to pixels: offset + position x scale, for x, y and z
     // (y scaled by minus the half height: it grows downwards on screen).
     alignas(16) float m_screenOffset[4] = {0, 0, 0, 0};
@@ -271,8 +276,8 @@ private:
     TextureStage m_textureStages[kTextureStageCount];
     int m_textureStageCount = 0;
     Batch m_batches[2];
-    int m_filling = 0;      // the batch new triangles join
-    bool m_drawing = false; // the other batch is being drawn by the worker threads
+    int m_filling = 0;       // the batch new triangles join
+    bool m_drawing = false;  // the other batch is being drawn by the worker threads
     bool m_deferred = false; // this draw's triangles are set up by the threads
     // Drawing alone: small triangles are drawn soon after they are set up (a run of them at a
     // time, see m_waiting), without batches or tiles, unless a batch is open. For small
@@ -293,7 +298,7 @@ private:
     std::vector<PreparedCorner> m_corners;   // of prepareCorners; capacity kept
     const GpuVertexOut* m_cornerVertices = nullptr;
     uint32_t m_cornerCount = 0; // 0: the draw's corners are not prepared
-    int32_t m_tilesX = 0;   // tiles of the current draw
+    int32_t m_tilesX = 0;       // tiles of the current draw
     uint32_t m_tileCount = 0;
     // What each participant of the threads' jobs has handed out of its tiles (the first
     // m_homes) and of its parts to set up (the next m_homes).
@@ -308,5 +313,11 @@ private:
     std::atomic<uint64_t> m_fragmentsWritten{0};
     GpuWorkers m_workers;
 };
+
+inline void GpuRasteriser::binTriangle(Part& part, const Triangle& t) const
+{
+    raster::binBox(part.bins, m_tilesX, static_cast<uint32_t>(&t - part.triangles.data()), t.left,
+                   t.top, t.right, t.bottom);
+}
 
 } // namespace sys

@@ -227,6 +227,10 @@ TEST_F(WorldObjectTest, CountsHoldThroughLeaveAndUpdateZone)
     EXPECT_EQ(object->zoneIndex(), 0);
     EXPECT_EQ(object->references(), 2);
     EXPECT_EQ(destroyed, 0);
+    // The counter lives in this frame: the object goes before the test returns.
+    object->release();
+    unload();
+    EXPECT_EQ(destroyed, 1);
 }
 
 TEST_F(WorldObjectTest, ReleaseWalksDropOneReferencePerWalkAndKeepZones)
@@ -265,6 +269,10 @@ TEST_F(WorldObjectTest, ZoneDefersRemovalsWhileVisited)
     EXPECT_FALSE(zone->containsObject(object));
     EXPECT_TRUE(zone->pendingRemovals().empty());
     EXPECT_EQ(object->references(), 1);
+    // Out of the zone, the object is still listed: the unload destroys it, while the counter
+    // it writes to (in this frame) is still there.
+    unload();
+    EXPECT_EQ(destroyed, 1);
 }
 
 } // namespace
