@@ -4,8 +4,16 @@
 # zezov_game_match). Sources are picked up by folder so that adding a class means adding
 # its header and source pair, nothing else.
 
+include(${CMAKE_CURRENT_LIST_DIR}/ZezovUnityAlone.cmake)
+
 function(zezov_set_common_flags)
   add_compile_options(-Wall -Wextra -Werror -ffp-contract=off)
+  # mold, where it is installed, links the large test and sanitizer programs several times
+  # faster than the default linker.
+  find_program(ZEZOV_MOLD ld.mold)
+  if(ZEZOV_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
   if(ZEZOV_SANITIZE OR ZEZOV_FUZZ)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
                         -fno-omit-frame-pointer)
@@ -39,6 +47,7 @@ function(zezov_library folder)
   if(NOT ZEZOV_HAVE_SDL AND sdl_sources)
     list(REMOVE_ITEM sources ${sdl_sources})
   endif()
+  zezov_unity_sources(${name} sources ${sources})
   if(NOT sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
@@ -62,4 +71,89 @@ endfunction()
 function(zezov_all_libraries out)
   get_property(libs GLOBAL PROPERTY ZEZOV_LIBRARIES)
   set(${out} ${libs} PARENT_SCOPE)
+endfunction()
+
+# zezov_unity_sources(<target> <out-var> <source>...)
+# Compiles the sources of a target a batch at a time: each batch is one translation unit that
+# includes up to ZEZOV_UNITY_BATCH of them, so that the standard and engine headers they share
+# are parsed, and their inline code generated, once a batch instead of once a file; most of a
+# file's compile time is those headers. The batch files name their sources relative to the
+# project's root, so that every clone of the project writes the same batches and the
+# compiler cache serves them all.
+# Sources with compile options of their own are batched only with sources that have the same
+# options, and the batch takes them. The sources that cmake/ZezovUnityAlone.cmake lists for
+# their folder are compiled alone.
+# With ZEZOV_UNITY_BUILD off, every source is compiled alone (quicker to rebuild one file).
+function(zezov_unity_sources target out)
+  set(sources ${ARGN})
+  if(NOT ZEZOV_UNITY_BUILD)
+    set(${out} ${sources} PARENT_SCOPE)
+    return()
+  endif()
+  set(result "")
+  set(keys "")
+  foreach(src ${sources})
+    get_filename_component(src_name ${src} NAME)
+    file(RELATIVE_PATH src_folder ${PROJECT_SOURCE_DIR} ${src})
+    get_filename_component(src_folder ${src_folder} DIRECTORY)
+    string(REPLACE "/" "_" src_folder "${src_folder}")
+    if(src_name IN_LIST ZEZOV_UNITY_ALONE_${src_folder} OR NOT src MATCHES "\\.cpp$")
+      list(APPEND result ${src})
+      continue()
+    endif()
+    get_source_file_property(options ${src} COMPILE_OPTIONS)
+    if(NOT options)
+      set(options "")
+    endif()
+    # Options are a list themselves: the key joins them, behind a mark that keeps it non-empty.
+    string(REPLACE ";" " " key "options:${options}")
+    list(FIND keys "${key}" group)
+    if(group EQUAL -1)
+      list(LENGTH keys group)
+      list(APPEND keys "${key}")
+      set(options_${group} "${options}")
+      set(group_${group} "")
+    endif()
+    list(APPEND group_${group} ${src})
+  endforeach()
+  list(LENGTH keys group_count)
+  set(batch_number 0)
+  foreach(group RANGE ${group_count})
+    if(group EQUAL group_count)
+      break()
+    endif()
+    set(options "${options_${group}}")
+    set(batched ${group_${group}})
+    list(LENGTH batched count)
+    if(count LESS 2)
+      list(APPEND result ${batched})
+      continue()
+    endif()
+    # As few batches as the batch size allows, their sizes as even as can be.
+    math(EXPR batches "(${count} + ${ZEZOV_UNITY_BATCH} - 1) / ${ZEZOV_UNITY_BATCH}")
+    set(index 0)
+    foreach(batch RANGE 1 ${batches})
+      math(EXPR end "${count} * ${batch} / ${batches}")
+      set(content "// Made by the build: one translation unit for several sources of ${target}.\n")
+      while(index LESS end)
+        list(GET batched ${index} src)
+        file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${src})
+        string(APPEND content "#include \"${relative}\"\n")
+        math(EXPR index "${index} + 1")
+      endwhile()
+      math(EXPR batch_number "${batch_number} + 1")
+      set(batch_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_batch${batch_number}.cpp)
+      # Written only when it changes, so that configuring again rebuilds nothing.
+      file(CONFIGURE OUTPUT ${batch_file} CONTENT "${content}")
+      if(options)
+        set_source_files_properties(${batch_file} PROPERTIES COMPILE_OPTIONS "${options}")
+      endif()
+      list(APPEND result ${batch_file})
+    endforeach()
+    # The sources stay in the target, for editors and so that a change to one rebuilds its
+    # batch, but are not compiled on their own.
+    set_source_files_properties(${batched} PROPERTIES HEADER_FILE_ONLY ON)
+    list(APPEND result ${batched})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
 endfunction()

@@ -13,7 +13,7 @@ if [ "${1:-}" = "--headless" ]; then
   shift
 fi
 bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-config libsdl2-dev \
-     libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev ccache
+     libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev ccache mold
 # The compiler cache is shared with the test command and every other clone on the machine.
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

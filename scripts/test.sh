@@ -101,7 +101,7 @@ with_private_tmp() {
 stage "installing the packages"
 bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-config clang \
      libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
-     libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev ccache \
+     libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev ccache mold \
   || { fail "installing the packages"; finish; }
 
 # Every clone on the machine shares one compiler cache: paths below the clone are hashed
