@@ -21,10 +21,9 @@ set(ZEZOV_UNITY_ALONE_models GsAnim.cpp GsParticle.cpp GsParticleElement_Mesh.cp
 set(ZEZOV_UNITY_ALONE_objects AnimatingModel.cpp ClothGrid.cpp)
 set(ZEZOV_UNITY_ALONE_render RcDeviceCalls.cpp RcRendererDraws.cpp RcShader.cpp RcSkinnedModel.cpp)
 set(ZEZOV_UNITY_ALONE_scene GsBrushCollisionTypes.cpp GsLight.cpp GsMeshCollisionShapeQueries.cpp)
-set(ZEZOV_UNITY_ALONE_sys_gpu GpuDevice.cpp GpuFlatFill.cpp GpuIndexBuffer.cpp
-    GpuSpanKernelsModulated.cpp GpuSpanKernelsModulatedTwice.cpp GpuSpanKernelsSecondTexture.cpp
-    GpuSpanKernelsTextured.cpp GpuSpanKernelsTexturedTwice.cpp GpuSpanKernelsUntextured.cpp
-    VsMultiBonedLit.cpp)
+set(ZEZOV_UNITY_ALONE_sys_gpu GpuDevice.cpp GpuIndexBuffer.cpp GpuSpanKernelsModulated.cpp
+    GpuSpanKernelsModulatedTwice.cpp GpuSpanKernelsSecondTexture.cpp GpuSpanKernelsTextured.cpp
+    GpuSpanKernelsTexturedTwice.cpp GpuSpanKernelsUntextured.cpp VsMultiBonedLit.cpp)
 set(ZEZOV_UNITY_ALONE_sys_os PathResolver.cpp)
 set(ZEZOV_UNITY_ALONE_tests_base BcArchiveTest.cpp BcBoxTest.cpp BcColourQuantiserTest.cpp
     BcImageBmpTest.cpp BcImagePcxTest.cpp BcImageTgaTest.cpp BcImageTim2Test.cpp BcMatrixTest.cpp)
@@ -60,4 +59,4 @@ set(ZEZOV_UNITY_ALONE_tools AnimWriter.cpp AudioScriptWriter.cpp BonedModelWrite
 set(ZEZOV_UNITY_ALONE_tools_content ContentBoard.cpp ContentCharacters.cpp ContentMatchMovies.cpp
     ContentMenuText.cpp ContentMovieArt.cpp ContentMovies.cpp ContentPanels.cpp
     ContentVenueDressing.cpp)
-set(ZEZOV_UNITY_ALONE_world GsCollisionBoxTree.cpp GsSweepAndPrune.cpp)
+set(ZEZOV_UNITY_ALONE_world GsCollisionBoxTree.cpp GsSkyBoxSearch.cpp GsSweepAndPrune.cpp)
