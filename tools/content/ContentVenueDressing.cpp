@@ -686,9 +686,11 @@ void ContentVenueDressing::addHallRecords(tools::LevelWriter& level, std::size_t
         fx.u32("minimumDistance", 100).u32("maximumDistance", 1200).u32("loopCount", 0);
         add(fx.f32("rampTime", 1.0f).u32("on", 1));
     }
+    // The hall's music follows the walk-on music on the one stream channel at about its level
+    // (0.7 of the music player's full volume; the walk-ons play at half of it).
     add(level.object("SoundTrack", kHallMusic)
             .text("stream", kStreamFile)
-            .f32("initialVolume", 0.25f)
+            .f32("initialVolume", 0.7f)
             .u32("loopCount", 0)
             .f32("rampTime", 2.0f)
             .u32("on", 0));
