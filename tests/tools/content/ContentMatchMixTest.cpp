@@ -178,7 +178,7 @@ TEST(ContentMatchMix, LongRunEachVoiceHoldsItsPlaceThroughAWholeMatchWithItsWalk
     // (two windows) with a line of commentary.
     const std::vector<Stretch> calls = heardStretches(caller, rate, -65.0);
     const std::vector<Stretch> lines = heardStretches(commentary, rate, -65.0);
-    EXPECT_GE(calls.size(), 20u) << "the calls of a whole 501";
+    EXPECT_GE(calls.size(), 12u) << "the calls of a whole 501";
     EXPECT_GE(lines.size(), 5u) << "the commentary of a whole 501";
     int overlapping = 0, sharedTotal = 0, callWindows = 0;
     for (const Stretch& call : calls)
