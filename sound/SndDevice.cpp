@@ -207,7 +207,11 @@ int SndDevice::allocateChannel(SndSample* sample)
 {
     if (!m_open)
         return -1;
-    int candidate = -1;
+    // With every channel busy the oldest one-shot gives way. A loop (the crowd's bed) started
+    // long before everything else, so by age alone it would always be the one taken, and a
+    // loop taken is stopped and heard to drop out until its owner restarts it: a loop gives
+    // way only when every busy channel plays one.
+    int candidate = -1, loopCandidate = -1;
     for (int index = 1; index < channelCount(); ++index)
     {
         SndChannel& ch = m_channels[static_cast<size_t>(index)];
@@ -220,9 +224,14 @@ int SndDevice::allocateChannel(SndSample* sample)
             ch.sample = sample;
             return index;
         }
-        if (candidate < 0 || ch.startTime < m_channels[static_cast<size_t>(candidate)].startTime)
-            candidate = index;
+        uint32_t status = 0;
+        record->buffer->getStatus(&status);
+        int& best = (status & sys::kAudioStatusLooping) ? loopCandidate : candidate;
+        if (best < 0 || ch.startTime < m_channels[static_cast<size_t>(best)].startTime)
+            best = index;
     }
+    if (candidate < 0)
+        candidate = loopCandidate;
     if (candidate < 0)
         return -1;
     takeOver(candidate);

@@ -110,6 +110,13 @@ void SndSoundQueue::playNext()
         m_active = 1;
         if (m_busy)
             return;
+        if (m_giveWayTo && m_giveWayTo->isSpeaking())
+        {
+            // The other voice has the floor: try again in the next update.
+            m_armed = 1;
+            m_delay = 0.0f;
+            return;
+        }
         m_busy = 1;
         const std::pair<BcString, BcString> cue = m_cues.front();
         m_cues.pop_front();

@@ -36,6 +36,13 @@ public:
     void playNext();
     // Empties the queue and turns it inactive; a cue already playing plays to its end.
     void clear();
+    // Another voice this one gives way to: while `other` plays a cue or is about to, no cue
+    // of this queue starts; the one due waits and starts in the first update after `other`
+    // falls silent. Null (the default) waits for nothing. `other` must outlive the queue or
+    // be unset first.
+    void giveWayTo(const SndSoundQueue* other) { m_giveWayTo = other; }
+    // Playing a cue, or about to (armed, or waiting for the voice it gives way to).
+    int isSpeaking() const { return m_active || m_armed; }
 
     int32_t cueCount() const { return static_cast<int32_t>(m_cues.size()); }
     const std::pair<BcString, BcString>& cue(int32_t index) const
@@ -65,6 +72,7 @@ private:
     int32_t m_active = 0;
     int32_t m_armed = 0;
     float m_delay = 0.0f;
+    const SndSoundQueue* m_giveWayTo = nullptr;
     // Set while playNext starts a cue: notifications raised by that start (a channel taken
     // over from an earlier cue) must not start another one inside it.
     bool m_starting = false;

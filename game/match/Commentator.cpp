@@ -6,6 +6,7 @@
 #include "base/BcTimer.h"
 #include "base/BcTokeniser.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/Announcer.h"
 #include "game/match/CrowdAmbience.h"
 #include "game/match/Dart.h"
 #include "game/match/Dartboard.h"
@@ -178,10 +179,19 @@ void Commentator::say(const BcString& sequenceName, int32_t letter)
 {
     if (m_queue.cueCount() > kMaxQueuedCues)
         m_queue.clear();
-    // Lines never interrupt each other, nor wait behind each other.
-    if (m_queue.isActive() || m_queue.isArmed())
+    // Lines never interrupt each other, nor wait behind each other (a held line is one
+    // about to be said).
+    if (m_queue.isActive() || m_queue.isArmed() || !heldSequence.isEmpty())
         return;
     banterTimer = 30.0f;
+    // The caller's words are the game's information: the line waits until the call is over.
+    if (callerSpeaking())
+    {
+        heldSequence = sequenceName;
+        heldLetter = letter;
+        heldFor = 0.0f;
+        return;
+    }
     Sequence* sequence = nullptr;
     if (!m_sequences.find(sequenceName, &sequence) || sequence->phrases.count() == 0)
         return;
@@ -292,9 +302,30 @@ void Commentator::beginPlay()
     event = kBackgroundEvent;
 }
 
+bool Commentator::callerSpeaking() const
+{
+    return m_match && m_match->announcer && m_match->announcer->isSpeaking();
+}
+
+void Commentator::updateHeldLine()
+{
+    if (heldSequence.isEmpty())
+        return;
+    heldFor += frameSeconds();
+    if (callerSpeaking() && heldFor <= kStaleLineSeconds)
+        return;
+    const BcString sequence = heldSequence;
+    heldSequence = BcString();
+    if (heldFor <= kStaleLineSeconds)
+        say(sequence, heldLetter);
+    else
+        logMessage("Commentary: %s: dropped, the call ran past it\n", sequence.c_str());
+}
+
 void Commentator::onEvent()
 {
     m_queue.update();
+    updateHeldLine();
     m_crowd->updateApplause();
     m_crowd->updateLoops();
     switch (event)

@@ -186,6 +186,13 @@ public:
     int32_t otherPlayer = 1;
     // Engine timer seconds of the last line.
     double lastLineTime = 0.0;
+    // A line held back while the caller spoke: it is said once the caller falls silent,
+    // unless it has waited longer than kStaleLineSeconds by then. Empty when none.
+    BcString heldSequence;
+    int32_t heldLetter = 0;
+    float heldFor = 0.0f;
+    // A reaction older than this is no longer worth saying after the call.
+    static constexpr float kStaleLineSeconds = 3.0f;
 
 private:
     void parseSequence(BcTokeniser& in);
@@ -204,6 +211,10 @@ private:
     void onScoringDart(PlayerRecord& r);
     void crowdCheck(const PlayerRecord& r);
     void averagesCheck(int32_t p, PlayerRecord& r);
+    // The caller is speaking or about to: the commentary must not start.
+    bool callerSpeaking() const;
+    // Says the held line once the caller is silent, or drops it when it is stale.
+    void updateHeldLine();
     static float frameSeconds();
 
     BcHashTable<BcString, Sequence*> m_sequences;

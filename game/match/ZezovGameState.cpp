@@ -50,6 +50,8 @@ ZezovGameState::ZezovGameState()
 ZezovGameState::~ZezovGameState()
 {
     delete statsMovie;
+    if (announcer)
+        announcer->giveWayTo(nullptr);
     delete commentator;
     delete announcer;
     delete cameras;
@@ -82,6 +84,9 @@ void ZezovGameState::onFirstUpdate()
     board = new Dartboard();
     announcer = new Announcer();
     commentator = new Commentator(this);
+    // The caller never starts over a line of commentary; the commentary holds its lines
+    // back while the caller speaks (Commentator::say).
+    announcer->giveWayTo(&commentator->queue());
     PlayerProfile& first = sideProfile(0);
     PlayerProfile& second = sideProfile(1);
     commentator->setCheckoutTable(checkoutRoutes, kRouteCount);

@@ -109,24 +109,32 @@ TEST_F(SoundTest, CategoriesScaleTheirChannels)
     }
 }
 
-TEST_F(SoundTest, AFreeChannelIsChosenElseTheOldestIsTakenOver)
+TEST_F(SoundTest, AFreeChannelIsChosenElseTheOldestOneShotThenTheOldestLoopIsTakenOver)
 {
     writeMono16("loop.wav", ramp(100));
     writeMono16("once.wav", ramp(100));
     SndSample loop("loop.wav"), once("once.wav"), next("once.wav");
     RecordingListener listeners[24];
-    // Channel 1 starts first; 2-23 start together a millisecond later, 5 with a one-shot.
+    // Channel 1 starts first; 2-23 start together a millisecond later, 5 and 9 with a
+    // one-shot.
     advanceClock(1.0);
     EXPECT_EQ(play(loop, 0, &listeners[1]), 1);
     advanceClock(1.0);
+    const auto oneShot = [](int i) { return i == 5 || i == 9; };
     for (int i = 2; i <= 23; ++i)
-        EXPECT_EQ(play(i == 5 ? once : loop, i == 5 ? 1 : 0, &listeners[i]), i);
+        EXPECT_EQ(play(oneShot(i) ? once : loop, oneShot(i) ? 1 : 0, &listeners[i]), i);
     std::vector<const SndBufferRecord*> records(24, nullptr);
     for (int i = 1; i <= 23; ++i)
         records[static_cast<size_t>(i)] = device->findRecord(device->channel(i).bufferId);
 
-    // The oldest goes first, then equal start times by index; channel 0 is never handed out.
+    // The one-shots go first (equal start times by index), then the loops, the oldest first
+    // and then by index: a loop is stopped when taken, so it gives way only when nothing else
+    // can. Channel 0 is never handed out.
+    std::vector<int> order = {5, 9};
     for (int i = 1; i <= 23; ++i)
+        if (!oneShot(i))
+            order.push_back(i);
+    for (int i : order)
     {
         SCOPED_TRACE(i);
         EXPECT_EQ(device->allocateChannel(&next), i);
@@ -136,7 +144,7 @@ TEST_F(SoundTest, AFreeChannelIsChosenElseTheOldestIsTakenOver)
         EXPECT_EQ(listeners[i].heard,
                   (std::vector<std::string>{"started " + channel, "stopped " + channel}));
         // A loop taken over ends; a one-shot plays on to its end, untracked.
-        EXPECT_EQ(records[static_cast<size_t>(i)]->isPlaying(), i == 5);
+        EXPECT_EQ(records[static_cast<size_t>(i)]->isPlaying(), oneShot(i));
     }
     // Everything reserved: -1.
     EXPECT_EQ(device->allocateChannel(&next), -1);

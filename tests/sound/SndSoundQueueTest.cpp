@@ -127,6 +127,44 @@ TEST_F(SoundQueueTest, ACueFollowsInTheUpdateThatFindsThePreviousOneSilent)
     EXPECT_EQ(frame(), std::make_pair(2, 2));
 }
 
+// The caller gives way to the commentary: a cue due while the other voice plays (at once or
+// when its delay runs out) starts in the first update after that voice fell silent, and the
+// two are never heard together (their sum would read as another cue).
+TEST_F(SoundQueueTest, AQueueThatGivesWayStartsOnlyOnceTheOtherVoiceIsSilent)
+{
+    for (float delay : {0.0f, 0.05f})
+    {
+        SCOPED_TRACE(delay);
+        SndSoundQueue other;
+        queue.giveWayTo(&other);
+        other.push("Cues.audio", "cue1", 0);
+        other.start(0, 0.0f);
+        EXPECT_EQ(other.isSpeaking(), 1);
+        pushCues({"cue2"});
+        queue.start(0, delay);
+        EXPECT_EQ(queue.isBusy(), 0);
+        EXPECT_EQ(queue.isSpeaking(), 1);
+        EXPECT_EQ(frame(), std::make_pair(1, 1));
+        // cue1 ends inside the second frame; cue2 waits for the update that finds it silent.
+        EXPECT_EQ(frame(), std::make_pair(1, 0));
+        EXPECT_EQ(other.isSpeaking(), 0);
+        EXPECT_EQ(playAll(), (std::vector<int>{2}));
+        queue.giveWayTo(nullptr);
+    }
+}
+
+// Without the other voice speaking, giving way changes nothing.
+TEST_F(SoundQueueTest, AQueueThatGivesWayToASilentVoiceStartsAtOnce)
+{
+    SndSoundQueue other;
+    queue.giveWayTo(&other);
+    pushCues({"cue3"});
+    queue.start(0, 0.0f);
+    EXPECT_EQ(queue.isBusy(), 1);
+    EXPECT_EQ(frame(), std::make_pair(3, 3));
+    queue.giveWayTo(nullptr);
+}
+
 TEST_F(SoundQueueTest, MissingAndStoppedCuesDoNotHoldBackTheOnesAfterThem)
 {
     queue.push("Cues.audio", "cue1", 0);

@@ -2,13 +2,15 @@
 
 #include "tools/content/ContentOutput.h"
 
+#include <cstdio>
 #include <utility>
 
 namespace content
 {
 
-ContentBank::ContentBank(ContentOutput& out, std::string name, std::string mixGroup)
-    : m_out(out), m_name(std::move(name)), m_mixGroup(std::move(mixGroup))
+ContentBank::ContentBank(ContentOutput& out, std::string name, std::string mixGroup,
+                         double volume)
+    : m_out(out), m_name(std::move(name)), m_mixGroup(std::move(mixGroup)), m_volume(volume)
 {
 }
 
@@ -19,6 +21,12 @@ void ContentBank::add(const std::string& sound, const std::string& wav, bool loo
     tools::AudioLayerText layer;
     layer.sample = sample;
     layer.mixGroup = m_mixGroup;
+    if (m_volume != 1.0)
+    {
+        char volume[32];
+        std::snprintf(volume, sizeof volume, "const %.3f", m_volume);
+        layer.volume = volume;
+    }
     if (looping)
         layer.loop = "forever";
     tools::AudioSoundText text;

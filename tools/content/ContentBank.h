@@ -15,7 +15,10 @@ class ContentOutput;
 class ContentBank
 {
 public:
-    ContentBank(ContentOutput& out, std::string name, std::string mixGroup);
+    // `volume` is every sound's layer volume: the game plays a sound at the category's
+    // volume times this (1.0 gives about -15 dB at a category of 0.5; about 4.0 reaches full
+    // level there, and no more can be had).
+    ContentBank(ContentOutput& out, std::string name, std::string mixGroup, double volume = 1.0);
 
     // Adds a sound playing `wav`; `looping` repeats it until stopped.
     void add(const std::string& sound, const std::string& wav, bool looping = false);
@@ -25,6 +28,7 @@ private:
     ContentOutput& m_out;
     std::string m_name;
     std::string m_mixGroup;
+    double m_volume = 1.0;
     std::vector<tools::AudioSoundText> m_sounds;
 };
 

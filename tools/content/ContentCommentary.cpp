@@ -190,7 +190,10 @@ bool ContentCommentary::write(ContentOutput& out)
     ContentSpeech speech("en-gb-x-rp", 165);
     if (!speech.ready())
         return false;
-    ContentBank bank(out, "Commentary", "commentator");
+    // The commentator's category is 0.6: a layer volume of 2.9 plays it at 368 x 0.6 = 220 of
+    // 256 (-1.6 dB), level with the caller (ContentSounds).
+    constexpr double kCommentatorVolume = 2.9;
+    ContentBank bank(out, "Commentary", "commentator", kCommentatorVolume);
     forEachSound([&](const std::string& name, const std::string& text)
                  { bank.add(name, speech.speakWav(text)); });
     bank.finish();

@@ -75,6 +75,25 @@ void ContentLevel::setRms(std::vector<double>& samples, double db)
         scale(samples, fromDb(db) / now);
 }
 
+void ContentLevel::setRmsUnderCeiling(std::vector<double>& samples, double db)
+{
+    const std::vector<double> original = samples;
+    double gain = 1.0;
+    // Each pass raises the gain by what the rounding-off took from the RMS.
+    for (int pass = 0; pass < 8; ++pass)
+    {
+        samples = original;
+        setRms(samples, db);
+        scale(samples, gain);
+        for (double& s : samples)
+            s = kCeiling * std::tanh(s / kCeiling);
+        const double now = rms(samples);
+        if (now <= 0.0)
+            return;
+        gain *= fromDb(db) / now;
+    }
+}
+
 void ContentLevel::setLoudestRms(std::vector<double>& samples, std::size_t windowFrames, double db)
 {
     const double now = loudestRms(samples, windowFrames);

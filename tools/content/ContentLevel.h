@@ -32,6 +32,9 @@ public:
     static void setPeak(std::vector<double>& samples, double db);
     static void setRms(std::vector<double>& samples, double db);
     static void setLoudestRms(std::vector<double>& samples, std::size_t windowFrames, double db);
+    // The sound brought to an RMS of `db` with its peaks rounded off softly under kCeiling,
+    // for music whose peaks stand well above its body.
+    static void setRmsUnderCeiling(std::vector<double>& samples, double db);
 
     // 16-bit samples of the sound; a sound whose peak is above kCeiling is first scaled down
     // to it as a whole, never clipped.

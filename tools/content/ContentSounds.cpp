@@ -20,20 +20,32 @@ namespace
 using Bank = ContentBank;
 using Signal = ContentSynth::Signal;
 
-// The levels of the mix, in dBFS of the files. The game plays the announcer, the crowd and
-// the music at the same category volume (the commentator a little louder, the effects louder
-// still), so the order of the mix is made here: the speech (levelled by ContentSpeech at the
-// ceiling) over the crowd's reactions, the reactions well over the crowd's bed, and the
-// music under the commentary of the walk-on.
-constexpr double kBedRms = -28.0;
+// The levels of the mix. The game plays a sound at its bank's layer volume times its category's
+// volume (announcer, crowd and music 0.5, commentator 0.6, effects 0.7), on a scale where a
+// channel volume v of 256 is full level and v gives 25 log10(v / 256) dB: a layer volume of
+// 1.0 at a category of 0.5 is -15 dB. The layer volumes set the mix's loudness (its peaks, the
+// speech's, come within 3 dB of full scale), the files' levels its order: the speech over the
+// crowd's reactions, the reactions over the crowd's bed, and the walk-on music over the crowd
+// of the walk-on (at least 6 dB) and under the speech.
+//
+// Layer volumes by bank: the speech at about -1.6 dB, the crowd's reactions at -12 dB (the
+// crowd's bed follows its own channel level, 96 of 256 at 0.5: -18 dB), the effects at -7 dB.
+constexpr double kAnnouncerVolume = 3.5; // 444 x 0.5 = 222 of 256
+constexpr double kReactionVolume = 1.3;  // 165 x 0.5 = 82 of 256
+constexpr double kEffectVolume = 1.5;    // 190 x 0.7 = 133 of 256
+// The bed's level in its file: about -43 dBFS in the mix.
+constexpr double kBedRms = -25.0;
+// How long the bed runs before it repeats: longer than a listener follows a murmur.
+constexpr double kBedSeconds = 40.0;
 // Loudest 50 ms of each reaction.
 constexpr double kCheerLoudest = -21.0;
 constexpr double kGroanLoudest = -23.0;
 constexpr double kGaspLoudest = -24.0;
-// The theme plays alone in the menus; the walk-on tracks play under the commentary (and at
-// the result screen at full volume).
-constexpr double kThemeRms = -18.0;
-constexpr double kWalkOnRms = -25.0;
+// The music player streams the music at 127 x 0.5 (-15 dB), the walk-on tracks at half that
+// (-23 dB): the files are as loud as their peaks allow, rounded off under the ceiling, so that
+// a walk-on track stands over the walk-on's crowd.
+constexpr double kThemeRms = -12.0;
+constexpr double kWalkOnRms = -9.0;
 // The effects' peaks: short sounds a little under the ceiling (a dart landing as a line of
 // commentary starts stays under the voice), the heartbeat and the footsteps well under them.
 constexpr double kEffectPeak = -4.0;
@@ -55,6 +67,12 @@ std::string atRms(Signal signal, double db)
     return ContentSynth::wav(signal);
 }
 
+std::string atRmsUnderCeiling(Signal signal, double db)
+{
+    ContentLevel::setRmsUnderCeiling(signal, db);
+    return ContentSynth::wav(signal);
+}
+
 std::string atLoudest(Signal signal, double db)
 {
     ContentLevel::setLoudestRms(signal, kLoudestFrames, db);
@@ -63,7 +81,7 @@ std::string atLoudest(Signal signal, double db)
 
 void writeOther(ContentOutput& out, ContentSynth& synth)
 {
-    Bank bank(out, "Other", "sfx");
+    Bank bank(out, "Other", "sfx", kEffectVolume);
     bank.add("menu_toggle", atPeak(synth.click(1800.0, 0.06), kEffectPeak));
     bank.add("menu_select", atPeak(synth.arpeggio({880.0, 1320.0}, 0.08), kEffectPeak));
     bank.add("menu_cancel", atPeak(synth.arpeggio({660.0, 440.0}, 0.08), kEffectPeak));
@@ -76,7 +94,7 @@ void writeOther(ContentOutput& out, ContentSynth& synth)
 
 void writeZezov(ContentOutput& out, ContentSynth& synth)
 {
-    Bank bank(out, "Zezov", "sfx");
+    Bank bank(out, "Zezov", "sfx", kEffectVolume);
     const double thuds[] = {120.0, 135.0, 110.0};
     for (int i = 0; i < 3; ++i)
         bank.add("dart_" + std::to_string(i + 1), atPeak(synth.thud(thuds[i], 0.25), kDartPeak));
@@ -87,8 +105,8 @@ void writeZezov(ContentOutput& out, ContentSynth& synth)
 
 void writeCrowd(ContentOutput& out, ContentSynth& synth)
 {
-    Bank bank(out, "Crowd", "crowd");
-    bank.add("crowd_1", atRms(synth.crowd(10.0, 0.0), kBedRms), true);
+    Bank bank(out, "Crowd", "crowd", kReactionVolume);
+    bank.add("crowd_1", atRms(synth.crowd(kBedSeconds, 0.0), kBedRms), true);
     bank.add("crowd_2", atRms(synth.crowd(10.0, 0.3), kBedRms), true);
     for (int i = 1; i <= 3; ++i)
         bank.add("goodshot01" + std::to_string(i),
@@ -105,7 +123,7 @@ void writeCrowd(ContentOutput& out, ContentSynth& synth)
 
 void writePartyGames(ContentOutput& out, ContentSynth& synth)
 {
-    Bank bank(out, "PartyGames", "sfx");
+    Bank bank(out, "PartyGames", "sfx", kEffectVolume);
     const auto add = [&](const char* name, const Signal& signal)
     { bank.add(name, atPeak(signal, kEffectPeak)); };
     add("party_dart_throw", synth.click(600.0, 0.15));
@@ -127,11 +145,11 @@ void writePartyGames(ContentOutput& out, ContentSynth& synth)
 void writeMusic(ContentOutput& out, ContentSynth& synth)
 {
     out.write("Resources/Sounds/music/FrontEnd.wav",
-              atRms(synth.musicLoop(0, 8, 112.0), kThemeRms));
+              atRmsUnderCeiling(synth.musicLoop(0, 8, 112.0), kThemeRms));
     const double tempos[] = {124.0, 132.0, 118.0, 128.0};
     for (int i = 1; i <= 4; ++i)
         out.write("Resources/Sounds/music/Intro_" + std::to_string(i) + ".wav",
-                  atRms(synth.musicLoop(i, 4, tempos[i - 1]), kWalkOnRms));
+                  atRmsUnderCeiling(synth.musicLoop(i, 4, tempos[i - 1]), kWalkOnRms));
 }
 
 const char* const kOrdinals[] = {"first",  "second",   "third",   "fourth",     "fifth",
@@ -155,7 +173,7 @@ bool writeAnnouncer(ContentOutput& out)
     ContentSpeech speech("en", 150);
     if (!speech.ready())
         return false;
-    Bank bank(out, "Announcer", "announcer");
+    Bank bank(out, "Announcer", "announcer", kAnnouncerVolume);
     char cue[16];
     for (int score = 0; score <= 180; ++score)
     {

@@ -160,15 +160,43 @@ ContentSynth::Signal ContentSynth::crowd(double seconds, double cheer)
         murmur += 0.05 * (noise() - murmur);
         band += 0.35 * (noise() - band);
     }
-    const double swells = std::max(1.0, std::round(seconds / 2.5)); // whole swells in a loop
+    // The murmur drifts without a beat: its level and the share of chatter in it follow sums
+    // of slow waves of unrelated periods (each a whole number of times in the loop, so the
+    // drift loops with it) at random phases, within about 1.5 dB either way.
+    struct Wave
+    {
+        double cycles, phase, weight;
+    };
+    const auto drift = [&](const std::vector<double>& cycles)
+    {
+        std::vector<Wave> waves;
+        for (double c : cycles)
+            waves.push_back({c, 0.5 * kTwoPi * (noise() + 1.0), 0.5 + 0.25 * (noise() + 1.0)});
+        return waves;
+    };
+    const double loops = std::max(1.0, std::round(seconds / 10.0));
+    const std::vector<Wave> level = drift({2.0 * loops, 3.0 * loops + 1.0, 5.0 * loops - 1.0,
+                                           7.0 * loops + 2.0, 11.0 * loops - 3.0});
+    const std::vector<Wave> chatter = drift({1.0 * loops + 1.0, 4.0 * loops - 1.0, 6.0 * loops + 1.0});
+    const auto valueOf = [&](const std::vector<Wave>& waves, double t)
+    {
+        double sum = 0.0, total = 0.0;
+        for (const Wave& w : waves)
+        {
+            sum += w.weight * std::sin(kTwoPi * w.cycles * t / seconds + w.phase);
+            total += w.weight;
+        }
+        return sum / total; // in [-1, 1]
+    };
     for (std::size_t i = 0; i < raw.size(); ++i)
     {
         const double t = timeOf(i);
         murmur += 0.05 * (noise() - murmur); // low voices
         band += 0.35 * (noise() - band);     // brighter chatter
-        const double swell = 0.7 + 0.3 * std::sin(kTwoPi * swells * t / seconds);
+        const double swell = 1.0 + 0.2 * valueOf(level, t);
+        const double bright = 0.5 + 0.2 * valueOf(chatter, t);
         const double roar = cheer * (0.5 - 0.5 * std::cos(kTwoPi * t / seconds));
-        raw[i] = swell * (2.2 * murmur + 0.5 * band) + roar * 0.9 * band;
+        raw[i] = swell * (2.2 * murmur + bright * band) + roar * 0.9 * band;
     }
     Signal out(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(length));
     for (std::size_t i = 0; i < overlap; ++i)

@@ -28,8 +28,9 @@ public:
     Signal ping(double frequency, double seconds);
     // A rising or falling run of tones (jingles of the party games).
     Signal arpeggio(const std::vector<double>& frequencies, double noteSeconds);
-    // The murmur of a hall full of people with slow swells; `cheer` adds a roar that rises
-    // and falls once. Its end runs on into its start, so that it loops without a seam.
+    // The murmur of a hall full of people, drifting slowly in level without a beat; `cheer`
+    // adds a roar that rises and falls once. Its end runs on into its start, so that it loops
+    // without a seam.
     Signal crowd(double seconds, double cheer);
     // The crowd's cheer and applause after a good shot: it swells in a fifth of a second and
     // dies away over the rest; `brightness` (0..1) lifts the voices.

@@ -45,6 +45,9 @@ constexpr float kDoorMiddleZ =
 // Where a walking player's spine passes on the way out of the door (the walk-on runs from
 // (280, 100, 340) to (110, 100, 290)), and how near it comes.
 constexpr Point kEntranceGate = {225.0f, 100.0f, 324.0f};
+// The door's fountains, either side of the walkway from the gate towards the stage.
+constexpr Point kPyroLeft = {179.0f, 2.0f, 269.0f};
+constexpr Point kPyroRight = {156.0f, 2.0f, 345.0f};
 constexpr float kGateDistance = 30.0f;
 
 // Sort orders: the stage's opaque shaders first, the glows added after them, the blended
@@ -471,13 +474,20 @@ std::string ContentVenueDressing::sparksScript() const
                                   {"domain ellipse", "xextent const 6", "yextent const 6",
                                    "emitrate const 6", "emitvelocity const 90",
                                    "coneangle const 50", "maxparticles 12", "particle 1 Spark"}};
-    // The pyrotechnics at the players' door: a fountain shooting up.
+    // The pyrotechnics at the players' door: a fountain shooting up some 180 units, of sparks
+    // large enough to be seen across the hall (nearly 3 units at their birth, shrinking as they fall).
+    tools::ParticleBlockText pyroSprite{"sprite", "PyroDot", {"map " + spark + ".tga"}};
+    append(pyroSprite.lines, tools::particleValueLines("scale", {"invsawtooth 0.012 0.03 0 1", "true", "", ""}));
+    append(pyroSprite.lines, tools::particleValueLines("alpha", {"invsawtooth 0.2 0.8 0 1", "true", "", ""}));
+    tools::ParticleBlockText pyroParticle{"particle", "PyroSpark", {"lifetime const 1.2", "damping 0.01", "attachment PyroDot"}};
+    append(pyroParticle.lines, tools::particleValueLines("gravity", {"const 400", "false", "", ""}));
     tools::ParticleBlockText fountain{"emitter",
                                       "Fountain",
                                       {"domain ellipse", "xextent const 4", "yextent const 4",
-                                       "emitrate const 45", "emitvelocity const 420",
-                                       "coneangle const 8", "maxparticles 60", "particle 1 Spark"}};
-    return tools::writeParticleScript({sprite, particle, lamp, fountain}, "// sparks of the stage\n");
+                                       "emitrate const 60", "emitvelocity const 380",
+                                       "coneangle const 10", "maxparticles 80", "particle 1 PyroSpark"}};
+    return tools::writeParticleScript({sprite, particle, pyroSprite, pyroParticle, lamp, fountain},
+                                      "// sparks of the stage\n");
 }
 
 std::string ContentVenueDressing::entranceScript() const
@@ -650,10 +660,11 @@ void ContentVenueDressing::addHallRecords(tools::LevelWriter& level, std::size_t
     tools::LevelRecord box = level.object("Trigger_AxisBox", "entrance_trigger", {kWallX - 20.0f, 100.0f, kDoorMiddleZ});
     xyz(box, "size", {40.0f, 200.0f, kDoorFarZ - kDoorNearZ});
     add(box.u32("kind", 0).u32("on", 1).u32("once", 0));
-    add(sparks(level, "pyro_left", {kWallX - 12.0f, 2.0f, kDoorNearZ - 14.0f}, {-1.5707964f, 0.0f, 0.0f},
-               sparksFile, "Fountain"));
-    add(sparks(level, "pyro_right", {kWallX - 12.0f, 2.0f, kDoorFarZ + 14.0f}, {-1.5707964f, 0.0f, 0.0f},
-               sparksFile, "Fountain"));
+    // The fountains shoot up (a quarter turn about x takes the emitter's +z to +y) either
+    // side of the walkway a few steps out from the door, where the stage camera of the
+    // walk-ons sees them rise behind the player passing the gate.
+    add(sparks(level, "pyro_left", kPyroLeft, {1.5707964f, 0.0f, 0.0f}, sparksFile, "Fountain"));
+    add(sparks(level, "pyro_right", kPyroRight, {1.5707964f, 0.0f, 0.0f}, sparksFile, "Fountain"));
     add(level.object("Portal", "tunnel_door", {kWallX, kDoorHeight * 0.5f, kDoorMiddleZ})
             .f32("halfHeight", kDoorHeight * 0.005f)
             .f32("halfWidth", (kDoorFarZ - kDoorNearZ) * 0.005f)
@@ -686,9 +697,11 @@ void ContentVenueDressing::addHallRecords(tools::LevelWriter& level, std::size_t
         fx.u32("minimumDistance", 100).u32("maximumDistance", 1200).u32("loopCount", 0);
         add(fx.f32("rampTime", 1.0f).u32("on", 1));
     }
+    // The hall's music follows the walk-on music on the one stream channel at about its level
+    // (0.7 of the music player's full volume; the walk-ons play at half of it).
     add(level.object("SoundTrack", kHallMusic)
             .text("stream", kStreamFile)
-            .f32("initialVolume", 0.25f)
+            .f32("initialVolume", 0.7f)
             .u32("loopCount", 0)
             .f32("rampTime", 2.0f)
             .u32("on", 0));

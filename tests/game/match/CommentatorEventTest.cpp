@@ -1,4 +1,5 @@
 #include "base/BcRandom.h"
+#include "game/match/Announcer.h"
 #include "game/match/Commentator.h"
 #include "game/match/CrowdAmbience.h"
 #include "game/match/Dart.h"
@@ -586,6 +587,50 @@ TEST_F(CommentatorEventTest, EarlyInTheMatchTheAveragesAreComparedWithTheLastRes
     c->onEvent();
     EXPECT_EQ(said(), "random_banter");
     EXPECT_NEAR(c->banterTimer, 40.0f - 0.1f, 1e-4);
+}
+
+// The caller's words come first: a line due while a call is pending or playing is held
+// (a second one is not queued behind it), said once the caller is silent, and dropped when
+// the caller ran past three seconds.
+TEST_F(CommentatorEventTest, ALineWaitsWhileTheCallerSpeaksAndIsDroppedWhenStale)
+{
+    Announcer caller;
+    m_match->announcer = &caller;
+    c->event = Commentator::kNoEvent;
+    const auto frame = [&]
+    {
+        stepClock(100.0);
+        caller.update();
+        c->onEvent();
+    };
+
+    caller.callScore(60); // heard 0.8 s from now
+    c->say("generic_positive", 0);
+    c->say("generic_negative", 0);
+    EXPECT_EQ(c->queue().isSpeaking(), 0);
+    EXPECT_EQ(std::string(c->heldSequence.c_str()), "generic_positive");
+    for (int f = 0; f < 7; ++f)
+        frame();
+    EXPECT_EQ(std::string(c->heldSequence.c_str()), "generic_positive");
+    // The call's delay runs out (its cue is missing, so it is over at once): the line follows.
+    for (int f = 0; f < 3 && !c->heldSequence.isEmpty(); ++f)
+        frame();
+    EXPECT_TRUE(c->heldSequence.isEmpty());
+    EXPECT_EQ(said(), "generic_positive");
+    drain();
+
+    // A caller that keeps speaking: the held line goes stale and is dropped.
+    caller.callScore(60);
+    c->say("generic_negative", 0);
+    for (int f = 0; f < 31; ++f)
+    {
+        caller.callScore(60);
+        frame();
+    }
+    EXPECT_TRUE(c->heldSequence.isEmpty());
+    EXPECT_EQ(c->queue().isSpeaking(), 0);
+    EXPECT_EQ(c->queue().cueCount(), 0);
+    m_match->announcer = nullptr;
 }
 
 } // namespace

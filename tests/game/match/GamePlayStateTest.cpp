@@ -725,9 +725,9 @@ TEST_F(MatchStagesTest, WalkOnsPlayAndResultFollowEachOtherWithCommentaryCrowdAn
     EXPECT_EQ(music->channel, -1);
 }
 
-// The crowd's bed plays for the whole match: when every channel is busy and another sound
-// takes the bed's channel (the bed being the oldest sound), the bed plays again.
-TEST_F(MatchStagesTest, TheCrowdBedPlaysOnAfterEveryChannelWasTaken)
+// The crowd's bed plays for the whole match: when every channel is busy, new sounds take the
+// channels of the oldest one-shots, never the bed's (the oldest sound, but a loop).
+TEST_F(MatchStagesTest, TheCrowdBedKeepsItsChannelWhenEveryChannelIsBusy)
 {
     // The crowd's bank: the bed looping for ever and the good-shot reactions, a second each.
     std::vector<tools::AudioSoundText> sounds;
@@ -777,13 +777,16 @@ TEST_F(MatchStagesTest, TheCrowdBedPlaysOnAfterEveryChannelWasTaken)
         step();
     ASSERT_GT(crowd->loops[0].level, 50.0f);
 
-    // One good-shot reaction for every effect channel: the last takes the bed's.
-    for (int i = 1; i < device->channelCount(); ++i)
-        crowd->reactGoodShot();
-    ASSERT_EQ(bedChannel(), -1);
-    step();
+    // One good-shot reaction for every effect channel, and as many again: with every channel
+    // busy the oldest reaction gives way, never the bed, which plays on without a break.
     const int channel = bedChannel();
-    ASSERT_GT(channel, 0) << "the bed plays again";
+    for (int i = 1; i < 2 * device->channelCount(); ++i)
+    {
+        crowd->reactGoodShot();
+        ASSERT_EQ(bedChannel(), channel) << i;
+    }
+    step();
+    ASSERT_EQ(bedChannel(), channel) << "the bed plays on";
     // At the level it had reached.
     const auto levelVolume = [&]
     {

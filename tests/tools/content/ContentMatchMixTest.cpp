@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,17 @@ namespace
 
 namespace fs = std::filesystem;
 
-// A quick match of one human (a mouse stroke every two seconds throws or skips) against the
-// computer, captured on the virtual clock.
-constexpr const char* kMatch = "301,1,1,0,6";
+// A quick match of one human (a mouse stroke every two seconds, from the end of the walk-ons,
+// throws or skips) against the computer, captured on the virtual clock.
+constexpr const char* kMatch = "501,1,1,0,6";
+constexpr int kFirstStroke = 900;
 constexpr int kFramesPerStroke = 120;
-constexpr int kFrameLimit = 20000;
+constexpr int kFrameLimit = 24000;
 
 std::string strokes()
 {
     std::string script;
-    for (int frame = 60; frame < kFrameLimit; frame += kFramesPerStroke)
+    for (int frame = kFirstStroke; frame < kFrameLimit; frame += kFramesPerStroke)
     {
         script += std::to_string(frame) + " mousedown left\n";
         for (int push = 1; push <= 3; ++push)
@@ -68,29 +70,33 @@ void silenceWaves(const std::string& folder)
 struct Capture
 {
     TempDirectory data, lock, documents;
+    std::unique_ptr<GameProgram> program;
     std::string output;
     Pcm mix;
 };
 
-// Plays the match on a copy of the content; `withoutSpeech` silences the announcer's and the
-// commentator's recordings first.
-void play(Capture& run, bool withoutSpeech)
+// Starts the match on a copy of the content whose recordings in `silenced` (folders under
+// "Resources/Sounds/") are silence.
+void start(Capture& run, const std::vector<const char*>& silenced)
 {
     fs::copy(GeneratedContent::instance().path(), run.data.path(), fs::copy_options::recursive);
-    if (withoutSpeech)
-        for (const char* voice : {"Announcer", "Commentary"})
-            silenceWaves(run.data.path() + "/Resources/Sounds/" + voice);
+    for (const char* folder : silenced)
+        silenceWaves(run.data.path() + "/Resources/Sounds/" + folder);
     const std::string script = run.data.write("strokes.txt", strokes());
-    const std::string wav = run.documents.path() + "/mix.wav";
-    GameProgram program(run.data.path(), run.lock.path(),
-                        {"ZEZOV_VIRTUAL_CLOCK=1", std::string("ZEZOV_QUICK_MATCH=") + kMatch,
-                         "ZEZOV_WINDOW_SCRIPT_FILE=" + script, "ZEZOV_AUDIO=capture",
-                         "ZEZOV_AUDIO_CAPTURE_FILE=" + wav,
-                         "ZEZOV_DOCUMENTS_DIR=" + run.documents.path()});
-    ASSERT_TRUE(program.started());
-    ASSERT_EQ(program.wait(), 0) << program.output();
-    run.output = program.output();
-    run.mix = readPcm16(wav);
+    run.program = std::make_unique<GameProgram>(
+        run.data.path(), run.lock.path(),
+        std::vector<std::string>{"ZEZOV_VIRTUAL_CLOCK=1", std::string("ZEZOV_QUICK_MATCH=") + kMatch,
+                                 "ZEZOV_WINDOW_SCRIPT_FILE=" + script, "ZEZOV_AUDIO=capture",
+                                 "ZEZOV_AUDIO_CAPTURE_FILE=" + run.documents.path() + "/mix.wav",
+                                 "ZEZOV_DOCUMENTS_DIR=" + run.documents.path()});
+}
+
+void finish(Capture& run)
+{
+    ASSERT_TRUE(run.program->started());
+    ASSERT_EQ(run.program->wait(), 0) << run.program->output();
+    run.output = run.program->output();
+    run.mix = readPcm16(run.documents.path() + "/mix.wav");
     ASSERT_GT(run.mix.rate, 0u);
 }
 
@@ -99,57 +105,143 @@ double db(float amplitude)
     return 20.0 * std::log10(std::max(amplitude, 1e-3f) / 32768.0);
 }
 
-// A quick match captured twice, as it is and with the voices silenced: the difference of the
-// two is the speech, the second capture everything else that played. The game runs the same
-// on the virtual clock whatever its recordings hold, so both captures are in step. Two whole
-// matches of the software renderer: "LongRun", run in the optimised build. The measured
-// levels are printed.
-TEST(ContentMatchMix, LongRunTheVoicesStandAboveTheCrowdWhichRisesAndFallsWithoutDipsOrClicks)
+std::vector<float> difference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    std::vector<float> out(std::min(a.size(), b.size()));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = a[i] - b[i];
+    return out;
+}
+
+double seconds(size_t frame, uint32_t rate)
+{
+    return static_cast<double>(frame) / rate;
+}
+
+// 20 ms windows in which both voices are heard (above `floorDb`) inside `call`.
+int sharedWindows(const std::vector<float>& caller, const std::vector<float>& commentary,
+                  const Stretch& call, uint32_t rate, double floorDb)
+{
+    const size_t window = rate / 50;
+    int shared = 0;
+    for (size_t at = call.from; at + window <= call.to; at += window)
+        shared += levelDb(caller, at, at + window) > floorDb &&
+                  levelDb(commentary, at, at + window) > floorDb;
+    return shared;
+}
+
+// A whole 501 match with its walk-ons, captured four times on the virtual clock: as it is,
+// without the caller's recordings, without any speech, and without the music (each run's
+// silenced recordings keep their lengths, so the game runs the same in all four and the
+// captures are in step). Their differences are each voice apart: the caller, the
+// commentary, the music, and the crowd with the darts. Four whole matches of the software
+// renderer: "LongRun", run in the optimised build. The measured figures are printed.
+TEST(ContentMatchMix, LongRunEachVoiceHoldsItsPlaceThroughAWholeMatchWithItsWalkOns)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
-    Capture heard, quiet;
-    play(heard, false);
-    play(quiet, true);
+    Capture heard, noCaller, noSpeech, noMusic;
+    start(heard, {});
+    start(noCaller, {"Announcer"});
+    start(noSpeech, {"Announcer", "Commentary"});
+    start(noMusic, {"music"});
+    for (Capture* run : {&heard, &noCaller, &noSpeech, &noMusic})
+        finish(*run);
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(linesWith(heard.output, "Dart: "), linesWith(quiet.output, "Dart: "));
-    const uint32_t rate = quiet.mix.rate;
-    const std::vector<float>& rest = quiet.mix.samples;
-    ASSERT_EQ(heard.mix.samples.size(), rest.size());
-    ASSERT_GT(rest.size(), 60u * rate);
-    std::vector<float> speech(rest.size());
-    for (size_t i = 0; i < rest.size(); ++i)
-        speech[i] = heard.mix.samples[i] - rest[i];
+    for (const Capture* run : {&noCaller, &noSpeech, &noMusic})
+        EXPECT_EQ(linesWith(heard.output, "Dart: "), linesWith(run->output, "Dart: "));
+    const uint32_t rate = heard.mix.rate;
+    const std::vector<float>& mix = heard.mix.samples;
+    for (const Capture* run : {&noCaller, &noSpeech, &noMusic})
+        ASSERT_EQ(run->mix.samples.size(), mix.size());
+    ASSERT_GT(mix.size(), 120u * rate);
+    const std::vector<float>& rest = noSpeech.mix.samples;
+    const std::vector<float> caller = difference(mix, noCaller.mix.samples);
+    const std::vector<float> commentary = difference(noCaller.mix.samples, rest);
+    const std::vector<float> speech = difference(mix, rest);
+    const std::vector<float> music = difference(mix, noMusic.mix.samples);
+    const std::vector<float> crowd = difference(rest, music); // with the darts
+    std::printf("match of %.1f s; levels over it: mix %.1f dBFS, caller %.1f, commentary %.1f, "
+                "music %.1f, crowd %.1f\n",
+                seconds(mix.size(), rate), levelDb(mix, 0, mix.size()),
+                levelDb(caller, 0, mix.size()), levelDb(commentary, 0, mix.size()),
+                levelDb(music, 0, mix.size()), levelDb(crowd, 0, mix.size()));
 
-    // Nothing clips: both mixes peak at -1 dBFS at most.
-    const float ceiling = 32768.0f * 0.8913f;
-    std::printf("peak of the mix: %.1f dBFS, without the voices %.1f dBFS\n",
-                db(peakOf(heard.mix.samples)), db(peakOf(rest)));
-    EXPECT_LE(peakOf(heard.mix.samples), ceiling);
-    EXPECT_LE(peakOf(rest), ceiling);
+    // The mix is loud without clipping: its peaks come within -3 to -1 dBFS.
+    std::printf("peak of the mix: %.1f dBFS, without the voices %.1f dBFS\n", db(peakOf(mix)),
+                db(peakOf(rest)));
+    EXPECT_LE(peakOf(mix), 32768.0f * 0.8913f);
+    EXPECT_GE(peakOf(mix), 32768.0f * 0.7079f);
+    EXPECT_LE(peakOf(rest), 32768.0f * 0.8913f);
 
-    // Every call and every line of commentary stands at least 6 dB above everything else
-    // that plays meanwhile.
-    const std::vector<Stretch> voices = heardStretches(speech, rate, -65.0);
-    EXPECT_GE(voices.size(), 10u) << "the calls of a whole match";
+    // The caller and the commentary never speak at once: no call shares more than 40 ms
+    // (two windows) with a line of commentary.
+    const std::vector<Stretch> calls = heardStretches(caller, rate, -65.0);
+    const std::vector<Stretch> lines = heardStretches(commentary, rate, -65.0);
+    EXPECT_GE(calls.size(), 12u) << "the calls of a whole 501";
+    EXPECT_GE(lines.size(), 5u) << "the commentary of a whole 501";
+    int overlapping = 0, sharedTotal = 0, callWindows = 0;
+    for (const Stretch& call : calls)
+    {
+        const int shared = sharedWindows(caller, commentary, call, rate, -60.0);
+        sharedTotal += shared;
+        callWindows += static_cast<int>((call.to - call.from) / (rate / 50));
+        if (shared > 2)
+        {
+            ++overlapping;
+            ADD_FAILURE() << "the call at " << seconds(call.from, rate) << " s shares "
+                          << shared * 20 << " ms with the commentary";
+        }
+    }
+    std::printf("calls %zu, lines of commentary %zu; calls overlapping a line %d, %.1f%% of the "
+                "calls' time\n",
+                calls.size(), lines.size(), overlapping,
+                100.0 * sharedTotal / std::max(1, callWindows));
+
+    // Every call and every line stands at least 6 dB above everything else that plays
+    // meanwhile.
     double lowest = 1e9;
-    for (const Stretch& voice : voices)
+    for (const Stretch& voice : heardStretches(speech, rate, -65.0))
     {
         const double over = levelDb(speech, voice) - levelDb(rest, voice);
         lowest = std::min(lowest, over);
-        std::printf("%6.2f-%6.2f s: voice %5.1f dBFS, the rest %5.1f dBFS, %+5.1f dB\n",
-                    static_cast<double>(voice.from) / rate, static_cast<double>(voice.to) / rate,
-                    levelDb(speech, voice), levelDb(rest, voice), over);
-        EXPECT_GE(over, 6.0) << "voice at " << static_cast<double>(voice.from) / rate << " s";
+        EXPECT_GE(over, 6.0) << "voice at " << seconds(voice.from, rate) << " s";
     }
     std::printf("the voices stand at least %.1f dB above the rest\n", lowest);
+
+    // The walk-on music carries the walk-ons: through the music that opens the match (the
+    // walk-on tracks, then the hall's music up to the first visits), in the quarters where no
+    // one speaks, the music is at least 6 dB over the crowd.
+    const size_t quarter = rate / 4;
+    // Where that music ends: the first 3 s without it once it has begun.
+    size_t walkOnEnd = 0;
+    for (size_t at = 0; at + quarter <= music.size(); at += quarter)
+        if (levelDb(music, at, at + quarter) > -70.0)
+            walkOnEnd = at + quarter;
+        else if (walkOnEnd > 0 && at >= walkOnEnd + 3 * rate)
+            break;
+    ASSERT_GT(walkOnEnd, 8u * rate) << "the walk-on music";
+    double musicSum = 0.0, crowdSum = 0.0;
+    int quiet = 0;
+    for (size_t at = 0; at + quarter <= walkOnEnd; at += quarter)
+        if (levelDb(speech, at, at + quarter) < -65.0 && levelDb(music, at, at + quarter) > -70.0)
+        {
+            musicSum += meanSquare(music, at, at + quarter);
+            crowdSum += meanSquare(crowd, at, at + quarter);
+            ++quiet;
+        }
+    ASSERT_GT(quiet, 8);
+    const double musicDb = toDbfs(musicSum / quiet), crowdDb = toDbfs(crowdSum / quiet);
+    std::printf("the walk-ons' first %.1f s: music %.1f dBFS, crowd %.1f dBFS where no one "
+                "speaks (%d quarters)\n",
+                seconds(walkOnEnd, rate), musicDb, crowdDb, quiet);
+    EXPECT_GE(musicDb, crowdDb + 6.0);
 
     // The crowd rises with the play and falls back to its murmur between: past the walk-on
     // and before the result, in every 10 s there is at least a second (four quarters) within
     // 3 dB of the quietest level (the murmur), and the loudest quarter is 6 dB above it.
-    const size_t quarter = rate / 4;
     const std::vector<double> levels =
-        levelsOver(rest, 10 * static_cast<size_t>(rate), rest.size() - 10 * rate, quarter);
+        levelsOver(crowd, walkOnEnd, crowd.size() - 10 * rate, quarter);
     const double murmur = percentile(levels, 0.1);
     std::printf("the crowd's murmur %.1f dBFS, median %.1f, loudest %.1f\n", murmur,
                 percentile(levels, 0.5), percentile(levels, 1.0));
@@ -159,42 +251,71 @@ TEST(ContentMatchMix, LongRunTheVoicesStandAboveTheCrowdWhichRisesAndFallsWithou
         int calm = 0;
         for (size_t i = first; i < first + 40; ++i)
             calm += levels[i] <= murmur + 3.0;
-        EXPECT_GE(calm, 4) << "no lull in the 10 s from " << 10.0 + static_cast<double>(first) / 4
-                           << " s";
+        EXPECT_GE(calm, 4) << "no lull in the 10 s from "
+                           << seconds(walkOnEnd, rate) + static_cast<double>(first) / 4 << " s";
     }
 
-    // The murmur loops every 10 s without a dip: its phase is found by its shape, and at
-    // each loop point where it plays alone (its shape across the seam matches the mix) no
-    // 10 ms within 20 ms of the seam is more than 6 dB under the 400 ms around it.
+    // The murmur has no beat and no short repeat: its level, second by second through the
+    // bed, swings by no more than 3 dB, and the bed runs 30 s or more before it repeats.
     const std::vector<float> bed = resampled(
         readPcm16(GeneratedContent::instance().path() + "/Resources/Sounds/Crowd/crowd_1.wav"),
         rate);
-    const size_t period = 10 * static_cast<size_t>(rate);
-    ASSERT_GT(bed.size(), period - 4);
+    const std::vector<double> bedLevels = levelsOver(bed, 0, bed.size(), rate);
+    const double swing = percentile(bedLevels, 1.0) - percentile(bedLevels, 0.0);
+    std::printf("the bed: %.1f s, its level second by second swings by %.1f dB\n",
+                seconds(bed.size(), rate), swing);
+    EXPECT_LE(swing, 3.0);
+    const size_t period = bed.size();
+    EXPECT_GE(period, 30u * rate);
+
+    // The bed is in the mix at that period: its phase is found by its shape, and at each loop
+    // point where it plays alone (its shape across the seam matches the crowd) no 10 ms within
+    // 20 ms of the seam is more than 6 dB under the 400 ms around it.
     const std::vector<float> probe(bed.begin() + 2 * rate, bed.begin() + 2 * rate + rate / 4);
-    const Match phase = bestMatch(rest, probe, 2 * rate, 5 * rate);
+    const Match phase = bestMatch(crowd, probe, 2 * rate, 2 * rate + period);
     ASSERT_GT(phase.score, 0.1) << "the murmur is not in the mix";
     const size_t side = rate / 5, tenMs = rate / 100;
     std::vector<float> seam(bed.end() - static_cast<long>(side), bed.end());
     seam.insert(seam.end(), bed.begin(), bed.begin() + static_cast<long>(side));
     int alone = 0;
     double deepest = 0.0;
-    for (size_t at = phase.offset - 2 * rate + period; at + rate < rest.size(); at += period)
+    for (size_t at = phase.offset - 2 * rate + period; at + rate < crowd.size(); at += period)
     {
-        if (bestMatch(rest, seam, at - side - 4, at - side + 5).score < 0.9)
+        if (bestMatch(crowd, seam, at - side - 4, at - side + 5).score < 0.9)
             continue; // something else plays there
         ++alone;
-        const double around = levelDb(rest, at - side, at + side);
+        const double around = levelDb(crowd, at - side, at + side);
         for (size_t from = at - 2 * tenMs; from <= at + tenMs; from += tenMs / 4)
-            deepest = std::min(deepest, levelDb(rest, from, from + tenMs) - around);
+            deepest = std::min(deepest, levelDb(crowd, from, from + tenMs) - around);
     }
     std::printf("loop points with the murmur alone: %d, its deepest dip there %.1f dB\n", alone,
                 deepest);
-    EXPECT_GE(alone, 3);
+    EXPECT_GE(alone, 1);
     EXPECT_GT(deepest, -6.0);
 
+    // No hole in the crowd: from the walk-ons to the end, no 5 ms is more than 12 dB under both
+    // the 50 ms before it and the 50 ms after it (the bed runs on under everything, also when
+    // every channel is busy).
+    const size_t fiveMs = rate / 200, fiftyMs = rate / 20;
+    double deepestHole = 0.0;
+    size_t holeAt = 0;
+    for (size_t at = fiftyMs; at + fiveMs + fiftyMs <= crowd.size(); at += fiveMs)
+    {
+        const double block = levelDb(crowd, at, at + fiveMs);
+        const double sides = std::min(levelDb(crowd, at - fiftyMs, at),
+                                      levelDb(crowd, at + fiveMs, at + fiveMs + fiftyMs));
+        if (block - sides < deepestHole)
+        {
+            deepestHole = block - sides;
+            holeAt = at;
+        }
+    }
+    std::printf("the crowd's deepest 5 ms under its sides: %.1f dB at %.2f s\n", deepestHole,
+                seconds(holeAt, rate));
+    EXPECT_GT(deepestHole, -12.0);
+
     // No clicks: the largest change from one sample to the next, anywhere in the mix without
-    // the voices (darts, the crowd, the music).
+    // the voices (darts, the crowd, the music), is small beside full scale.
     const float jump = largestJump(rest, 0, rest.size());
     std::printf("largest jump between two samples without the voices: %.0f\n", jump);
     EXPECT_LE(jump, 4000.0f);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -43,7 +44,8 @@ TEST(ContentSoundLevels, NoGeneratedSoundPeaksAboveMinusOneDbfs)
 // murmur does not dip there (no 10 ms within 20 ms of the seam falls more than 6 dB under the
 // 400 ms around it; the music's beats rise and fall by design). The music moves from note to
 // note and chord to chord without a jump: its largest step between two samples stays small
-// next to full scale's 32768.
+// next to its level. The murmur runs 30 s or more before it repeats, and its level, second
+// by second, swings by no more than 3 dB: no beat a listener hears.
 TEST(ContentSoundLevels, LoopsRunOnWithoutADipAndTheMusicWithoutClicks)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
@@ -69,8 +71,17 @@ TEST(ContentSoundLevels, LoopsRunOnWithoutADipAndTheMusicWithoutClicks)
         EXPECT_LE(largestJump(seam, side - 1, side + 1), inside);
         if (loop.music)
         {
-            EXPECT_LE(inside, 4000.0f);
+            // A click is a step large beside the sound's own level: the music's steps stay
+            // under twice its RMS (a walk-on track at -25 dBFS once stepped by at most 1400).
+            const double rms = 32768.0 * std::pow(10.0, levelDb(sound.samples, 0, sound.samples.size()) / 20.0);
+            EXPECT_LE(inside, 2.0 * rms);
             continue;
+        }
+        if (std::string(loop.file) == "Crowd/crowd_1.wav")
+        {
+            EXPECT_GE(sound.samples.size(), 30u * sound.rate);
+            const std::vector<double> seconds = levelsOver(sound.samples, 0, sound.samples.size(), sound.rate);
+            EXPECT_LE(percentile(seconds, 1.0) - percentile(seconds, 0.0), 3.0);
         }
         const double around = levelDb(seam, 0, seam.size());
         for (size_t from = side - 2 * tenMs; from <= side + tenMs; from += tenMs / 4)

@@ -11,6 +11,10 @@
 #include "objects/PickupContainer.h"
 #include "objects/SoundFX.h"
 #include "objects/SoundTrack.h"
+#include "models/GsParticle.h"
+#include "models/GsParticleEmitterInstance.h"
+#include "render/RcDevice.h"
+#include "sys/gpu/HeadlessPresenter.h"
 #include "scene/GsVisManager.h"
 #include "sound/SndDevice.h"
 #include "tests/support/ScopedEnvironment.h"
@@ -25,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -80,6 +87,10 @@ struct Watched
     std::set<std::string> seenTypes;
     float jibNearStart = 1e9f, jibNearEnd = 1e9f, cameraFromJib = 0.0f;
     bool walkerMoved = false, walkerActive = false, pyroOn = false;
+    // The pyrotechnics as drawn: the most of their sparks seen in one frame of the main view
+    // (live particles whose place on the screen shows a spark), and the frames with three or
+    // more seen.
+    int pyroSparksSeen = 0, pyroFramesSeen = 0;
     int musicFrames = 0;
     // The hall's sound objects that were on with the listener in their range on some frame
     // (the device keeps no 3-D voices, so that is as far as they go).
@@ -101,6 +112,74 @@ const std::pair<const char*, BcClassId> kTypes[] = {
     {"ParticleEmitter", ParticleEmitter::staticClassId()},
     {"AnimatingModel", AnimatingModel::staticClassId()},
     {"PickupContainer", PickupContainer::staticClassId()}};
+
+// Whether the presented frame shows a spark at (x, y): a warm bright dot in its 3 x 3
+// pixels, brighter than the ring of pixels 4 to 6 away around it.
+bool sparkAt(const sys::HeadlessPresenter& shown, int x, int y)
+{
+    const auto luma = [](uint32_t c)
+    { return static_cast<int>(((c >> 16) & 0xFF) * 3 + ((c >> 8) & 0xFF) * 4 + (c & 0xFF)) / 8; };
+    const int width = static_cast<int>(shown.width()), height = static_cast<int>(shown.height());
+    if (x < 6 || y < 6 || x >= width - 6 || y >= height - 6)
+        return false;
+    int brightest = -1;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+        {
+            const uint32_t c = shown.pixel(static_cast<uint32_t>(x + dx), static_cast<uint32_t>(y + dy));
+            const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF),
+                      b = static_cast<int>(c & 0xFF);
+            if (r >= 170 && g >= 130 && r >= b + 30)
+                brightest = std::max(brightest, luma(c));
+        }
+    if (brightest < 0)
+        return false;
+    int ring = 0, count = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx)
+            if (std::max(std::abs(dx), std::abs(dy)) >= 4)
+            {
+                ring += luma(shown.pixel(static_cast<uint32_t>(x + dx), static_cast<uint32_t>(y + dy)));
+                ++count;
+            }
+    return brightest >= ring / count + 40;
+}
+
+// The sparks of the door's fountains that the main view's last frame shows: each live
+// particle is taken through the view's camera onto the screen (the walk-ons' view fills it)
+// and counted when a spark is drawn there.
+int pyroSparksShown()
+{
+    const RcDevice* device = RcDevice::instance();
+    const sys::HeadlessPresenter* shown = device ? device->headlessPresenter() : nullptr;
+    const GsVisManager* vis = GsVisManager::instance();
+    if (!shown || shown->frame().empty() || !vis->camera)
+        return 0;
+    const BcMatrix4& m = vis->viewProjection;
+    int seen = 0;
+    for (const char* pyro : {"pyro_left", "pyro_right"})
+    {
+        ParticleEmitter* emitter = find<ParticleEmitter>(pyro);
+        GsParticleEmitterInstance* instance = emitter ? emitter->instance() : nullptr;
+        if (!instance || emitter->getProperty(GsObjectRegistry::instance()->propertyName("on"),
+                                               BcString()).number() == 0.0f)
+            continue;
+        for (uint32_t i = 0; i < instance->liveCount(); ++i)
+        {
+            const BcVector3 p = instance->live(i)->worldPosition();
+            const float c[4] = {p.x * m[0].x + p.y * m[1].x + p.z * m[2].x + m[3].x,
+                                p.x * m[0].y + p.y * m[1].y + p.z * m[2].y + m[3].y,
+                                p.x * m[0].z + p.y * m[1].z + p.z * m[2].z + m[3].z,
+                                p.x * m[0].w + p.y * m[1].w + p.z * m[2].w + m[3].w};
+            if (!(c[3] > 0.0f) || std::fabs(c[0]) > c[3] || std::fabs(c[1]) > c[3])
+                continue;
+            const int x = static_cast<int>((c[0] / c[3] + 1.0f) * 0.5f * static_cast<float>(shown->width()));
+            const int y = static_cast<int>((1.0f - c[1] / c[3]) * 0.5f * static_cast<float>(shown->height()));
+            seen += sparkAt(*shown, x, y);
+        }
+    }
+    return seen;
+}
 
 void watchFrame(Watched& w)
 {
@@ -143,6 +222,9 @@ void watchFrame(Watched& w)
             w.pyroOn |=
                 emitter->getProperty(GsObjectRegistry::instance()->propertyName("on"), BcString())
                     .number() != 0.0f;
+    const int sparks = pyroSparksShown();
+    w.pyroSparksSeen = std::max(w.pyroSparksSeen, sparks);
+    w.pyroFramesSeen += sparks >= 3;
     BcVector3 listener;
     SndDevice::instance()->listenerTransform().translation(listener);
     for (const char* sound : {"stand_left_crowd", "stand_right_crowd", "public_address"})
@@ -222,6 +304,10 @@ void expectDressingShown(const Watched& w)
     EXPECT_TRUE(w.walkerMoved);
     EXPECT_TRUE(w.walkerActive);
     EXPECT_TRUE(w.pyroOn);
+    std::printf("the door's fountains: at most %d sparks seen in a frame, %d frames with three "
+                "or more\n",
+                w.pyroSparksSeen, w.pyroFramesSeen);
+    EXPECT_GE(w.pyroFramesSeen, 20) << "the pyrotechnics as the players walk out";
     for (const char* sound : {"stand_left_crowd", "stand_right_crowd", "public_address"})
         EXPECT_TRUE(w.soundsInRange.count(sound)) << sound;
     EXPECT_GT(w.musicFrames, 300) << "the hall's music";
