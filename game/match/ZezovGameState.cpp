@@ -4,6 +4,7 @@
 #include "base/BcResourceManager.h"
 #include "base/BcTimer.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/AimOverlay.h"
 #include "game/match/Announcer.h"
 #include "game/match/Commentator.h"
 #include "game/match/CrowdAmbience.h"
@@ -11,6 +12,7 @@
 #include "game/match/GameIntroState.h"
 #include "game/match/GameOverState.h"
 #include "game/match/GamePlayState.h"
+#include "game/match/HumanThrower.h"
 #include "game/match/MatchCamera.h"
 #include "game/match/MatchCameraSet.h"
 #include "game/match/MusicPlayer.h"
@@ -155,6 +157,11 @@ void ZezovGameState::render()
     GsLevel* level = GsLevel::current();
     if (paused)
     {
+        // Behind the pause panels only the venue: the players' crosshair, drawn when the
+        // level draws its objects, stays hidden until the thrower draws again.
+        for (ZezovPlayer* p : players)
+            if (p && p->thrower && p->thrower->crosshair)
+                p->thrower->crosshair->visible = 0;
         if (level)
             level->render();
         return;

@@ -146,8 +146,11 @@ std::vector<ContentMatchMovies::Movie> ContentMatchMovies::movies()
          panel("hud_score_2", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
         {"setlegs_red_3",
          panel("hud_score_3", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
+        // The checkout panel ends 12 pixels short of the turn square (x 324 to 332) and holds
+        // the suggestions centred at x 246, the longest ("T20 T20 BULL") 2 pixels clear of
+        // its frame.
         {"checkout", panel("hud_checkout", "Textures/HUD/panel_dark.tga",
-                           {175.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
+                           {175.0f, 381.0f, 312.0f, 462.0f}, "checkout", "checkout_loop")},
         {"stats_slide_3", panel("hud_statistics", "Textures/HUD/panel_dark.tga",
                                 {100.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
         {"arrow", arrow()},
