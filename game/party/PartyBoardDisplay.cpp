@@ -331,8 +331,9 @@ void PartyBoardDisplay::blinkCurrentIndicator()
 {
     if (!m_partyGame)
         return;
-    const bool blinking =
-        m_currentRow >= 0 && m_currentRow < kRows && (m_rowStatus[m_currentRow] & kCurrent);
+    // No badge blinks while the game is paused: the pause's panels stand over the corners.
+    const bool blinking = !m_partyGame->paused() && m_currentRow >= 0 && m_currentRow < kRows &&
+                          (m_rowStatus[m_currentRow] & kCurrent);
     int32_t current = -1;
     if (blinking)
         current =

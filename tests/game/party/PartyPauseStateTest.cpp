@@ -62,6 +62,7 @@ TEST_F(PartyPauseStateTest, GameTimeStandsStillWhileThePauseMenusAndBackgroundPl
     GsFlashMovie& background = *pause()->background();
     GsFlashMovie& panel = *pause()->menuPanel();
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 0.0f);
+    EXPECT_EQ(game().paused(), 1) << "the side panel's turn badge rests";
     EXPECT_EQ(background.playing, 1);
     EXPECT_EQ(pause()->menuPanel(), top->flashMenus[ZezovTopState::kMenu3].get());
     EXPECT_EQ(pause()->rulesPanel(), top->flashMenus[ZezovTopState::kMenu1].get());
@@ -86,6 +87,7 @@ TEST_F(PartyPauseStateTest, GameTimeStandsStillWhileThePauseMenusAndBackgroundPl
     choose(0);
     ASSERT_TRUE(stepUntil([&] { return pause() == nullptr; }));
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
+    EXPECT_EQ(game().paused(), 0);
     EXPECT_EQ(pause(), nullptr);
     EXPECT_EQ(background.playing, 0);
     EXPECT_EQ(panel.clockMode, 0) << "the menu runs on game time again";
