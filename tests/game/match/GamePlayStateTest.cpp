@@ -10,6 +10,8 @@
 #include "game/match/GameOverState.h"
 #include "game/match/GamePlayState.h"
 #include "game/match/HumanThrower.h"
+#include "game/match/MatchCamera.h"
+#include "game/match/MatchCameraSet.h"
 #include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
 #include "platform/BcInputEvent.h"
