@@ -90,6 +90,9 @@ public:
     int32_t currentRow() const { return m_currentRow; }
     // Every row's status and fields to 0 (a replayed game).
     void clearRows();
+    // Starts the current row's turn badge (its indicator item) blinking and stops the others;
+    // stops them all while the party game is paused. Part of every draw.
+    void blinkCurrentIndicator();
 
     int32_t mode() const { return m_mode; }
     // Row `row`'s digit variant for digit place `place` (0..2): which of the art's four
@@ -145,7 +148,6 @@ private:
     };
 
     void request(int32_t picture, const char* name);
-    void blinkCurrentIndicator();
     void drawDartBacks();
     void drawRow(int32_t row);
     void drawName(int32_t row);

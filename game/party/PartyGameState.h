@@ -122,10 +122,6 @@ public:
     // The player quit from the pause: the party game ends without asking for another game.
     void setQuit() { m_quit = 1; }
     int32_t quit() const { return m_quit; }
-    // 1 while the pause is open over the game: the side panel's blinking turn badge rests then
-    // (it would stand out around the pause's title bar).
-    void setPaused(int32_t paused) { m_paused = paused; }
-    int32_t paused() const { return m_paused; }
 
     // ---- Loading and drawing.
     // The folder of a mode's pictures ("Resources/PartyGames/Common/" ...); empty outside 0..14.
@@ -181,7 +177,6 @@ private:
     int32_t m_playersIn = kMaxPlayers;
     int32_t m_winner = -1;
     int32_t m_quit = 0;
-    int32_t m_paused = 0;
     std::array<std::unique_ptr<GsFlashMovie>, kHudItemCount> m_hud;
     std::array<int32_t, kPopupQueueSize> m_popupQueue;
 

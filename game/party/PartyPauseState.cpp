@@ -47,8 +47,6 @@ void PartyPauseState::onFirstUpdate()
     if (BcState* playState = parent())
         m_partyGame = dynamic_cast<PartyGameState*>(playState->parent());
     BcFrameClock::instance()->setTimeScale(0.0f);
-    if (m_partyGame)
-        m_partyGame->setPaused(1);
     ZezovTopState* top = ZezovTopState::game();
     if (top)
     {
@@ -123,8 +121,6 @@ int32_t PartyPauseState::leaveStep()
     }
     BcFrameClock::instance()->setTimeScale(1.0f);
     setPanelsRealTime(false);
-    if (m_partyGame)
-        m_partyGame->setPaused(0);
     return 1;
 }
 

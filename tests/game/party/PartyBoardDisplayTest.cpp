@@ -327,14 +327,12 @@ TEST_F(PartyIndicatorTest, OnlyTheCurrentRowsIndicatorBlinks)
         int32_t current;
         uint32_t status;
         int32_t blinking; // indicator index, -1 none
-        int32_t paused = 0;
     };
     const Row rows[] = {
         {"row 3's turn", PartyPlayer::kKnockout, 2, 0x80, 2},
         {"row 1's turn", PartyPlayer::kStandard501, 0, 0x81, 0},
         {"black and white's second row uses the last", PartyPlayer::kBlackAndWhite, 1, 0x80, 3},
         {"a current row not marked current blinks nothing", PartyPlayer::kClock, 1, 0x04, -1},
-        {"the paused game blinks nothing", PartyPlayer::kKnockout, 2, 0x80, -1, 1},
     };
     for (const Row& r : rows)
     {
@@ -344,7 +342,6 @@ TEST_F(PartyIndicatorTest, OnlyTheCurrentRowsIndicatorBlinks)
             // Rows other than the current one may carry the bit from an earlier frame.
             display.setRowStatus(i, i == r.current ? r.status : 0x80u);
         display.setCurrentRow(r.current);
-        m_game->setPaused(r.paused);
         const std::array<int, 4> counts = shownCorners(display);
         for (int32_t i = 0; i < 4; ++i)
         {

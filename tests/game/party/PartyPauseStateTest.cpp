@@ -1,6 +1,8 @@
+#include "game/party/PartyBoardDisplay.h"
 #include "game/party/PartyPauseState.h"
 #include "game/party/PartyInstructionsMenuState.h"
 #include "game/party/PartyPauseMenuState.h"
+#include "scene/GsFlashMovie.h"
 #include "tests/game/party/PartyChainTestSupport.h"
 
 #include <cmath>
@@ -62,7 +64,11 @@ TEST_F(PartyPauseStateTest, GameTimeStandsStillWhileThePauseMenusAndBackgroundPl
     GsFlashMovie& background = *pause()->background();
     GsFlashMovie& panel = *pause()->menuPanel();
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 0.0f);
-    EXPECT_EQ(game().paused(), 1) << "the side panel's turn badge rests";
+    EXPECT_TRUE(game().paused());
+    step();
+    for (int32_t i = 0; i < 4; ++i)
+        if (GsFlashMovie* badge = game().hudItem(PartyBoardDisplay::kFirstIndicatorItem + i))
+            EXPECT_EQ(badge->enabled, 0) << "the side panel's turn badge " << i << " rests";
     EXPECT_EQ(background.playing, 1);
     EXPECT_EQ(pause()->menuPanel(), top->flashMenus[ZezovTopState::kMenu3].get());
     EXPECT_EQ(pause()->rulesPanel(), top->flashMenus[ZezovTopState::kMenu1].get());
@@ -87,7 +93,7 @@ TEST_F(PartyPauseStateTest, GameTimeStandsStillWhileThePauseMenusAndBackgroundPl
     choose(0);
     ASSERT_TRUE(stepUntil([&] { return pause() == nullptr; }));
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
-    EXPECT_EQ(game().paused(), 0);
+    EXPECT_FALSE(game().paused());
     EXPECT_EQ(pause(), nullptr);
     EXPECT_EQ(background.playing, 0);
     EXPECT_EQ(panel.clockMode, 0) << "the menu runs on game time again";
