@@ -67,7 +67,7 @@ tools::FlashMovieText panel(const std::string& shader, const std::string& textur
 
 // The turn arrow over the HUD's turn square (8 pixels round x 328, y 420 for the first
 // player's row and 444 for the second's), pointing down at it: it stands in the gap above the
-// row, between the checkout panel's texts (centred at x 255, the longest ending at x 317) and
+// row, between the checkout panel (ending at x 312, its texts centred at x 246) and
 // the names of the score panel (from x 335), so that neither runs into it. The HUD plays
 // "arrow_1_to_arrow_2" when the first player's turn comes and "arrow_2_to_arrow_1" when the
 // second's does: each section moves the arrow onto the row of the player whose turn it is, and
