@@ -492,7 +492,9 @@ void ZezovHud::printScorePanel()
         if (m_setsShown)
             printFitted(kSetsX, kRowY[i], kLegsX - kTextGap, m_setsTexts[i].c_str());
         printFitted(kLegsX, kRowY[i], kScoreX - kTextGap, m_legsTexts[i].c_str());
-        printFitted(kScoreX, kRowY[i], kScorePanelTextEnd, m_scoreTexts[i].c_str());
+        // The remaining score keeps the menu font: its place at the panel's right edge is the
+        // panel's to give.
+        printText(kScoreX, kRowY[i], kMenuPrintFlags, m_scoreTexts[i].c_str());
         if (checkout)
             printText(kCheckoutX, kRowY[i], kCentredOnPoint, m_checkoutTexts[i].c_str());
     }
