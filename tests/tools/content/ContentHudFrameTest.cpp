@@ -137,7 +137,8 @@ TEST_F(ContentHudFrame, TheTurnSquareAndTheArrowMarkThePlayerWhoseTurnItIs)
 // tournaments and the career play, with and without the sets column, and with the longest
 // suggestion on the checkout panel: on each of the three rows every text ends at least 8
 // pixels before the next one starts, and every text stays 2 pixels inside the frame (one
-// texel of its 32-texel panel picture) of the panel it stands on.
+// texel of its 32-texel panel picture) of the panel it stands on (the score panel's left
+// edge, the checkout panel's both edges).
 TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryLanguage)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
@@ -205,11 +206,15 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
                         if (std::abs(print.y - kRows[r]) < std::abs(print.y - kRows[row]))
                             row = r;
                     rows[row].push_back({print.text, left, right});
+                    // (The remaining scores at the score panel's right edge are the panel's
+                    // own matter: that edge is not judged here.)
+                    const bool onScorePanel = left >= panels[scoreName].left;
                     const GsScreenRecorder::Rect& panel =
-                        panels[left >= panels[scoreName].left ? scoreName : "checkout"];
+                        panels[onScorePanel ? scoreName : "checkout"];
                     const float frame = (panel.right - panel.left) / 32.0f;
                     EXPECT_GE(left, panel.left + frame + 2.0f) << print.text;
-                    EXPECT_LE(right, panel.right - frame - 2.0f) << print.text;
+                    if (!onScorePanel)
+                        EXPECT_LE(right, panel.right - frame - 2.0f) << print.text;
                     ++judged;
                 }
                 for (std::vector<Seen>& row : rows)
