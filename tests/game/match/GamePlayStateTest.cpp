@@ -520,9 +520,11 @@ TEST_F(GamePlayStateTest, TheViewBesideTheBoardShowsTheStageWhileTheThrowerIsAwa
                 EXPECT_EQ(beside(), "PlayerCam@z1") << "frame " << f << ": a visit is aimed";
                 opponentAims += m_match->currentPlayer == 1 ? 1 : 0;
             }
-            // From the release of the human's last dart to the opponent's aim.
+            // From the release of the human's last dart (or the collection after its bust) to
+            // the opponent's aim.
             else if (m_match->currentPlayer == 0 && m_throwers[0].launched == row.darts &&
-                     state->phase != GamePlayState::kThrow)
+                     (state->phase == GamePlayState::kCollect ||
+                      (row.darts == 3 && state->phase == GamePlayState::kScore)))
             {
                 EXPECT_EQ(beside(), "StageCam@z1") << "frame " << f << ", phase " << state->phase;
                 ++awayFrames;
