@@ -155,14 +155,18 @@ void ZezovGameState::preUpdate()
 void ZezovGameState::render()
 {
     GsLevel* level = GsLevel::current();
+    MatchCamera* view = cameras ? cameras->view(cameras->currentView) : nullptr;
     if (paused)
     {
-        // Behind the pause panels only the venue: the players' crosshair, drawn when the
-        // level draws its objects, stays hidden until the thrower draws again.
+        // Behind the pause panels only the venue, through the view the pause chose (the hall
+        // from outside): no power meter, and the players' crosshair, drawn when the level
+        // draws its objects, stays hidden until the thrower draws again.
         for (ZezovPlayer* p : players)
             if (p && p->thrower && p->thrower->crosshair)
                 p->thrower->crosshair->visible = 0;
-        if (level)
+        if (GsCameraManager::instance()->override == 0 && view)
+            view->render();
+        else if (level)
             level->render();
         return;
     }
@@ -172,7 +176,6 @@ void ZezovGameState::render()
     for (ZezovPlayer* p : players)
         if (p)
             p->onVisible();
-    MatchCamera* view = cameras ? cameras->view(cameras->currentView) : nullptr;
     if (GsCameraManager::instance()->override == 0 && view)
     {
         view->updatePath();
