@@ -67,8 +67,12 @@ TEST_F(PartyPauseStateTest, GameTimeStandsStillWhileThePauseMenusAndBackgroundPl
     EXPECT_TRUE(game().paused());
     step();
     for (int32_t i = 0; i < 4; ++i)
+    {
         if (GsFlashMovie* badge = game().hudItem(PartyBoardDisplay::kFirstIndicatorItem + i))
+        {
             EXPECT_EQ(badge->enabled, 0) << "the side panel's turn badge " << i << " rests";
+        }
+    }
     EXPECT_EQ(background.playing, 1);
     EXPECT_EQ(pause()->menuPanel(), top->flashMenus[ZezovTopState::kMenu3].get());
     EXPECT_EQ(pause()->rulesPanel(), top->flashMenus[ZezovTopState::kMenu1].get());

@@ -214,7 +214,9 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
                     const float frame = (panel.right - panel.left) / 32.0f;
                     EXPECT_GE(left, panel.left + frame + 2.0f) << print.text;
                     if (!onScorePanel)
+                    {
                         EXPECT_LE(right, panel.right - frame - 2.0f) << print.text;
+                    }
                     ++judged;
                 }
                 for (std::vector<Seen>& row : rows)
