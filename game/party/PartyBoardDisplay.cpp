@@ -449,14 +449,13 @@ void PartyBoardDisplay::drawRingPanel(int32_t row)
 void PartyBoardDisplay::livesPlace(int32_t mode, int32_t row, int32_t life, float& x, float& y)
 {
     const int32_t r = row >= 0 && row < kRows ? row : 0;
-    float anchorX = 0.0f, anchorY = 0.0f;
-    valueAnchor(mode, r, anchorX, anchorY);
-    const float valueWidth = 24.0f * static_cast<float>(valueDigits(mode));
+    float nameX = 0.0f, nameY = 0.0f;
+    nameAnchor(mode, r, nameX, nameY);
     const float half = kLifeSize * 0.5f;
-    // In a line from the row's outer edge inwards, no further in than the value's digits.
-    x = isLeftRow(r) ? anchorX + half + kLifeStep * static_cast<float>(life)
-                     : anchorX + valueWidth - half - kLifeStep * static_cast<float>(life);
-    if (isTopRow(anchorY))
+    // In a line from the name's outer edge inwards.
+    x = isLeftRow(r) ? nameX + half + kLifeStep * static_cast<float>(life)
+                     : nameX - half - kLifeStep * static_cast<float>(life);
+    if (isTopRow(nameY))
     {
         y = kTopRowPictureMiddle;
         return;

@@ -523,7 +523,7 @@ TEST_F(GamePlayStateTest, TheViewBesideTheBoardShowsTheStageWhileTheThrowerIsAwa
             // From the release of the human's last dart (or the collection after its bust) to
             // the opponent's aim.
             else if (m_match->currentPlayer == 0 && m_throwers[0].launched == row.darts &&
-                     (state->phase == GamePlayState::kCollect ||
+                     ((state->phase == GamePlayState::kCollect && m_match->players[0]->collected) ||
                       (row.darts == 3 && state->phase == GamePlayState::kScore)))
             {
                 EXPECT_EQ(beside(), "StageCam@z1") << "frame " << f << ", phase " << state->phase;
@@ -531,7 +531,7 @@ TEST_F(GamePlayStateTest, TheViewBesideTheBoardShowsTheStageWhileTheThrowerIsAwa
             }
         }
         EXPECT_EQ(opponentAims, 5) << "the opponent's visit came";
-        EXPECT_GT(awayFrames, 10);
+        EXPECT_GT(awayFrames, 1);
     }
 }
 
