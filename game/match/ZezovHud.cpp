@@ -66,7 +66,7 @@ constexpr float kScoreX = 578.0f;
 // The checkout suggestions are centred a little left of the middle of their panel, so that the
 // longest ("T20 T20 BULL") keeps inside its frame while the panel ends well short of the turn
 // square beside it.
-constexpr float kCheckoutX = 246.0f;
+constexpr float kCheckoutX = 244.0f;
 constexpr float kSetsHeadingX = 469.0f;
 constexpr float kLegsHeadingX = 522.0f;
 constexpr float kCheckoutHeadingX = 210.0f;
