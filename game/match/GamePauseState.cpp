@@ -68,6 +68,11 @@ void GamePauseState::onFirstUpdate()
         owner->paused = 1;
         owner->resumeGuard = 0;
     }
+    // The play state, whose run would pass its flag on, does not run while the pause is its
+    // child: the match is told here, so that it draws only the venue behind the pause panels
+    // (no crosshair, no power meter).
+    if (match)
+        match->paused = 1;
     BcFrameClock* clock = BcFrameClock::instance();
     clock->setTimeScale(0.0f);
     logMessage("GamePauseState: paused on frame %llu at game time %.3f s, time scale %.1f",
@@ -161,6 +166,8 @@ int32_t GamePauseState::leaveStep()
         owner->paused = 0;
         owner->resumeGuard = 1;
     }
+    if (match)
+        match->paused = 0;
     BcFrameClock* clock = BcFrameClock::instance();
     clock->setTimeScale(1.0f);
     logMessage("GamePauseState: resumed on frame %llu at game time %.3f s, time scale %.1f",

@@ -11,6 +11,7 @@
 #include "game/match/GameFrameTimer.h"
 #include "game/match/GamePauseState.h"
 #include "game/match/HumanThrower.h"
+#include "game/match/MatchCamera.h"
 #include "game/match/MatchCameraSet.h"
 #include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
@@ -18,6 +19,8 @@
 #include "game/match/ZezovGameState.h"
 #include "game/match/ZezovPlayer.h"
 #include "platform/OsActionMap.h"
+
+#include <cstring>
 
 namespace
 {
@@ -27,6 +30,12 @@ constexpr int32_t kZoomVisit = 120;
 constexpr int32_t kZoomLeastLeft = 140;
 constexpr int32_t kMaximum = 180;
 constexpr const char* kCollectCameras[] = {"CollectCam@z1", "CollectCam2@z1", "CollectCam3@z1"};
+// The split aiming view's right half: the thrower at the oche, or the stage while the thrower
+// is away from it.
+constexpr int32_t kAimView = 0;
+constexpr int32_t kBesideCamera = 1;
+constexpr const char* kPlayerCamera = "PlayerCam@z1";
+constexpr const char* kStageCamera = "StageCam@z1";
 
 // The calls take a suffix for the names; the match's names are used as they are.
 const BcString& noSuffix()
@@ -170,6 +179,7 @@ void GamePlayState::aim(ZezovPlayer& p)
     {
         if (match->cameras)
             match->cameras->currentView = 0;
+        watchFromBeside(kPlayerCamera);
         p.takeDart();
         match->hud.showPanels(1);
         return;
@@ -186,7 +196,26 @@ void GamePlayState::throwDart(ZezovPlayer& p)
         return;
     }
     if (p.releaseStep())
+    {
         phase = kScore;
+        // The last dart's release sends the thrower to the board.
+        if (p.dartsInVisit >= ZezovPlayer::kDartsInVisit)
+            watchFromBeside(kStageCamera);
+    }
+}
+
+// The camera beside the board in the split view follows the thrower: on the oche while a visit
+// is thrown, and on the stage once the thrower walks off to collect the darts, so that the
+// half does not stand on the empty oche (the hall's bare back wall) until the collection's
+// own view comes in.
+void GamePlayState::watchFromBeside(const char* camera)
+{
+    if (!match || !match->cameras)
+        return;
+    const MatchCamera* view = match->cameras->view(kAimView);
+    if (view && view->cameras.size() > static_cast<size_t>(kBesideCamera) &&
+        std::strcmp(view->pointNames[kBesideCamera].c_str(), camera) != 0)
+        match->cameras->selectCamera(kAimView, kBesideCamera, camera);
 }
 
 void GamePlayState::addStatistics(int32_t side, const ZezovPlayer& p, int32_t darts, int32_t legWon,
@@ -347,6 +376,8 @@ void GamePlayState::collect(ZezovPlayer& p)
 {
     if (!p.collected)
     {
+        // After a bust the thrower leaves the oche now.
+        watchFromBeside(kStageCamera);
         p.collectZezov();
         return;
     }

@@ -62,6 +62,8 @@ protected:
 private:
     void aim(ZezovPlayer& p);
     void throwDart(ZezovPlayer& p);
+    // Places the split view's right-hand camera at the named point, unless it stands there.
+    void watchFromBeside(const char* camera);
     void score(ZezovPlayer& p);
     void legWon(ZezovPlayer& winner);
     void replay(ZezovPlayer& p);

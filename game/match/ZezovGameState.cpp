@@ -4,6 +4,7 @@
 #include "base/BcResourceManager.h"
 #include "base/BcTimer.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/AimOverlay.h"
 #include "game/match/Announcer.h"
 #include "game/match/Commentator.h"
 #include "game/match/CrowdAmbience.h"
@@ -11,6 +12,7 @@
 #include "game/match/GameIntroState.h"
 #include "game/match/GameOverState.h"
 #include "game/match/GamePlayState.h"
+#include "game/match/HumanThrower.h"
 #include "game/match/MatchCamera.h"
 #include "game/match/MatchCameraSet.h"
 #include "game/match/MusicPlayer.h"
@@ -158,9 +160,18 @@ void ZezovGameState::preUpdate()
 void ZezovGameState::render()
 {
     GsLevel* level = GsLevel::current();
+    MatchCamera* view = cameras ? cameras->view(cameras->currentView) : nullptr;
     if (paused)
     {
-        if (level)
+        // Behind the pause panels only the venue, through the view the pause chose (the hall
+        // from outside): no power meter, and the players' crosshair, drawn when the level
+        // draws its objects, stays hidden until the thrower draws again.
+        for (ZezovPlayer* p : players)
+            if (p && p->thrower && p->thrower->crosshair)
+                p->thrower->crosshair->visible = 0;
+        if (GsCameraManager::instance()->override == 0 && view)
+            view->render();
+        else if (level)
             level->render();
         return;
     }
@@ -170,7 +181,6 @@ void ZezovGameState::render()
     for (ZezovPlayer* p : players)
         if (p)
             p->onVisible();
-    MatchCamera* view = cameras ? cameras->view(cameras->currentView) : nullptr;
     if (GsCameraManager::instance()->override == 0 && view)
     {
         view->updatePath();

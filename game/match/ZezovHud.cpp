@@ -11,6 +11,8 @@
 #include "scene/GsFont.h"
 #include "scene/GsFontManager.h"
 
+#include <string>
+
 namespace
 {
 
@@ -61,10 +63,17 @@ constexpr float kNameX = 335.0f;
 constexpr float kSetsX = 480.0f;
 constexpr float kLegsX = 529.0f;
 constexpr float kScoreX = 578.0f;
-constexpr float kCheckoutX = 255.0f;
+// The checkout suggestions are centred a little left of the middle of their panel, so that the
+// longest ("T20 T20 BULL") keeps inside its frame while the panel ends well short of the turn
+// square beside it.
+constexpr float kCheckoutX = 244.0f;
 constexpr float kSetsHeadingX = 469.0f;
 constexpr float kLegsHeadingX = 522.0f;
 constexpr float kCheckoutHeadingX = 210.0f;
+// Texts on a row keep this far from the next; the last of a row ends by the panel's frame.
+constexpr float kTextGap = 8.0f;
+constexpr float kScorePanelTextEnd = 610.0f;
+constexpr float kCheckoutPanelTextEnd = 305.0f;
 constexpr float kStatisticsX[3] = {135.0f, 195.0f, 255.0f};
 constexpr float kStatisticsWidth = 60.0f;
 constexpr float kStatisticsHeight = 24.0f;
@@ -132,12 +141,16 @@ ZezovHud::~ZezovHud()
 {
     if (m_font)
         m_font->release();
+    if (m_smallFont)
+        m_smallFont->release();
 }
 
 void ZezovHud::load()
 {
     if (!m_font)
         m_font = GsFontManager::instance()->load(kFontPath);
+    if (!m_smallFont)
+        m_smallFont = GsFontManager::instance()->load(kSmallFontPath);
     newBitmapRequest()->setTarget(&m_whiteBitmap, kWhiteBitmap);
     m_setsShown = currentRound().setsToWinMatch > 1 ? 1 : 0;
     m_scorePanel = std::make_unique<GsFlashMovie>(m_setsShown ? "setlegs_red_3" : "setlegs_red_2");
@@ -417,21 +430,70 @@ void ZezovHud::printText(float x, float y, int32_t flags, const char* text)
     m_font->printText(x, y, 0.0f, 0.0f, kDepth, text);
 }
 
+float ZezovHud::textWidth(const GsFont& font, const char* text)
+{
+    int64_t width = 0;
+    for (const char* p = text ? text : ""; *p && *p != '\n'; ++p)
+        width += font.charWidth(static_cast<uint8_t>(*p));
+    return static_cast<float>(width);
+}
+
+BcString ZezovHud::shortenedToWidth(const GsFont& font, const char* text, float width)
+{
+    BcString shown(text ? text : "");
+    if (textWidth(font, shown.c_str()) <= width)
+        return shown;
+    const float stop = static_cast<float>(font.charWidth('.'));
+    std::string start(shown.c_str());
+    while (!start.empty() && (textWidth(font, start.c_str()) + stop > width || start.back() == ' '))
+        start.pop_back();
+    start.push_back('.');
+    return BcString(start.c_str());
+}
+
+void ZezovHud::printFitted(float x, float y, float end, const char* text)
+{
+    const float room = end - x;
+    if (!m_smallFont || textWidth(*m_font, text) <= room)
+    {
+        printText(x, y, kMenuPrintFlags, text);
+        return;
+    }
+    // The small font's line sits on the same middle as the menu font's.
+    const float lower =
+        (static_cast<float>(m_font->maxHeight()) - static_cast<float>(m_smallFont->maxHeight())) *
+        0.5f;
+    const BcString shown = shortenedToWidth(*m_smallFont, text, room);
+    GsFontPrintState* before = &m_smallFont->printState();
+    m_smallFont->setPrintState(&m_printState);
+    m_printState.flags = kMenuPrintFlags;
+    m_smallFont->printText(x, y + lower, 0.0f, 0.0f, kDepth, shown.c_str());
+    m_smallFont->setPrintState(before);
+}
+
+// Each text of a row ends 8 pixels short of the next one's place (the last by the panel's
+// frame): a long round name (the Italian, German and Spanish names of the early rounds) or
+// heading is printed smaller, or shortened, rather than run into the column beside it.
 void ZezovHud::printScorePanel()
 {
     const bool checkout = m_checkoutAvailable && checkoutPanelShowing();
-    printText(kNameX, kHeadingY, kMenuPrintFlags, currentRound().name.c_str());
+    const float afterName = (m_setsShown ? kSetsHeadingX : kLegsHeadingX) - kTextGap;
+    printFitted(kNameX, kHeadingY, afterName, currentRound().name.c_str());
     if (m_setsShown)
-        printText(kSetsHeadingX, kHeadingY, kMenuPrintFlags, gameText(kSetsHeading));
-    printText(kLegsHeadingX, kHeadingY, kMenuPrintFlags, gameText(kLegsHeading));
+        printFitted(kSetsHeadingX, kHeadingY, kLegsHeadingX - kTextGap, gameText(kSetsHeading));
+    printFitted(kLegsHeadingX, kHeadingY, kScorePanelTextEnd, gameText(kLegsHeading));
     if (checkout)
-        printText(kCheckoutHeadingX, kHeadingY, kMenuPrintFlags, gameText(kCheckoutHeading));
+        printFitted(kCheckoutHeadingX, kHeadingY, kCheckoutPanelTextEnd,
+                    gameText(kCheckoutHeading));
+    const float afterRowName = (m_setsShown ? kSetsX : kLegsX) - kTextGap;
     for (int i = 0; i < 2; ++i)
     {
-        printText(kNameX, kRowY[i], kMenuPrintFlags, m_names[i].c_str());
+        printFitted(kNameX, kRowY[i], afterRowName, m_names[i].c_str());
         if (m_setsShown)
-            printText(kSetsX, kRowY[i], kMenuPrintFlags, m_setsTexts[i].c_str());
-        printText(kLegsX, kRowY[i], kMenuPrintFlags, m_legsTexts[i].c_str());
+            printFitted(kSetsX, kRowY[i], kLegsX - kTextGap, m_setsTexts[i].c_str());
+        printFitted(kLegsX, kRowY[i], kScoreX - kTextGap, m_legsTexts[i].c_str());
+        // The remaining score keeps the menu font: its place at the panel's right edge is the
+        // panel's to give.
         printText(kScoreX, kRowY[i], kMenuPrintFlags, m_scoreTexts[i].c_str());
         if (checkout)
             printText(kCheckoutX, kRowY[i], kCentredOnPoint, m_checkoutTexts[i].c_str());

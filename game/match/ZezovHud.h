@@ -33,6 +33,8 @@ public:
     static constexpr int32_t kCheckoutShowing = 3;
 
     static constexpr const char* kFontPath = "scripts/fonts/ariel_12_bold_pc.font";
+    // The smaller font a text that does not fit its place on a row is printed in.
+    static constexpr const char* kSmallFontPath = "scripts/fonts/ariel_10_bold.font";
     static constexpr const char* kWhiteBitmap = "Shaders/HUD/White.shader";
 
     // Both scores 0, every sets and legs text "0", player 0's turn, nothing loaded.
@@ -76,6 +78,12 @@ public:
     // in "  D20"), or empty when there is none.
     static BcString checkoutTextFor(int32_t score);
 
+    // The pen's advance over `text` in `font` (one line).
+    static float textWidth(const GsFont& font, const char* text);
+    // The longest start of `text` that, followed by a full stop, is at most `width` wide in
+    // `font`; the text itself when it fits whole.
+    static BcString shortenedToWidth(const GsFont& font, const char* text, float width);
+
     // What the panels show, for the play state and the tests.
     int32_t turn() const { return m_turn; }
     int32_t checkoutAvailable() const { return m_checkoutAvailable; }
@@ -106,8 +114,12 @@ private:
     void printStatistics();
     void drawTurnMarker();
     void printText(float x, float y, int32_t flags, const char* text);
+    // Prints `text` left-aligned at (x, y) so that it ends by `end`: in the menu font when it
+    // fits, else in the small font, else shortened in the small font.
+    void printFitted(float x, float y, float end, const char* text);
 
     GsFont* m_font = nullptr;
+    GsFont* m_smallFont = nullptr;
     GsFontPrintState m_printState;
     int32_t m_checkoutAvailable = 0;
     int32_t m_checkoutWasHidden = 0;

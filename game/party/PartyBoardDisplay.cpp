@@ -68,17 +68,15 @@ constexpr float kDartBackPlaces[4][2] = {
     {-0.79f, 0.22f}, {0.83f, 0.22f}, {-0.8f, -0.22f}, {0.82f, -0.22f}};
 constexpr float kRingPanelPlaces[4][2] = {
     {-0.89f, 0.44f}, {0.72f, 0.44f}, {-0.89f, -0.44f}, {0.72f, -0.44f}};
-constexpr float kSidePlaces[4][2] = {{-0.9f, 0.9f}, {0.9f, 0.9f}, {-0.9f, -0.9f}, {0.9f, -0.9f}};
 // The darts in hand: 32 x 64 pictures, 0.06 apart (19.2 pixels), kept 8 pixels clear of the
 // number above or below them.
 constexpr float kDartSpacing = 0.06f;
 constexpr float kDartHalfHeight = 32.0f;
 constexpr float kDartHalfWidth = 16.0f;
-// The centre of the lives icons from the value's top: below it in the top rows, above it in
-// the bottom rows (the player's number badge reaches 108 pixels down from the top and 108 up
-// from the bottom).
-constexpr float kLivesBelowTopValue = 60.0f;
-constexpr float kLivesAboveBottomValue = 44.0f;
+// The corner pictures of a top row stand between the name (20 to 44 pixels down) and the
+// value (from 80 down); those of a bottom row above its darts in hand.
+constexpr float kTopRowPictureMiddle = 64.0f;
+constexpr float kLifeStep = 28.0f;
 constexpr float kDartGap = 8.0f;
 constexpr float kRingPanelSpacing = 0.2f;
 
@@ -333,8 +331,9 @@ void PartyBoardDisplay::blinkCurrentIndicator()
 {
     if (!m_partyGame)
         return;
-    const bool blinking =
-        m_currentRow >= 0 && m_currentRow < kRows && (m_rowStatus[m_currentRow] & kCurrent);
+    // No badge blinks while the game is paused: the pause's panels stand over the corners.
+    const bool blinking = !m_partyGame->paused() && m_currentRow >= 0 && m_currentRow < kRows &&
+                          (m_rowStatus[m_currentRow] & kCurrent);
     int32_t current = -1;
     if (blinking)
         current =
@@ -447,26 +446,63 @@ void PartyBoardDisplay::drawRingPanel(int32_t row)
                     kRingPanelPlaces[row][1], 64.0f, 64.0f);
 }
 
-void PartyBoardDisplay::drawLives(int32_t row, float x, float valueY)
+void PartyBoardDisplay::livesPlace(int32_t mode, int32_t row, int32_t life, float& x, float& y)
+{
+    const int32_t r = row >= 0 && row < kRows ? row : 0;
+    float nameX = 0.0f, nameY = 0.0f;
+    nameAnchor(mode, r, nameX, nameY);
+    const float half = kLifeSize * 0.5f;
+    // In a line from the name's outer edge inwards.
+    x = isLeftRow(r) ? nameX + half + kLifeStep * static_cast<float>(life)
+                     : nameX - half - kLifeStep * static_cast<float>(life);
+    if (isTopRow(nameY))
+    {
+        y = kTopRowPictureMiddle;
+        return;
+    }
+    float dartX = 0.0f, dartY = 0.0f;
+    dartAnchor(mode, r, dartX, dartY);
+    y = dartY - kDartHalfHeight - kDartGap - half;
+}
+
+void PartyBoardDisplay::sidePlace(int32_t mode, int32_t row, float& x, float& y)
+{
+    const int32_t r = row >= 0 && row < kRows ? row : 0;
+    float nameX = 0.0f, nameY = 0.0f;
+    nameAnchor(mode, r, nameX, nameY);
+    x = isLeftRow(r) ? nameX + kSideWidth * 0.5f : nameX - kSideWidth * 0.5f;
+    if (isTopRow(nameY))
+    {
+        y = kTopRowPictureMiddle;
+        return;
+    }
+    float dartX = 0.0f, dartY = 0.0f;
+    dartAnchor(mode, r, dartX, dartY);
+    y = dartY - kDartHalfHeight - kDartGap - kSideHeight * 0.5f;
+}
+
+// The lives and the bat or ball stand in the row's corner, off the board: a line of up to three
+// small icons (or the side's icon) between the name and the value in a top row, above the
+// darts in hand in a bottom row. (Beside the value they would cover the board's numbers, and
+// at the screen's corner the name.)
+void PartyBoardDisplay::drawLives(int32_t row, float /*x*/, float /*valueY*/)
 {
     const int32_t lives = field(row, kLivesKey);
     GsBitmap* icon = m_pictures[row < 2 ? kLives1 : kLives2];
-    // One icon a life, at most three, in a line beyond the value's outer edge: below it in
-    // the top rows, above it in the bottom rows, clear of the player's number badge that
-    // stands beside the value.
-    const float first = isLeftRow(row) ? x + 110.0f : x - 70.0f;
-    const float step = isLeftRow(row) ? 34.0f : -34.0f;
-    const float centreY =
-        isTopRow(valueY) ? valueY + kLivesBelowTopValue : valueY - kLivesAboveBottomValue;
     for (int32_t life = 0; life < lives && life < 3; ++life)
-        drawPicture(icon, boardX(first + step * static_cast<float>(life)), boardY(centreY), 32.0f,
-                    32.0f);
+    {
+        float x = 0.0f, y = 0.0f;
+        livesPlace(m_mode, row, life, x, y);
+        drawPicture(icon, boardX(x), boardY(y), kLifeSize, kLifeSize);
+    }
 }
 
 void PartyBoardDisplay::drawSide(int32_t row)
 {
     GsBitmap* side = m_pictures[(m_rowStatus[row] & kBatting) ? kBat : kBowl];
-    drawPicture(side, kSidePlaces[row][0], kSidePlaces[row][1], 64.0f, 46.0f);
+    float x = 0.0f, y = 0.0f;
+    sidePlace(m_mode, row, x, y);
+    drawPicture(side, boardX(x), boardY(y), kSideWidth, kSideHeight);
 }
 
 void PartyBoardDisplay::drawSlider(int32_t row)

@@ -90,6 +90,9 @@ public:
     int32_t currentRow() const { return m_currentRow; }
     // Every row's status and fields to 0 (a replayed game).
     void clearRows();
+    // Starts the current row's turn badge (its indicator item) blinking and stops the others;
+    // stops them all while the party game is paused. Part of every draw.
+    void blinkCurrentIndicator();
 
     int32_t mode() const { return m_mode; }
     // Row `row`'s digit variant for digit place `place` (0..2): which of the art's four
@@ -102,6 +105,13 @@ public:
     // Where the first of row `row`'s darts in hand stands in `mode` (its centre, in screen
     // pixels); the others follow 0.06 towards the middle.
     static void dartAnchor(int32_t mode, int32_t row, float& x, float& y);
+    // The centre (screen pixels) of life `life` (0..2) of a row's lives icons, and of its bat
+    // or ball icon; both stand in the row's corner, clear of the board's number ring.
+    static void livesPlace(int32_t mode, int32_t row, int32_t life, float& x, float& y);
+    static void sidePlace(int32_t mode, int32_t row, float& x, float& y);
+    static constexpr float kLifeSize = 24.0f;
+    static constexpr float kSideWidth = 44.0f;
+    static constexpr float kSideHeight = 32.0f;
     // The value's digits in `mode`: 3, or 4 in the cricket modes and knockout.
     static int32_t valueDigits(int32_t mode);
     // The digit art of `mode`: its picture, the pixel size of one digit cell and the number
@@ -138,7 +148,6 @@ private:
     };
 
     void request(int32_t picture, const char* name);
-    void blinkCurrentIndicator();
     void drawDartBacks();
     void drawRow(int32_t row);
     void drawName(int32_t row);

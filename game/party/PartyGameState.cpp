@@ -636,6 +636,10 @@ void PartyGameState::render()
     // values would print through them.
     if (!paused())
         m_boardDisplay->draw();
+    else
+        // The turn badge (a movie that draws itself) rests too: it would stand out around
+        // the pause's title bar.
+        m_boardDisplay->blinkCurrentIndicator();
 }
 
 bool PartyGameState::paused() const

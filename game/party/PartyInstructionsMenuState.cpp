@@ -10,6 +10,7 @@
 #include "scene/GsFont.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -119,9 +120,36 @@ float PartyInstructionsMenuState::rulesHeight()
     return height;
 }
 
+float PartyInstructionsMenuState::lineHeight() const
+{
+    GsFont* font = menuFont();
+    return font ? static_cast<float>(font->maxHeight()) : 0.0f;
+}
+
+float PartyInstructionsMenuState::shownHeight(float lineHeight)
+{
+    if (lineHeight <= 0.0f)
+        return kClipHeight;
+    return std::max(std::floor(kClipHeight / lineHeight), 1.0f) * lineHeight;
+}
+
+float PartyInstructionsMenuState::scrollLimit(float textHeight, float lineHeight)
+{
+    return std::max(textHeight - shownHeight(lineHeight), 0.0f);
+}
+
+float PartyInstructionsMenuState::shownScroll(float scroll, float lineHeight)
+{
+    if (lineHeight <= 0.0f)
+        return scroll;
+    return std::round(scroll / lineHeight) * lineHeight;
+}
+
+// Scrolling goes no further than the text's last line at the bottom of the box: a short text,
+// which fits, stays where it is instead of sliding up out of the box.
 void PartyInstructionsMenuState::clampScroll()
 {
-    m_scroll = std::clamp(m_scroll, -rulesHeight(), 0.0f);
+    m_scroll = std::clamp(m_scroll, -scrollLimit(rulesHeight(), lineHeight()), 0.0f);
 }
 
 int32_t PartyInstructionsMenuState::run()
@@ -156,12 +184,13 @@ void PartyInstructionsMenuState::render()
     m_printState.clipX = kClipX;
     m_printState.clipY = kClipY;
     m_printState.clipWidth = kClipWidth;
-    m_printState.clipHeight = kClipHeight;
+    m_printState.clipHeight = shownHeight(lineHeight());
     clampScroll();
     BcString shown = m_rulesText;
     upperCaseLatin1(shown);
     GsFontPrintState* previous = &font->printState();
     font->setPrintState(&m_printState);
-    font->printText(kTextX, kTextY + m_scroll, kTextWidth, kTextHeight, kTextDepth, shown.c_str());
+    font->printText(kTextX, kTextY + shownScroll(m_scroll, lineHeight()), kTextWidth, kTextHeight,
+                    kTextDepth, shown.c_str());
     font->setPrintState(previous);
 }

@@ -13,7 +13,10 @@ class StringTable;
 
 // The rules page of the pause: the current mode's rules from the "PartyGame" table, upper
 // case, in a clipped box that "PartyGameUp" and "PartyGameDown" scroll 16 units a frame while
-// held, stopping at the top and once the text's end is reached. Select or cancel goes back to
+// held, stopping at the top and once the text's last line shows at the bottom of the box (a
+// text that fits does not scroll). The box shows whole lines only: the text is drawn at the
+// whole line nearest to the scroll, and the clip is cut to whole lines, so that no line shows
+// cut in half at the top or the bottom. Select or cancel goes back to
 // the pause menu. The text stands on the pause's information panel ("menu_pause_information",
 // the panel the match's pause shows its statistics on), which opens with the page and plays
 // out when it closes, so that the board and the side panel do not show through the rules.
@@ -39,6 +42,14 @@ public:
     // mode's own number for the others.
     static uint32_t rulesItem(int32_t mode);
 
+    // The farthest the text may scroll up: the height of what does not fit in the whole lines
+    // of the box, 0 for a text that fits.
+    static float scrollLimit(float textHeight, float lineHeight);
+    // The height of the whole lines the box shows.
+    static float shownHeight(float lineHeight);
+    // Where the text is drawn for a scroll: the whole line nearest to it.
+    static float shownScroll(float scroll, float lineHeight);
+
     float scroll() const { return m_scroll; }
     const BcString& rulesText() const { return m_rulesText; }
 
@@ -57,6 +68,8 @@ private:
     PartyPauseState* pauseState() const;
     // The height of the rules text in its box; 0 without the menu font.
     float rulesHeight();
+    // The menu font's line height; 0 without the font.
+    float lineHeight() const;
     void clampScroll();
 
     BcPooledString m_upAction;

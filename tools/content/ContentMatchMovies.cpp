@@ -67,7 +67,7 @@ tools::FlashMovieText panel(const std::string& shader, const std::string& textur
 
 // The turn arrow over the HUD's turn square (8 pixels round x 328, y 420 for the first
 // player's row and 444 for the second's), pointing down at it: it stands in the gap above the
-// row, between the checkout panel's texts (centred at x 255, the longest ending at x 317) and
+// row, between the checkout panel (ending at x 312, its texts centred at x 244) and
 // the names of the score panel (from x 335), so that neither runs into it. The HUD plays
 // "arrow_1_to_arrow_2" when the first player's turn comes and "arrow_2_to_arrow_1" when the
 // second's does: each section moves the arrow onto the row of the player whose turn it is, and
@@ -146,8 +146,11 @@ std::vector<ContentMatchMovies::Movie> ContentMatchMovies::movies()
          panel("hud_score_2", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
         {"setlegs_red_3",
          panel("hud_score_3", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
+        // The checkout panel ends 12 pixels short of the turn square (x 324 to 332) and holds
+        // the suggestions centred at x 244, the longest ("T20 T20 BULL") 2 pixels clear of
+        // its frame.
         {"checkout", panel("hud_checkout", "Textures/HUD/panel_dark.tga",
-                           {175.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
+                           {175.0f, 381.0f, 312.0f, 462.0f}, "checkout", "checkout_loop")},
         {"stats_slide_3", panel("hud_statistics", "Textures/HUD/panel_dark.tga",
                                 {100.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
         {"arrow", arrow()},

@@ -64,12 +64,14 @@ void tournamentTexts(Items& items)
                   "Erste Runde", "Primera ronda", "Eerste ronde"};
     items[150] = {"Second Round", "Deuxième tour", "Secondo turno",
                   "Zweite Runde", "Segunda ronda", "Tweede ronde"};
-    items[151] = {"Last 64",         "64e de finale", "Sessantaquattresimi", "Runde der letzten 64",
-                  "Treintaidosavos", "Laatste 64"};
-    items[152] = {"Last 32",       "32e de finale", "Sedicesimi", "Runde der letzten 32",
+    // The match's score panel prints the round's name in a column about 126 pixels wide
+    // (beside the sets heading): the early rounds take their short names.
+    items[151] = {"Last 64",    "64e de finale", "Ultimi 64", "Letzte 64",
+                  "Últimos 64", "Laatste 64"};
+    items[152] = {"Last 32",       "32e de finale", "Sedicesimi", "Letzte 32",
                   "Dieciseisavos", "Laatste 32"};
-    items[153] = {"Last 16",      "Huitième de finale", "Ottavi di finale",
-                  "Achtelfinale", "Octavos de final",   "Achtste finale"};
+    items[153] = {"Last 16",      "8e de finale",     "Ottavi di finale",
+                  "Achtelfinale", "Octavos de final", "Achtste finale"};
     items[154] = {"Round One", "Tour un", "Turno uno", "Runde eins", "Ronda uno", "Ronde een"};
     items[155] = {"Round Two", "Tour deux", "Turno due", "Runde zwei", "Ronda dos", "Ronde twee"};
     items[156] = {"Round Three", "Tour trois", "Turno tre",

@@ -10,6 +10,8 @@
 #include "game/match/GameOverState.h"
 #include "game/match/GamePlayState.h"
 #include "game/match/HumanThrower.h"
+#include "game/match/MatchCamera.h"
+#include "game/match/MatchCameraSet.h"
 #include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
 #include "platform/BcInputEvent.h"
@@ -475,6 +477,61 @@ TEST_F(GamePlayStateTest, ScriptedVisitsDecideLegsSetsAndTheMatch)
         }
         else
             EXPECT_FALSE(m_match->hud.scorePanelShowing());
+    }
+}
+
+// The split view's right half watches the thrower on the oche, and the stage from the moment
+// the thrower leaves the oche to collect the darts (the last dart's release, or a bust) until
+// the next visit is aimed: it never stands on the empty oche.
+TEST_F(GamePlayStateTest, TheViewBesideTheBoardShowsTheStageWhileTheThrowerIsAwayFromTheOche)
+{
+    struct BesideRow
+    {
+        const char* what;
+        std::vector<Bed> beds;
+        int32_t remaining;
+        int32_t darts; // thrown by the human before it leaves the oche
+    };
+    const std::vector<BesideRow> rows = {
+        {"three darts", {kT20, kT20, kT20}, 501, 3},
+        {"a bust with the first dart", {kT20}, 30, 1},
+    };
+    for (const BesideRow& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        MatchFormat format;
+        format.remaining[0] = row.remaining;
+        newMatch(format);
+        script(0, row.beds);
+        script(1, {kOff, kOff, kOff});
+        const auto beside = [&]
+        { return std::string(m_match->cameras->view(0)->pointNames[1].c_str()); };
+        int32_t awayFrames = 0, opponentAims = 0;
+        for (int32_t f = 0; f < 20000 && opponentAims < 5; ++f)
+        {
+            frame();
+            GamePlayState* state = play();
+            if (!state)
+                continue;
+            const bool aiming = state->phase == GamePlayState::kAim &&
+                                m_match->players[m_match->currentPlayer]->aiming;
+            if (aiming)
+            {
+                EXPECT_EQ(beside(), "PlayerCam@z1") << "frame " << f << ": a visit is aimed";
+                opponentAims += m_match->currentPlayer == 1 ? 1 : 0;
+            }
+            // From the release of the human's last dart (or the collection after its bust) to
+            // the opponent's aim.
+            else if (m_match->currentPlayer == 0 && m_throwers[0].launched == row.darts &&
+                     ((state->phase == GamePlayState::kCollect && m_match->players[0]->collected) ||
+                      (row.darts == 3 && state->phase == GamePlayState::kScore)))
+            {
+                EXPECT_EQ(beside(), "StageCam@z1") << "frame " << f << ", phase " << state->phase;
+                ++awayFrames;
+            }
+        }
+        EXPECT_EQ(opponentAims, 5) << "the opponent's visit came";
+        EXPECT_GT(awayFrames, 1);
     }
 }
 

@@ -2,10 +2,12 @@
 
 #include "base/BcTimer.h"
 #include "game/frontend/ConfirmState.h"
+#include "game/match/AimOverlay.h"
 #include "game/match/Dartboard.h"
 #include "game/match/GameOverState.h"
 #include "game/match/GamePauseState.h"
 #include "game/match/GamePlayState.h"
+#include "game/match/HumanThrower.h"
 #include "game/match/MatchCamera.h"
 #include "game/match/MatchCameraSet.h"
 #include "game/match/PauseMenuState.h"
@@ -13,6 +15,8 @@
 #include "game/match/ZezovGameState.h"
 #include "game/match/ZezovPlayer.h"
 #include "objects/StaticCamera.h"
+#include "scene/GsScreenRecorder.h"
+#include "tools/ShaderScriptWriter.h"
 #include "world/GsObjectRegistry.h"
 
 #include <algorithm>
@@ -311,6 +315,68 @@ TEST_F(PauseTest, TheStatisticsOverlayShowsBothSidesFromTheirProfiles)
         EXPECT_NE(std::find(glyphs.begin(), glyphs.end(), at), glyphs.end())
             << line.second << " at " << at.first << ", " << at.second;
     }
+}
+
+// The aiming overlay (the human's crosshair and power meter) goes with the pause: while the
+// pause menu or its sound options show, the match draws the venue alone, and the overlay comes
+// back with the aim when the pause closes.
+TEST_F(PauseTest, NoAimingOverlayShowsWhileAPausePanelIsOpen)
+{
+    write("textures/meter.tga", solidTga(8, 8, 30, 30, 30, 255));
+    write("Shaders/PowerMeter/PowerMeter.shader",
+          tools::writeShaderScript(
+              {{"meter", {"cull none"}, {{{"map textures/meter.tga", "blendfunc add"}}}}}));
+    write("Shaders/Crosshair/Crosshair.shader",
+          tools::writeShaderScript({{"crosshair", {"cull none"}, {{{"map textures/red.tga"}}}}}));
+    top->humanThrower->loadPowerMeter();
+    BcResourceManager::instance()->loadRequested();
+    ASSERT_NE(top->humanThrower->powerMeterBitmap(), nullptr);
+    GamePauseState::soundOptionsFactory() = &FakeSoundOptions::make;
+    struct RecorderGuard
+    {
+        ~RecorderGuard() { GsScreenRecorder::destroyInstance(); }
+    } guard;
+    GsScreenRecorder* recorder = GsScreenRecorder::instance();
+    const auto meterPieces = [&]
+    {
+        recorder->clear();
+        tick();
+        int pieces = 0;
+        for (const GsScreenRecorder::Quad& quad : recorder->quads())
+            if (quad.kind == GsScreenRecorder::QuadKind::sprite &&
+                quad.owner.find("PowerMeter") != std::string::npos)
+                ++pieces;
+        return pieces;
+    };
+    const AimOverlay& crosshair = *top->humanThrower->crosshair;
+    newMatch();
+    ASSERT_EQ(match->players[0]->thrower, top->humanThrower.get());
+    EXPECT_GT(meterPieces(), 0) << "the human aims with the meter";
+    EXPECT_EQ(crosshair.visible, 1);
+    EXPECT_EQ(match->paused, 0);
+
+    openPause();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(meterPieces(), 0) << "the pause menu";
+    EXPECT_EQ(match->paused, 1);
+    EXPECT_EQ(crosshair.visible, 0);
+    // The sound options open from the menu and, after two frames, hand back to it.
+    tick(kKeyDown);
+    tick(kKeySelect);
+    bool optionsSeen = false;
+    for (int i = 0; i < 60 && !(optionsSeen && menuTakesInput()); ++i)
+    {
+        optionsSeen = optionsSeen || FakeSoundOptions::made > 0;
+        EXPECT_EQ(meterPieces(), 0) << "frame " << i << " of the sound options";
+        EXPECT_EQ(crosshair.visible, 0);
+    }
+    EXPECT_TRUE(optionsSeen);
+
+    tick(kKeyCancel);
+    ASSERT_TRUE(tickUntil([&] { return play()->currentChild() == nullptr; }));
+    EXPECT_EQ(match->paused, 0);
+    EXPECT_GT(meterPieces(), 0) << "the aim again";
+    EXPECT_EQ(crosshair.visible, 1);
 }
 
 } // namespace

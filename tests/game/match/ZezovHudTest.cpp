@@ -531,12 +531,12 @@ TEST_F(HudFrameTest, TheCheckoutPanelShowsWhileEitherPlayerHasAFinish)
         const sys::HeadlessPresenter& shown = ticks(4);
         EXPECT_EQ(panelShown(shown, -0.8f, kGreen), available);
         EXPECT_EQ(hud->checkoutPanel()->playing, available ? 1 : 0);
-        // The suggestion is printed centred on x 255 in the row of its player.
+        // The suggestion is printed centred on x 244 in the row of its player.
         for (int player = 0; player < 2; ++player)
         {
             const bool printed = *(player == 0 ? c.text0 : c.text1) != 0;
             EXPECT_EQ(
-                count(shown, 245, kRowY[player], 265, kRowY[player] + kGlyphHeight - 1, kWhite) > 0,
+                count(shown, 236, kRowY[player], 256, kRowY[player] + kGlyphHeight - 1, kWhite) > 0,
                 printed)
                 << player;
         }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -364,6 +365,82 @@ TEST_F(PartyIndicatorTest, OnlyTheCurrentRowsIndicatorBlinks)
             EXPECT_EQ(indicator(r.blinking).elapsedMs, 250u);
         }
     }
+}
+
+// The lives (killer, knockout) and the bat or ball (the cricket games) stand in their row's
+// corner: off the board picture (512 pixels across at the middle, its number ring reaching 216
+// pixels from the centre), clear of the row's name (24 pixels high, "Player 4" 110 wide in the
+// players' font), of the row's value or target number and of its darts in hand.
+TEST(PartyBoardCornerPictures, LivesAndTheSideIconStayOffTheBoardTheNameAndTheNumbers)
+{
+    struct Box
+    {
+        float left, top, right, bottom;
+    };
+    const auto apart = [](const Box& a, const Box& b)
+    {
+        return a.right <= b.left || b.right <= a.left || a.bottom <= b.top ||
+               b.bottom <= a.top;
+    };
+    const auto offTheBoard = [](const Box& a)
+    {
+        const float nx = std::clamp(320.0f, a.left, a.right);
+        const float ny = std::clamp(240.0f, a.top, a.bottom);
+        return std::hypot(nx - 320.0f, ny - 240.0f) >= 216.0f;
+    };
+    const auto around = [](float x, float y, float w, float h)
+    { return Box{x - w / 2, y - h / 2, x + w / 2, y + h / 2}; };
+    struct ModeRow
+    {
+        int32_t mode;
+        bool lives;
+        bool targetOnly;
+    };
+    for (const ModeRow& m : {ModeRow{PartyPlayer::kKiller, true, true},
+                             ModeRow{PartyPlayer::kKnockout, true, false},
+                             ModeRow{PartyPlayer::kCricketUs, false, false},
+                             ModeRow{PartyPlayer::kCricketUk, false, false}})
+        for (int32_t row = 0; row < 4; ++row)
+        {
+            SCOPED_TRACE("mode " + std::to_string(m.mode) + ", row " + std::to_string(row));
+            const bool left = (row & 1) == 0;
+            float x = 0, y = 0;
+            PartyBoardDisplay::nameAnchor(m.mode, row, x, y);
+            const Box name = left ? Box{x, y, x + 110, y + 24} : Box{x - 110, y, x, y + 24};
+            PartyBoardDisplay::valueAnchor(m.mode, row, x, y);
+            const bool top = y < 240.0f;
+            const float width = 24.0f * static_cast<float>(PartyBoardDisplay::valueDigits(m.mode));
+            const Box number =
+                m.targetOnly ? Box{x + 11, top ? y + 60 : y - 40, x + 11 + 2 * 19.2f,
+                                   (top ? y + 60 : y - 40) + 25.6f}
+                             : Box{x, top ? y + 30 : y - 30, x + width, (top ? y + 30 : y - 30) + 32};
+            PartyBoardDisplay::dartAnchor(m.mode, row, x, y);
+            const Box darts{std::min(x, x + (left ? 1 : -1) * 38.4f) - 16, y - 32,
+                            std::max(x, x + (left ? 1 : -1) * 38.4f) + 16, y + 32};
+            std::vector<Box> pictures;
+            if (m.lives)
+                for (int32_t life = 0; life < 3; ++life)
+                {
+                    PartyBoardDisplay::livesPlace(m.mode, row, life, x, y);
+                    pictures.push_back(around(x, y, PartyBoardDisplay::kLifeSize,
+                                              PartyBoardDisplay::kLifeSize));
+                }
+            else
+            {
+                PartyBoardDisplay::sidePlace(m.mode, row, x, y);
+                pictures.push_back(
+                    around(x, y, PartyBoardDisplay::kSideWidth, PartyBoardDisplay::kSideHeight));
+            }
+            for (const Box& picture : pictures)
+            {
+                EXPECT_TRUE(offTheBoard(picture)) << picture.left << ", " << picture.top;
+                EXPECT_TRUE(apart(picture, name)) << picture.left << ", " << picture.top;
+                EXPECT_TRUE(apart(picture, number)) << picture.left << ", " << picture.top;
+                EXPECT_TRUE(apart(picture, darts)) << picture.left << ", " << picture.top;
+                EXPECT_GE(picture.left, 0.0f);
+                EXPECT_LE(picture.right, 640.0f);
+            }
+        }
 }
 
 } // namespace

@@ -1,7 +1,11 @@
+#include "game/party/PartyBoardDisplay.h"
 #include "game/party/PartyPauseState.h"
 #include "game/party/PartyInstructionsMenuState.h"
 #include "game/party/PartyPauseMenuState.h"
+#include "scene/GsFlashMovie.h"
 #include "tests/game/party/PartyChainTestSupport.h"
+
+#include <cmath>
 
 namespace
 {
@@ -60,6 +64,15 @@ TEST_F(PartyPauseStateTest, GameTimeStandsStillWhileThePauseMenusAndBackgroundPl
     GsFlashMovie& background = *pause()->background();
     GsFlashMovie& panel = *pause()->menuPanel();
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 0.0f);
+    EXPECT_TRUE(game().paused());
+    step();
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        if (GsFlashMovie* badge = game().hudItem(PartyBoardDisplay::kFirstIndicatorItem + i))
+        {
+            EXPECT_EQ(badge->enabled, 0) << "the side panel's turn badge " << i << " rests";
+        }
+    }
     EXPECT_EQ(background.playing, 1);
     EXPECT_EQ(pause()->menuPanel(), top->flashMenus[ZezovTopState::kMenu3].get());
     EXPECT_EQ(pause()->rulesPanel(), top->flashMenus[ZezovTopState::kMenu1].get());
@@ -84,6 +97,7 @@ TEST_F(PartyPauseStateTest, GameTimeStandsStillWhileThePauseMenusAndBackgroundPl
     choose(0);
     ASSERT_TRUE(stepUntil([&] { return pause() == nullptr; }));
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
+    EXPECT_FALSE(game().paused());
     EXPECT_EQ(pause(), nullptr);
     EXPECT_EQ(background.playing, 0);
     EXPECT_EQ(panel.clockMode, 0) << "the menu runs on game time again";
@@ -188,6 +202,40 @@ TEST_F(PartyPauseStateTest, APauseTornDownWithItsGameLetsGameTimeRunAgain)
     BcState::destroy(root);
     root = nullptr;
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
+}
+
+// The rules box shows whole lines: a text that fits does not scroll, a longer one scrolls until
+// its last line stands at the bottom of the box, and it is drawn at the whole line nearest to
+// the scroll, so that no line shows cut in half at the top.
+TEST(PartyRulesScroll, AShortTextStaysAndALongOneShowsWholeLinesDownToItsLast)
+{
+    using Rules = PartyInstructionsMenuState;
+    // 268 units hold 14 whole lines of 19.
+    EXPECT_EQ(Rules::shownHeight(19.0f), 266.0f);
+    EXPECT_EQ(Rules::shownHeight(0.0f), Rules::kClipHeight) << "without a font";
+    struct Row
+    {
+        float lines;
+        float limit;
+    };
+    for (const Row& row : {Row{1, 0}, Row{5, 0}, Row{14, 0}, Row{15, 19}, Row{40, 494}})
+    {
+        SCOPED_TRACE(row.lines);
+        EXPECT_EQ(Rules::scrollLimit(row.lines * 19.0f, 19.0f), row.limit);
+    }
+    struct Shown
+    {
+        float scroll;
+        float shown;
+    };
+    for (const Shown& row : {Shown{0, 0}, Shown{-8, 0}, Shown{-16, -19}, Shown{-32, -38},
+                             Shown{-494, -494}})
+    {
+        SCOPED_TRACE(row.scroll);
+        EXPECT_EQ(Rules::shownScroll(row.scroll, 19.0f), row.shown);
+        EXPECT_EQ(std::fmod(Rules::shownScroll(row.scroll, 19.0f), 19.0f), 0.0f);
+    }
+    EXPECT_EQ(Rules::shownScroll(-16.0f, 0.0f), -16.0f) << "without a font";
 }
 
 } // namespace

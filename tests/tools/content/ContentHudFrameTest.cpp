@@ -1,19 +1,26 @@
 #include "base/BcFrameClock.h"
 #include "base/BcResourceManager.h"
+#include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/PlayerProfile.h"
 #include "game/match/ZezovHud.h"
 #include "scene/GsFlashMovie.h"
 #include "scene/GsFontManager.h"
+#include "scene/GsScreenRecorder.h"
 #include "sys/os/HighResolutionClock.h"
 #include "tests/scene/ScreenTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -123,6 +130,103 @@ TEST_F(ContentHudFrame, TheTurnSquareAndTheArrowMarkThePlayerWhoseTurnItIs)
         EXPECT_GT(pixels(shown, 322, marked - 17, 334, marked - 5, arrowInk), 40);
         EXPECT_EQ(pixels(shown, 322, other - 17, 334, other - 5, arrowInk), 0);
     }
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
+// The score and checkout panels as printed in every language, with every round name the
+// tournaments and the career play, with and without the sets column, and with the longest
+// suggestion on the checkout panel: on each of the three rows every text ends at least 8
+// pixels before the next one starts, and the checkout panel's texts stay 2 pixels inside its
+// frame (one texel of its 32-texel panel picture).
+TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryLanguage)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    struct RecorderGuard
+    {
+        ~RecorderGuard() { GsScreenRecorder::destroyInstance(); }
+    } guard;
+    GsScreenRecorder* recorder = GsScreenRecorder::instance();
+    constexpr float kRows[3] = {387.0f, 411.0f, 435.0f};
+    constexpr uint32_t kFirstRoundName = 149, kLastRoundName = 161;
+    int judged = 0;
+    for (int32_t language = 1; language <= 6; ++language)
+        for (int32_t sets : {1, 3})
+        {
+            StringTableManager::instance()->setLanguage(language);
+            const StringTable* menu = StringTableManager::instance()->findOrLoad("Menu");
+            top->currentMatch.setRound(0, menu->get(kFirstRoundName), 1, 0.0f, 0, 3, sets, 501);
+            hud = std::make_unique<ZezovHud>();
+            hud->load();
+            BcResourceManager::instance()->loadRequested();
+            hud->setName(0, "Hadley");
+            hud->setName(1, "WWWWWWWW"); // the longest name the name entry takes
+            hud->setScore(0, 170);
+            hud->setScore(1, 170);
+            hud->setSets(1, 2);
+            hud->setLegs(1, 2);
+            hud->checkoutText();
+            hud->showPanels(1);
+            for (int i = 0; i < 4; ++i)
+                tick();
+            for (uint32_t item = kFirstRoundName; item <= kLastRoundName; ++item)
+            {
+                const std::string round = menu->get(item);
+                SCOPED_TRACE("language " + std::to_string(language) + ", " +
+                             std::to_string(sets) + " sets, " + round);
+                top->currentMatch.setRound(0, round.c_str(), 1, 0.0f, 0, 3, sets, 501);
+                recorder->clear();
+                tick();
+                // The panels' frames, from what was drawn.
+                std::map<std::string, GsScreenRecorder::Rect> panels;
+                for (const GsScreenRecorder::Quad& quad : recorder->quads())
+                    if (quad.kind == GsScreenRecorder::QuadKind::panel)
+                        panels[quad.owner] = quad.rect;
+                const std::string scoreName = sets > 1 ? "setlegs_red_3" : "setlegs_red_2";
+                ASSERT_TRUE(panels.count(scoreName) && panels.count("checkout"));
+                struct Seen
+                {
+                    std::string text;
+                    float left, right;
+                };
+                std::vector<Seen> rows[3];
+                for (const GsScreenRecorder::Print& print : recorder->prints())
+                {
+                    float left = 1e9f, right = -1e9f;
+                    for (const GsScreenRecorder::Glyph& glyph : print.glyphs)
+                        if (!glyph.shadow)
+                        {
+                            left = std::min(left, glyph.quad.left);
+                            right = std::max(right, glyph.quad.right);
+                        }
+                    if (left > right)
+                        continue;
+                    int row = 0;
+                    for (int r = 1; r < 3; ++r)
+                        if (std::abs(print.y - kRows[r]) < std::abs(print.y - kRows[row]))
+                            row = r;
+                    rows[row].push_back({print.text, left, right});
+                    // (The score panel's own edges, at the names and the remaining scores
+                    // the texts' places fix, are the panel's matter: they are not judged here.)
+                    if (left < panels[scoreName].left)
+                    {
+                        const GsScreenRecorder::Rect& panel = panels["checkout"];
+                        const float frame = (panel.right - panel.left) / 32.0f;
+                        EXPECT_GE(left, panel.left + frame + 2.0f) << print.text;
+                        EXPECT_LE(right, panel.right - frame - 2.0f) << print.text;
+                    }
+                    ++judged;
+                }
+                for (std::vector<Seen>& row : rows)
+                {
+                    std::sort(row.begin(), row.end(),
+                              [](const Seen& a, const Seen& b) { return a.left < b.left; });
+                    for (size_t i = 1; i < row.size(); ++i)
+                        EXPECT_GE(row[i].left - row[i - 1].right, 8.0f)
+                            << "\"" << row[i - 1].text << "\" and \"" << row[i].text << "\"";
+                }
+            }
+        }
+    EXPECT_GT(judged, 6 * 2 * 13 * 8);
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }
 
