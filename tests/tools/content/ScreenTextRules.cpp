@@ -5,6 +5,7 @@
 #include "tests/tools/content/ScreenPictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
@@ -224,6 +225,113 @@ void checkPictures(const ScreenTextRules::SeenText& text, const Frame& frame,
     }
 }
 
+// A sprite a player sees as a picture of its own (not a backdrop).
+bool isPicture(const Quad& quad)
+{
+    return quad.kind == GsScreenRecorder::QuadKind::sprite && quad.alpha >= kSeenAlpha &&
+           !isBackdrop(quad);
+}
+
+// On its panel the text keeps kPanelMargin clear of the panel's frame, not only of its edge.
+void checkFrame(const ScreenTextRules::SeenText& text, const Frame& frame, ScreenPictures& pictures,
+                const std::string& screen, ScreenFindings& findings)
+{
+    if (text.panel < 0)
+        return;
+    const Quad& panel = frame.quads[static_cast<size_t>(text.panel)];
+    const Rect inside = pictures.inside(panel);
+    if (!contains(inside, text.bounds, ScreenTextRules::kPanelMargin))
+        findings.add(ScreenFindings::kInsideFrame, screen,
+                     ScreenTextRules::describe(text) + " on " +
+                         quadText(frame, static_cast<size_t>(text.panel)) +
+                         " comes within 2 px of its frame, inside " + rectText(inside));
+}
+
+// A picture that reaches into a panel lies at least kPanelMargin inside its frame; frames
+// around pictures (a texture empty inside its border) are not panels to it.
+void checkPictureFrames(const Frame& frame, ScreenPictures& pictures, const std::string& screen,
+                        ScreenFindings& findings)
+{
+    for (size_t p = 0; p < frame.quads.size(); ++p)
+    {
+        if (!isPicture(frame.quads[p]) || frame.solid[p].right <= frame.solid[p].left)
+            continue;
+        const Rect& picture = frame.solid[p];
+        for (size_t i = 0; i < frame.quads.size(); ++i)
+        {
+            if (!isPanel(frame.quads[i]) || overlapArea(frame.solid[i], picture) <= 0.0f)
+                continue;
+            const Rect& panel = frame.solid[i];
+            const Rect middle{(panel.left + panel.right) * 0.5f - 1.0f,
+                              (panel.top + panel.bottom) * 0.5f - 1.0f,
+                              (panel.left + panel.right) * 0.5f + 1.0f,
+                              (panel.top + panel.bottom) * 0.5f + 1.0f};
+            if (pictures.solidShare(frame.quads[i], middle) < 0.5 ||
+                contains(picture, panel))
+                continue;
+            const Rect inside = pictures.inside(frame.quads[i]);
+            if (!contains(inside, picture, ScreenTextRules::kPanelMargin))
+                findings.add(ScreenFindings::kInsideFrame, screen,
+                             quadText(frame, p) + " reaches into " + quadText(frame, i) +
+                                 " and comes within 2 px of its frame, inside " +
+                                 rectText(inside));
+        }
+    }
+}
+
+// Two rectangles on one row: they share at least half the height of the lower one.
+bool onOneRow(const Rect& a, const Rect& b)
+{
+    const float shared = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return shared > 0.0f && shared >= 0.5f * std::min(a.bottom - a.top, b.bottom - b.top);
+}
+
+float gapAcross(const Rect& a, const Rect& b)
+{
+    return std::max(a.left - b.right, b.left - a.right);
+}
+
+// No glyph of one text comes within kRowGap of a glyph of another on its row, nor of a picture
+// (drawn over the text's panel, where it is seen) on its row.
+void checkApart(const std::vector<ScreenTextRules::SeenText>& texts, const Frame& frame,
+                const std::string& screen, ScreenFindings& findings)
+{
+    constexpr float kRowGap = 8.0f;
+    for (size_t a = 0; a < texts.size(); ++a)
+    {
+        for (size_t b = a + 1; b < texts.size(); ++b)
+        {
+            float closest = 1e9f;
+            for (const Rect& first : texts[a].ink)
+                for (const Rect& second : texts[b].ink)
+                    if (onOneRow(first, second))
+                        closest = std::min(closest, gapAcross(first, second));
+            if (closest < kRowGap - kSlack)
+                findings.add(ScreenFindings::kApartOnRow, screen,
+                             ScreenTextRules::describe(texts[a]) + " and " +
+                                 ScreenTextRules::describe(texts[b]) + " are " +
+                                 std::to_string(static_cast<int>(std::floor(closest))) +
+                                 " px apart on a row");
+        }
+        const ScreenTextRules::SeenText& text = texts[a];
+        for (size_t i = 0; i < frame.quads.size(); ++i)
+        {
+            if (!isPicture(frame.quads[i]) || frame.solid[i].right <= frame.solid[i].left ||
+                (text.panel >= 0 && !frame.at[i].after(frame.at[static_cast<size_t>(text.panel)])))
+                continue;
+            float closest = 1e9f;
+            for (const Rect& ink : text.ink)
+                if (onOneRow(ink, frame.solid[i]))
+                    closest = std::min(closest, gapAcross(ink, frame.solid[i]));
+            if (closest < kRowGap - kSlack)
+                findings.add(ScreenFindings::kApartOnRow, screen,
+                             ScreenTextRules::describe(text) + " and " + quadText(frame, i) +
+                                 " are " + std::to_string(static_cast<int>(std::floor(closest))) +
+                                 " px apart on a row");
+        }
+    }
+}
+
 } // namespace
 
 bool ScreenTextRules::DrawnAt::after(const DrawnAt& other) const
@@ -307,7 +415,10 @@ void ScreenTextRules::check(const GsScreenRecorder& recorder, ScreenPictures& pi
         checkScreenAndBox(text, screen, findings);
         checkPanel(text, frame, pictures, screen, findings);
         checkPictures(text, frame, pictures, screen, findings);
+        checkFrame(text, frame, pictures, screen, findings);
     }
+    checkPictureFrames(frame, pictures, screen, findings);
+    checkApart(texts, frame, screen, findings);
     for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b)
         {

@@ -25,7 +25,12 @@ class ScreenFindings;
 //   solid under all its ink), or, printed in a box, apart from every panel (its box holds it);
 // - over no picture: no sprite smaller than a backdrop drawn between that panel and the text
 //   is solid under any of its glyphs;
-// - no overlap: no glyph of one print covers a glyph of another.
+// - no overlap: no glyph of one print covers a glyph of another;
+// - inside the frame: the ink lies kPanelMargin inside the frame its panel's texture draws
+//   along its edges (a band of the edges' colour), and so does every picture that reaches
+//   into a panel;
+// - apart on a row: no glyph comes within 8 px of a glyph of another print on its row, nor of
+//   a picture seen over the text's panel.
 class ScreenTextRules
 {
 public:
