@@ -177,7 +177,7 @@ void titleTexts(Items& items)
 void hintTexts(Items& items)
 {
     items[79] = {"Left/right to change", "Gauche/droite",      "Sinistra/destra",
-                 "Links/rechts: ändern", "Izq./der.: cambiar", "Links/rechts: wijzigen"};
+                 "Links/rechts: ändern", "Izq./der.: cambiar", "Links/rechts"};
     items[102] = {"Select to confirm, cancel to go back.",
                   "Validez pour confirmer, annulez pour revenir.",
                   "Conferma per scegliere, Annulla per tornare.",

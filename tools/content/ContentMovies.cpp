@@ -21,6 +21,10 @@ using Art = ContentMovieArt;
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGold = 0xFFFFC040u;
+// The highlight bars sort over their menu's panels (the default 16) and under the texts (40):
+// shaders of one sort order draw in the reverse order of their loading, so a bar of the
+// panels' own order would lie under the panel it was loaded after, a faint glow through it.
+constexpr int kHighlightSortOrder = 20;
 
 ContentQuad quad(int texture, float left, float top, float right, float bottom,
                  uint32_t colour = kWhite)
@@ -114,7 +118,7 @@ ContentMovie numberedMenu(int n)
 {
     ContentMovie movie("Menu_" + std::to_string(n));
     const int panel = movie.texture(Art::kPanel);
-    const int bar = movie.texture(Art::kBar);
+    const int bar = movie.texture(Art::kBar, kHighlightSortOrder);
     const std::vector<ItemRow> rows = itemRows(n);
     Quads panels = menuBands(movie, n == 4 ? kCareerBandTop : kBandTop);
     float left = rows.front().x;
@@ -165,7 +169,7 @@ ContentMovie keyboardMenu()
     const int panel = movie.texture(Art::kPanel);
     const int key = movie.texture(Art::kKey);
     const int ok = movie.texture(Art::kKeyOk);
-    const int bar = movie.texture(Art::kBar);
+    const int bar = movie.texture(Art::kBar, kHighlightSortOrder);
     Quads panels = menuBands(movie);
     panels.push_back(quad(panel, 160, 100, 500, 146));
     panels.push_back(quad(panel, 86, 146, 604, 356));
@@ -203,7 +207,7 @@ ContentMovie rowMenu(const std::string& name, const std::string& stem,
 {
     ContentMovie movie(name);
     const int panel = movie.texture(Art::kPanel);
-    const int bar = movie.texture(Art::kBar);
+    const int bar = movie.texture(Art::kBar, kHighlightSortOrder);
     Quads panels = menuBands(movie);
     panels.push_back(around
                          ? quad(panel, around->left, around->top, around->right, around->bottom)
