@@ -48,8 +48,8 @@ constexpr float kCareerBandTop = 392.0f;
 // The title strip and the description band every menu prints on.
 Quads menuBands(ContentMovie& movie, float bandTop = kBandTop)
 {
-    const int panel = movie.texture(Art::kPanel);
-    return {quad(panel, 40, 40, 420, 80), quad(panel, 40, bandTop, 612, 468)};
+    return {quad(movie.texture(Art::kTitleStrip), 40, 40, 420, 80),
+            quad(movie.texture(Art::kBand), 40, bandTop, 612, 468)};
 }
 
 // Makes `movie` a flash menu: a short opening, one section per option (its label, a highlight
@@ -117,14 +117,16 @@ std::vector<ItemRow> itemRows(int n)
 ContentMovie numberedMenu(int n)
 {
     ContentMovie movie("Menu_" + std::to_string(n));
-    const int panel = movie.texture(Art::kPanel);
     const int bar = movie.texture(Art::kBar, kHighlightSortOrder);
     const std::vector<ItemRow> rows = itemRows(n);
     Quads panels = menuBands(movie, n == 4 ? kCareerBandTop : kBandTop);
     float left = rows.front().x;
     for (const ItemRow& row : rows)
         left = std::min(left, row.x);
-    panels.push_back(quad(panel, left - 10, rows.front().y - 10, 628, rows.back().y + 24));
+    // The fine-rimmed panel: the last label's ink reaches 18 below its row, and with the
+    // plain panel's rim (a 32nd of the height) the six options' last label lay on the frame.
+    const int options = movie.texture(Art::kPanelFine);
+    panels.push_back(quad(options, left - 10, rows.front().y - 10, 628, rows.back().y + 27));
     std::vector<Quads> highlights;
     for (const ItemRow& row : rows)
         highlights.push_back(
@@ -206,9 +208,11 @@ ContentMovie rowMenu(const std::string& name, const std::string& stem,
                      const Rect* around = nullptr)
 {
     ContentMovie movie(name);
-    const int panel = movie.texture(Art::kPanel);
     const int bar = movie.texture(Art::kBar, kHighlightSortOrder);
     Quads panels = menuBands(movie);
+    // The fine-rimmed panel: the plain one's rim, a 32nd of the 400 pixels of the party
+    // set-up, took 12 of them from the hints at its right.
+    const int panel = movie.texture(Art::kPanelFine);
     panels.push_back(around
                          ? quad(panel, around->left, around->top, around->right, around->bottom)
                          : quad(panel, left - 20, rows.front() - 30, right + 20, rows.back() + 44));

@@ -345,7 +345,7 @@ void optionsCreditsAndQuit(Tour& tour)
     for (int shot = 0; shot < 3; ++shot)
     {
         tour.idle(60);
-        tour.visit("credits, " + std::to_string(shot + 1));
+        tour.visitScrolling("credits, " + std::to_string(shot + 1));
     }
     backToMainMenu(tour);
 
@@ -553,7 +553,8 @@ void saveBox(Tour& tour, int32_t id, const std::string& screen)
 
 // From the round screen's start: straight past the walk-ons to the first dart, the score
 // panel while the human aims, the pause with its options, then the match given up from it;
-// waits for the match's result screen and then the round's result panel to take input.
+// waits for the match's result screen and then the round's result panel (or the career's
+// ranking table) to take input.
 void playAndGiveUp(Tour& tour, const std::string& match)
 {
     ASSERT_TRUE(tour.until(
@@ -576,11 +577,13 @@ void playAndGiveUp(Tour& tour, const std::string& match)
     tour.press(Tour::kRight);
     tour.idle(5);
     tour.press(Tour::kReturn);
-    // The match's result screen first, then the tournament's.
+    // The match's result screen first, then the tournament's result (a career goes straight
+    // back to its ranking table).
     ASSERT_TRUE(tour.until(
         [&]
         {
-            if (Tour::menuTakingInput("TournamentWinLoseState"))
+            if (Tour::menuTakingInput("TournamentWinLoseState") ||
+                Tour::menuTakingInput("CareerDisplayState"))
                 return true;
             auto* over = dynamic_cast<GameOverState*>(Tour::state("GameOverState"));
             if (over && over->tableShown())
@@ -663,7 +666,7 @@ void career(Tour& tour)
     if (::testing::Test::HasFatalFailure())
         return;
     tour.idle(30);
-    tour.visit("career event result");
+    tour.visit("career, after the match");
     ASSERT_TRUE(tour.until(
         [&]
         {

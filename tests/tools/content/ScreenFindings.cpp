@@ -4,7 +4,7 @@ const std::vector<const char*>& ScreenFindings::rules()
 {
     static const std::vector<const char*> all = {
         kTextOnScreen,   kTextInBox,      kTextOnPanel,       kTextOverPicture,
-        kTextsOverlap,   kInsideFrame,    kApartOnRow,        kHighlightPlain,
+        kTextsOverlap,   kInsideFrame,    kTextWhole,  kClearOfBoard,    kApartOnRow,        kHighlightPlain,
         kNoOverlayInPause, kGlyphCells,   kOneColourView,     kPlayersVisible,
         kComputerBoardView, kTurnMarker,  kHighlightMoves,    kSoundSliders,
         kLog};

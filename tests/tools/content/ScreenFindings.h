@@ -18,8 +18,11 @@ public:
     static constexpr const char* kTextsOverlap = "no two texts overlap";
     static constexpr const char* kInsideFrame =
         "every text, and every picture on a panel, is at least 2 px inside its panel's frame";
+    static constexpr const char* kTextWhole = "no text shows a glyph cut in part";
     static constexpr const char* kApartOnRow =
         "no two texts, and no text and picture, overlap or come closer than 8 px on a row";
+    static constexpr const char* kClearOfBoard =
+        "no picture of the side panels lies on the board or its numbers";
     static constexpr const char* kHighlightPlain =
         "the highlighted item differs plainly from the others";
     static constexpr const char* kNoOverlayInPause =

@@ -237,6 +237,29 @@ bool ScreenPictures::ink(const GsFont& font, const GsScreenRecorder::Glyph& glyp
     return inked.right > inked.left && inked.bottom > inked.top;
 }
 
+bool ScreenPictures::glyphCut(const GsFont& font, const GsScreenRecorder::Glyph& glyph)
+{
+    const Sheet& sheet = this->sheet(font);
+    const GsFontGlyph* whole = font.glyph(glyph.code);
+    if (!sheet.read || !whole)
+        return false;
+    const float w = static_cast<float>(sheet.width), h = static_cast<float>(sheet.height);
+    const TexelSpan span = texels(whole->first.x * w, whole->first.y * h, whole->second.x * w,
+                                  whole->second.y * h, sheet.width, sheet.height);
+    const float left = std::min(glyph.s0, glyph.s1) * w, right = std::max(glyph.s0, glyph.s1) * w;
+    const float top = std::min(glyph.t0, glyph.t1) * h, bottom = std::max(glyph.t0, glyph.t1) * h;
+    int shown = 0, cut = 0;
+    for (int y = span.y0; y < span.y1; ++y)
+        for (int x = span.x0; x < span.x1; ++x)
+        {
+            if (coverage(sheet.image, x, y) < kSeenCoverage)
+                continue;
+            const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+            (cx > left && cx < right && cy > top && cy < bottom ? shown : cut) += 1;
+        }
+    return shown > 0 && cut > 0;
+}
+
 double ScreenPictures::solidShare(const GsScreenRecorder::Quad& quad, const Rect& area)
 {
     const Rect& r = quad.rect;

@@ -34,6 +34,10 @@ public:
     // units; false when the quad shows none or the font's sheet cannot be read.
     bool ink(const GsFont& font, const GsScreenRecorder::Glyph& glyph, Rect& inked);
 
+    // True when the glyph's quad was cut (by its print's clip) so that part of the glyph's ink
+    // is left out while some of it shows.
+    bool glyphCut(const GsFont& font, const GsScreenRecorder::Glyph& glyph);
+
     // For every glyph of `font`: the texels its quad can read (its rectangle as the font
     // reader stored it, widened by the half texel a filtered sample reaches past an edge, and
     // one more for the next coarser mip level) must hold only whole shapes of ink that no other

@@ -332,6 +332,51 @@ void checkApart(const std::vector<ScreenTextRules::SeenText>& texts, const Frame
     }
 }
 
+// The party games draw their board as one picture centred on its sprite; its numbers stand
+// round it out to this share of the sprite's half width. The side panels' pictures (names'
+// icons, lives, targets) stay off that disc; the board's own highlights, the darts in it and
+// the crosshair aiming at it belong on it.
+constexpr float kBoardNumbersReach = 0.79f;
+
+void checkBoard(const Frame& frame, const std::string& screen, ScreenFindings& findings)
+{
+    const auto endsWith = [](const std::string& text, const char* tail)
+    {
+        const std::string end(tail);
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    for (size_t b = 0; b < frame.quads.size(); ++b)
+    {
+        const Quad& board = frame.quads[b];
+        if (board.kind != GsScreenRecorder::QuadKind::sprite || !endsWith(board.owner, "/Board.shader"))
+            continue;
+        const float cx = (board.rect.left + board.rect.right) * 0.5f;
+        const float cy = (board.rect.top + board.rect.bottom) * 0.5f;
+        const float reach = (board.rect.right - board.rect.left) * 0.5f * kBoardNumbersReach;
+        for (size_t i = 0; i < frame.quads.size(); ++i)
+        {
+            const Quad& quad = frame.quads[i];
+            if (!isPicture(quad) || !frame.at[i].after(frame.at[b]) ||
+                frame.solid[i].right <= frame.solid[i].left)
+                continue;
+            bool onBoard = false;
+            for (const char* own : {"highlight_", "Dart", "Crosshair"})
+                onBoard = onBoard || quad.owner.find(own) != std::string::npos;
+            if (onBoard)
+                continue;
+            const Rect& r = frame.solid[i];
+            const float dx = std::max({r.left - cx, 0.0f, cx - r.right});
+            const float dy = std::max({r.top - cy, 0.0f, cy - r.bottom});
+            if (dx * dx + dy * dy < reach * reach)
+                findings.add(ScreenFindings::kClearOfBoard, screen,
+                             quadText(frame, i) + " lies on the board's numbers (centre " +
+                                 std::to_string(static_cast<int>(cx)) + ", " +
+                                 std::to_string(static_cast<int>(cy)) + ", out to " +
+                                 std::to_string(static_cast<int>(reach)) + " px)");
+        }
+    }
+}
+
 } // namespace
 
 bool ScreenTextRules::DrawnAt::after(const DrawnAt& other) const
@@ -406,7 +451,7 @@ std::vector<ScreenTextRules::SeenText> ScreenTextRules::seenTexts(const GsScreen
 }
 
 void ScreenTextRules::check(const GsScreenRecorder& recorder, ScreenPictures& pictures,
-                            const std::string& screen, ScreenFindings& findings)
+                            const std::string& screen, ScreenFindings& findings, bool scrolling)
 {
     const Frame frame = frameOf(recorder, pictures);
     const std::vector<SeenText> texts = seenTexts(recorder, frame, pictures);
@@ -418,7 +463,22 @@ void ScreenTextRules::check(const GsScreenRecorder& recorder, ScreenPictures& pi
         checkFrame(text, frame, pictures, screen, findings);
     }
     checkPictureFrames(frame, pictures, screen, findings);
+    // A clipped print shows its glyphs whole or not at all: a line cut across is half a line.
+    for (const SeenText& text : texts)
+    {
+        if (scrolling || !text.print->clipped || !text.print->font)
+            continue;
+        for (const GsScreenRecorder::Glyph& glyph : text.print->glyphs)
+            if (!glyph.shadow && pictures.glyphCut(*text.print->font, glyph))
+            {
+                findings.add(ScreenFindings::kTextWhole, screen,
+                             describe(text) + " shows glyph " + std::to_string(glyph.code) +
+                                 " cut by its clip " + rectText(text.print->clip));
+                break;
+            }
+    }
     checkApart(texts, frame, screen, findings);
+    checkBoard(frame, screen, findings);
     for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b)
         {

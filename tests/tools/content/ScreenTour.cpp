@@ -226,6 +226,14 @@ void ScreenTour::visit(const std::string& screen)
     checkPauseOverlays(screen);
 }
 
+void ScreenTour::visitScrolling(const std::string& screen)
+{
+    const std::string name = screenName(screen);
+    m_findings.visited(name);
+    ScreenTextRules::check(recorder(), m_pictures, name, m_findings, true);
+    checkPauseOverlays(screen);
+}
+
 void ScreenTour::visitOptions(const char* name, const std::string& screen,
                               const std::vector<GsScreenRecorder::Rect>& rows)
 {
@@ -236,11 +244,11 @@ void ScreenTour::visitOptions(const char* name, const std::string& screen,
     const size_t count = panel->options().size();
     for (size_t option = 0; option < count; ++option)
     {
-        BcState* shown = openMenu(name);
+        BcState* open = openMenu(name);
         const std::string at = screen + ", option " + std::to_string(option + 1);
         visit(at);
-        if (GsFlashMenu* flash = flashMenuOf(shown))
-            checkHighlight(shown, flash->currentOption(), rows, at);
+        if (GsFlashMenu* flash = flashMenuOf(open))
+            checkHighlight(open, flash->currentOption(), rows, at);
         press(kDown);
     }
     highlight(name, 0);

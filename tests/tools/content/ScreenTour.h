@@ -84,6 +84,8 @@ public:
     // ---- Checks
     // Judges the texts of the frame drawn last, as the screen `screen`.
     void visit(const std::string& screen);
+    // The same for a screen whose text scrolls through a window (the credits).
+    void visitScrolling(const std::string& screen);
     // Visits the menu `name` once on each of its options, moving down through them, and
     // leaves it on its first option again. Each time the highlighted item must stand out:
     // the middle brightness of its row differs from the median of the other rows' by
