@@ -59,13 +59,13 @@ ContentImage bar()
     ContentImage image(64, 64, 0u);
     for (int x = 0; x < 64; ++x)
     {
-        // Bright in the middle, fading out at both ends.
+        // Bright in the middle, fading out at both ends (short labels stand on the bright part).
         const float edge =
-            std::min(1.0f, std::min(static_cast<float>(x), static_cast<float>(63 - x)) / 12.0f);
+            std::min(1.0f, std::min(static_cast<float>(x), static_cast<float>(63 - x)) / 6.0f);
         for (int y = 4; y < 60; ++y)
         {
             const float shade = 1.0f - std::fabs(static_cast<float>(y) - 31.5f) / 40.0f;
-            const auto alpha = static_cast<uint32_t>(200.0f * edge);
+            const auto alpha = static_cast<uint32_t>(220.0f * edge);
             const auto level = static_cast<uint32_t>(255.0f * shade);
             image.set(x, y, alpha << 24 | level << 16 | level << 8 | level);
         }

@@ -65,7 +65,7 @@ ContentMovie flashMenu(ContentMovie movie, const std::vector<std::string>& stems
         movie.frame(start, join(panels, highlights[i]));
         Quads dimmer;
         for (const ContentQuad& q : highlights[i])
-            dimmer.push_back(faded(q, 0.6f));
+            dimmer.push_back(faded(q, 0.85f));
         movie.frame(start + 500, join(panels, dimmer));
         movie.label(stems[i] + "_loop", start + 900);
     }
@@ -147,7 +147,9 @@ ContentMovie pictureMenu(const std::string& name, Rect picture, const std::vecto
 {
     ContentMovie movie(name);
     const auto [left, top, right, bottom] = picture;
-    const int panel = movie.texture(Art::kPanel);
+    // The fine-rimmed panel: the texts printed from x 90 on the panels from x 80 lay on the
+    // plain one's rim (a 32nd of their 282 pixels).
+    const int panel = movie.texture(Art::kPanelFine);
     const int frame = movie.texture(Art::kFrame);
     const int arrow = movie.texture(Art::kArrowUp);
     const int arrowDown = movie.texture(Art::kArrowDown);
@@ -252,8 +254,9 @@ std::vector<ContentMovie> flashMenus()
         volumes.push_back(110.0f + 50.4f * static_cast<float>(i));
     menus.push_back(rowMenu("SOUND_OPTS_main", "option_", volumes, 160, 560, {true, 336, 544}));
     // The party set-up: the choices on the left half (players, difficulty, control), the item
-    // labels on the menu's arc at the right; one panel holds both.
-    const Rect partyPanel{226, 150, 626, 364};
+    // labels on the menu's arc at the right; one panel holds both, and the logo above them.
+    // The panel reaches up round the chosen game's logo, which the set-up centres at y 150.
+    const Rect partyPanel{226, 112, 626, 364};
     menus.push_back(
         rowMenu("PARTY_GAMES_OPTS_main", "option_", {218, 266, 320}, 240, 400, {}, &partyPanel));
     return menus;
