@@ -65,7 +65,7 @@ ContentMovie flashMenu(ContentMovie movie, const std::vector<std::string>& stems
         movie.frame(start, join(panels, highlights[i]));
         Quads dimmer;
         for (const ContentQuad& q : highlights[i])
-            dimmer.push_back(faded(q, 0.85f));
+            dimmer.push_back(faded(q, 0.9f));
         movie.frame(start + 500, join(panels, dimmer));
         movie.label(stems[i] + "_loop", start + 900);
     }
@@ -113,7 +113,8 @@ std::vector<ItemRow> itemRows(int n)
 // "Menu_1" to "Menu_6": the options on an arc at the right, a bar behind the highlighted one.
 // The options' panel starts just left of the leftmost label, so that the panels the screens
 // show beside it (statistics, rankings, results) have the room up to there, and it ends above
-// the description band; the bars stay inside it.
+// the description band; the bars stay inside it. It reaches 6 pixels from the screen's right
+// edge, so that the longest labels ("Open kampioenschap") keep clear of its rim.
 ContentMovie numberedMenu(int n)
 {
     ContentMovie movie("Menu_" + std::to_string(n));
@@ -126,7 +127,7 @@ ContentMovie numberedMenu(int n)
     // The fine-rimmed panel: the last label's ink reaches 18 below its row, and with the
     // plain panel's rim (a 32nd of the height) the six options' last label lay on the frame.
     const int options = movie.texture(Art::kPanelFine);
-    panels.push_back(quad(options, left - 10, rows.front().y - 10, 628, rows.back().y + 27));
+    panels.push_back(quad(options, left - 10, rows.front().y - 10, 634, rows.back().y + 27));
     std::vector<Quads> highlights;
     for (const ItemRow& row : rows)
         highlights.push_back(
@@ -244,7 +245,7 @@ std::vector<ContentMovie> flashMenus()
     // on a strip of its own. The arrows stand left of the pictures, clear of the panels beside.
     menus.push_back(pictureMenu("PlayerSelect", {430, 200, 590, 355},
                                 {{80, 120, 362, 330}, {422, 160, 598, 190}}, true));
-    menus.push_back(pictureMenu("venue_select", {405, 157, 597, 347}, {{80, 130, 362, 232}}, true));
+    menus.push_back(pictureMenu("venue_select", {405, 157, 597, 347}, {{80, 130, 370, 232}}, true));
     menus.push_back(pictureMenu("language_select", {70, 162, 250, 342}, {}, false));
     // The quick-game rows: start score, double in, sets, legs.
     menus.push_back(rowMenu("QUICK_GAME_main", "option_", {140, 191, 243, 293}, 220, 490, {}));

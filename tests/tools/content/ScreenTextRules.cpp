@@ -266,8 +266,10 @@ void checkPictureFrames(const Frame& frame, ScreenPictures& pictures, const std:
                               (panel.top + panel.bottom) * 0.5f - 1.0f,
                               (panel.left + panel.right) * 0.5f + 1.0f,
                               (panel.top + panel.bottom) * 0.5f + 1.0f};
-            if (pictures.solidShare(frame.quads[i], middle) < 0.5 ||
-                contains(picture, panel))
+            // A panel drawn over the whole picture (a question box over the screen) hides it
+            // rather than framing it.
+            if (pictures.solidShare(frame.quads[i], middle) < 0.5 || contains(picture, panel) ||
+                (frame.at[i].after(frame.at[p]) && contains(panel, picture)))
                 continue;
             const Rect inside = pictures.inside(frame.quads[i]);
             if (!contains(inside, picture, ScreenTextRules::kPanelMargin))
