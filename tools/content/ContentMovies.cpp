@@ -131,7 +131,7 @@ ContentMovie numberedMenu(int n)
     std::vector<Quads> highlights;
     for (const ItemRow& row : rows)
         highlights.push_back(
-            {quad(bar, row.x - 8, row.y - 4, std::min(row.x + 200, 626.0f), row.y + 22, kGold)});
+            {quad(bar, row.x - 8, row.y - 4, 626.0f, row.y + 22, kGold)});
     return flashMenu(std::move(movie), numbered("option", n), panels, highlights);
 }
 
