@@ -36,7 +36,9 @@ public:
     static constexpr int32_t kControlChoices = 3; // schemes A, B and C
     static constexpr float kLogoSize = 64.0f;
     static constexpr float kPlayerLabelY = 218.0f;
-    static constexpr float kPlayerLabelX[3] = {284.0f, 350.0f, 416.0f};
+    // The players' choices 56 apart from 264: the third one at 416 stood 4 px short of the
+    // difficulty label that the menu's arc prints on the same row at 430.
+    static constexpr float kPlayerLabelX[3] = {264.0f, 320.0f, 376.0f};
     static constexpr float kControlLabelY = 320.0f;
     static constexpr float kControlLabelX[3] = {268.0f, 350.0f, 432.0f};
     // "Menu" items.

@@ -227,8 +227,11 @@ int32_t PlayerSelectMenuState::choose()
             title.format("%s 2", menuTable(frontEndState)->get(kTitleItem));
             showExtraLine = 1;
             slot = 1;
-            selected = 1;
-            target = 1;
+            // Player 2 starts on the first professional, or on the next one when player 1
+            // took him: confirming both selects at once never pits him against himself.
+            const int32_t taken = target;
+            selected = taken == 1 ? nextIndex(1, lastIndex()) : 1;
+            target = selected;
             MenuSlide::stop(slidePictures());
             if (PlayerProfile* second = slotProfile())
             {

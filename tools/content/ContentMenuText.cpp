@@ -179,7 +179,7 @@ void titleTexts(Items& items)
 void hintTexts(Items& items)
 {
     items[79] = {"Left/right to change", "Gauche/droite",      "Sinistra/destra",
-                 "Links/rechts: ändern", "Izq./der.: cambiar", "Links/rechts: wijzigen"};
+                 "Links/rechts: ändern", "Izq./der.: cambiar", "Links/rechts"};
     items[102] = {"Select to confirm, cancel to go back.",
                   "Validez pour confirmer, annulez pour revenir.",
                   "Conferma per scegliere, Annulla per tornare.",
@@ -255,12 +255,12 @@ void playerTexts(Items& items)
     items[190] = {"Pro Aim",      "Visée pro",    "Mira pro",
                   "Profi-Zielen", "Puntería pro", "Pro-richten"};
     items[191] = {"Power Meter",  "Jauge de force",    "Barra di potenza",
-                  "Kraftanzeige", "Medidor de fuerza", "Krachtmeter"};
+                  "Kraftanzeige", "Barra de fuerza", "Krachtmeter"};
     items[192] = {"Throw with the power meter, or aim like a pro without it.",
                   "Lancez avec la jauge de force, ou visez comme un pro sans elle.",
                   "Lancia con la barra di potenza, o mira da pro senza.",
                   "Wirf mit der Kraftanzeige oder ziele ohne sie wie ein Profi.",
-                  "Lanza con el medidor de fuerza o apunta como un pro sin él.",
+                  "Lanza con la barra de fuerza o apunta como un pro sin ella.",
                   "Gooi met de krachtmeter, of richt zonder als een pro."};
     items[89] = {"Type a name of up to eight letters, then choose Done.",
                  "Tapez un nom de huit lettres au plus, puis Terminé.",
@@ -296,7 +296,7 @@ void quickGameTexts(Items& items)
                   "Haut et bas : le joueur ; gauche et droite : la jauge.",
                   "Su e giù: il giocatore; sinistra e destra: la barra.",
                   "Hoch und runter: der Spieler; links und rechts: die Anzeige.",
-                  "Arriba y abajo: el jugador; izquierda y derecha: el medidor.",
+                  "Arriba y abajo: el jugador; izquierda y derecha: la barra.",
                   "Omhoog en omlaag: de speler; links en rechts: de meter."};
     items[103] = {"The score each leg starts from.",       "Le score de départ de chaque manche.",
                   "Il punteggio di partenza di ogni leg.", "Die Startpunktzahl jedes Legs.",

@@ -2,6 +2,7 @@
 
 #include "tools/content/ContentOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -51,13 +52,23 @@ int ContentMovie::texture(const std::string& texturePath)
     return static_cast<int>(m_text.textures.size());
 }
 
+int ContentMovie::texture(const std::string& texturePath, int sortOrder)
+{
+    const int number = texture(texturePath);
+    const auto index = static_cast<std::size_t>(number - 1);
+    m_text.textures[index].words = {"sort " + std::to_string(sortOrder)};
+    m_ownOrder.push_back(index);
+    return number;
+}
+
 void ContentMovie::setSortOrder(int order)
 {
     std::string word = "sort ";
     word.append(std::to_string(order));
     m_shaderWords = {word};
-    for (tools::ShaderText& shader : m_text.textures)
-        shader.words = m_shaderWords;
+    for (std::size_t i = 0; i < m_text.textures.size(); ++i)
+        if (std::find(m_ownOrder.begin(), m_ownOrder.end(), i) == m_ownOrder.end())
+            m_text.textures[i].words = m_shaderWords;
 }
 
 void ContentMovie::label(const std::string& name, uint32_t timeMs)

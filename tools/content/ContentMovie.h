@@ -2,6 +2,7 @@
 
 #include "tools/FlashWriter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
     const std::string& name() const { return m_name; }
     // Adds a texture shown alpha-blended; returns its number.
     int texture(const std::string& texturePath);
+    // The same with a sort order of its own for this texture's shader, whatever the movie's.
+    int texture(const std::string& texturePath, int sortOrder);
     // Gives every shader of the movie, those added later too, this sort order (the default
     // one when never set), so that it draws above or below other movies and texts.
     void setSortOrder(int order);
@@ -59,6 +62,8 @@ private:
     std::string m_name;
     tools::FlashMovieText m_text;
     std::vector<std::string> m_shaderWords;
+    // Textures (0-based) whose shaders keep a sort order of their own.
+    std::vector<std::size_t> m_ownOrder;
 };
 
 } // namespace content

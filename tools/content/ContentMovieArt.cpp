@@ -31,12 +31,26 @@ ContentImage framed(uint32_t fill, uint32_t border, int width)
     return image;
 }
 
-ContentImage panel()
+// A dark blue panel `size` texels square with a light rim two texels wide.
+ContentImage panel(int size = 64)
 {
-    ContentImage image(64, 64);
+    ContentImage image(size, size);
+    image.fillGradient(0xD8203468u, 0xD80C1630u);
+    const double far = size - 2;
+    paint(image, 0xE08098D0u,
+          [far](double x, double y) { return x < 2 || y < 2 || x > far || y > far; });
+    return image;
+}
+
+// The panel's fill 256 texels square with a rim `across` texels wide at the left and right
+// and `down` texels high at the top and bottom, for one shape of quad.
+ContentImage rimmedPanel(int across, int down)
+{
+    ContentImage image(256, 256);
     image.fillGradient(0xD8203468u, 0xD80C1630u);
     paint(image, 0xE08098D0u,
-          [](double x, double y) { return x < 2 || y < 2 || x > 62 || y > 62; });
+          [=](double x, double y)
+          { return x < across || x > 256 - across || y < down || y > 256 - down; });
     return image;
 }
 
@@ -45,13 +59,13 @@ ContentImage bar()
     ContentImage image(64, 64, 0u);
     for (int x = 0; x < 64; ++x)
     {
-        // Bright in the middle, fading out at both ends.
+        // Bright in the middle, fading out at both ends (short labels stand on the bright part).
         const float edge =
-            std::min(1.0f, std::min(static_cast<float>(x), static_cast<float>(63 - x)) / 12.0f);
+            std::min(1.0f, std::min(static_cast<float>(x), static_cast<float>(63 - x)) / 6.0f);
         for (int y = 4; y < 60; ++y)
         {
             const float shade = 1.0f - std::fabs(static_cast<float>(y) - 31.5f) / 40.0f;
-            const auto alpha = static_cast<uint32_t>(200.0f * edge);
+            const auto alpha = static_cast<uint32_t>(220.0f * edge);
             const auto level = static_cast<uint32_t>(255.0f * shade);
             image.set(x, y, alpha << 24 | level << 16 | level << 8 | level);
         }
@@ -171,6 +185,11 @@ bool ContentMovieArt::write(ContentOutput& out, const std::string& fontFolder)
     if (!lettering.ready())
         return false;
     writeTexture(out, kPanel, panel());
+    writeTexture(out, kPanelFine, panel(128));
+    // 1 texel of 256 is 1.5 pixels of the strip's width and 2.2 of the band's; 13 texels are
+    // 2 pixels of the strip's height, 2 texels 0.75 of the band's (its texts start 3 below it).
+    writeTexture(out, kTitleStrip, rimmedPanel(1, 13));
+    writeTexture(out, kBand, rimmedPanel(1, 2));
     writeTexture(out, kBar, bar());
     writeTexture(out, kWhite, ContentImage(8, 8, 0xFFFFFFFFu));
     writeTexture(out, kGlow, glow());

@@ -13,6 +13,15 @@ class ContentMovieArt
 {
 public:
     static constexpr const char* kPanel = "Textures/Flash/panel.tga"; // dark blue, framed
+    // The same at twice the texels with the same two-texel rim: half as thick a frame, for the
+    // tall option panels, whose frame would otherwise take the room of their last label.
+    static constexpr const char* kPanelFine = "Textures/Flash/panel_fine.tga";
+    // The title strip (380 x 40) and the description band (572 x 96) every menu prints on:
+    // the same fill, with rims of about two pixels at the left and right and along the top
+    // and bottom where they are shown (the plain panel's rim, a 32nd of the size, took 18
+    // pixels of the band's width, where the descriptions start).
+    static constexpr const char* kTitleStrip = "Textures/Flash/panel_title.tga";
+    static constexpr const char* kBand = "Textures/Flash/panel_band.tga";
     static constexpr const char* kBar = "Textures/Flash/bar.tga";     // a highlight bar
     static constexpr const char* kWhite = "Textures/Flash/white.tga"; // for tinted fills
     static constexpr const char* kGlow = "Textures/Flash/glow.tga";   // a soft round light

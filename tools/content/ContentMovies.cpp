@@ -21,6 +21,10 @@ using Art = ContentMovieArt;
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGold = 0xFFFFC040u;
+// The highlight bars sort over their menu's panels (the default 16) and under the texts (40):
+// shaders of one sort order draw in the reverse order of their loading, so a bar of the
+// panels' own order would lie under the panel it was loaded after, a faint glow through it.
+constexpr int kHighlightSortOrder = 20;
 
 ContentQuad quad(int texture, float left, float top, float right, float bottom,
                  uint32_t colour = kWhite)
@@ -44,8 +48,8 @@ constexpr float kCareerBandTop = 392.0f;
 // The title strip and the description band every menu prints on.
 Quads menuBands(ContentMovie& movie, float bandTop = kBandTop)
 {
-    const int panel = movie.texture(Art::kPanel);
-    return {quad(panel, 40, 40, 420, 80), quad(panel, 40, bandTop, 612, 468)};
+    return {quad(movie.texture(Art::kTitleStrip), 40, 40, 420, 80),
+            quad(movie.texture(Art::kBand), 40, bandTop, 612, 468)};
 }
 
 // Makes `movie` a flash menu: a short opening, one section per option (its label, a highlight
@@ -61,7 +65,7 @@ ContentMovie flashMenu(ContentMovie movie, const std::vector<std::string>& stems
         movie.frame(start, join(panels, highlights[i]));
         Quads dimmer;
         for (const ContentQuad& q : highlights[i])
-            dimmer.push_back(faded(q, 0.6f));
+            dimmer.push_back(faded(q, 0.9f));
         movie.frame(start + 500, join(panels, dimmer));
         movie.label(stems[i] + "_loop", start + 900);
     }
@@ -109,22 +113,25 @@ std::vector<ItemRow> itemRows(int n)
 // "Menu_1" to "Menu_6": the options on an arc at the right, a bar behind the highlighted one.
 // The options' panel starts just left of the leftmost label, so that the panels the screens
 // show beside it (statistics, rankings, results) have the room up to there, and it ends above
-// the description band; the bars stay inside it.
+// the description band; the bars stay inside it. It reaches 6 pixels from the screen's right
+// edge, so that the longest labels ("Open kampioenschap") keep clear of its rim.
 ContentMovie numberedMenu(int n)
 {
     ContentMovie movie("Menu_" + std::to_string(n));
-    const int panel = movie.texture(Art::kPanel);
-    const int bar = movie.texture(Art::kBar);
+    const int bar = movie.texture(Art::kBar, kHighlightSortOrder);
     const std::vector<ItemRow> rows = itemRows(n);
     Quads panels = menuBands(movie, n == 4 ? kCareerBandTop : kBandTop);
     float left = rows.front().x;
     for (const ItemRow& row : rows)
         left = std::min(left, row.x);
-    panels.push_back(quad(panel, left - 10, rows.front().y - 10, 628, rows.back().y + 24));
+    // The fine-rimmed panel: the last label's ink reaches 18 below its row, and with the
+    // plain panel's rim (a 32nd of the height) the six options' last label lay on the frame.
+    const int options = movie.texture(Art::kPanelFine);
+    panels.push_back(quad(options, left - 10, rows.front().y - 10, 634, rows.back().y + 27));
     std::vector<Quads> highlights;
     for (const ItemRow& row : rows)
         highlights.push_back(
-            {quad(bar, row.x - 8, row.y - 4, std::min(row.x + 200, 626.0f), row.y + 22, kGold)});
+            {quad(bar, row.x - 8, row.y - 4, 626.0f, row.y + 22, kGold)});
     return flashMenu(std::move(movie), numbered("option", n), panels, highlights);
 }
 
@@ -141,7 +148,9 @@ ContentMovie pictureMenu(const std::string& name, Rect picture, const std::vecto
 {
     ContentMovie movie(name);
     const auto [left, top, right, bottom] = picture;
-    const int panel = movie.texture(Art::kPanel);
+    // The fine-rimmed panel: the texts printed from x 90 on the panels from x 80 lay on the
+    // plain one's rim (a 32nd of their 282 pixels).
+    const int panel = movie.texture(Art::kPanelFine);
     const int frame = movie.texture(Art::kFrame);
     const int arrow = movie.texture(Art::kArrowUp);
     const int arrowDown = movie.texture(Art::kArrowDown);
@@ -165,7 +174,7 @@ ContentMovie keyboardMenu()
     const int panel = movie.texture(Art::kPanel);
     const int key = movie.texture(Art::kKey);
     const int ok = movie.texture(Art::kKeyOk);
-    const int bar = movie.texture(Art::kBar);
+    const int bar = movie.texture(Art::kBar, kHighlightSortOrder);
     Quads panels = menuBands(movie);
     panels.push_back(quad(panel, 160, 100, 500, 146));
     panels.push_back(quad(panel, 86, 146, 604, 356));
@@ -202,9 +211,11 @@ ContentMovie rowMenu(const std::string& name, const std::string& stem,
                      const Rect* around = nullptr)
 {
     ContentMovie movie(name);
-    const int panel = movie.texture(Art::kPanel);
-    const int bar = movie.texture(Art::kBar);
+    const int bar = movie.texture(Art::kBar, kHighlightSortOrder);
     Quads panels = menuBands(movie);
+    // The fine-rimmed panel: the plain one's rim, a 32nd of the 400 pixels of the party
+    // set-up, took 12 of them from the hints at its right.
+    const int panel = movie.texture(Art::kPanelFine);
     panels.push_back(around
                          ? quad(panel, around->left, around->top, around->right, around->bottom)
                          : quad(panel, left - 20, rows.front() - 30, right + 20, rows.back() + 44));
@@ -234,7 +245,7 @@ std::vector<ContentMovie> flashMenus()
     // on a strip of its own. The arrows stand left of the pictures, clear of the panels beside.
     menus.push_back(pictureMenu("PlayerSelect", {430, 200, 590, 355},
                                 {{80, 120, 362, 330}, {422, 160, 598, 190}}, true));
-    menus.push_back(pictureMenu("venue_select", {405, 157, 597, 347}, {{80, 130, 362, 232}}, true));
+    menus.push_back(pictureMenu("venue_select", {405, 157, 597, 347}, {{80, 130, 370, 232}}, true));
     menus.push_back(pictureMenu("language_select", {70, 162, 250, 342}, {}, false));
     // The quick-game rows: start score, double in, sets, legs.
     menus.push_back(rowMenu("QUICK_GAME_main", "option_", {140, 191, 243, 293}, 220, 490, {}));
@@ -244,8 +255,9 @@ std::vector<ContentMovie> flashMenus()
         volumes.push_back(110.0f + 50.4f * static_cast<float>(i));
     menus.push_back(rowMenu("SOUND_OPTS_main", "option_", volumes, 160, 560, {true, 336, 544}));
     // The party set-up: the choices on the left half (players, difficulty, control), the item
-    // labels on the menu's arc at the right; one panel holds both.
-    const Rect partyPanel{226, 150, 626, 364};
+    // labels on the menu's arc at the right; one panel holds both, and the logo above them.
+    // The panel reaches up round the chosen game's logo, which the set-up centres at y 150.
+    const Rect partyPanel{226, 112, 626, 364};
     menus.push_back(
         rowMenu("PARTY_GAMES_OPTS_main", "option_", {218, 266, 320}, 240, 400, {}, &partyPanel));
     return menus;

@@ -158,7 +158,7 @@ std::vector<ContentMovie> indicators()
     movies.push_back(indicator("QUICK_GAME_incicators_double", 1, 10, boxAt(315, 80, 166, 34)));
     movies.push_back(
         indicator("QUICK_GAME_incicators_setsandlegs", 1, 10, boxAt(244, 27.75f, 268, 13)));
-    movies.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(292, 66, 218, 20)));
+    movies.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(272, 56, 218, 20)));
     // Five pips under the players' choices, clear of the control label on the menu's arc.
     movies.push_back(indicator("PARTY_GAME_incicators_difficulty", 1, 8,
                                [](ContentMovie& movie, int value) -> Quads

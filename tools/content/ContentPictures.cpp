@@ -181,7 +181,10 @@ void writePortraits(ContentOutput& out, ContentLettering& lettering)
                 if (head || body)
                     image.set(x, y, 0xFF282830u);
             }
-        lettering.drawCentred(image, entry.key, 10, 32, 60, 62, 0xFFFFFFFFu);
+        // The player select confines the 165-pixel sprite to 160 x 155 from its top left: the
+        // lowest four texel rows and the rightmost five or so are never seen. The name stands
+        // above and left of them, centred on what is seen.
+        lettering.drawCentred(image, entry.key, 10, 29, 53, 52, 0xFFFFFFFFu);
         write(out, image, std::string("Shaders/Players/Portraits/") + entry.key + ".shader", false,
               kPortraitSortOrder);
         ++index;

@@ -307,11 +307,11 @@ TEST_F(PartyConfigTest, ThePlayerLabelsStandAtTwoHundredAndEighteenOnlyWhereThey
         int32_t mode;
         std::vector<std::pair<float, float>> glyphs; // x and width on the players' row
     };
-    const std::vector<Case> cases{{0, {{284.0f, 2.0f}, {350.0f, 3.0f}, {416.0f, 4.0f}}},
-                                  {6, {{284.0f, 2.0f}}},
-                                  {7, {{284.0f, 4.0f}}},
-                                  {8, {{284.0f, 4.0f}}},
-                                  {13, {{284.0f, 2.0f}, {350.0f, 3.0f}, {416.0f, 4.0f}}}};
+    const std::vector<Case> cases{{0, {{264.0f, 2.0f}, {320.0f, 3.0f}, {376.0f, 4.0f}}},
+                                  {6, {{264.0f, 2.0f}}},
+                                  {7, {{264.0f, 4.0f}}},
+                                  {8, {{264.0f, 4.0f}}},
+                                  {13, {{264.0f, 2.0f}, {320.0f, 3.0f}, {376.0f, 4.0f}}}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);

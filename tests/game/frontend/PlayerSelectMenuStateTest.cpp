@@ -167,7 +167,9 @@ TEST_F(PlayerSelectTest, ThePlayerTwoChoiceSetsTheComputersAccuracyByRosterIndex
         SCOPED_TRACE(index);
         top->currentMatch.setCurrentAccuracy(-1.0f);
         ASSERT_NE(open(), nullptr);
+        move(kKeyDown); // player 1 takes index 2, so player 2 starts at index 1
         ASSERT_NO_FATAL_FAILURE(toPlayerTwo());
+        ASSERT_EQ(menu()->selected, 1);
         EXPECT_STREQ(menu()->title.c_str(), "L1-32 2");
         // The shorter way round to the index.
         if (index <= 6)
@@ -181,6 +183,34 @@ TEST_F(PlayerSelectTest, ThePlayerTwoChoiceSetsTheComputersAccuracyByRosterIndex
         EXPECT_EQ(frontEnd->currentMenu, 16);
         EXPECT_FLOAT_EQ(top->currentMatch.current().opponentAccuracy, accuracy);
         // Back to the main menu for the next case.
+        frontEnd->setNextMenu(0);
+        frontEnd->currentChild()->requestLeave();
+    }
+}
+
+TEST_F(PlayerSelectTest, PlayerTwoStartsOnAnotherProfessionalThanPlayerOneTook)
+{
+    struct Case
+    {
+        int downs;         // moves of player 1 from index 1
+        int32_t taken;     // player 1's choice
+        int32_t offered;   // where player 2 starts
+    };
+    for (const Case& c : {Case{0, 1, 2}, Case{1, 2, 1}, Case{9, 10, 1}})
+    {
+        SCOPED_TRACE(c.taken);
+        ASSERT_NE(open(), nullptr);
+        move(kKeyDown, c.downs);
+        ASSERT_EQ(menu()->selected, c.taken);
+        ASSERT_NO_FATAL_FAILURE(toPlayerTwo());
+        EXPECT_EQ(menu()->selected, c.offered);
+        EXPECT_EQ(menu()->target, c.offered);
+        EXPECT_EQ(name(*top->profiles[0]), roster(c.taken));
+        EXPECT_EQ(name(*top->profiles[1]), roster(c.offered));
+        // Confirmed at once: two different professionals meet.
+        tick(kKeySelect);
+        ASSERT_TRUE(tickUntil([&] { return menu() == nullptr && frontEnd->currentChild(); }));
+        EXPECT_NE(name(*top->profiles[0]), name(*top->profiles[1]));
         frontEnd->setNextMenu(0);
         frontEnd->currentChild()->requestLeave();
     }
@@ -223,6 +253,7 @@ TEST_F(PlayerSelectTest, ThePadIsHeldBackOnlyWhileASecondHumanChooses)
         tick();
         EXPECT_EQ(OsInputManager::instance()->isDeviceEnabled(2), 1);
         EXPECT_EQ(OsInputManager::instance()->isDeviceEnabled(6), 0);
+        move(kKeyDown); // player 1 takes index 2, so player 2 starts at index 1
         ASSERT_NO_FATAL_FAILURE(toPlayerTwo());
         tick();
         EXPECT_EQ(OsInputManager::instance()->isDeviceEnabled(2), c.padWhilePlayerTwo);

@@ -1,4 +1,5 @@
 #include "tools/content/ContentMovies.h"
+#include "tools/content/ContentMovieArt.h"
 #include "scene/GsFlashMenu.h"
 #include "tests/scene/FlashTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -248,6 +250,45 @@ TEST(ContentMovies, LocalisedPopupsShowTheirOwnPictures)
         // "Killer" reads the same in four of the languages.
         EXPECT_GE(pictures.size(), std::string(name) == "LOGO_killer" ? 3u : 6u) << name;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// The sort order a movie's texture shader draws at: its own "sort" word, else the default.
+int sortOrderOf(const tools::ShaderText& shader)
+{
+    for (const std::string& word : shader.words)
+        if (word.rfind("sort ", 0) == 0)
+            return std::stoi(word.substr(5));
+    return 16;
+}
+
+TEST(ContentMovies, HighlightBarsDrawOverTheirMenusPanelsAndUnderTheTexts)
+{
+    int menus = 0;
+    for (const content::ContentMovie& movie : content::ContentMovies::movies())
+    {
+        int bar = -1, others = -1;
+        for (const tools::ShaderText& shader : movie.text().textures)
+        {
+            const bool isBar = shader.layers.at(0).words.at(0) ==
+                               std::string("map ") + content::ContentMovieArt::kBar;
+            (isBar ? bar : others) = std::max(isBar ? bar : others, sortOrderOf(shader));
+        }
+        if (bar < 0)
+            continue;
+        ++menus;
+        SCOPED_TRACE(movie.name());
+        // Shaders of one order draw in the reverse order of their loading: the bar, loaded after
+        // the panel, must sort above it to be drawn over it; the texts print at 40.
+        EXPECT_GT(bar, others);
+        EXPECT_LT(bar, 40);
+    }
+    // The six numbered menus, the keyboard, the quick-game, sound and party set-up rows.
+    EXPECT_EQ(menus, 10);
 }
 
 } // namespace
