@@ -6,7 +6,9 @@
 # breaks a batch with a "redefinition" error goes on its folder's list, or its internal name
 # gets one of its own.
 # sys/gpu also keeps its span kernels alone: they are the slowest files of the project to
-# compile, and alone they compile side by side with the rest.
+# compile, and alone they compile side by side with the rest. The party tests' sweep thrower
+# and table check stay alone too: the content tests compile them as well, and a source in a
+# batch is not compiled on its own in any program of its folder.
 
 set(ZEZOV_UNITY_ALONE_base BcFile.cpp BcImageBmp.cpp BcImagePcx.cpp BcImageTim.cpp BcString.cpp)
 set(ZEZOV_UNITY_ALONE_game_frontend ConfirmState.cpp ControlOptionsMenuState.cpp CreditsState.cpp
@@ -36,7 +38,7 @@ set(ZEZOV_UNITY_ALONE_tests_game_match AnnouncerTest.cpp DartTest.cpp DartboardT
 set(ZEZOV_UNITY_ALONE_tests_game_party PartyBoardDisplayTest.cpp PartyChainTest.cpp
     PartyGameFrameTest.cpp PartyGameStateTest.cpp PartyGameTableTest.cpp PartyHudTest.cpp
     PartyPauseStateTest.cpp PartyPlayRenderTest.cpp PartyPlayStateTest.cpp PartyPlayerTest.cpp
-    PartyRandomGamesTest.cpp)
+    PartyRandomGamesTest.cpp SweepThrower.cpp TableStateCheck.cpp)
 set(ZEZOV_UNITY_ALONE_tests_models AnimWritersTest.cpp GsAnimLibraryTest.cpp GsAnimPlayerTest.cpp
     GsAnimRequestTest.cpp GsAnimTest.cpp GsBonedMeshInstanceTest.cpp GsParticleElementTest.cpp
     GsParticleEmitterInstanceTest.cpp GsParticleEventElementTest.cpp)
