@@ -194,7 +194,8 @@ TEST_F(BcLogForPlayer, OnlyErrorsAndNoticesPrintAsPlainLines)
         {[] { logNotice("Result: player %d wins", 1); }, "Result: player 1 wins\n"},
         {[] { logNotice("ends with its own\n"); }, "ends with its own\n"},
         {[] { logNotice("%s", ""); }, ""},
-        {[] { logNotice("two\n\n  \r\nlines \r\n"); }, "two\nlines\n"},
+        // A notice is one entry: its inner line breaks are escaped like any logged text's.
+        {[] { logNotice("two\n\n  \r\nlines \r\n"); }, "two\\n\\n  \\r\\nlines\n"},
         {[] { logError("missing texture: %s (%s)\n", "Wood", "Board"); },
          "missing texture: Wood (Board)\n"},
         {[] { logError("%s", "\n"); }, ""},

@@ -150,7 +150,11 @@ TEST_F(SFXManagerTest, MissingBanksAreReportedAndMissingSoundsPlayNothing)
     {
         char text[256];
         std::snprintf(text, sizeof text, report.c_str(), which, line);
-        return "BcSystem: " + std::string(text);
+        // A log entry is one line: its inner line breaks are logged escaped.
+        std::string escaped;
+        for (const char* p = text; *p; ++p)
+            escaped += *p == '\n' ? std::string("\\n") : std::string(1, *p);
+        return "BcSystem: " + escaped;
     };
     RecordingListener listener;
     const struct
