@@ -288,8 +288,9 @@ uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* w
         {
             if (!m_looping)
                 break;
-            position -= end;
-            ++*wraps;
+            // A short buffer played fast can pass its end more than once in one step.
+            *wraps += static_cast<uint32_t>(position / end);
+            position %= end;
         }
         const uint32_t index = static_cast<uint32_t>(position >> 32);
         const uint8_t* at = data + size_t{index} * bytesPerFrame;
@@ -322,8 +323,8 @@ uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* w
     {
         if (m_looping)
         {
-            position -= end;
-            ++*wraps;
+            *wraps += static_cast<uint32_t>(position / end);
+            position %= end;
         }
         else
             m_playing = false;

@@ -106,6 +106,17 @@ TEST_F(AudioTest, ALoopingBufferWrapsAcrossItsEndWithoutAGap)
         ASSERT_EQ(long_[2 * frame], static_cast<int16_t>((frame + 1) % 3 + 1)) << frame;
 }
 
+// A buffer shorter than one step of its rate passes its end several times in a step: it
+// plays from within its own bytes, never past them.
+TEST_F(AudioTest, ALoopShorterThanOneStepStaysInsideItsBytes)
+{
+    AudioBuffer* buffer = makeBuffer(1, 16, 24000, tools::pcm16({7}));
+    ASSERT_NE(buffer, nullptr);
+    buffer->play(0, 0, sys::kAudioPlayLooping);
+    EXPECT_EQ(mix(4), both({7, 7, 7, 7}));
+    EXPECT_EQ(cursor(buffer), 0u);
+}
+
 TEST_F(AudioTest, StopKeepsTheCursorAndPlayResumesThere)
 {
     AudioBuffer* buffer = makeBuffer(1, 16, 8000, tools::pcm16({1, 2, 3, 4, 5, 6}));
