@@ -4,7 +4,7 @@
 # zezov_game_match). Sources are picked up by folder so that adding a class means adding
 # its header and source pair, nothing else.
 
-include(${CMAKE_CURRENT_LIST_DIR}/ZezovUnityAlone.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/ZezovUnityGroups.cmake)
 
 function(zezov_set_common_flags)
   add_compile_options(-Wall -Wextra -Werror -ffp-contract=off)
@@ -81,8 +81,8 @@ endfunction()
 # project's root, so that every clone of the project writes the same batches and the
 # compiler cache serves them all.
 # Sources with compile options of their own are batched only with sources that have the same
-# options, and the batch takes them. The sources that cmake/ZezovUnityAlone.cmake lists for
-# their folder are compiled alone.
+# options, and the batch takes them. cmake/ZezovUnityGroups.cmake keeps apart the sources whose
+# internal names clash, and lists those compiled alone.
 # With ZEZOV_UNITY_BUILD off, every source is compiled alone (quicker to rebuild one file).
 function(zezov_unity_sources target out)
   set(sources ${ARGN})
@@ -105,8 +105,15 @@ function(zezov_unity_sources target out)
     if(NOT options)
       set(options "")
     endif()
+    # A source in a set apart is batched only with its set.
+    set(apart "")
+    foreach(set_number ${ZEZOV_UNITY_SETS_${src_folder}})
+      if(src_name IN_LIST ZEZOV_UNITY_SET${set_number}_${src_folder})
+        set(apart ${set_number})
+      endif()
+    endforeach()
     # Options are a list themselves: the key joins them, behind a mark that keeps it non-empty.
-    string(REPLACE ";" " " key "options:${options}")
+    string(REPLACE ";" " " key "set:${apart} options:${options}")
     list(FIND keys "${key}" group)
     if(group EQUAL -1)
       list(LENGTH keys group)

@@ -8,7 +8,6 @@
 namespace
 {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int32_t kUnanswered = -7;
 
 class ConfirmTest : public MenuTest

@@ -10,14 +10,6 @@
 namespace
 {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
-class StandInMenu : public BcState
-{
-protected:
-    int32_t run() override { return 0; }
-};
-
 // Every seventh credits line is long enough to wrap into two lines at width 400.
 bool wraps(int item)
 {

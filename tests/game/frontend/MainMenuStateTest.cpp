@@ -10,19 +10,6 @@
 namespace
 {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
-// A menu of an id that is not the main menu: runs until the test is done with it.
-class StandInMenu : public BcState
-{
-public:
-    explicit StandInMenu(int32_t id) : menuId(id) {}
-    int32_t menuId;
-
-protected:
-    int32_t run() override { return 0; }
-};
-
 // The main menu as the first menu of a later front end (the language was chosen before);
 // every other id opens a stand-in.
 class MainMenuTest : public MenuTest

@@ -38,6 +38,20 @@
 #include <string>
 #include <vector>
 
+// Opaque white, the colour the menus' texts are drawn in.
+inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// A menu of an id the test does not look at: runs until the test is done with it.
+class StandInMenu : public BcState
+{
+public:
+    explicit StandInMenu(int32_t id = 0) : menuId(id) {}
+    int32_t menuId;
+
+protected:
+    int32_t run() override { return 0; }
+};
+
 // Keys of the six menu actions, as held keys of a frame.
 enum MenuKey : uint32_t
 {

@@ -7,17 +7,6 @@
 #include <string>
 #include <vector>
 
-// A menu of an id the test does not look at: runs until the test is done with it.
-class StandInMenu : public BcState
-{
-public:
-    explicit StandInMenu(int32_t id) : menuId(id) {}
-    int32_t menuId;
-
-protected:
-    int32_t run() override { return 0; }
-};
-
 // One menu of type Menu, run by a front end for the id `menuId`, reached from the main menu
 // through the ids of `path` (the history then holds 0 and path); every other id opens a
 // stand-in. The language was chosen before.

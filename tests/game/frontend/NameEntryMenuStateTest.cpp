@@ -10,15 +10,6 @@
 namespace
 {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
-// A menu of any other id: runs until the test is done with it.
-class StandInMenu : public BcState
-{
-protected:
-    int32_t run() override { return 0; }
-};
-
 // Keys of the name entry's own actions, held through the keyboard as the menu keys are.
 enum PadKey : uint32_t
 {

@@ -15,16 +15,6 @@
 namespace
 {
 
-class StandInMenu : public BcState
-{
-public:
-    explicit StandInMenu(int32_t id) : menuId(id) {}
-    int32_t menuId;
-
-protected:
-    int32_t run() override { return 0; }
-};
-
 TEST(PartyConfigPlayers, BlackAndWhiteIsForTwoAndCricketForFourWhateverWasChosen)
 {
     struct Case

@@ -14,17 +14,6 @@
 namespace
 {
 
-// A menu of another id: runs until the test is done with it.
-class StandInMenu : public BcState
-{
-public:
-    explicit StandInMenu(int32_t id) : menuId(id) {}
-    int32_t menuId;
-
-protected:
-    int32_t run() override { return 0; }
-};
-
 // The logo file each mode shows, by the names the logo files carry.
 constexpr const char* kModeLogos[15] = {
     "standard",  "standard",        "standard",   "clock",      "clock_rev",

@@ -18,12 +18,6 @@
 namespace
 {
 
-class StandInMenu : public BcState
-{
-protected:
-    int32_t run() override { return 0; }
-};
-
 // A front end that notes the id named when each menu finishes; a mode start goes back to
 // the main menu instead.
 class RecordingFrontEnd : public FrontEndState

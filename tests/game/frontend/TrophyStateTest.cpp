@@ -11,12 +11,6 @@
 namespace
 {
 
-class StandInMenu : public BcState
-{
-protected:
-    int32_t run() override { return 0; }
-};
-
 // The trophy cabinet under the front end (id 9) with the three trophy movies, a panel of two
 // textures (picture and badge) and a shader of its own for every trophy bitmap.
 class TrophyTest : public MenuTest

@@ -9,8 +9,6 @@
 namespace
 {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
 TEST(VenueSelectMenu, TheVenuesWrapBothWaysAndEachHasItsThreeLines)
 {
     struct Case

@@ -9,7 +9,6 @@
 namespace
 {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGrey = 0xFF808080u;
 constexpr uint32_t kBlack = 0xFF000000u;
 

@@ -20,8 +20,6 @@
 namespace
 {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
 // What the recording match saw and did, one entry per match.
 struct PlayedMatch
 {

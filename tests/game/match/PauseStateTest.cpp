@@ -27,7 +27,6 @@
 namespace
 {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int32_t kPauseKey = 80; // "p"
 
 // Stands in for the sound options: after two frames it sends the pause back to its menu.

@@ -1,6 +1,7 @@
 #include "tests/support/GameProgram.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tests/tools/content/WindowScriptKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-// Virtual keys: the menus' arrows and return, the console's key (the "grave" of the sample
-// "Game.ini", 223) and letters.
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kReturn = 13;
+// The console's virtual key (the "grave" of the sample "Game.ini").
 constexpr int kConsole = 223;
 
 // One run on the virtual clock (frames found by running it): English; on the main menu the

@@ -2,6 +2,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tests/tools/content/MixCapture.h"
+#include "tests/tools/content/WindowScriptKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-// Virtual keys the sample "Game.ini" binds to the menu actions.
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kReturn = 13;
-constexpr int kEscape = 27;
 
 // Frames of the run (found on the virtual clock): the language menu has opened by
 // kLanguageOpen; "menuup" twice, one slide (500 ms, 30 frames) apart, then select; the main

@@ -1,6 +1,7 @@
 #include "tests/support/GameProgram.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tests/tools/content/WindowScriptKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-// Virtual keys the sample "Game.ini" binds to the menu actions.
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kReturn = 13;
 
 // The walk, on the virtual clock at 60 frames a second. Each menu gets about 100 frames to
 // open before its first key; keys within a menu are 20 frames apart.

@@ -1,6 +1,7 @@
 #include "tests/support/GameProgram.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tests/tools/content/WindowScriptKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kReturn = 13;
-constexpr int kPause = 80;
 
 // A 701 for two on the virtual clock (frames found by running it): English, party games, the
 // first game, its set-up, yes; past the logo into play; the pause, down to the rules and

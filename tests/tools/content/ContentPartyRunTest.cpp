@@ -18,6 +18,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tests/tools/content/InProcessGame.h"
+#include "tests/tools/content/WindowScriptKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +36,6 @@ namespace
 
 namespace fs = std::filesystem;
 using namespace party_table;
-
-// Virtual keys the sample "Game.ini" binds: space throws ("PartyThrow"), return is the menus'
-// select and "Action", the arrows move through the menus.
-constexpr int kSpace = 32;
-constexpr int kReturn = 13;
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
 
 // Frames (60 a second) the run gives each wait before it gives up.
 constexpr int kMenuFrames = 1200;

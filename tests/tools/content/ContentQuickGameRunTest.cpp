@@ -2,6 +2,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tests/tools/content/MixCapture.h"
+#include "tests/tools/content/WindowScriptKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-// Virtual keys the sample "Game.ini" binds: arrows and return for the menus, space for
-// "Action", P for "Pause".
-constexpr int kLeft = 37;
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kReturn = 13;
-constexpr int kSpace = 32;
-constexpr int kPause = 80;
 
 // The run on the virtual clock at 60 frames a second (frames found by running it): the
 // menus as in the menu-to-match walk, then the match.

@@ -2,6 +2,7 @@
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tools/SaveRecordWriter.h"
+#include "tests/tools/content/WindowScriptKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-// Virtual keys the sample "Game.ini" binds to the menu actions.
-constexpr int kUp = 38;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kReturn = 13;
 
 // Frames of the runs (found on the virtual clock): English is chosen at once; the main
 // menu has opened by kMainOpen, where "down" twice and select choose the tournament; the

@@ -1,6 +1,7 @@
 #include "tests/support/GameProgram.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tests/tools/content/WindowScriptKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-constexpr int kDown = 40;
-constexpr int kRight = 39;
-constexpr int kReturn = 13;
 
 // The quick game's menus on the virtual clock (as in the quick-game run): English, quick
 // game, one player, the defaults, yes, the two players, then the venue; the walk-ons are

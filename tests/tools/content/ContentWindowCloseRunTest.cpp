@@ -1,6 +1,7 @@
 #include "tests/support/GameProgram.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tests/tools/content/WindowScriptKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -14,15 +15,6 @@ namespace
 {
 
 namespace fs = std::filesystem;
-
-// Virtual keys the sample "Game.ini" binds: arrows and return for the menus, space for
-// "Action", P for "Pause".
-constexpr int kLeft = 37;
-constexpr int kRight = 39;
-constexpr int kDown = 40;
-constexpr int kReturn = 13;
-constexpr int kSpace = 32;
-constexpr int kPause = 80;
 
 // After the close the program has this many frames (60 a second) to end its main loop: the
 // panels on screen play their closing animations first.
