@@ -1,13 +1,12 @@
 # How a unity build batches each folder's sources (see zezov_unity_sources).
+# Written by scripts/unity-groups.py: run it again after adding a source that breaks a batch.
 #
 # Names with internal linkage (anonymous namespaces, static functions, file-level constants)
 # must differ between the sources of one batch. Where two sources of a folder define the same
 # such name, one of them goes into a set apart: ZEZOV_UNITY_SET<k>_<folder> lists sources that
 # are batched only with the other sources of their set, and no two sources of one set share
-# an internal name. Sources on no list are batched together. A new source that breaks a batch
-# with a "redefinition" error goes into a set where none of its names is defined (or a new
-# set), or its internal name gets one of its own. Sets are listed in their folder's
-# ZEZOV_UNITY_SETS_<folder>.
+# an internal name. Sources on no list are batched together. ZEZOV_UNITY_SETS_<folder> names
+# the folder's sets.
 #
 # ZEZOV_UNITY_ALONE_<folder> lists sources that are compiled on their own. sys/gpu keeps its
 # span kernels alone: they are the slowest files of the project to compile, and alone they
