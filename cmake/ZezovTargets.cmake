@@ -26,7 +26,9 @@ function(zezov_set_common_flags)
     add_link_options(-no-pie)
   endif()
   if(ZEZOV_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link)
+    # Line tables are all a fuzzer's reports need; full debug information costs a tenth of
+    # the fuzz build's compile time.
+    add_compile_options(-fsanitize=fuzzer-no-link -gline-tables-only)
   endif()
 endfunction()
 
