@@ -238,7 +238,8 @@ TEST_F(ContentVenuesReadBack, EveryVenueHoldsItsDressingAndStartsItsShow)
                         {ContentVenueDressing::kHallMusic, SoundTrack::staticClassId()},
                         {"tunnel_door", Portal::staticClassId()},
                         {"hall_door", Portal::staticClassId()},
-                        {"entrance_hadley", MessageDispatcher::staticClassId()}};
+                        {"entrance_hadley", MessageDispatcher::staticClassId()},
+                        {"pyro_director", MessageDispatcher::staticClassId()}};
         for (const auto& e : expected)
             EXPECT_TRUE(object(e.object) && object(e.object)->isKindOf(e.type)) << e.object;
         EXPECT_EQ(static_cast<Path*>(object("jib_route"))->pointCount(), 4);
