@@ -266,7 +266,7 @@ TEST_F(ContentVenuesReadBack, EveryVenueHoldsItsDressingAndStartsItsShow)
 // markers on their spines are placed by hand: no player's model stands in the venue here).
 // One walk-out fires both fountains for 2.5 s; a second player passing the gate while they
 // still burn for the first has them fired again as soon as that run ends, so each walk-out
-// has its own run.
+// has its own run. Each case has players of its own, one after the other in one load.
 TEST_F(ContentVenuesReadBack, TheDoorsFountainsFireOnceForEachPlayerWhoWalksOut)
 {
     const struct
@@ -275,14 +275,15 @@ TEST_F(ContentVenuesReadBack, TheDoorsFountainsFireOnceForEachPlayerWhoWalksOut)
         std::vector<const char*> walkers;
         int leastFramesOn, mostFramesOn;
     } cases[] = {{"one walk-out", {"walker_hadley"}, 24, 28},
-                 {"two walk-outs a moment apart", {"walker_hadley", "walker_kroeskamp"}, 48, 56}};
+                 {"two walk-outs a moment apart", {"walker_stroud", "walker_kroeskamp"}, 48, 56}};
     for (const char* name : ContentVenues::kNames)
+    {
+        loadVenue(name);
+        for (int frame = 0; frame < 5; ++frame)
+            drawFrame();
         for (const auto& c : cases)
         {
             SCOPED_TRACE(std::string(name) + ", " + c.what);
-            loadVenue(name);
-            for (int frame = 0; frame < 5; ++frame)
-                drawFrame();
             EXPECT_EQ(onFlag("pyro_left"), 0);
             auto* gate = static_cast<GsWorldObject*>(object("entrance_gate"));
             ASSERT_TRUE(gate && gate->transform());
@@ -306,8 +307,9 @@ TEST_F(ContentVenuesReadBack, TheDoorsFountainsFireOnceForEachPlayerWhoWalksOut)
             EXPECT_GE(framesOn, c.leastFramesOn);
             EXPECT_LE(framesOn, c.mostFramesOn);
             EXPECT_EQ(onFlag("pyro_left"), 0) << "the fountains go out again";
-            level->unload();
         }
+        level->unload();
+    }
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }
 
