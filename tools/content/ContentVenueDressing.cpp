@@ -49,6 +49,12 @@ constexpr Point kEntranceGate = {225.0f, 100.0f, 324.0f};
 constexpr Point kPyroLeft = {179.0f, 2.0f, 269.0f};
 constexpr Point kPyroRight = {156.0f, 2.0f, 345.0f};
 constexpr float kGateDistance = 30.0f;
+// The global flag a player's walk-out raises as the player passes the gate; the fountains'
+// dispatcher lowers it as it fires them.
+std::string walkedOutFlag(const std::string& key)
+{
+    return "walked_out_" + key;
+}
 
 // Sort orders: the stage's opaque shaders first, the glows added after them, the blended
 // motes and sparks with the haze.
@@ -390,6 +396,11 @@ std::string ContentVenueDressing::entranceScriptPath() const
     return "scripts/dispatch/" + m_venue + "_entrance.dsp";
 }
 
+std::string ContentVenueDressing::pyroScriptPath() const
+{
+    return "scripts/dispatch/" + m_venue + "_pyro.dsp";
+}
+
 std::string ContentVenueDressing::screenScriptPath() const
 {
     return "scripts/dispatch/" + m_venue + "_screen.dsp";
@@ -493,18 +504,38 @@ std::string ContentVenueDressing::sparksScript() const
 std::string ContentVenueDressing::entranceScript() const
 {
     // Parameter 1 names the marker on one player's spine: it watches for the entrance's gate,
-    // and when the player passes it the pyrotechnics fire and the big screen flashes.
+    // and when the player passes it raises the global flag parameter 2 names. It sends nothing
+    // to the fountains itself: a block holds each of its targets' queues until every one has
+    // worked through its messages and then empties them, so two walk-outs driving the same
+    // fountains would hold up and wipe out each other's messages.
     return tools::writeDispatchScript(
         {{"messagebatch", "", {}, {{"#parameter1", {"activatedby entrance_gate " +
                                                    std::to_string(static_cast<int>(kGateDistance))}}}, {}},
-         {"startcondition",
-          "",
-          {"dispatchcondition #parameter1 active 1"},
-          {{"pyro_left", {"switch 1", "Wait 2.5", "switch 0"}},
-           {"pyro_right", {"switch 1", "Wait 2.5", "switch 0"}},
-           {"screen_bolt", {"switch 1", "Wait 3", "switch 0"}}},
-          {}}},
-        "// fires the entrance as a player walks out of the tunnel\n");
+         {"startcondition", "", {"dispatchcondition #parameter1 active 1", "setglobalvariable #parameter2 1"}, {}, {}}},
+        "// marks a player's walk-out as the player passes the entrance's gate\n");
+}
+
+std::string ContentVenueDressing::pyroScript() const
+{
+    // The only dispatcher that drives the door's fountains: it lowers every walk-out flag at
+    // the start, then over and over looks for a raised one, lowers it and fires the fountains.
+    // A player who walks out while they still burn for the one before has them fired again
+    // as soon as that run ends.
+    tools::DispatchBlockText start{"messagebatch", "once", {"repeatscript"}, {}, {}};
+    std::vector<tools::DispatchBlockText> blocks;
+    for (const RosterEntry& player : kRoster)
+    {
+        const std::string flag = walkedOutFlag(lowered(player.key));
+        start.lines.push_back("setglobalvariable " + flag + " 0");
+        blocks.push_back({"messagebatch",
+                          "",
+                          {"dispatchcondition " + flag + " 1", "setglobalvariable " + flag + " 0"},
+                          {{"pyro_left", {"switch 1", "Wait 2.5", "switch 0"}},
+                           {"pyro_right", {"switch 1", "Wait 2.5", "switch 0"}}},
+                          {}});
+    }
+    blocks.insert(blocks.begin(), start);
+    return tools::writeDispatchScript(blocks, "// fires the door's fountains for each player who walks out\n");
 }
 
 std::string ContentVenueDressing::screenScript() const
@@ -560,6 +591,7 @@ std::vector<std::pair<std::string, std::string>> ContentVenueDressing::files() c
     out.emplace_back("Anims/Venue/camera_pan.anim", tools::writeAnim(panAnimation()));
     out.emplace_back("Anims/Venue/stand_spin.anim", tools::writeAnim(spinAnimation()));
     out.emplace_back(entranceScriptPath(), entranceScript());
+    out.emplace_back(pyroScriptPath(), pyroScript());
     out.emplace_back(screenScriptPath(), screenScript());
     return out;
 }
@@ -675,8 +707,10 @@ void ContentVenueDressing::addHallRecords(tools::LevelWriter& level, std::size_t
     {
         add(level.object("BonePos", "walker_" + lowered(player.key)).text("model", player.key).text("bone", "spine_base"));
         add(level.object("MessageDispatcher", "entrance_" + lowered(player.key))
-                .text("script", entranceScriptPath() + " walker_" + lowered(player.key)));
+                .text("script", entranceScriptPath() + " walker_" + lowered(player.key) + " " +
+                                    walkedOutFlag(lowered(player.key))));
     }
+    add(level.object("MessageDispatcher", "pyro_director").text("script", pyroScriptPath()));
     add(level.object("MessageDispatcher", "screen_director").text("script", screenScriptPath()));
 
     // Sounds of the hall: the crowd's stands and the public address, placed where they

@@ -58,8 +58,10 @@ public:
 private:
     std::string texturePath(const std::string& name) const;
     std::string entranceScriptPath() const;
+    std::string pyroScriptPath() const;
     std::string screenScriptPath() const;
     std::string entranceScript() const;
+    std::string pyroScript() const;
     std::string screenScript() const;
     std::string sparksScript() const;
 

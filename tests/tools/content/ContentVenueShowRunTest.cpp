@@ -86,11 +86,19 @@ struct Watched
     // The types of everything visible on some frame, by class name.
     std::set<std::string> seenTypes;
     float jibNearStart = 1e9f, jibNearEnd = 1e9f, cameraFromJib = 0.0f;
-    bool walkerMoved = false, walkerActive = false, pyroOn = false;
-    // The pyrotechnics as drawn: the most of their sparks seen in one frame of the main view
-    // (live particles whose place on the screen shows a spark), and the frames with three or
-    // more seen.
-    int pyroSparksSeen = 0, pyroFramesSeen = 0;
+    bool walkerMoved = false, pyroOn = false;
+    // Each walk-out, in the order the players walk: whether the player's spine passed the
+    // entrance's gate, and the pyrotechnics as drawn from then until the next player passes
+    // it (the most of their sparks seen in one frame of the main view, live particles whose
+    // place on the screen shows a spark, and the frames with three or more seen).
+    struct WalkOut
+    {
+        bool passedGate = false;
+        int pyroSparksSeen = 0, pyroFramesSeen = 0;
+    };
+    WalkOut walkOuts[2];
+    // The walk-out under way: -1 before the first player passes the gate.
+    int walkOut = -1;
     int musicFrames = 0;
     // The hall's sound objects that were on with the listener in their range on some frame
     // (the device keeps no 3-D voices, so that is as far as they go).
@@ -208,23 +216,32 @@ void watchFrame(Watched& w)
     w.jibNearEnd = std::min(w.jibNearEnd, (jib - positionOf("jib_4")).length());
     w.cameraFromJib = std::max(w.cameraFromJib, (jib - positionOf("tv_camera")).length());
     // The entrance: a marker on a player's spine walks out of the tunnel past the gate.
-    for (const char* key : {"walker_hadley", "walker_kroeskamp"})
+    // The human walks out first, the computer's player second.
+    const char* const walkers[] = {"walker_hadley", "walker_kroeskamp"};
+    for (int i = 0; i < 2; ++i)
     {
-        w.walkerMoved |= positionOf(key).length() > 1.0f;
-        if (BonePos* walker = find<BonePos>(key))
-            w.walkerActive |=
-                walker
-                    ->getProperty(GsObjectRegistry::instance()->propertyName("active"), BcString())
-                    .number() != 0.0f;
+        w.walkerMoved |= positionOf(walkers[i]).length() > 1.0f;
+        BonePos* walker = find<BonePos>(walkers[i]);
+        if (walker && !w.walkOuts[i].passedGate &&
+            walker->getProperty(GsObjectRegistry::instance()->propertyName("active"), BcString())
+                    .number() != 0.0f)
+        {
+            w.walkOuts[i].passedGate = true;
+            w.walkOut = i;
+        }
     }
     for (const char* pyro : {"pyro_left", "pyro_right"})
         if (ParticleEmitter* emitter = find<ParticleEmitter>(pyro))
             w.pyroOn |=
                 emitter->getProperty(GsObjectRegistry::instance()->propertyName("on"), BcString())
                     .number() != 0.0f;
-    const int sparks = pyroSparksShown();
-    w.pyroSparksSeen = std::max(w.pyroSparksSeen, sparks);
-    w.pyroFramesSeen += sparks >= 3;
+    if (w.walkOut >= 0)
+    {
+        Watched::WalkOut& out = w.walkOuts[w.walkOut];
+        const int sparks = pyroSparksShown();
+        out.pyroSparksSeen = std::max(out.pyroSparksSeen, sparks);
+        out.pyroFramesSeen += sparks >= 3;
+    }
     BcVector3 listener;
     SndDevice::instance()->listenerTransform().translation(listener);
     for (const char* sound : {"stand_left_crowd", "stand_right_crowd", "public_address"})
@@ -285,9 +302,10 @@ protected:
 // lamps' coronas, the lens flare, the motes in the beams, the lightning on the big screen, the
 // sparks, the television camera and the trophy's stand, the door's portal and what stands in
 // the tunnel behind it); the jib camera object flies its path of markers from end to end with
-// the television camera on it; a player walking out of the tunnel passes the gate and fires
-// the pyrotechnics; the hall's sound objects hold a voice and its music plays on the stream
-// channel. The game runs once per process, so each venue is a case of its own.
+// the television camera on it; each of the two players walking out of the tunnel passes the
+// gate and fires the pyrotechnics, whose sparks the main view's frame shows as that player
+// walks on; the hall's sound objects hold a voice and its music plays on the stream channel.
+// The game runs once per process, so each venue is a case of its own.
 void expectDressingShown(const Watched& w)
 {
     ASSERT_GT(w.frames, 1000);
@@ -302,12 +320,17 @@ void expectDressingShown(const Watched& w)
     EXPECT_LT(w.jibNearEnd, 2.0f);
     EXPECT_LT(w.cameraFromJib, 1.0f) << "the television camera leaves the jib";
     EXPECT_TRUE(w.walkerMoved);
-    EXPECT_TRUE(w.walkerActive);
     EXPECT_TRUE(w.pyroOn);
-    std::printf("the door's fountains: at most %d sparks seen in a frame, %d frames with three "
-                "or more\n",
-                w.pyroSparksSeen, w.pyroFramesSeen);
-    EXPECT_GE(w.pyroFramesSeen, 20) << "the pyrotechnics as the players walk out";
+    for (int i = 0; i < 2; ++i)
+    {
+        const char* which = i == 0 ? "first" : "second";
+        const Watched::WalkOut& out = w.walkOuts[i];
+        EXPECT_TRUE(out.passedGate) << "the " << which << " player does not pass the gate";
+        std::printf("the door's fountains as the %s player walks out: at most %d sparks seen in "
+                    "a frame, %d frames with three or more\n",
+                    which, out.pyroSparksSeen, out.pyroFramesSeen);
+        EXPECT_GE(out.pyroFramesSeen, 20) << "the pyrotechnics as the " << which << " player walks out";
+    }
     for (const char* sound : {"stand_left_crowd", "stand_right_crowd", "public_address"})
         EXPECT_TRUE(w.soundsInRange.count(sound)) << sound;
     EXPECT_GT(w.musicFrames, 300) << "the hall's music";

@@ -59,6 +59,8 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -238,7 +240,8 @@ TEST_F(ContentVenuesReadBack, EveryVenueHoldsItsDressingAndStartsItsShow)
                         {ContentVenueDressing::kHallMusic, SoundTrack::staticClassId()},
                         {"tunnel_door", Portal::staticClassId()},
                         {"hall_door", Portal::staticClassId()},
-                        {"entrance_hadley", MessageDispatcher::staticClassId()}};
+                        {"entrance_hadley", MessageDispatcher::staticClassId()},
+                        {"pyro_director", MessageDispatcher::staticClassId()}};
         for (const auto& e : expected)
             EXPECT_TRUE(object(e.object) && object(e.object)->isKindOf(e.type)) << e.object;
         EXPECT_EQ(static_cast<Path*>(object("jib_route"))->pointCount(), 4);
@@ -254,6 +257,57 @@ TEST_F(ContentVenuesReadBack, EveryVenueHoldsItsDressingAndStartsItsShow)
         auto* camera = static_cast<GsWorldObject*>(object("tv_camera"));
         printf("jib at %f %f %f, camera at %f %f %f\n", jib->transform()->position.x, jib->transform()->position.y, jib->transform()->position.z, camera->transform()->position.x, camera->transform()->position.y, camera->transform()->position.z);
         EXPECT_EQ(onFlag("sparks_left"), 1);
+        level->unload();
+    }
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
+// The door's fountains in each venue as players walk out past the entrance's gate (the
+// markers on their spines are placed by hand: no player's model stands in the venue here).
+// One walk-out fires both fountains for 2.5 s; a second player passing the gate while they
+// still burn for the first has them fired again as soon as that run ends, so each walk-out
+// has its own run. Each case has players of its own, one after the other in one load.
+TEST_F(ContentVenuesReadBack, TheDoorsFountainsFireOnceForEachPlayerWhoWalksOut)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<const char*> walkers;
+        int leastFramesOn, mostFramesOn;
+    } cases[] = {{"one walk-out", {"walker_hadley"}, 24, 28},
+                 {"two walk-outs a moment apart", {"walker_stroud", "walker_kroeskamp"}, 48, 56}};
+    for (const char* name : ContentVenues::kNames)
+    {
+        loadVenue(name);
+        for (int frame = 0; frame < 5; ++frame)
+            drawFrame();
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(name) + ", " + c.what);
+            EXPECT_EQ(onFlag("pyro_left"), 0);
+            auto* gate = static_cast<GsWorldObject*>(object("entrance_gate"));
+            ASSERT_TRUE(gate && gate->transform());
+            const BcVector3 atGate = gate->transform()->position;
+            // Each player stands at the gate for 0.3 s, 0.3 s after the one before, and is
+            // well past it otherwise; the fountains are watched for 8 s.
+            int framesOn = 0;
+            for (int frame = 0; frame < 80; ++frame)
+            {
+                for (std::size_t i = 0; i < c.walkers.size(); ++i)
+                {
+                    auto* walker = static_cast<GsWorldObject*>(object(c.walkers[i]));
+                    ASSERT_TRUE(walker && walker->transform()) << c.walkers[i];
+                    const bool there = frame >= static_cast<int>(3 * i) && frame < static_cast<int>(3 * i + 3);
+                    walker->transform()->position = there ? atGate : atGate + BcVector3(-200.0f, 0.0f, 0.0f);
+                }
+                drawFrame();
+                framesOn += onFlag("pyro_left") == 1 && onFlag("pyro_right") == 1;
+            }
+            printf("%s, %s: the fountains burn %d frames of 0.1 s\n", name, c.what, framesOn);
+            EXPECT_GE(framesOn, c.leastFramesOn);
+            EXPECT_LE(framesOn, c.mostFramesOn);
+            EXPECT_EQ(onFlag("pyro_left"), 0) << "the fountains go out again";
+        }
         level->unload();
     }
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
