@@ -107,7 +107,7 @@ protected:
 };
 
 // Whatever the turn, the white square (8 x 8 round x 328, y 420 for the first player's row
-// and 444 for the second's) shows whole over the score panel, and the arrow above it points
+// and 444 for the second's) shows whole beside the score panel, and the arrow above it points
 // down at it; the other row has neither.
 TEST_F(ContentHudFrame, TheTurnSquareAndTheArrowMarkThePlayerWhoseTurnItIs)
 {
@@ -136,8 +136,8 @@ TEST_F(ContentHudFrame, TheTurnSquareAndTheArrowMarkThePlayerWhoseTurnItIs)
 // The score and checkout panels as printed in every language, with every round name the
 // tournaments and the career play, with and without the sets column, and with the longest
 // suggestion on the checkout panel: on each of the three rows every text ends at least 8
-// pixels before the next one starts, and the checkout panel's texts stay 2 pixels inside its
-// frame (one texel of its 32-texel panel picture).
+// pixels before the next one starts, and the checkout panel's texts stay 2 pixels inside a
+// frame of a 32nd of its width (its picture's rim is thinner: one texel of 128).
 TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryLanguage)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
