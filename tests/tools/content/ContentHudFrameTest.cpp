@@ -205,9 +205,16 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
                         if (std::abs(print.y - kRows[r]) < std::abs(print.y - kRows[row]))
                             row = r;
                     rows[row].push_back({print.text, left, right});
-                    // (The score panel's own edges, at the names and the remaining scores
-                    // the texts' places fix, are the panel's matter: they are not judged here.)
-                    if (left < panels[scoreName].left)
+                    // The names and the remaining scores stay 2 pixels inside the score
+                    // panel's rim (one texel of its 128-texel picture).
+                    if (left >= panels[scoreName].left)
+                    {
+                        const GsScreenRecorder::Rect& panel = panels[scoreName];
+                        const float frame = (panel.right - panel.left) / 128.0f;
+                        EXPECT_GE(left, panel.left + frame + 2.0f) << print.text;
+                        EXPECT_LE(right, panel.right - frame - 2.0f) << print.text;
+                    }
+                    else
                     {
                         const GsScreenRecorder::Rect& panel = panels["checkout"];
                         const float frame = (panel.right - panel.left) / 32.0f;
@@ -216,6 +223,18 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
                     }
                     ++judged;
                 }
+                // The turn square stands off the score panel, on the first player's row, where
+                // the names keep 8 pixels from it as from a text.
+                int squares = 0;
+                for (const GsScreenRecorder::Quad& quad : recorder->quads())
+                    if (quad.kind == GsScreenRecorder::QuadKind::sprite &&
+                        quad.owner.find("HUD/White") != std::string::npos)
+                    {
+                        ++squares;
+                        EXPECT_LE(quad.rect.right, panels[scoreName].left);
+                        rows[1].push_back({"the turn square", quad.rect.left, quad.rect.right});
+                    }
+                EXPECT_EQ(squares, 1);
                 for (std::vector<Seen>& row : rows)
                 {
                     std::sort(row.begin(), row.end(),
