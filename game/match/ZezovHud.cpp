@@ -59,7 +59,10 @@ constexpr int32_t kCheckouts[ZezovHud::kHighestCheckout + 1][3] = {
 constexpr float kDepth = 0.1f;
 constexpr float kHeadingY = 387.0f;
 constexpr float kRowY[2] = {411.0f, 435.0f};
-constexpr float kNameX = 335.0f;
+// The names (and the round's name over them) start 8 pixels right of the turn square (x 324 to
+// 332), which stands left of the score panel with the arrow over it: a name beside the square
+// would read as one with it.
+constexpr float kNameX = 340.0f;
 constexpr float kSetsX = 480.0f;
 constexpr float kLegsX = 529.0f;
 constexpr float kScoreX = 578.0f;

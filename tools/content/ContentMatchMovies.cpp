@@ -67,12 +67,12 @@ tools::FlashMovieText panel(const std::string& shader, const std::string& textur
 
 // The turn arrow over the HUD's turn square (8 pixels round x 328, y 420 for the first
 // player's row and 444 for the second's), pointing down at it: it stands in the gap above the
-// row, between the checkout panel (ending at x 312, its texts centred at x 244) and
-// the names of the score panel (from x 335), so that neither runs into it. The HUD plays
+// row, between the checkout panel (ending at x 312, its texts centred at x 244) and the score
+// panel (from x 335, its names from x 340), so that neither runs into it. The HUD plays
 // "arrow_1_to_arrow_2" when the first player's turn comes and "arrow_2_to_arrow_1" when the
 // second's does: each section moves the arrow onto the row of the player whose turn it is, and
-// the label after it holds it there ("end" closes the last section). It sorts above the panels
-// (it reaches over both panels' edges), under the texts.
+// the label after it holds it there ("end" closes the last section). It sorts above the panels,
+// under the texts.
 tools::FlashMovieText arrow()
 {
     const float rows[2] = {411.0f, 435.0f};
@@ -104,17 +104,21 @@ tools::FlashMovieText resultBackdrop()
     return movie;
 }
 
-// A panel texture: a vertical blend with a light rim, mostly opaque.
+// A panel texture: a vertical blend with a light rim, mostly opaque. The rim is one texel of
+// kPanelTexels, so that stretched over a panel it stays a thin line (2 to 3 pixels on the HUD's
+// panels and the result screen's backdrop) and leaves the texts near it their room.
+constexpr int kPanelTexels = 128;
+
 std::string panelTexture(uint32_t top, uint32_t bottom, uint32_t rim)
 {
-    ContentImage image(32, 32);
+    ContentImage image(kPanelTexels, kPanelTexels);
     image.fillGradient(top, bottom);
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < kPanelTexels; ++i)
     {
         image.set(i, 0, rim);
-        image.set(i, 31, rim);
+        image.set(i, kPanelTexels - 1, rim);
         image.set(0, i, rim);
-        image.set(31, i, rim);
+        image.set(kPanelTexels - 1, i, rim);
     }
     return image.tga();
 }
@@ -138,9 +142,11 @@ std::string arrowTexture()
 
 std::vector<ContentMatchMovies::Movie> ContentMatchMovies::movies()
 {
-    // The score panel spans the heading row (y 387) and the two players' rows (411, 435), and
-    // the remaining scores printed from x 578 to their last digit.
-    const Rect score{325.0f, 381.0f, 622.0f, 462.0f};
+    // The score panel spans the heading row (y 387) and the two players' rows (411, 435), from
+    // just right of the turn square (x 324 to 332, which stands between the panels with the
+    // arrow over it) past the names (from x 340) to the remaining scores printed from x 578 to
+    // their last digit.
+    const Rect score{335.0f, 381.0f, 622.0f, 462.0f};
     return {
         {"setlegs_red_2",
          panel("hud_score_2", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},

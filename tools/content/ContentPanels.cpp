@@ -75,7 +75,9 @@ ContentMovie background(const std::string& name, uint32_t tint)
 
 // The tournament's and the career's background: the borders, and a backdrop left of the menus
 // for the screens whose own panel does not play (a lost tournament's results). The screens'
-// own panels sort above it (kScreenPanelSortOrder) and lie on it.
+// own panels sort above it (kScreenPanelSortOrder) and lie on it. The results print their
+// names from x 48, their right column from x 308 and their last row from y 344: its thin rim
+// keeps them clear of its frame, and it ends where the round screen's own panel does.
 ContentMovie tournamentBackground()
 {
     return loopingPanel(
@@ -83,21 +85,21 @@ ContentMovie tournamentBackground()
         [](ContentMovie& movie) -> Quads
         {
             const int white = movie.texture(Art::kWhite);
-            const int panel = movie.texture(Art::kPanel);
+            const int panel = movie.texture(Art::kPanelFine);
             constexpr uint32_t kTint = 0xC0301010u;
             return {quad(white, 0, 0, 640, 30, kTint), quad(white, 0, 450, 640, 480, kTint),
                     quad(white, 0, 30, 12, 450, kTint), quad(white, 628, 30, 640, 450, kTint),
-                    quad(panel, 36, 92, 388, 370, 0xC0FFFFFFu)};
+                    quad(panel, 36, 92, 394, 370, 0xC0FFFFFFu)};
         });
 }
 
 ContentMovie infoPanel(const std::string& name, float left, float top, float right, float bottom,
-                       int sortOrder = -1)
+                       int sortOrder = -1, const char* texture = Art::kPanel)
 {
     ContentMovie panel =
         loopingPanel(name, "stop", "stop_loop", "close",
                      [=](ContentMovie& movie) -> Quads
-                     { return {quad(movie.texture(Art::kPanel), left, top, right, bottom)}; });
+                     { return {quad(movie.texture(texture), left, top, right, bottom)}; });
     if (sortOrder >= 0)
         panel.setSortOrder(sortOrder);
     return panel;
@@ -364,10 +366,16 @@ std::vector<ContentMovie> ContentPanels::movies()
     movies.push_back(tournamentBackground());
     movies.push_back(background("PauseBG", 0x90000000u));
     // The screens' own panels, left of their menus' options and above their description bands.
-    movies.push_back(
-        infoPanel("menu_tournament_imformation", 36, 92, 388, 372, kScreenPanelSortOrder));
-    movies.push_back(infoPanel("menu_career_imformation", 36, 92, 388, 390, kScreenPanelSortOrder));
-    movies.push_back(infoPanel("TOURNAMENT_RESULTS_main", 36, 92, 410, 370, kScreenPanelSortOrder));
+    // The tournament's and the career's are framed thinly, as the background's backdrop that
+    // they cover, and as wide (to x 394, 6 pixels short of the round screen's options from
+    // x 400), so that the results' right column (from x 308) keeps clear of the frame in every
+    // language.
+    movies.push_back(infoPanel("menu_tournament_imformation", 36, 92, 394, 372,
+                               kScreenPanelSortOrder, Art::kPanelFine));
+    movies.push_back(infoPanel("menu_career_imformation", 36, 92, 394, 390, kScreenPanelSortOrder,
+                               Art::kPanelFine));
+    movies.push_back(infoPanel("TOURNAMENT_RESULTS_main", 36, 92, 410, 370, kScreenPanelSortOrder,
+                               Art::kPanelFine));
     movies.push_back(infoPanel("menu_pause_information", 12, 90, 398, 370));
     movies.push_back(infoPanel("TROPHY_SCREEN_main", 110, 90, 420, 360));
     movies.push_back(loopingPanel("CONTROL_OPTS_main", "stop", "stop_loop", "close",

@@ -437,7 +437,8 @@ TEST_F(HudFrameTest, PlayerRowsShowNameLegsAndScoreAndTheSetsColumnOnlyWithMoreT
         for (int row : kRowY)
         {
             SCOPED_TRACE(row);
-            EXPECT_EQ(textAt(shown, 335, row), kGlyphWidth * kGlyphHeight); // name
+            // The name, 8 pixels right of the turn square (x 324 to 332).
+            EXPECT_EQ(textAt(shown, 340, row), kGlyphWidth * kGlyphHeight);
             EXPECT_EQ(textAt(shown, 529, row), kGlyphWidth * kGlyphHeight); // legs
             EXPECT_EQ(textAt(shown, 578, row), kGlyphWidth * kGlyphHeight); // score
             EXPECT_EQ(textAt(shown, 480, row) > 0, sets > 1);               // sets
@@ -445,7 +446,7 @@ TEST_F(HudFrameTest, PlayerRowsShowNameLegsAndScoreAndTheSetsColumnOnlyWithMoreT
             EXPECT_EQ(count(shown, 400, row, 465, row + kGlyphHeight - 1, kWhite), 0);
         }
         // The heading row: the round's name, the legs heading, the sets heading with sets.
-        EXPECT_GT(textAt(shown, 335, 387), 0);
+        EXPECT_GT(textAt(shown, 340, 387), 0);
         EXPECT_GT(textAt(shown, 522, 387), 0);
         EXPECT_EQ(textAt(shown, 469, 387) > 0, sets > 1);
     }

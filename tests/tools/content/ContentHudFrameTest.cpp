@@ -107,7 +107,7 @@ protected:
 };
 
 // Whatever the turn, the white square (8 x 8 round x 328, y 420 for the first player's row
-// and 444 for the second's) shows whole over the score panel, and the arrow above it points
+// and 444 for the second's) shows whole beside the score panel, and the arrow above it points
 // down at it; the other row has neither.
 TEST_F(ContentHudFrame, TheTurnSquareAndTheArrowMarkThePlayerWhoseTurnItIs)
 {
@@ -136,8 +136,8 @@ TEST_F(ContentHudFrame, TheTurnSquareAndTheArrowMarkThePlayerWhoseTurnItIs)
 // The score and checkout panels as printed in every language, with every round name the
 // tournaments and the career play, with and without the sets column, and with the longest
 // suggestion on the checkout panel: on each of the three rows every text ends at least 8
-// pixels before the next one starts, and the checkout panel's texts stay 2 pixels inside its
-// frame (one texel of its 32-texel panel picture).
+// pixels before the next one starts, and the checkout panel's texts stay 2 pixels inside a
+// frame of a 32nd of its width (its picture's rim is thinner: one texel of 128).
 TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryLanguage)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
@@ -205,9 +205,16 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
                         if (std::abs(print.y - kRows[r]) < std::abs(print.y - kRows[row]))
                             row = r;
                     rows[row].push_back({print.text, left, right});
-                    // (The score panel's own edges, at the names and the remaining scores
-                    // the texts' places fix, are the panel's matter: they are not judged here.)
-                    if (left < panels[scoreName].left)
+                    // The names and the remaining scores stay 2 pixels inside the score
+                    // panel's rim (one texel of its 128-texel picture).
+                    if (left >= panels[scoreName].left)
+                    {
+                        const GsScreenRecorder::Rect& panel = panels[scoreName];
+                        const float frame = (panel.right - panel.left) / 128.0f;
+                        EXPECT_GE(left, panel.left + frame + 2.0f) << print.text;
+                        EXPECT_LE(right, panel.right - frame - 2.0f) << print.text;
+                    }
+                    else
                     {
                         const GsScreenRecorder::Rect& panel = panels["checkout"];
                         const float frame = (panel.right - panel.left) / 32.0f;
@@ -216,6 +223,18 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
                     }
                     ++judged;
                 }
+                // The turn square stands off the score panel, on the first player's row, where
+                // the names keep 8 pixels from it as from a text.
+                int squares = 0;
+                for (const GsScreenRecorder::Quad& quad : recorder->quads())
+                    if (quad.kind == GsScreenRecorder::QuadKind::sprite &&
+                        quad.owner.find("HUD/White") != std::string::npos)
+                    {
+                        ++squares;
+                        EXPECT_LE(quad.rect.right, panels[scoreName].left);
+                        rows[1].push_back({"the turn square", quad.rect.left, quad.rect.right});
+                    }
+                EXPECT_EQ(squares, 1);
                 for (std::vector<Seen>& row : rows)
                 {
                     std::sort(row.begin(), row.end(),

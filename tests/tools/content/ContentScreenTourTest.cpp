@@ -230,7 +230,9 @@ void partyMenus(Tour& tour)
     }
     tour.until([&] { return !modes->sliding(); });
     tour.press(Tour::kReturn);
-    tour.visitOptions("PartyConfigMenu", "party set-up");
+    // The set-up marks its item with a bar behind the row of its choices, not its label.
+    tour.visitOptions("PartyConfigMenu", "party set-up",
+                      {{240, 208, 400, 248}, {240, 256, 400, 296}, {240, 310, 400, 350}});
     tour.press(Tour::kReturn);
     ASSERT_NE(tour.openQuestion(Tour::state("PartyConfigMenu")), nullptr);
     tour.idle(10);
@@ -343,7 +345,7 @@ void optionsCreditsAndQuit(Tour& tour)
     for (int shot = 0; shot < 3; ++shot)
     {
         tour.idle(60);
-        tour.visit("credits, " + std::to_string(shot + 1));
+        tour.visitScrolling("credits, " + std::to_string(shot + 1));
     }
     backToMainMenu(tour);
 
@@ -418,6 +420,13 @@ void startQuickMatch(Tour& tour)
         auto* select = tour.openMenu<PlayerSelectMenuState>("PlayerSelectMenuState");
         ASSERT_NE(select, nullptr);
         ASSERT_TRUE(tour.until([&] { return select->slot == slot; }));
+        // Player 1 takes the second professional, so that the computer starts and stays on
+        // the first.
+        if (slot == 0)
+        {
+            tour.press(Tour::kDown);
+            ASSERT_TRUE(tour.until([&] { return !select->sliding() && select->selected == 2; }));
+        }
         tour.press(Tour::kReturn);
     }
     ASSERT_NE(tour.openMenu("VenueSelectMenuState"), nullptr);
@@ -542,6 +551,48 @@ void saveBox(Tour& tour, int32_t id, const std::string& screen)
     EXPECT_TRUE(tour.until([] { return Tour::state("SaveLoadState") == nullptr; }));
 }
 
+// From the round screen's start: straight past the walk-ons to the first dart, the score
+// panel while the human aims, the pause with its options, then the match given up from it;
+// waits for the match's result screen and then the round's result panel (or the career's
+// ranking table) to take input.
+void playAndGiveUp(Tour& tour, const std::string& match)
+{
+    ASSERT_TRUE(tour.until(
+        [&]
+        {
+            if (Tour::state("GameIntroState"))
+                tour.press(Tour::kReturn);
+            auto* play = dynamic_cast<GamePlayState*>(Tour::state("GamePlayState"));
+            return play && play->phase == GamePlayState::kAim;
+        }));
+    tour.idle(30);
+    tour.visit(match + ", aiming");
+    tour.press(Tour::kPause);
+    ASSERT_NE(tour.openMenu("PauseMenuState"), nullptr);
+    tour.idle(30);
+    tour.visitOptions("PauseMenuState", match + ", pause");
+    ASSERT_TRUE(tour.highlight("PauseMenuState", 2));
+    tour.press(Tour::kReturn);
+    ASSERT_NE(tour.openQuestion(Tour::state("PauseMenuState")), nullptr);
+    tour.press(Tour::kRight);
+    tour.idle(5);
+    tour.press(Tour::kReturn);
+    // The match's result screen first, then the tournament's result (a career goes straight
+    // back to its ranking table).
+    ASSERT_TRUE(tour.until(
+        [&]
+        {
+            if (Tour::menuTakingInput("TournamentWinLoseState") ||
+                Tour::menuTakingInput("CareerDisplayState"))
+                return true;
+            auto* over = dynamic_cast<GameOverState*>(Tour::state("GameOverState"));
+            if (over && over->tableShown())
+                tour.press(Tour::kReturn);
+            return false;
+        }))
+        << Tour::stateChain();
+}
+
 // The round screen and its save, the first match given up from its pause, and the result
 // screen of the lost tournament.
 void tournament(Tour& tour)
@@ -560,35 +611,9 @@ void tournament(Tour& tour)
     saveBox(tour, 14, "tournament saved");
     ASSERT_TRUE(tour.highlight("TournamentDisplayState", 0));
     tour.press(Tour::kReturn);
-    // Straight past the walk-ons to the first dart, then quit from the pause.
-    ASSERT_TRUE(tour.until(
-        [&]
-        {
-            if (Tour::state("GameIntroState"))
-                tour.press(Tour::kReturn);
-            auto* play = dynamic_cast<GamePlayState*>(Tour::state("GamePlayState"));
-            return play && play->phase == GamePlayState::kAim;
-        }));
-    tour.idle(30);
-    tour.press(Tour::kPause);
-    ASSERT_TRUE(tour.highlight("PauseMenuState", 2));
-    tour.press(Tour::kReturn);
-    ASSERT_NE(tour.openQuestion(Tour::state("PauseMenuState")), nullptr);
-    tour.press(Tour::kRight);
-    tour.idle(5);
-    tour.press(Tour::kReturn);
-    // The match's result screen first, then the tournament's.
-    ASSERT_TRUE(tour.until(
-        [&]
-        {
-            if (Tour::menuTakingInput("TournamentWinLoseState"))
-                return true;
-            auto* over = dynamic_cast<GameOverState*>(Tour::state("GameOverState"));
-            if (over && over->tableShown())
-                tour.press(Tour::kReturn);
-            return false;
-        }))
-        << Tour::stateChain();
+    playAndGiveUp(tour, "tournament match");
+    if (::testing::Test::HasFatalFailure())
+        return;
     tour.idle(30);
     tour.visit("tournament result");
     tour.press(Tour::kReturn);
@@ -596,7 +621,7 @@ void tournament(Tour& tour)
 }
 
 // The ranking table and its save, the round screen of the first event and back, a confirmed
-// quit; then the career loaded again.
+// quit; then the career loaded again, its first match given up, and a confirmed quit.
 void career(Tour& tour)
 {
     ASSERT_TRUE(enter(tour, kCareerOption, "NewOrLoadMenuState"));
@@ -630,6 +655,29 @@ void career(Tour& tour)
     ASSERT_NE(tour.openMenu("CareerDisplayState"), nullptr);
     tour.idle(30);
     tour.visit("loaded career table");
+    // The first event's first match, given up; then back on the ranking table.
+    ASSERT_TRUE(tour.highlight("CareerDisplayState", 0));
+    tour.press(Tour::kReturn);
+    ASSERT_NE(tour.openMenu("TournamentDisplayState"), nullptr);
+    tour.idle(30);
+    ASSERT_TRUE(tour.highlight("TournamentDisplayState", 0));
+    tour.press(Tour::kReturn);
+    playAndGiveUp(tour, "career match");
+    if (::testing::Test::HasFatalFailure())
+        return;
+    tour.idle(30);
+    tour.visit("career, after the match");
+    ASSERT_TRUE(tour.until(
+        [&]
+        {
+            if (Tour::menuTakingInput("CareerDisplayState"))
+                return true;
+            if (Tour::menuTakingInput("TournamentWinLoseState"))
+                tour.press(Tour::kReturn);
+            return false;
+        }))
+        << Tour::stateChain();
+    tour.idle(30);
     ASSERT_TRUE(tour.highlight("CareerDisplayState", 3));
     tour.press(Tour::kReturn);
     ASSERT_NE(tour.openQuestion(Tour::state("CareerDisplayState")), nullptr);
@@ -675,7 +723,7 @@ void partyGame(Tour& tour, int32_t mode)
     tour.press(Tour::kPause);
     ASSERT_NE(tour.openMenu("PartyPauseMenuState"), nullptr);
     tour.idle(10);
-    tour.visit(game + ", pause");
+    tour.visitOptions("PartyPauseMenuState", game + ", pause");
     ASSERT_TRUE(tour.highlight("PartyPauseMenuState", 1));
     tour.press(Tour::kReturn);
     ASSERT_NE(tour.openMenu("PartyInstructionsMenuState"), nullptr);

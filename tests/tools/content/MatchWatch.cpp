@@ -174,9 +174,15 @@ void MatchWatch::checkViews(const ZezovGameState& match)
 {
     const std::vector<View> shown = views(match);
     m_oneColourRun.resize(shown.size(), 0);
+    const bool scorePanel = match.hud.scorePanelShowing();
     for (size_t i = 0; i < shown.size(); ++i)
     {
-        const View& v = shown[i];
+        View v = shown[i];
+        // The score panel is no part of the view it covers.
+        if (scorePanel)
+            v.y1 = std::min(v.y1, kScorePanelTop);
+        if (v.y1 <= v.y0)
+            continue;
         const double share = oneColourShare(m_tour, v.x0, v.y0, v.x1, v.y1);
         m_oneColourRun[i] = share >= kOneColourShare ? m_oneColourRun[i] + 1 : 0;
         if (m_oneColourRun[i] == kOneColourFrames + 1)
@@ -190,7 +196,7 @@ void MatchWatch::checkViews(const ZezovGameState& match)
                                       std::to_string(i) + " (" + number(v.x0) + ", " +
                                       number(v.y0) + ")-(" + number(v.x1) + ", " + number(v.y1) +
                                       ") was " + number(share * 100.0) +
-                                      "% one colour for half a second");
+                                      "% one colour for a quarter of a second");
         }
     }
 }
@@ -315,7 +321,7 @@ void MatchWatch::finish()
     if (m_walkOnFrames == 0)
         return;
     for (int player = 0; player < 2; ++player)
-        if (m_seenFrames[player] < kOneColourFrames)
+        if (m_seenFrames[player] < kWalkOnSeenFrames)
             m_tour.findings().add(ScreenFindings::kPlayersVisible, m_tour.screenName(m_screen),
                                   "player " + std::to_string(player + 1) + " was seen in " +
                                       std::to_string(m_seenFrames[player]) + " of the " +

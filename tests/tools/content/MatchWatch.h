@@ -8,8 +8,9 @@ class ScreenTour;
 class ZezovGameState;
 
 // Watches a match frame by frame as a player would, from the moment its venue has loaded:
-// - no view (each half of the split view, the whole screen otherwise) stays 80% one colour
-//   for longer than half a second (the pause and the result table excepted);
+// - no view (each half of the split view on its own, the whole screen otherwise; above the
+//   score panel while it shows) stays 80% one colour for longer than a quarter of a second
+//   (the pause and the result table excepted);
 // - during the walk-ons each player is seen for half a second at least: the box it stands in,
 //   as its view's camera projects it, lies in the view and is not one colour;
 // - whenever a player aims with the score panel showing, the turn arrow and the white turn
@@ -20,8 +21,12 @@ class ZezovGameState;
 class MatchWatch
 {
 public:
-    // Frames of one colour a view may show (half a second at 60 frames a second).
-    static constexpr int kOneColourFrames = 30;
+    // Frames of one colour a view may show (a quarter of a second at 60 frames a second).
+    static constexpr int kOneColourFrames = 15;
+    // Frames a player must be seen during the walk-ons (half a second).
+    static constexpr int kWalkOnSeenFrames = 30;
+    // The top of the score panel's place: views are judged above it while it shows.
+    static constexpr int kScorePanelTop = 370;
     static constexpr double kOneColourShare = 0.8;
     // Frames of an aim before the turn marker is judged (the arrow moves in 200 ms).
     static constexpr int kMarkerFrames = 20;

@@ -16,9 +16,20 @@ public:
     static constexpr const char* kTextOnPanel = "every text lies inside a panel";
     static constexpr const char* kTextOverPicture = "no text is printed over a picture";
     static constexpr const char* kTextsOverlap = "no two texts overlap";
+    static constexpr const char* kInsideFrame =
+        "every text, and every picture on a panel, is at least 2 px inside its panel's frame";
+    static constexpr const char* kTextWhole = "no text shows a glyph cut in part";
+    static constexpr const char* kApartOnRow =
+        "no two texts, and no text and picture, overlap or come closer than 8 px on a row";
+    static constexpr const char* kClearOfBoard =
+        "no picture of the side panels lies on the board or its numbers";
+    static constexpr const char* kHighlightPlain =
+        "the highlighted item differs plainly from the others";
+    static constexpr const char* kNoOverlayInPause =
+        "no match overlay shows while a pause panel is open";
     static constexpr const char* kGlyphCells = "no glyph reads ink outside its own cell";
     static constexpr const char* kOneColourView =
-        "no match view is 80% one colour for longer than half a second";
+        "no view is more than 80% one colour for more than 0.25 s";
     static constexpr const char* kPlayersVisible = "both players are visible during the walk-on";
     static constexpr const char* kComputerBoardView =
         "the computer's board view shows the board while it aims";

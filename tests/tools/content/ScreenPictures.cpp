@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -102,13 +103,25 @@ ScreenPictures::Rect ScreenPictures::solid(const GsScreenRecorder::Quad& quad)
             }
     if (x1 < x0 || right <= left || bottom <= top)
         return {quad.rect.left, quad.rect.top, quad.rect.left - 1.0f, quad.rect.top - 1.0f};
+    return toScreen(quad, texture, x0, y0, x1 + 1, y1 + 1);
+}
+
+ScreenPictures::Rect ScreenPictures::toScreen(const GsScreenRecorder::Quad& quad,
+                                              const Sheet& texture, int x0, int y0, int x1, int y1)
+{
+    const float w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
+    const float left = std::min(quad.s0, quad.s1) * w, right = std::max(quad.s0, quad.s1) * w;
+    const float top = (1.0f - std::max(quad.t0, quad.t1)) * h;
+    const float bottom = (1.0f - std::min(quad.t0, quad.t1)) * h;
+    if (right <= left || bottom <= top)
+        return quad.rect;
     // Texels to the quad, mirrored where the coordinates run backwards.
     const float across = (quad.rect.right - quad.rect.left) / (right - left);
     const float down = (quad.rect.bottom - quad.rect.top) / (bottom - top);
     float sx0 = (static_cast<float>(x0) - left) * across,
-          sx1 = (static_cast<float>(x1 + 1) - left) * across;
+          sx1 = (static_cast<float>(x1) - left) * across;
     float sy0 = (static_cast<float>(y0) - top) * down,
-          sy1 = (static_cast<float>(y1 + 1) - top) * down;
+          sy1 = (static_cast<float>(y1) - top) * down;
     if (quad.s0 > quad.s1)
     {
         const float width = quad.rect.right - quad.rect.left;
@@ -123,6 +136,70 @@ ScreenPictures::Rect ScreenPictures::solid(const GsScreenRecorder::Quad& quad)
             std::max(quad.rect.top, quad.rect.top + sy0),
             std::min(quad.rect.right, quad.rect.left + sx1),
             std::min(quad.rect.bottom, quad.rect.top + sy1)};
+}
+
+namespace
+{
+
+// Two texels differ plainly: a channel (alpha too) apart by more than this.
+constexpr int kPlainStep = 24;
+
+bool plainlyApart(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16, 24})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) >
+            kPlainStep)
+            return true;
+    return false;
+}
+
+} // namespace
+
+ScreenPictures::Frame ScreenPictures::frameOf(const Sheet& texture)
+{
+    const auto found = m_frames.find(&texture);
+    if (found != m_frames.end())
+        return found->second;
+    const int w = static_cast<int>(texture.width), h = static_cast<int>(texture.height);
+    const auto at = [&](int x, int y)
+    { return texture.image.pixelRgba(static_cast<uint32_t>(x), static_cast<uint32_t>(y), 0); };
+    // Walks in from (x, y) by (dx, dy) along the middle of a side while the texels keep the
+    // edge's colour; the band counts when it ends in a sharp step before the middle (a fill
+    // that only drifts away from the edge's colour, as a gradient does, is no frame).
+    const auto band = [&](int x, int y, int dx, int dy, int limit)
+    {
+        const uint32_t edge = at(x, y);
+        int n = 1;
+        while (n < limit && !plainlyApart(at(x + dx * n, y + dy * n), edge))
+            ++n;
+        const bool step = n < limit && plainlyApart(at(x + dx * n, y + dy * n),
+                                                    at(x + dx * (n - 1), y + dy * (n - 1)));
+        return step && (edge >> 24) >= 128 ? n : 0;
+    };
+    Frame frame;
+    if (w >= 4 && h >= 4)
+    {
+        frame.left = band(0, h / 2, 1, 0, w / 2);
+        frame.right = band(w - 1, h / 2, -1, 0, w / 2);
+        frame.top = band(w / 2, 0, 0, 1, h / 2);
+        frame.bottom = band(w / 2, h - 1, 0, -1, h / 2);
+    }
+    m_frames[&texture] = frame;
+    return frame;
+}
+
+ScreenPictures::Rect ScreenPictures::inside(const GsScreenRecorder::Quad& quad)
+{
+    const Rect whole = solid(quad);
+    const Sheet& texture = picture(quad.shaderUsed);
+    if (!texture.read)
+        return whole;
+    const Frame frame = frameOf(texture);
+    const Rect in = toScreen(quad, texture, frame.left, frame.top,
+                             static_cast<int>(texture.width) - frame.right,
+                             static_cast<int>(texture.height) - frame.bottom);
+    return {std::max(whole.left, in.left), std::max(whole.top, in.top),
+            std::min(whole.right, in.right), std::min(whole.bottom, in.bottom)};
 }
 
 bool ScreenPictures::ink(const GsFont& font, const GsScreenRecorder::Glyph& glyph, Rect& inked)
@@ -158,6 +235,29 @@ bool ScreenPictures::ink(const GsFont& font, const GsScreenRecorder::Glyph& glyp
     inked.bottom = std::min(
         glyph.quad.bottom, glyph.quad.top + (static_cast<float>(bottom + 1) - glyph.t0 * h) * down);
     return inked.right > inked.left && inked.bottom > inked.top;
+}
+
+bool ScreenPictures::glyphCut(const GsFont& font, const GsScreenRecorder::Glyph& glyph)
+{
+    const Sheet& sheet = this->sheet(font);
+    const GsFontGlyph* whole = font.glyph(glyph.code);
+    if (!sheet.read || !whole)
+        return false;
+    const float w = static_cast<float>(sheet.width), h = static_cast<float>(sheet.height);
+    const TexelSpan span = texels(whole->first.x * w, whole->first.y * h, whole->second.x * w,
+                                  whole->second.y * h, sheet.width, sheet.height);
+    const float left = std::min(glyph.s0, glyph.s1) * w, right = std::max(glyph.s0, glyph.s1) * w;
+    const float top = std::min(glyph.t0, glyph.t1) * h, bottom = std::max(glyph.t0, glyph.t1) * h;
+    int shown = 0, cut = 0;
+    for (int y = span.y0; y < span.y1; ++y)
+        for (int x = span.x0; x < span.x1; ++x)
+        {
+            if (coverage(sheet.image, x, y) < kSeenCoverage)
+                continue;
+            const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+            (cx > left && cx < right && cy > top && cy < bottom ? shown : cut) += 1;
+        }
+    return shown > 0 && cut > 0;
 }
 
 double ScreenPictures::solidShare(const GsScreenRecorder::Quad& quad, const Rect& area)

@@ -5,6 +5,7 @@
 #include "tests/tools/content/ScreenPictures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unordered_map>
 
@@ -224,6 +225,160 @@ void checkPictures(const ScreenTextRules::SeenText& text, const Frame& frame,
     }
 }
 
+// A sprite a player sees as a picture of its own (not a backdrop).
+bool isPicture(const Quad& quad)
+{
+    return quad.kind == GsScreenRecorder::QuadKind::sprite && quad.alpha >= kSeenAlpha &&
+           !isBackdrop(quad);
+}
+
+// On its panel the text keeps kPanelMargin clear of the panel's frame, not only of its edge.
+void checkFrame(const ScreenTextRules::SeenText& text, const Frame& frame, ScreenPictures& pictures,
+                const std::string& screen, ScreenFindings& findings)
+{
+    if (text.panel < 0)
+        return;
+    const Quad& panel = frame.quads[static_cast<size_t>(text.panel)];
+    const Rect inside = pictures.inside(panel);
+    if (!contains(inside, text.bounds, ScreenTextRules::kPanelMargin))
+        findings.add(ScreenFindings::kInsideFrame, screen,
+                     ScreenTextRules::describe(text) + " on " +
+                         quadText(frame, static_cast<size_t>(text.panel)) +
+                         " comes within 2 px of its frame, inside " + rectText(inside));
+}
+
+// A picture that reaches into a panel lies at least kPanelMargin inside its frame; frames
+// around pictures (a texture empty inside its border) are not panels to it.
+void checkPictureFrames(const Frame& frame, ScreenPictures& pictures, const std::string& screen,
+                        ScreenFindings& findings)
+{
+    for (size_t p = 0; p < frame.quads.size(); ++p)
+    {
+        if (!isPicture(frame.quads[p]) || frame.solid[p].right <= frame.solid[p].left)
+            continue;
+        const Rect& picture = frame.solid[p];
+        for (size_t i = 0; i < frame.quads.size(); ++i)
+        {
+            if (!isPanel(frame.quads[i]) || overlapArea(frame.solid[i], picture) <= 0.0f)
+                continue;
+            const Rect& panel = frame.solid[i];
+            const Rect middle{(panel.left + panel.right) * 0.5f - 1.0f,
+                              (panel.top + panel.bottom) * 0.5f - 1.0f,
+                              (panel.left + panel.right) * 0.5f + 1.0f,
+                              (panel.top + panel.bottom) * 0.5f + 1.0f};
+            // A panel drawn over the whole picture (a question box over the screen) hides it
+            // rather than framing it.
+            if (pictures.solidShare(frame.quads[i], middle) < 0.5 || contains(picture, panel) ||
+                (frame.at[i].after(frame.at[p]) && contains(panel, picture)))
+                continue;
+            const Rect inside = pictures.inside(frame.quads[i]);
+            if (!contains(inside, picture, ScreenTextRules::kPanelMargin))
+                findings.add(ScreenFindings::kInsideFrame, screen,
+                             quadText(frame, p) + " reaches into " + quadText(frame, i) +
+                                 " and comes within 2 px of its frame, inside " +
+                                 rectText(inside));
+        }
+    }
+}
+
+// Two rectangles on one row: they share at least half the height of the lower one.
+bool onOneRow(const Rect& a, const Rect& b)
+{
+    const float shared = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return shared > 0.0f && shared >= 0.5f * std::min(a.bottom - a.top, b.bottom - b.top);
+}
+
+float gapAcross(const Rect& a, const Rect& b)
+{
+    return std::max(a.left - b.right, b.left - a.right);
+}
+
+// No glyph of one text comes within kRowGap of a glyph of another on its row, nor of a picture
+// (drawn over the text's panel, where it is seen) on its row.
+void checkApart(const std::vector<ScreenTextRules::SeenText>& texts, const Frame& frame,
+                const std::string& screen, ScreenFindings& findings)
+{
+    constexpr float kRowGap = 8.0f;
+    for (size_t a = 0; a < texts.size(); ++a)
+    {
+        for (size_t b = a + 1; b < texts.size(); ++b)
+        {
+            float closest = 1e9f;
+            for (const Rect& first : texts[a].ink)
+                for (const Rect& second : texts[b].ink)
+                    if (onOneRow(first, second))
+                        closest = std::min(closest, gapAcross(first, second));
+            if (closest < kRowGap - kSlack)
+                findings.add(ScreenFindings::kApartOnRow, screen,
+                             ScreenTextRules::describe(texts[a]) + " and " +
+                                 ScreenTextRules::describe(texts[b]) + " are " +
+                                 std::to_string(static_cast<int>(std::floor(closest))) +
+                                 " px apart on a row");
+        }
+        const ScreenTextRules::SeenText& text = texts[a];
+        for (size_t i = 0; i < frame.quads.size(); ++i)
+        {
+            if (!isPicture(frame.quads[i]) || frame.solid[i].right <= frame.solid[i].left ||
+                (text.panel >= 0 && !frame.at[i].after(frame.at[static_cast<size_t>(text.panel)])))
+                continue;
+            float closest = 1e9f;
+            for (const Rect& ink : text.ink)
+                if (onOneRow(ink, frame.solid[i]))
+                    closest = std::min(closest, gapAcross(ink, frame.solid[i]));
+            if (closest < kRowGap - kSlack)
+                findings.add(ScreenFindings::kApartOnRow, screen,
+                             ScreenTextRules::describe(text) + " and " + quadText(frame, i) +
+                                 " are " + std::to_string(static_cast<int>(std::floor(closest))) +
+                                 " px apart on a row");
+        }
+    }
+}
+
+// The party games draw their board as one picture centred on its sprite; its numbers stand
+// round it out to this share of the sprite's half width. The side panels' pictures (names'
+// icons, lives, targets) stay off that disc; the board's own highlights, the darts in it and
+// the crosshair aiming at it belong on it.
+constexpr float kBoardNumbersReach = 0.79f;
+
+void checkBoard(const Frame& frame, const std::string& screen, ScreenFindings& findings)
+{
+    const auto endsWith = [](const std::string& text, const char* tail)
+    {
+        const std::string end(tail);
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    for (size_t b = 0; b < frame.quads.size(); ++b)
+    {
+        const Quad& board = frame.quads[b];
+        if (board.kind != GsScreenRecorder::QuadKind::sprite || !endsWith(board.owner, "/Board.shader"))
+            continue;
+        const float cx = (board.rect.left + board.rect.right) * 0.5f;
+        const float cy = (board.rect.top + board.rect.bottom) * 0.5f;
+        const float reach = (board.rect.right - board.rect.left) * 0.5f * kBoardNumbersReach;
+        for (size_t i = 0; i < frame.quads.size(); ++i)
+        {
+            const Quad& quad = frame.quads[i];
+            if (!isPicture(quad) || !frame.at[i].after(frame.at[b]) ||
+                frame.solid[i].right <= frame.solid[i].left)
+                continue;
+            bool onBoard = false;
+            for (const char* own : {"highlight_", "Dart", "Crosshair"})
+                onBoard = onBoard || quad.owner.find(own) != std::string::npos;
+            if (onBoard)
+                continue;
+            const Rect& r = frame.solid[i];
+            const float dx = std::max({r.left - cx, 0.0f, cx - r.right});
+            const float dy = std::max({r.top - cy, 0.0f, cy - r.bottom});
+            if (dx * dx + dy * dy < reach * reach)
+                findings.add(ScreenFindings::kClearOfBoard, screen,
+                             quadText(frame, i) + " lies on the board's numbers (centre " +
+                                 std::to_string(static_cast<int>(cx)) + ", " +
+                                 std::to_string(static_cast<int>(cy)) + ", out to " +
+                                 std::to_string(static_cast<int>(reach)) + " px)");
+        }
+    }
+}
+
 } // namespace
 
 bool ScreenTextRules::DrawnAt::after(const DrawnAt& other) const
@@ -298,7 +453,7 @@ std::vector<ScreenTextRules::SeenText> ScreenTextRules::seenTexts(const GsScreen
 }
 
 void ScreenTextRules::check(const GsScreenRecorder& recorder, ScreenPictures& pictures,
-                            const std::string& screen, ScreenFindings& findings)
+                            const std::string& screen, ScreenFindings& findings, bool scrolling)
 {
     const Frame frame = frameOf(recorder, pictures);
     const std::vector<SeenText> texts = seenTexts(recorder, frame, pictures);
@@ -307,7 +462,25 @@ void ScreenTextRules::check(const GsScreenRecorder& recorder, ScreenPictures& pi
         checkScreenAndBox(text, screen, findings);
         checkPanel(text, frame, pictures, screen, findings);
         checkPictures(text, frame, pictures, screen, findings);
+        checkFrame(text, frame, pictures, screen, findings);
     }
+    checkPictureFrames(frame, pictures, screen, findings);
+    // A clipped print shows its glyphs whole or not at all: a line cut across is half a line.
+    for (const SeenText& text : texts)
+    {
+        if (scrolling || !text.print->clipped || !text.print->font)
+            continue;
+        for (const GsScreenRecorder::Glyph& glyph : text.print->glyphs)
+            if (!glyph.shadow && pictures.glyphCut(*text.print->font, glyph))
+            {
+                findings.add(ScreenFindings::kTextWhole, screen,
+                             describe(text) + " shows glyph " + std::to_string(glyph.code) +
+                                 " cut by its clip " + rectText(text.print->clip));
+                break;
+            }
+    }
+    checkApart(texts, frame, screen, findings);
+    checkBoard(frame, screen, findings);
     for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b)
         {

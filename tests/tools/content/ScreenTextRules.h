@@ -25,7 +25,14 @@ class ScreenFindings;
 //   solid under all its ink), or, printed in a box, apart from every panel (its box holds it);
 // - over no picture: no sprite smaller than a backdrop drawn between that panel and the text
 //   is solid under any of its glyphs;
-// - no overlap: no glyph of one print covers a glyph of another.
+// - no overlap: no glyph of one print covers a glyph of another;
+// - inside the frame: the ink lies kPanelMargin inside the frame its panel's texture draws
+//   along its edges (a band of the edges' colour), and so does every picture that reaches
+//   into a panel;
+// - whole: a clipped print shows no glyph cut in part;
+// - apart on a row: no glyph comes within 8 px of a glyph of another print on its row, nor of
+//   a picture seen over the text's panel;
+// - clear of the board: no picture of a party game's side panels lies on its board's numbers.
 class ScreenTextRules
 {
 public:
@@ -66,8 +73,11 @@ public:
     };
 
     // Checks the frame the recorder holds; findings go to `findings` under `screen`.
+    // `scrolling` for a text that scrolls through its window, whose edge cuts its lines as
+    // they pass (the "whole" rule is left out).
     static void check(const GsScreenRecorder& recorder, ScreenPictures& pictures,
-                      const std::string& screen, ScreenFindings& findings);
+                      const std::string& screen, ScreenFindings& findings,
+                      bool scrolling = false);
 
     static Frame frameOf(const GsScreenRecorder& recorder, ScreenPictures& pictures);
     // The texts of the frame as a player sees them (prints with no visible ink left out).

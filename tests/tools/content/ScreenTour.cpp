@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -221,9 +223,19 @@ void ScreenTour::visit(const std::string& screen)
     const std::string name = screenName(screen);
     m_findings.visited(name);
     ScreenTextRules::check(recorder(), m_pictures, name, m_findings);
+    checkPauseOverlays(screen);
 }
 
-void ScreenTour::visitOptions(const char* name, const std::string& screen)
+void ScreenTour::visitScrolling(const std::string& screen)
+{
+    const std::string name = screenName(screen);
+    m_findings.visited(name);
+    ScreenTextRules::check(recorder(), m_pictures, name, m_findings, true);
+    checkPauseOverlays(screen);
+}
+
+void ScreenTour::visitOptions(const char* name, const std::string& screen,
+                              const std::vector<GsScreenRecorder::Rect>& rows)
 {
     BcState* menu = openMenu(name);
     GsFlashMenu* panel = flashMenuOf(menu);
@@ -232,11 +244,126 @@ void ScreenTour::visitOptions(const char* name, const std::string& screen)
     const size_t count = panel->options().size();
     for (size_t option = 0; option < count; ++option)
     {
-        openMenu(name);
-        visit(screen + ", option " + std::to_string(option + 1));
+        BcState* open = openMenu(name);
+        const std::string at = screen + ", option " + std::to_string(option + 1);
+        visit(at);
+        if (GsFlashMenu* flash = flashMenuOf(open))
+            checkHighlight(open, flash->currentOption(), rows, at);
         press(kDown);
     }
     highlight(name, 0);
+}
+
+namespace
+{
+
+// The median brightness (0-255) of the frame shown last over a rectangle of the 640 x 480
+// screen; -1 when nothing of it is shown.
+double medianLuminance(const sys::HeadlessPresenter* shown, const GsScreenRecorder::Rect& r)
+{
+    if (!shown || shown->frame().empty())
+        return -1.0;
+    const float sx = static_cast<float>(shown->width()) / 640.0f;
+    const float sy = static_cast<float>(shown->height()) / 480.0f;
+    const auto x0 = static_cast<uint32_t>(std::max(0.0f, r.left * sx));
+    const auto x1 = static_cast<uint32_t>(std::clamp(r.right * sx, 0.0f, static_cast<float>(shown->width())));
+    const auto y0 = static_cast<uint32_t>(std::max(0.0f, r.top * sy));
+    const auto y1 = static_cast<uint32_t>(std::clamp(r.bottom * sy, 0.0f, static_cast<float>(shown->height())));
+    std::vector<double> levels;
+    for (uint32_t y = y0; y < y1; ++y)
+        for (uint32_t x = x0; x < x1; ++x)
+        {
+            const uint32_t c = shown->pixel(x, y);
+            levels.push_back(0.2126 * ((c >> 16) & 0xFF) + 0.7152 * ((c >> 8) & 0xFF) +
+                             0.0722 * (c & 0xFF));
+        }
+    if (levels.empty())
+        return -1.0;
+    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 2),
+                     levels.end());
+    return levels[levels.size() / 2];
+}
+
+} // namespace
+
+void ScreenTour::checkHighlight(BcState* menu, size_t option,
+                                const std::vector<GsScreenRecorder::Rect>& rows,
+                                const std::string& screen)
+{
+    std::vector<GsScreenRecorder::Rect> bands = rows;
+    auto* base = dynamic_cast<ZezovMenuState*>(menu);
+    if (bands.empty() && base)
+    {
+        // The option labels where the menu base prints them, as seen.
+        const std::vector<ScreenTextRules::SeenText> texts =
+            ScreenTextRules::seenTexts(recorder(), m_pictures);
+        const int count = static_cast<int>(
+            std::min<size_t>(base->itemTexts.size(), ZezovMenuState::kMaxLabels));
+        for (int i = 0; i < count; ++i)
+        {
+            const ZezovMenuState::LabelPosition at = ZezovMenuState::labelPosition(count, i);
+            const std::string label = base->itemTexts[static_cast<size_t>(i)].c_str();
+            const ScreenTextRules::SeenText* found = nullptr;
+            for (const ScreenTextRules::SeenText& text : texts)
+                if (text.print->text == label && std::fabs(text.print->x - at.x) < 1.0f &&
+                    std::fabs(text.print->y - at.y) < 1.0f)
+                    found = &text;
+            if (!found)
+            {
+                bands.clear();
+                break;
+            }
+            constexpr float kGrow = 4.0f;
+            bands.push_back({found->bounds.left - kGrow, found->bounds.top - kGrow,
+                             found->bounds.right + kGrow, found->bounds.bottom + kGrow});
+        }
+    }
+    if (bands.size() < 2 || option >= bands.size())
+        return;
+    std::vector<double> others;
+    double marked = -1.0;
+    for (size_t i = 0; i < bands.size(); ++i)
+    {
+        const double level = medianLuminance(shown(), bands[i]);
+        if (level < 0.0)
+            return;
+        if (i == option)
+            marked = level;
+        else
+            others.push_back(level);
+    }
+    std::nth_element(others.begin(),
+                     others.begin() + static_cast<std::ptrdiff_t>(others.size() / 2), others.end());
+    const double median = others[others.size() / 2];
+    if (std::fabs(marked - median) < kHighlightLevels)
+    {
+        char what[160];
+        std::snprintf(what, sizeof what,
+                      "the highlighted item %zu's row is %.0f bright, the other rows' median %.0f",
+                      option + 1, marked, median);
+        m_findings.add(ScreenFindings::kHighlightPlain, screenName(screen), what);
+    }
+}
+
+void ScreenTour::checkPauseOverlays(const std::string& screen)
+{
+    const bool paused = state("GamePauseState") || state("PartyPauseMenuState") ||
+                        state("PartyInstructionsMenuState");
+    if (!paused)
+        return;
+    for (const GsScreenRecorder::Quad& quad : recorder().quads())
+    {
+        if (quad.alpha < 0.05f)
+            continue;
+        for (const char* overlay : {"Crosshair", "PowerMeter"})
+            if (quad.owner.find(overlay) != std::string::npos ||
+                quad.shader.find(overlay) != std::string::npos)
+            {
+                m_findings.add(ScreenFindings::kNoOverlayInPause, screenName(screen),
+                               "\"" + quad.owner + "\" is drawn over the pause");
+                break;
+            }
+    }
 }
 
 void ScreenTour::checkFonts()

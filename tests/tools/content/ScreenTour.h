@@ -84,9 +84,16 @@ public:
     // ---- Checks
     // Judges the texts of the frame drawn last, as the screen `screen`.
     void visit(const std::string& screen);
+    // The same for a screen whose text scrolls through a window (the credits).
+    void visitScrolling(const std::string& screen);
     // Visits the menu `name` once on each of its options, moving down through them, and
-    // leaves it on its first option again.
-    void visitOptions(const char* name, const std::string& screen);
+    // leaves it on its first option again. Each time the highlighted item must stand out:
+    // the middle brightness of its row differs from the median of the other rows' by
+    // kHighlightLevels at least. The rows are the option labels' (grown by a few pixels),
+    // or `rows` where the menu marks its item elsewhere.
+    static constexpr double kHighlightLevels = 40.0;
+    void visitOptions(const char* name, const std::string& screen,
+                      const std::vector<GsScreenRecorder::Rect>& rows = {});
     // The glyph rule on the four fonts of the game.
     void checkFonts();
     // Runs after every frame until cleared.
@@ -101,6 +108,11 @@ public:
     const std::string& documents() const { return m_documents.path(); }
 
 private:
+    void checkHighlight(BcState* menu, size_t option,
+                        const std::vector<GsScreenRecorder::Rect>& rows, const std::string& screen);
+    // While a pause panel is open, no aiming overlay (crosshair, power meter) is drawn.
+    void checkPauseOverlays(const std::string& screen);
+
     ScreenFindings& m_findings;
     TempDirectory m_data, m_lock, m_documents, m_captures;
     ScopedWorkingDirectory m_cwd;
