@@ -210,15 +210,15 @@ TEST_F(PartyPauseStateTest, APauseTornDownWithItsGameLetsGameTimeRunAgain)
 TEST(PartyRulesScroll, AShortTextStaysAndALongOneShowsWholeLinesDownToItsLast)
 {
     using Rules = PartyInstructionsMenuState;
-    // 268 units hold 14 whole lines of 19.
-    EXPECT_EQ(Rules::shownHeight(19.0f), 266.0f);
+    // 258 units hold 13 whole lines of 19.
+    EXPECT_EQ(Rules::shownHeight(19.0f), 247.0f);
     EXPECT_EQ(Rules::shownHeight(0.0f), Rules::kClipHeight) << "without a font";
     struct Row
     {
         float lines;
         float limit;
     };
-    for (const Row& row : {Row{1, 0}, Row{5, 0}, Row{14, 0}, Row{15, 19}, Row{40, 494}})
+    for (const Row& row : {Row{1, 0}, Row{5, 0}, Row{13, 0}, Row{14, 19}, Row{40, 513}})
     {
         SCOPED_TRACE(row.lines);
         EXPECT_EQ(Rules::scrollLimit(row.lines * 19.0f, 19.0f), row.limit);
