@@ -3,9 +3,12 @@
 #include "game/party/PartyInstructionsMenuState.h"
 #include "game/party/PartyPauseMenuState.h"
 #include "scene/GsFlashMovie.h"
+#include "scene/GsScreenRecorder.h"
+#include "scene/GsSprite.h"
 #include "tests/game/party/PartyChainTestSupport.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -193,6 +196,64 @@ TEST_F(PartyPauseStateTest, QuitAsksFirstAndNoLeavesTheMenuWithNothingChosen)
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
     for (const std::string& child : children)
         EXPECT_TRUE(child.empty() || child == "PartyPlayState") << child;
+}
+
+// Quads of one frame whose owner or shader names `part`.
+int drawnQuads(const char* part)
+{
+    int count = 0;
+    for (const GsScreenRecorder::Quad& quad : GsScreenRecorder::instance()->quads())
+        count += quad.owner.find(part) != std::string::npos ||
+                 quad.shader.find(part) != std::string::npos;
+    return count;
+}
+
+// Under the pause's panels the board shows without the crosshair and its shadow, the HUD's
+// popups (the turn badge) are off and the board is dimmed; on resuming all of it comes back.
+TEST_F(PartyPauseStateTest, ThePauseHidesTheAimingAidsAndPopupsUntilPlayGoesOn)
+{
+    struct Recording
+    {
+        Recording() { GsScreenRecorder::instance(); }
+        ~Recording() { GsScreenRecorder::destroyInstance(); }
+    } recording;
+    PartySettings::instance()->setControlScheme(2);
+    makeParty(PartyPlayer::kFives, 2);
+    ASSERT_TRUE(passIntro());
+    for (int i = 0; i < 3; ++i)
+        step();
+    GsFlashMovie* badge = game().hudItem(PartyGameState::kHudPlayer);
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(game().backgroundSprite(), nullptr);
+    const auto frameSeen = [&](uint32_t keys = 0)
+    {
+        GsScreenRecorder::instance()->clear();
+        step(keys);
+    };
+    frameSeen();
+    EXPECT_EQ(drawnQuads("Crosshair"), 2) << "the crosshair and its shadow while aiming";
+    EXPECT_EQ(badge->enabled, 1);
+    EXPECT_EQ(game().backgroundSprite()->colour().r, 1.0f);
+
+    step(kKeyPause);
+    ASSERT_TRUE(stepUntil([&] { return menuAcceptingInput(); }));
+    frameSeen();
+    EXPECT_EQ(drawnQuads("Crosshair"), 0);
+    for (int32_t item = 0; item < PartyGameState::kHudItemCount; ++item)
+        if (GsFlashMovie* movie = game().hudItem(item))
+        {
+            EXPECT_EQ(movie->enabled, 0) << "HUD item " << item;
+        }
+    EXPECT_EQ(drawnQuads(badge->name().c_str()), 0) << "the turn badge";
+    EXPECT_EQ(game().backgroundSprite()->colour().r, PartyGameState::kPausedShade);
+
+    choose(0);
+    ASSERT_TRUE(stepUntil([&] { return pause() == nullptr; }));
+    frameSeen();
+    frameSeen();
+    EXPECT_EQ(drawnQuads("Crosshair"), 2);
+    EXPECT_EQ(badge->enabled, 1) << "the badge comes back as it was";
+    EXPECT_EQ(game().backgroundSprite()->colour().r, 1.0f);
 }
 
 TEST_F(PartyPauseStateTest, APauseTornDownWithItsGameLetsGameTimeRunAgain)
