@@ -516,8 +516,8 @@ void PartyBoardDisplay::drawSlider(int32_t row)
     // them in the bottom ones): towards the board it would stand on the board's numbers, and
     // beside the value on the player's badge.
     drawPicture(m_pictures[kSliders], boardX(x + 36.0f),
-                boardY(isTopRow(y) ? y + 146.0f : y - 114.0f), 32.0f, 23.0f, u0, 1.0f,
-                u0 + 0.5f, 0.0f);
+                boardY(isTopRow(y) ? y + 146.0f : y - 114.0f), 32.0f, 23.0f, u0, 1.0f, u0 + 0.5f,
+                0.0f);
 }
 
 void PartyBoardDisplay::drawBlackWhiteIcons()

@@ -62,8 +62,8 @@ ContentImage bar()
         // Bright in the middle, fading out within two texels at either end: stretched along a
         // menu row, the fade stays inside the few pixels the bar starts before its label, so
         // that the label (a short one too) stands on the bright part.
-        const float edge =
-            std::min(1.0f, std::min(static_cast<float>(x) + 1.0f, static_cast<float>(64 - x)) / 2.0f);
+        const float edge = std::min(
+            1.0f, std::min(static_cast<float>(x) + 1.0f, static_cast<float>(64 - x)) / 2.0f);
         for (int y = 4; y < 60; ++y)
         {
             const float shade = 1.0f - std::fabs(static_cast<float>(y) - 31.5f) / 40.0f;

@@ -150,9 +150,9 @@ TEST_F(ContentPartyPanel, TheOddManInSliderStandsClearOfTheBoardNumbersAndTheBad
                 const float dy = static_cast<float>(y) + 0.5f - 240.0f;
                 onNumbers += dx * dx + dy * dy < 202.0f * 202.0f;
                 for (const auto& badge : kBadges)
-                    onBadges += static_cast<int>(x) >= badge[0] + 6 &&
-                                static_cast<int>(x) < badge[2] - 6 &&
-                                static_cast<int>(y) >= badge[1] + 6 && static_cast<int>(y) < badge[3] - 6;
+                    onBadges +=
+                        static_cast<int>(x) >= badge[0] + 6 && static_cast<int>(x) < badge[2] - 6 &&
+                        static_cast<int>(y) >= badge[1] + 6 && static_cast<int>(y) < badge[3] - 6;
             }
         for (int quarter = 0; quarter < 4; ++quarter)
             EXPECT_GT(perQuarter[quarter], 100) << "row " << quarter + 1;
