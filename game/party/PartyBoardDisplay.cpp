@@ -512,8 +512,11 @@ void PartyBoardDisplay::drawSlider(int32_t row)
     float x = 0.0f, y = 0.0f;
     valueAnchor(m_mode, row, x, y);
     const float u0 = out ? 0.5f : 0.0f;
-    drawPicture(m_pictures[kSliders], boardX(isLeftRow(row) ? x + 120.0f : x - 40.0f),
-                boardY(isTopRow(y) ? y + 46.0f : y - 14.0f), 32.0f, 23.0f, u0, 1.0f, u0 + 0.5f,
+    // Under the value's column, past the darts in hand (below them in the top rows, above
+    // them in the bottom ones): towards the board it would stand on the board's numbers, and
+    // beside the value on the player's badge.
+    drawPicture(m_pictures[kSliders], boardX(x + 36.0f),
+                boardY(isTopRow(y) ? y + 146.0f : y - 114.0f), 32.0f, 23.0f, u0, 1.0f, u0 + 0.5f,
                 0.0f);
 }
 

@@ -296,6 +296,7 @@ void PartyGameState::setHudItem(int32_t item, std::unique_ptr<GsFlashMovie> movi
         return;
     }
     m_hud[static_cast<size_t>(item)] = std::move(movie);
+    m_hudHeldByPause[static_cast<size_t>(item)] = false;
 }
 
 GsFlashMovie* PartyGameState::hudItem(int32_t item) const
@@ -627,6 +628,8 @@ int32_t PartyGameState::leaveStep()
 void PartyGameState::render()
 {
     ZezovTopState* top = ZezovTopState::game();
+    const bool isPaused = paused();
+    holdHudForPause(isPaused);
     if (top && top->level)
         top->level->render();
     if (!m_boardDisplay)
@@ -634,12 +637,35 @@ void PartyGameState::render()
     drawBackgroundAndBoard();
     // While the game is paused its menus stand over the board: the side panel's names and
     // values would print through them.
-    if (!paused())
+    if (!isPaused)
         m_boardDisplay->draw();
     else
-        // The turn badge (a movie that draws itself) rests too: it would stand out around
+        // The mode indicator (a movie that draws itself) rests too: it would stand out around
         // the pause's title bar.
         m_boardDisplay->blinkCurrentIndicator();
+}
+
+void PartyGameState::holdHudForPause(bool isPaused)
+{
+    for (size_t item = 0; item < m_hud.size(); ++item)
+    {
+        GsFlashMovie* movie = m_hud[item].get();
+        if (!movie)
+        {
+            m_hudHeldByPause[item] = false;
+            continue;
+        }
+        if (isPaused && movie->enabled)
+        {
+            movie->enabled = 0;
+            m_hudHeldByPause[item] = true;
+        }
+        else if (!isPaused && m_hudHeldByPause[item])
+        {
+            movie->enabled = 1;
+            m_hudHeldByPause[item] = false;
+        }
+    }
 }
 
 bool PartyGameState::paused() const
@@ -665,6 +691,10 @@ void PartyGameState::drawBackgroundAndBoard()
     GsSprite& sprite = *m_backgroundSprite;
     // The game-over state borrows the sprite: its bitmap, size and corners are set each frame.
     sprite.setBitmap(m_backgroundBitmap);
+    // Under the pause's panels the background and the board are drawn dimmed, so that the
+    // panels' rows (and the bar on the chosen one) read against an even, dark ground.
+    const float shade = paused() ? kPausedShade : 1.0f;
+    sprite.setColour({shade, shade, shade, 1.0f});
     const GsSprite plain;
     const auto setCorners = [&sprite, &plain](bool mirrorX, bool mirrorY)
     {

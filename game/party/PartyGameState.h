@@ -80,6 +80,8 @@ public:
     // ---- HUD services: the 42 HUD movies, the popup queue, the winner and the quit flag.
     // An item the mode does not make is null, and every service ignores it.
     static constexpr int32_t kHudItemCount = 42;
+    // The brightness of the background and the board under the pause's panels.
+    static constexpr float kPausedShade = 0.45f;
     static constexpr int32_t kPopupQueueSize = 17;
     static constexpr int32_t kHudPlayer = 0; // + player index
     static constexpr int32_t kHudSide = 4;   // + cricket side (0: players 1 and 3)
@@ -167,8 +169,13 @@ protected:
 
 private:
     void deletePlayers();
-    // The background once (640 x 480) or as four mirrored quadrants, then the board.
+    // The background once (640 x 480) or as four mirrored quadrants, then the board; both
+    // at kPausedShade of their brightness while paused.
     void drawBackgroundAndBoard();
+    // While paused the HUD's movies (the turn badge and the other popups, which stand still
+    // with game time) are switched off, so that none shows around the pause's panels; once
+    // play goes on, those it switched off come back as they were.
+    void holdHudForPause(bool paused);
 
     PartyPlayer* m_players[kMaxPlayers] = {};
     int32_t m_currentPlayer = 0;
@@ -178,6 +185,7 @@ private:
     int32_t m_winner = -1;
     int32_t m_quit = 0;
     std::array<std::unique_ptr<GsFlashMovie>, kHudItemCount> m_hud;
+    std::array<bool, kHudItemCount> m_hudHeldByPause{};
     std::array<int32_t, kPopupQueueSize> m_popupQueue;
 
     // Which child the next run starts (intro, play, game over), in this order.

@@ -26,15 +26,18 @@ class PartyInstructionsMenuState : public ZezovMenuState
 
 public:
     static constexpr float kScrollStep = 16.0f;
-    // The rules box and its clip, in virtual-screen units.
-    static constexpr float kTextX = 20.0f;
-    static constexpr float kTextY = 96.0f;
+    // The rules box and its clip, in virtual-screen units. The information panel behind them
+    // spans (12, 90)-(398, 370) and its frame runs 12 units in at the sides and 9 at the top
+    // and bottom: the text starts 4 units inside the frame, and the clip, from the text's top,
+    // stays 2 units inside it all round.
+    static constexpr float kTextX = 28.0f;
+    static constexpr float kTextY = 101.0f;
     static constexpr float kTextWidth = 340.0f;
-    static constexpr float kTextHeight = 268.0f;
-    static constexpr float kClipX = 16.0f;
-    static constexpr float kClipY = 96.0f;
-    static constexpr float kClipWidth = 400.0f;
-    static constexpr float kClipHeight = 268.0f;
+    static constexpr float kTextHeight = 258.0f;
+    static constexpr float kClipX = 26.0f;
+    static constexpr float kClipY = 101.0f;
+    static constexpr float kClipWidth = 358.0f;
+    static constexpr float kClipHeight = 258.0f;
 
     PartyInstructionsMenuState();
 

@@ -696,7 +696,9 @@ void PartyPlayState::updateBoardDisplay()
 void PartyPlayState::render()
 {
     PartyPlayer* player = m_partyGame ? m_partyGame->player(m_partyGame->currentPlayer()) : nullptr;
-    if (!player)
+    // Under the pause's panels the board shows without its aiming aids: no target highlight
+    // and no crosshair (nor its shadow) until play goes on.
+    if (!player || m_partyGame->paused())
         return;
     if (isCricket())
     {

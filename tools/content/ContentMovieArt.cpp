@@ -59,9 +59,11 @@ ContentImage bar()
     ContentImage image(64, 64, 0u);
     for (int x = 0; x < 64; ++x)
     {
-        // Bright in the middle, fading out at both ends (short labels stand on the bright part).
-        const float edge =
-            std::min(1.0f, std::min(static_cast<float>(x), static_cast<float>(63 - x)) / 6.0f);
+        // Bright in the middle, fading out within two texels at either end: stretched along a
+        // menu row, the fade stays inside the few pixels the bar starts before its label, so
+        // that the label (a short one too) stands on the bright part.
+        const float edge = std::min(
+            1.0f, std::min(static_cast<float>(x) + 1.0f, static_cast<float>(64 - x)) / 2.0f);
         for (int y = 4; y < 60; ++y)
         {
             const float shade = 1.0f - std::fabs(static_cast<float>(y) - 31.5f) / 40.0f;

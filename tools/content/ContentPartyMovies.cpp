@@ -172,10 +172,12 @@ std::vector<ContentMovie> indicators()
 {
     std::vector<ContentMovie> movies;
     // Modes with one indicator place four copies around it; the others a top and a bottom one.
+    // The corner light stands high enough that it ends above black and white's target icon
+    // below it (its top at 73).
     for (const char* name :
          {"standard_rules_indicator", "blackandwhite_indicator", "fives_indicator",
           "killer_indicator", "oddmanin_indicator", "shanghai_indicator"})
-        movies.push_back(blinker(name, 214, 12));
+        movies.push_back(blinker(name, 214, 8));
     for (const char* stem : {"aroundtheclock_indicator", "cricket_indicator", "knockout_indicator"})
     {
         movies.push_back(blinker(std::string(stem) + "_top", 150, 70));

@@ -3,9 +3,12 @@
 #include "game/party/PartyInstructionsMenuState.h"
 #include "game/party/PartyPauseMenuState.h"
 #include "scene/GsFlashMovie.h"
+#include "scene/GsScreenRecorder.h"
+#include "scene/GsSprite.h"
 #include "tests/game/party/PartyChainTestSupport.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -195,6 +198,64 @@ TEST_F(PartyPauseStateTest, QuitAsksFirstAndNoLeavesTheMenuWithNothingChosen)
         EXPECT_TRUE(child.empty() || child == "PartyPlayState") << child;
 }
 
+// Quads of one frame whose owner or shader names `part`.
+int drawnQuads(const char* part)
+{
+    int count = 0;
+    for (const GsScreenRecorder::Quad& quad : GsScreenRecorder::instance()->quads())
+        count += quad.owner.find(part) != std::string::npos ||
+                 quad.shader.find(part) != std::string::npos;
+    return count;
+}
+
+// Under the pause's panels the board shows without the crosshair and its shadow, the HUD's
+// popups (the turn badge) are off and the board is dimmed; on resuming all of it comes back.
+TEST_F(PartyPauseStateTest, ThePauseHidesTheAimingAidsAndPopupsUntilPlayGoesOn)
+{
+    struct Recording
+    {
+        Recording() { GsScreenRecorder::instance(); }
+        ~Recording() { GsScreenRecorder::destroyInstance(); }
+    } recording;
+    PartySettings::instance()->setControlScheme(2);
+    makeParty(PartyPlayer::kFives, 2);
+    ASSERT_TRUE(passIntro());
+    for (int i = 0; i < 3; ++i)
+        step();
+    GsFlashMovie* badge = game().hudItem(PartyGameState::kHudPlayer);
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(game().backgroundSprite(), nullptr);
+    const auto frameSeen = [&](uint32_t keys = 0)
+    {
+        GsScreenRecorder::instance()->clear();
+        step(keys);
+    };
+    frameSeen();
+    EXPECT_EQ(drawnQuads("Crosshair"), 2) << "the crosshair and its shadow while aiming";
+    EXPECT_EQ(badge->enabled, 1);
+    EXPECT_EQ(game().backgroundSprite()->colour().r, 1.0f);
+
+    step(kKeyPause);
+    ASSERT_TRUE(stepUntil([&] { return menuAcceptingInput(); }));
+    frameSeen();
+    EXPECT_EQ(drawnQuads("Crosshair"), 0);
+    for (int32_t item = 0; item < PartyGameState::kHudItemCount; ++item)
+        if (GsFlashMovie* movie = game().hudItem(item))
+        {
+            EXPECT_EQ(movie->enabled, 0) << "HUD item " << item;
+        }
+    EXPECT_EQ(drawnQuads(badge->name().c_str()), 0) << "the turn badge";
+    EXPECT_EQ(game().backgroundSprite()->colour().r, PartyGameState::kPausedShade);
+
+    choose(0);
+    ASSERT_TRUE(stepUntil([&] { return pause() == nullptr; }));
+    frameSeen();
+    frameSeen();
+    EXPECT_EQ(drawnQuads("Crosshair"), 2);
+    EXPECT_EQ(badge->enabled, 1) << "the badge comes back as it was";
+    EXPECT_EQ(game().backgroundSprite()->colour().r, 1.0f);
+}
+
 TEST_F(PartyPauseStateTest, APauseTornDownWithItsGameLetsGameTimeRunAgain)
 {
     startPaused();
@@ -210,15 +271,15 @@ TEST_F(PartyPauseStateTest, APauseTornDownWithItsGameLetsGameTimeRunAgain)
 TEST(PartyRulesScroll, AShortTextStaysAndALongOneShowsWholeLinesDownToItsLast)
 {
     using Rules = PartyInstructionsMenuState;
-    // 268 units hold 14 whole lines of 19.
-    EXPECT_EQ(Rules::shownHeight(19.0f), 266.0f);
+    // 258 units hold 13 whole lines of 19.
+    EXPECT_EQ(Rules::shownHeight(19.0f), 247.0f);
     EXPECT_EQ(Rules::shownHeight(0.0f), Rules::kClipHeight) << "without a font";
     struct Row
     {
         float lines;
         float limit;
     };
-    for (const Row& row : {Row{1, 0}, Row{5, 0}, Row{14, 0}, Row{15, 19}, Row{40, 494}})
+    for (const Row& row : {Row{1, 0}, Row{5, 0}, Row{13, 0}, Row{14, 19}, Row{40, 513}})
     {
         SCOPED_TRACE(row.lines);
         EXPECT_EQ(Rules::scrollLimit(row.lines * 19.0f, 19.0f), row.limit);

@@ -124,4 +124,42 @@ TEST_F(ContentPartyPanel, TheLivesStandClearOfThePlayerBadges)
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }
 
+// Odd man in's slider (in or out) shows beside each row and stays off the board's numbers,
+// which stand round the board's centre (320, 240) out to 202 pixels, and off the solid square
+// of each player's badge (the badge picture less its 6-pixel clear border).
+TEST_F(ContentPartyPanel, TheOddManInSliderStandsClearOfTheBoardNumbersAndTheBadges)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    PartyBoardDisplay display(13);
+    display.load();
+    BcResourceManager::instance()->loadRequested();
+    const std::vector<uint32_t> blank = drawn(display, 0);
+    for (uint32_t status : {PartyBoardDisplay::kCurrent, PartyBoardDisplay::kOddManOut})
+    {
+        SCOPED_TRACE(status);
+        const std::vector<uint32_t> with = drawn(display, status);
+        int onNumbers = 0, onBadges = 0;
+        int perQuarter[4] = {0, 0, 0, 0};
+        for (uint32_t y = 0; y < 480; ++y)
+            for (uint32_t x = 0; x < 640; ++x)
+            {
+                if (with[y * 640 + x] == blank[y * 640 + x])
+                    continue;
+                ++perQuarter[(y < 240 ? 0 : 2) + (x < 320 ? 0 : 1)];
+                const float dx = static_cast<float>(x) + 0.5f - 320.0f;
+                const float dy = static_cast<float>(y) + 0.5f - 240.0f;
+                onNumbers += dx * dx + dy * dy < 202.0f * 202.0f;
+                for (const auto& badge : kBadges)
+                    onBadges +=
+                        static_cast<int>(x) >= badge[0] + 6 && static_cast<int>(x) < badge[2] - 6 &&
+                        static_cast<int>(y) >= badge[1] + 6 && static_cast<int>(y) < badge[3] - 6;
+            }
+        for (int quarter = 0; quarter < 4; ++quarter)
+            EXPECT_GT(perQuarter[quarter], 100) << "row " << quarter + 1;
+        EXPECT_EQ(onNumbers, 0);
+        EXPECT_EQ(onBadges, 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
 } // namespace
