@@ -170,12 +170,24 @@ struct FuzzVenueFile
 inline constexpr FuzzVenueFile kVenueLevel{"Level/F/F.level", soundVenueLevel};
 inline constexpr FuzzVenueFile kVenueGeometry{"Level/F/F.geometry", soundVenueGeometry};
 
+// A venue load allocates and frees thousands of blocks: with the sanitizer's usual 256 MB
+// quarantine every input reaches fresh pages, and the page faults cost more than the load.
+// A smaller quarantine still catches a use after free within the few inputs before it.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 // Enters the scratch folder, seeds the corpus with the sound form of the fuzzed file and
-// writes the other file sound.
+// writes the other file sound. Two libFuzzer defaults (the command line overrides them):
+// inputs reach thousands of coverage features, and the entropic schedule's bookkeeping over
+// them took more time than the load itself; the leak search after each input scanned the
+// heap for a quarter of the run. Leaks are found by the unit tests, which load venues under
+// ASan with leak detection on.
 inline void enterVenueFuzzer(int* argc, char*** argv, const FuzzVenueFile& fuzzed,
                              const FuzzVenueFile& other)
 {
-    enterFuzzScratchFolder(argc, argv);
+    enterFuzzScratchFolder(argc, argv, {"-entropic=0", "-detect_leaks=0"});
     seedFuzzCorpus(*argc, *argv, fuzzed.sound());
     writeFuzzFile(other.path, other.sound());
     // What the venue's objects load: an animation and a dispatch script.
