@@ -12,6 +12,7 @@
 #include "scene/GsVisManager.h"
 #include "scene/GsVisWorld.h"
 #include "tests/fuzz/FuzzFiles.h"
+#include "tests/fuzz/FuzzResets.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/AnimWriter.h"
 #include "tools/CollisionMeshBuilder.h"
@@ -199,7 +200,9 @@ inline void enterVenueFuzzer(int* argc, char*** argv, const FuzzVenueFile& fuzze
                       {{"messagebatch", "", {}, {{"#parameter1", {"switch 0"}}}, {}}}));
 }
 
-// Everything a loaded level registered, released before the next input.
+// Everything a loaded level registered, released before the next input. The render
+// managers go too: the texture manager keeps every texture name it refused, and reporting
+// them after each load would grow slower over the run.
 inline void resetVenueWorld()
 {
     StaticCamera::destroyInstance();
@@ -218,6 +221,7 @@ inline void resetVenueWorld()
     GsZoneTrackingManager::destroyInstance();
     GsValueSamplerManager::destroyInstance();
     GsObjectRegistry::destroyInstance();
+    resetFuzzRenderManagers();
 }
 
 // Writes the input as the fuzzed file, loads the venue, runs it two frames and resets.
