@@ -113,10 +113,9 @@ private:
     V m_missing{};
 };
 
-template <class K, class V> BcHashTable<K, V>::BcHashTable()
-{
-    initBuckets();
-}
+// The buckets are made by the first insertion: an empty table (a zone without brushes, say)
+// costs no more than its members.
+template <class K, class V> BcHashTable<K, V>::BcHashTable() {}
 
 template <class K, class V> BcHashTable<K, V>::~BcHashTable()
 {
@@ -148,6 +147,8 @@ template <class K, class V>
 typename BcHashTable<K, V>::Bucket::Node* BcHashTable<K, V>::findNode(uint32_t bucket,
                                                                       const K& key) const
 {
+    if (m_buckets.empty())
+        return nullptr;
     for (typename Bucket::Node* node = m_buckets[bucket].head(); node; node = node->next)
         if (BcHashKey<K>::equal(node->value->key, key))
             return node;
@@ -158,6 +159,8 @@ template <class K, class V>
 typename BcHashTable<K, V>::Entry* BcHashTable<K, V>::addEntry(uint32_t bucket, const K& key,
                                                                const V& value)
 {
+    if (m_buckets.empty())
+        initBuckets();
     Entry* entry = new Entry{key, value};
     m_buckets[bucket].append(entry);
     ++m_count;
@@ -225,7 +228,7 @@ template <class K, class V> V& BcHashTable<K, V>::operator[](const K& key)
 template <class K, class V>
 typename BcHashTable<K, V>::Bucket::Node* BcHashTable<K, V>::firstNodeFrom(uint32_t bucket) const
 {
-    for (uint32_t i = bucket; i < m_bucketCount; ++i)
+    for (size_t i = bucket; i < m_buckets.size(); ++i)
         if (m_buckets[i].head())
             return m_buckets[i].head();
     return nullptr;

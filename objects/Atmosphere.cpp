@@ -10,6 +10,26 @@
 #include "world/GsObjectRegistry.h"
 #include "world/GsZone.h"
 
+#include <cstdint>
+
+namespace
+{
+
+// The record's float cut to the 16-bit setting: a value beyond the word's range stands at its
+// nearest end, and NaN at 0, rather than converting out of range.
+int16_t spareFactorWord(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 32767.0f)
+        return 32767;
+    if (value <= -32768.0f)
+        return -32768;
+    return static_cast<int16_t>(value);
+}
+
+} // namespace
+
 Atmosphere::Atmosphere(const BcString& name, int32_t zoneIndex, const BcVector3& position,
                        const Values& values, const BcString& shaderName)
     : GsWorldObject(name, &m_transform), m_shaderName(shaderName), m_on(values.on)
@@ -26,7 +46,7 @@ Atmosphere::Atmosphere(const BcString& name, int32_t zoneIndex, const BcVector3&
     m_settings.flag = values.flag == 0 ? 1 : 0;
     m_settings.count = values.count;
     m_settings.phaseRate = values.scrollSpeed;
-    m_settings.setting6 = static_cast<int16_t>(values.spareFactor);
+    m_settings.setting6 = spareFactorWord(values.spareFactor);
     m_settings.setting7 = values.lastFactor;
     if (shaderName.length() != 0)
     {

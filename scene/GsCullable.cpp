@@ -4,7 +4,7 @@
 #include "scene/GsVisTreeNode.h"
 #include "scene/GsVisZone.h"
 
-#include <algorithm>
+#include <cstddef>
 
 GsCullable::GsCullable()
 {
@@ -90,16 +90,29 @@ void GsCullable::setMode(int32_t newMode)
 
 void GsCullable::leaveTree()
 {
-    for (GsVisTreeNode* node : nodes)
-    {
-        auto found = std::find(node->objects.begin(), node->objects.end(), this);
-        if (found != node->objects.end())
-        {
-            node->objects.erase(found);
-            --node->count;
-        }
-        node->dirty = 1;
-        node->refitChanged(m_enteredBox, GsCullBox());
-    }
+    for (size_t i = 0; i < nodes.size(); ++i)
+        nodes[i]->removeAt(m_slots[i], this, m_enteredBox);
     nodes.clear();
+    m_slots.clear();
+}
+
+void GsCullable::dropNode(const GsVisTreeNode* node)
+{
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i] == node)
+        {
+            nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i));
+            m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+}
+
+void GsCullable::setSlot(const GsVisTreeNode* node, uint32_t slot)
+{
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i] == node)
+        {
+            m_slots[i] = slot;
+            return;
+        }
 }

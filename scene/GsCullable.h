@@ -61,6 +61,14 @@ public:
 private:
     friend class GsVisTreeNode;
     void updateWorldBox();
+    // Takes the node out of the node list (and its slot with it).
+    void dropNode(const GsVisTreeNode* node);
+    // Records where the node now lists the cullable.
+    void setSlot(const GsVisTreeNode* node, uint32_t slot);
+
+    // m_slots[i]: the cullable's index in nodes[i]'s object list, so that leaving a node
+    // costs the same however many cullables it holds.
+    std::vector<uint32_t> m_slots;
 
     // The world box the tree nodes last took into their content boxes.
     GsCullBox m_enteredBox;

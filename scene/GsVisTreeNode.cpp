@@ -52,13 +52,6 @@ inline void growBy(BcBox& box, const BcBox& other)
     }
 }
 
-void removeNode(GsCullable* cullable, GsVisTreeNode* node)
-{
-    auto found = std::find(cullable->nodes.begin(), cullable->nodes.end(), node);
-    if (found != cullable->nodes.end())
-        cullable->nodes.erase(found);
-}
-
 } // namespace
 
 GsVisTreeNode::GsVisTreeNode(GsVisTreeNode* parentNode, int32_t splitAxis)
@@ -74,17 +67,68 @@ GsVisTreeNode::~GsVisTreeNode()
     delete low;
     delete high;
     for (GsCullable* cullable : objects)
-        removeNode(cullable, this);
+        if (cullable)
+            cullable->dropNode(this);
 }
 
 void GsVisTreeNode::add(GsCullable* cullable)
 {
+    cullable->nodes.push_back(this);
+    cullable->m_slots.push_back(static_cast<uint32_t>(objects.size()));
     objects.push_back(cullable);
     ++count;
     dirty = 1;
     growBy(contentBox, cullable->worldBox);
     cullable->m_enteredBox = cullable->worldBox;
-    cullable->nodes.push_back(this);
+}
+
+void GsVisTreeNode::removeAt(uint32_t slot, GsCullable* cullable, const BcBox& entered)
+{
+    if (slot >= objects.size() || objects[slot] != cullable)
+        return;
+    objects[slot] = nullptr;
+    --count;
+    dirty = 1;
+    if (count == 0)
+    {
+        objects.clear();
+        contentBox.setEmptyFloatMax();
+        contentStale = 0;
+        return;
+    }
+    if (!contentStale)
+    {
+        const BcVector3& lo = contentBox.minimum();
+        const BcVector3& hi = contentBox.maximum();
+        const BcVector3& blo = entered.minimum();
+        const BcVector3& bhi = entered.maximum();
+        // Only a box reaching a face of the content box can shrink it.
+        if (blo.x <= lo.x || blo.y <= lo.y || blo.z <= lo.z || bhi.x >= hi.x ||
+            bhi.y >= hi.y || bhi.z >= hi.z)
+            contentStale = 1;
+    }
+    // Holes outnumbering the cullables are closed, which costs no more than the leaves
+    // that made them.
+    if (objects.size() - count > count)
+        compact();
+}
+
+void GsVisTreeNode::compact()
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        GsCullable* cullable = objects[i];
+        if (!cullable)
+            continue;
+        if (kept != i)
+        {
+            objects[kept] = cullable;
+            cullable->setSlot(this, static_cast<uint32_t>(kept));
+        }
+        ++kept;
+    }
+    objects.resize(kept);
 }
 
 void GsVisTreeNode::reinsert(GsCullable* cullable)
@@ -104,13 +148,18 @@ void GsVisTreeNode::reinsert(GsCullable* cullable)
 
 void GsVisTreeNode::refitContent()
 {
+    contentStale = 0;
     contentBox.setEmptyFloatMax();
     for (GsCullable* cullable : objects)
-        growBy(contentBox, cullable->worldBox);
+        if (cullable)
+            growBy(contentBox, cullable->worldBox);
 }
 
 void GsVisTreeNode::refitChanged(const BcBox& before, const BcBox& after)
 {
+    // A refit is due anyway; it takes the new box with the rest.
+    if (contentStale)
+        return;
     const BcVector3& lo = contentBox.minimum();
     const BcVector3& hi = contentBox.maximum();
     const BcVector3& blo = before.minimum();
@@ -159,6 +208,7 @@ void GsVisTreeNode::refreshChildren()
 
 bool GsVisTreeNode::reorganise()
 {
+    compact();
     if (objects.empty())
     {
         if (!low && !high && parent)
@@ -174,9 +224,7 @@ bool GsVisTreeNode::reorganise()
         return false;
     movedDown = 0;
     const float ownVolume = volume(box);
-    std::vector<GsCullable*> kept;
-    kept.reserve(objects.size());
-    for (GsCullable* cullable : objects)
+    for (GsCullable*& cullable : objects)
     {
         bool sunk = false;
         if (ownVolume > volume(cullable->worldBox))
@@ -193,14 +241,15 @@ bool GsVisTreeNode::reorganise()
             ++movedDown;
             --count;
             dirty = 1;
-            removeNode(cullable, this);
+            cullable->dropNode(this);
+            cullable = nullptr;
         }
-        else
-            kept.push_back(cullable);
     }
-    objects.swap(kept);
     if (movedDown)
+    {
+        compact();
         refitContent();
+    }
     return false;
 }
 
@@ -215,6 +264,8 @@ void GsVisTreeNode::splitNode()
                          const float vb = axis == 0 ? pb.x : (axis == 1 ? pb.y : pb.z);
                          return va < vb;
                      });
+    for (size_t i = 0; i < objects.size(); ++i)
+        objects[i]->setSlot(this, static_cast<uint32_t>(i));
     bool found = false;
     float bestCost = 0.0f;
     float bestSplit = 0.0f;
@@ -333,6 +384,7 @@ void GsVisTreeNode::collectOwn(uint32_t mask)
         return;
     GsVisManager* manager = GsVisManager::instance();
     const bool inwards = manager->currentList == 1;
+    refreshContent();
     uint32_t contentMask = mask;
     if (contentBox.testFrustum(GsVisTree::s_queryFrustum, contentMask, inwards) ==
         GsCullBox::kOutside)
@@ -344,7 +396,7 @@ void GsVisTreeNode::collectOwn(uint32_t mask)
     for (size_t i = 0; i < objects.size(); ++i)
     {
         GsCullable* cullable = objects[i];
-        if (!cullable->enabled || cullable->lastView == view)
+        if (!cullable || !cullable->enabled || cullable->lastView == view)
             continue;
         if (cullable->mode == GsCullable::kWithNode)
         {
@@ -398,11 +450,14 @@ void GsVisTreeNode::collectSubtree()
     if (count > 0)
     {
         if (manager->debugDraw)
+        {
+            refreshContent();
             debugDrawBox(contentBox, 0.0f, 0.0f, 1.0f);
+        }
         for (size_t i = 0; i < objects.size(); ++i)
         {
             GsCullable* cullable = objects[i];
-            if (!cullable->enabled || cullable->lastView == view)
+            if (!cullable || !cullable->enabled || cullable->lastView == view)
                 continue;
             if (manager->debugDraw)
             {

@@ -10,7 +10,10 @@ class GsCullable;
 // A node of a zone's object tree: the region it stands for, split by an axis-aligned plane
 // into a low and a high child once it holds more than kSplitCount cullables. A cullable sinks
 // into every child it overlaps, so several nodes may hold it; each holding node is in the
-// cullable's node list. A node owns its children.
+// cullable's node list. A node owns its children. A cullable leaving the node leaves a hole
+// (a null entry) in its place, so that the others keep their order and leaving costs the same
+// whatever the node holds; the holes are closed once they outnumber the cullables, and before
+// the node reorganises.
 class GsVisTreeNode
 {
 public:
@@ -33,10 +36,21 @@ public:
 
     // Appends the cullable to the node (and the node to the cullable).
     void add(GsCullable* cullable);
+    // Takes the cullable out of its slot; `entered` is the box the content box took from it.
+    // The content box is refitted at its next use when the box bounded it.
+    void removeAt(uint32_t slot, GsCullable* cullable, const BcBox& entered);
+    // Closes the holes and tells each cullable its new slot.
+    void compact();
     // Moves a cullable that left this node's box up to the first ancestor containing it.
     void reinsert(GsCullable* cullable);
     // contentBox = the union of the own cullables' world boxes.
     void refitContent();
+    // Refits the content box when a cullable that bounded it has left since.
+    void refreshContent()
+    {
+        if (contentStale)
+            refitContent();
+    }
     // The same after a cullable of the node changed its box from `before` to `after` (an empty
     // `after` when it left): only a box that bounded the content makes a full refit needed.
     void refitChanged(const BcBox& before, const BcBox& after);
@@ -69,9 +83,12 @@ public:
     GsVisTreeNode* high = nullptr;
     int32_t axis = 1;
     float split = 0.0f;
+    // Cullables held: the entries of objects that are not holes.
     uint32_t count = 0;
     uint32_t movedDown = 0;
     std::vector<GsCullable*> objects;
+    // 1 when contentBox may be larger than the content since a cullable left.
+    int32_t contentStale = 0;
     uint32_t lastTest = 0;
     int32_t dirty = 0;
 };

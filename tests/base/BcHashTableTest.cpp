@@ -35,6 +35,32 @@ TEST(BcHashTable, BucketsOfStringKeys)
         EXPECT_EQ(table.bucketIndex(BcString(c.key)), c.bucket) << c.key;
 }
 
+TEST(BcHashTable, AnUntouchedTableAnswersEveryQueryBeforeItsFirstInsertion)
+{
+    BcHashTable<uint32_t, int> table;
+    int out = 7;
+    EXPECT_EQ(table.find(1000, &out), 0);
+    EXPECT_EQ(out, 7);
+    EXPECT_EQ(table.contains(0), 0);
+    EXPECT_EQ(table.at(5), 0);
+    EXPECT_EQ(table.findNode(table.bucketIndex(5), 5), nullptr);
+    table.remove(5);
+    EXPECT_TRUE(table.begin() == table.end());
+    table.clear();
+    EXPECT_EQ(table.count(), 0);
+    // The first insertion makes the buckets; the table then works as ever.
+    EXPECT_EQ(table.insert(1000, 3, 0), 1);
+    EXPECT_EQ(table.insert(256, 4, 0), 1);
+    EXPECT_EQ(table.find(1000, &out), 1);
+    EXPECT_EQ(out, 3);
+    int walked = 0;
+    for (auto it = table.begin(); it != table.end(); ++it)
+        walked += it.value();
+    EXPECT_EQ(walked, 7);
+    table[9] = 1;
+    EXPECT_EQ(table.count(), 3);
+}
+
 TEST(BcHashTable, InsertKeepsOrReplaces)
 {
     BcHashTable<uint32_t, int> table;

@@ -35,7 +35,9 @@ inline std::string makeFuzzScratchFolder(const char* name)
 // the build folder. Called from LLVMFuzzerInitialize, before libFuzzer reads its arguments:
 // corpus folders given as relative paths are made absolute, and crash artifacts still go to
 // the folder the fuzzer was started in. The log's output to stdout is dropped as well.
-inline void enterFuzzScratchFolder(int* argc, char*** argv)
+// `defaults` are libFuzzer options placed before the given ones, which override them.
+inline void enterFuzzScratchFolder(int* argc, char*** argv,
+                                   const std::vector<std::string>& defaults = {})
 {
     namespace fs = std::filesystem;
     static std::vector<std::string> arguments;
@@ -51,6 +53,8 @@ inline void enterFuzzScratchFolder(int* argc, char*** argv)
         artifactsPlaced = artifactsPlaced || arg.rfind("-artifact_prefix=", 0) == 0 ||
                           arg.rfind("-exact_artifact_path=", 0) == 0;
         arguments.push_back(arg);
+        if (i == 0)
+            arguments.insert(arguments.end(), defaults.begin(), defaults.end());
     }
     if (!artifactsPlaced)
         arguments.push_back("-artifact_prefix=" + started.string() + "/");

@@ -12,6 +12,7 @@
 #include "scene/GsVisManager.h"
 #include "scene/GsVisWorld.h"
 #include "tests/fuzz/FuzzFiles.h"
+#include "tests/fuzz/FuzzResets.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/AnimWriter.h"
 #include "tools/CollisionMeshBuilder.h"
@@ -170,12 +171,24 @@ struct FuzzVenueFile
 inline constexpr FuzzVenueFile kVenueLevel{"Level/F/F.level", soundVenueLevel};
 inline constexpr FuzzVenueFile kVenueGeometry{"Level/F/F.geometry", soundVenueGeometry};
 
+// A venue load allocates and frees thousands of blocks: with the sanitizer's usual 256 MB
+// quarantine every input reaches fresh pages, and the page faults cost more than the load.
+// A smaller quarantine still catches a use after free within the few inputs before it.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=16";
+}
+
 // Enters the scratch folder, seeds the corpus with the sound form of the fuzzed file and
-// writes the other file sound.
+// writes the other file sound. Two libFuzzer defaults (the command line overrides them):
+// inputs reach thousands of coverage features, and the entropic schedule's bookkeeping over
+// them took more time than the load itself; the leak search after each input scanned the
+// heap for a quarter of the run. Leaks are found by the unit tests, which load venues under
+// ASan with leak detection on.
 inline void enterVenueFuzzer(int* argc, char*** argv, const FuzzVenueFile& fuzzed,
                              const FuzzVenueFile& other)
 {
-    enterFuzzScratchFolder(argc, argv);
+    enterFuzzScratchFolder(argc, argv, {"-entropic=0", "-detect_leaks=0"});
     seedFuzzCorpus(*argc, *argv, fuzzed.sound());
     writeFuzzFile(other.path, other.sound());
     // What the venue's objects load: an animation and a dispatch script.
@@ -187,7 +200,9 @@ inline void enterVenueFuzzer(int* argc, char*** argv, const FuzzVenueFile& fuzze
                       {{"messagebatch", "", {}, {{"#parameter1", {"switch 0"}}}, {}}}));
 }
 
-// Everything a loaded level registered, released before the next input.
+// Everything a loaded level registered, released before the next input. The render
+// managers go too: the texture manager keeps every texture name it refused, and reporting
+// them after each load would grow slower over the run.
 inline void resetVenueWorld()
 {
     StaticCamera::destroyInstance();
@@ -206,6 +221,7 @@ inline void resetVenueWorld()
     GsZoneTrackingManager::destroyInstance();
     GsValueSamplerManager::destroyInstance();
     GsObjectRegistry::destroyInstance();
+    resetFuzzRenderManagers();
 }
 
 // Writes the input as the fuzzed file, loads the venue, runs it two frames and resets.

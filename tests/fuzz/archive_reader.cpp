@@ -1,7 +1,9 @@
 #include "base/BcArchive.h"
 #include "base/BcString.h"
 #include "base/BcVariant.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/BinaryWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +23,22 @@ std::string g_folder;
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+// An archive of every kind of read the target makes (integer, float, string, counted strings,
+// counted vectors, variant), written by the binary writer.
+static std::string archiveSeed()
 {
+    tools::BinaryWriter out;
+    out.i32(0).f32(1.5f).string("name");
+    out.u32(2).string("a").string("bc");
+    out.u32(1).f32(1.0f).f32(2.0f).f32(3.0f);
+    // A variant: text, number, flag, is-number, is-flag.
+    out.string("on").f32(0.0f).i32(1).i32(0).i32(1);
+    return out.bytes();
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    seedFuzzCorpus(*argc, *argv, archiveSeed());
     g_folder = makeFuzzScratchFolder("archive");
     // Keep the logged errors off the fuzzer's output.
     if (!std::freopen("/dev/null", "w", stdout))

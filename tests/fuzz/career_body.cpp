@@ -1,17 +1,24 @@
 #include "game/match/CareerData.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/SaveRecordWriter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 
 // Arbitrary bytes as a saved career body: a refused body leaves the career as it was; an
 // accepted one can be played on through a season, ranked and saved again.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     enterFuzzScratchFolder(argc, argv);
+    // The body of a career save record as the save writer lays it out.
+    tools::SaveRecordText record;
+    record.kind = tools::SaveRecordText::kCareer;
+    seedFuzzCorpus(*argc, *argv, tools::writeSaveRecord(record).substr(68, CareerData::kSaveBodySize));
     return 0;
 }
 

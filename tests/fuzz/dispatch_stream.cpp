@@ -1,15 +1,33 @@
 #include "base/BcMemoryStream.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzResets.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/DispatchScriptWriter.h"
 #include "world/GsDispatchScript.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     enterFuzzScratchFolder(argc, argv);
+    // A script written as text by the dispatch writer, compiled and stored in its stream form.
+    writeFuzzFile("seed.dsp",
+                  tools::writeDispatchScript(
+                      {{"messagebatch", "", {}, {{"#parameter1", {"switch 0", "timerreset"}}}, {}}}));
+    {
+        GsDispatchScript script;
+        script.loadDispatchFile("seed.dsp");
+        BcMemoryStream out;
+        script.write(out);
+        seedFuzzCorpus(*argc, *argv,
+                       std::string(out.bytes().begin(), out.bytes().end()));
+    }
+    std::remove("seed.dsp");
+    resetFuzzDispatchWorld();
     return 0;
 }
 

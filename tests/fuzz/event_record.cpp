@@ -1,17 +1,24 @@
 #include "game/match/Tournament.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/SaveRecordWriter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 
 // Arbitrary bytes as a saved event record: a refused record leaves the tournament as it
 // was; an accepted one gives a tournament that can be played to its end.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     enterFuzzScratchFolder(argc, argv);
+    // The event record of a tournament save record as the save writer lays it out.
+    seedFuzzCorpus(*argc, *argv,
+                   tools::writeSaveRecord(tools::SaveRecordText())
+                       .substr(68, Tournament::kSaveRecordSize));
     return 0;
 }
 

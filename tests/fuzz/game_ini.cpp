@@ -1,19 +1,24 @@
 #include "base/BcDisplaySystem.h"
 #include "platform/OsCore.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/content/ContentSettings.h"
 #include "world/GsGameSettings.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
 // Arbitrary "Game.ini" files read by the engine core's window size, the display front's
 // settings and the game settings with their key bindings.
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // The generated content's own "Game.ini".
+    seedFuzzCorpus(*argc, *argv, std::string(content::ContentSettings::gameIni()));
     const std::string folder = makeFuzzScratchFolder("game-ini");
     if (chdir(folder.c_str()) != 0)
         std::abort();

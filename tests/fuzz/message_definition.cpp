@@ -1,15 +1,24 @@
 #include "base/BcMemoryStream.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/BinaryWriter.h"
 #include "world/GsMessageDefinition.h"
 #include "world/GsMessageRegistry.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     enterFuzzScratchFolder(argc, argv);
+    // Two definitions from the binary writer: "switch" with one argument (a variant: text,
+    // number, flag, is-number, is-flag), kind 0 with parameters; "timerreset" without any.
+    tools::BinaryWriter out;
+    out.string("switch").u32(1).string("1").f32(1.0f).i32(0).i32(1).i32(0).i32(0).i32(1);
+    out.string("timerreset").u32(0).i32(0).i32(0);
+    seedFuzzCorpus(*argc, *argv, out.bytes());
     return 0;
 }
 

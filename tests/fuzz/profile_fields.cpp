@@ -1,16 +1,25 @@
 #include "game/match/PlayerProfile.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/SaveRecordWriter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 // Arbitrary bytes as the saved profile fields: texts stay inside their fields, the shader
 // name is always a player skin, and what is read writes back within the block.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     enterFuzzScratchFolder(argc, argv);
+    // The profile fields of a save record (shader name, name, two option words).
+    tools::SaveRecordText record;
+    record.name = "Arrowsmith";
+    record.optionWord1 = 3;
+    seedFuzzCorpus(*argc, *argv,
+                   tools::writeSaveRecord(record).substr(28, PlayerProfile::kSaveFieldsSize));
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/OsMemorycardPs2.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/SaveRecordWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +21,15 @@ std::string g_save;
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // A tournament save record from the save writer, loaded whole: the count to load, then
+    // the file.
+    const std::string record = tools::writeSaveRecord(tools::SaveRecordText());
+    std::string seed;
+    seed += static_cast<char>(record.size() & 0xFF);
+    seed += static_cast<char>(record.size() >> 8);
+    seedFuzzCorpus(*argc, *argv, seed + record);
     const std::string folder = makeFuzzScratchFolder("save");
     setenv("ZEZOV_DOCUMENTS_DIR", folder.c_str(), 1);
     g_save = OsMemorycardPs2::savePath("Fuzz");

@@ -1,6 +1,8 @@
 #include "game/frontend/SaveLoadState.h"
 #include "game/frontend/ZezovTopState.h"
+#include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/SaveRecordWriter.h"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 #include <vector>
 
 // Arbitrary bytes as a loaded save record of either kind, at the size given, at the kind's
@@ -57,6 +60,15 @@ void tryRecord(int32_t kind, std::span<const uint8_t> record)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     enterFuzzScratchFolder(argc, argv);
+    // A record of each kind from the save writer, behind its kind byte.
+    std::vector<std::string> seeds;
+    for (int32_t kind : {tools::SaveRecordText::kTournament, tools::SaveRecordText::kCareer})
+    {
+        tools::SaveRecordText record;
+        record.kind = kind;
+        seeds.push_back(std::string(1, static_cast<char>(kind)) + tools::writeSaveRecord(record));
+    }
+    seedFuzzCorpus(*argc, *argv, seeds);
     // Kept for the whole run; the process ends without tearing the game down.
     g_top = new ZezovTopState();
     // A tournament under way, as the tournament screens save it.

@@ -87,6 +87,25 @@ TEST_F(AtmosphereTest, SettingsComeFromTheRecordAndSwitchFreezesHeightAndPhase)
     }
 }
 
+TEST_F(AtmosphereTest, TheSpareFactorIsCutToItsSixteenBitWord)
+{
+    // From a crafted level: far beyond the word, at its ends, NaN, and a fraction.
+    const struct
+    {
+        float spare;
+        int16_t word;
+    } rows[] = {{4.5e27f, 32767},   {-4.8e30f, -32768}, {32767.9f, 32767}, {-32768.5f, -32768},
+                {std::nanf(""), 0}, {100.7f, 100},      {-2.5f, -2}};
+    int n = 0;
+    for (const auto& row : rows)
+    {
+        Atmosphere::Values values;
+        values.spareFactor = row.spare;
+        auto* air = new Atmosphere(BcString().format("air%d", n++), 1, {0.0f, 0.0f, 0.0f}, values, "");
+        EXPECT_EQ(air->settings().setting6, row.word) << row.spare;
+    }
+}
+
 TEST_F(AtmosphereTest, TheFirstFrameSpawnsOneBlimAndALongFrameOnePerInterval)
 {
     auto* blims = new AtmosphereBlims("motes", 0, {0.0f, 100.0f, 0.0f}, {200.0f, 50.0f, 100.0f},

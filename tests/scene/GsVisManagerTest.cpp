@@ -4,6 +4,9 @@
 #include "scene/GsVisTreeNode.h"
 #include "tests/scene/VisTestSupport.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 
@@ -316,6 +319,94 @@ TEST_F(GsVisManagerTest, AnEmptiedChildlessNodeDisappearsAtItsNextQuery)
     manager()->beginView(0, a, &camera);
     EXPECT_EQ(a->tree.root, root);
     EXPECT_TRUE(mainList().empty());
+}
+
+TEST_F(GsVisManagerTest, CullablesLeavingInAnyOrderLeaveTheRestCollectedOnceEach)
+{
+    // 400 cullables on a grid (all but three in the middle, or every other one, leave), seen from above so that the tree is partly in view (a wholly
+    // visible tree is collected without reorganising): rows below y -20 are out of view.
+    // Removal orders: from the first, from the last, every
+    // other one, and the outermost first (each one bounding its node's content box). Leaves
+    // come before the first query (all at the root) and after it (the tree split).
+    enum Order
+    {
+        kFromFirst,
+        kFromLast,
+        kEveryOther,
+        kOutermostFirst
+    };
+    constexpr int kSide = 20;
+    camera.setTransform(placementAt({0.0f, 40.0f, 0.0f}));
+    camera.apply();
+    const auto inView = [](const GsCullable* c) { return c->transform[3].y > -20.0f; };
+    for (bool queriedFirst : {false, true})
+        for (Order order : {kFromFirst, kFromLast, kEveryOther, kOutermostFirst})
+        {
+            SCOPED_TRACE(testing::Message() << "order " << order << ", queried " << queriedFirst);
+            cullables.clear();
+            TestZone* a = zone();
+            for (int i = 0; i < kSide * kSide; ++i)
+                object(a, {static_cast<float>(i % kSide) * 4.0f - 38.0f,
+                           static_cast<float>(i / kSide) * 4.0f - 38.0f, 60.0f});
+            if (queriedFirst)
+            {
+                manager()->beginView(0, a, &camera);
+                manager()->beginView(0, a, &camera);
+                ASSERT_EQ(mainList().size(), static_cast<size_t>(kSide * 15));
+                ASSERT_NE(a->tree.root->low, nullptr);
+            }
+            std::vector<TestCullable*> leaving;
+            for (size_t i = 0; i < cullables.size(); ++i)
+                if (order == kEveryOther ? i % 2 == 0 : (i < 210 || i > 212))
+                    leaving.push_back(cullables[i].get());
+            if (order == kFromLast)
+                std::reverse(leaving.begin(), leaving.end());
+            if (order == kOutermostFirst)
+                std::stable_sort(leaving.begin(), leaving.end(),
+                                 [](const TestCullable* l, const TestCullable* r)
+                                 {
+                                     const BcVector4& p = l->transform[3];
+                                     const BcVector4& q = r->transform[3];
+                                     return std::max(std::fabs(p.x), std::fabs(p.y)) >
+                                            std::max(std::fabs(q.x), std::fabs(q.y));
+                                 });
+            for (TestCullable* c : leaving)
+                c->place(nullptr, c->transform, c->localBox);
+
+            std::vector<GsCullable*> staying;
+            size_t placed = 0;
+            for (auto& c : cullables)
+                if (!c->nodes.empty())
+                {
+                    ++placed;
+                    if (inView(c.get()))
+                        staying.push_back(c.get());
+                }
+            ASSERT_EQ(placed, cullables.size() - leaving.size());
+            ASSERT_FALSE(staying.empty());
+            manager()->beginView(0, a, &camera);
+            manager()->beginView(0, a, &camera);
+            std::vector<GsCullable*> seen = mainList();
+            std::sort(seen.begin(), seen.end());
+            std::sort(staying.begin(), staying.end());
+            EXPECT_EQ(seen, staying);
+            // The root's content box shrank to what stays there.
+            GsVisTreeNode* root = a->tree.root;
+            if (root->count > 0)
+            {
+                BcBox content;
+                content.setEmptyFloatMax();
+                for (GsCullable* c : root->objects)
+                    if (c)
+                        content.addBox(c->worldBox);
+                EXPECT_TRUE(GsCullBox(content).sameBounds(root->contentBox));
+            }
+            // Everyone leaves: the zone's tree collects nothing.
+            for (auto& c : cullables)
+                c->place(nullptr, c->transform, c->localBox);
+            manager()->beginView(0, a, &camera);
+            EXPECT_TRUE(mainList().empty());
+        }
 }
 
 } // namespace
