@@ -54,8 +54,6 @@ public:
     std::atomic<bool> ended{false};
     // Quarters refilled by the thread so far.
     std::atomic<uint32_t> refills{0};
-    // The thread's own: the quarter it refills next, and the quarters it refilled before
-    // taking their notifications.
+    // The thread's own: the quarter it refills next.
     int32_t nextQuarter = 0;
-    bool refilledEarly[4] = {};
 };

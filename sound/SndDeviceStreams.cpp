@@ -156,22 +156,18 @@ void SndDevice::runStream(SndBufferRecord* record)
             return;
         if (k < 0 || k > kQuarters)
             continue;
-        // Taken already along with a quarter that played after it.
-        if (record->refilledEarly[k])
-        {
-            record->refilledEarly[k] = false;
-            continue;
-        }
         // The quarters play in turn, but when the mixer passed several before this thread
         // woke, their notifications are taken lowest first (the first quarter after the last
         // one, say): every quarter played up to this one is refilled, in the order they
-        // played, so that the data goes on in order.
+        // played, so that the data goes on in order. The notification of each quarter
+        // refilled ahead of its turn is cleared at once: left pending, it would stand in for
+        // the quarter's next pass, which then went unrefilled.
         for (;;)
         {
             const int32_t quarter = record->nextQuarter;
             record->nextQuarter = (quarter + 1) % kQuarters;
             if (quarter != k)
-                record->refilledEarly[quarter] = true;
+                record->notifications[quarter].reset();
             if (!serveQuarter(record, quarter))
                 return;
             if (quarter == k)
