@@ -79,8 +79,8 @@ uint32_t AudioBuffer::release()
     return left;
 }
 
-int AudioBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1,
-                      void** part2, uint32_t* bytes2, uint32_t flags)
+int AudioBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1, void** part2,
+                      uint32_t* bytes2, uint32_t flags)
 {
     if (!part1 || !bytes1)
         return kAudioInvalidParam;
@@ -144,6 +144,9 @@ int AudioBuffer::play(uint32_t reserved, uint32_t priority, uint32_t flags)
     if (reserved != 0 || priority != 0)
         return kAudioInvalidParam;
     std::lock_guard hold(m_mixer->mutex());
+    // Silence came before a start, and the resampler reads back into it.
+    if (!m_playing)
+        std::fill(&m_history[0][0], &m_history[0][0] + 2 * AudioResampler::kFramesBefore, 0.0f);
     m_playing = true;
     m_looping = (flags & kAudioPlayLooping) != 0;
     return kAudioOk;
@@ -249,31 +252,41 @@ void AudioBuffer::mixInto(float* accumulator, uint32_t frames)
         return;
     const uint64_t from = (m_position >> 32) * m_format.blockAlign;
     uint32_t wraps = 0;
-    const bool interpolate = (m_step & 0xFFFFFFFFu) != 0 || (m_position & 0xFFFFFFFFu) != 0;
+    const bool resample = (m_step & 0xFFFFFFFFu) != 0 || (m_position & 0xFFFFFFFFu) != 0;
     if (!accumulator || m_gain == 0.0f)
+    {
         skipFrames(frames, &wraps);
-    else if (m_format.bitsPerSample == 16 && m_format.channels == 2)
-        interpolate ? mixFrames<16, 2, true>(accumulator, frames, &wraps)
-                    : mixFrames<16, 2, false>(accumulator, frames, &wraps);
-    else if (m_format.bitsPerSample == 16)
-        interpolate ? mixFrames<16, 1, true>(accumulator, frames, &wraps)
-                    : mixFrames<16, 1, false>(accumulator, frames, &wraps);
-    else if (m_format.channels == 2)
-        interpolate ? mixFrames<8, 2, true>(accumulator, frames, &wraps)
-                    : mixFrames<8, 2, false>(accumulator, frames, &wraps);
+        if (resample && m_playing)
+            loadHistory();
+    }
+    else if (resample)
+        withLayout([&]<int Bits, int Channels>
+                   { mixResampled<Bits, Channels>(accumulator, frames, &wraps); });
     else
-        interpolate ? mixFrames<8, 1, true>(accumulator, frames, &wraps)
-                    : mixFrames<8, 1, false>(accumulator, frames, &wraps);
+        withLayout([&]<int Bits, int Channels>
+                   { mixFrames<Bits, Channels>(accumulator, frames, &wraps); });
     const uint64_t span = uint64_t{m_frameCount} * m_format.blockAlign;
     // A one-shot that ended has passed every offset up to its end.
-    const uint64_t to = m_playing ? (m_position >> 32) * m_format.blockAlign + wraps * span
-                                  : span + wraps * span;
+    const uint64_t to =
+        m_playing ? (m_position >> 32) * m_format.blockAlign + wraps * span : span + wraps * span;
     if (!m_playing)
         m_position = 0;
     notifyPassed(from, to);
 }
 
-template <int Bits, int Channels, bool Interpolate>
+template <typename Visit> void AudioBuffer::withLayout(Visit&& visit)
+{
+    if (m_format.bitsPerSample == 16 && m_format.channels == 2)
+        visit.template operator()<16, 2>();
+    else if (m_format.bitsPerSample == 16)
+        visit.template operator()<16, 1>();
+    else if (m_format.channels == 2)
+        visit.template operator()<8, 2>();
+    else
+        visit.template operator()<8, 1>();
+}
+
+template <int Bits, int Channels>
 uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* wraps)
 {
     constexpr uint32_t bytesPerFrame = Channels * Bits / 8;
@@ -292,29 +305,9 @@ uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* w
             *wraps += static_cast<uint32_t>(position / end);
             position %= end;
         }
-        const uint32_t index = static_cast<uint32_t>(position >> 32);
-        const uint8_t* at = data + size_t{index} * bytesPerFrame;
-        float left = sampleAt<Bits>(at);
-        float right = Channels == 2 ? sampleAt<Bits>(at + Bits / 8) : left;
-        if constexpr (Interpolate)
-        {
-            const uint32_t fraction = static_cast<uint32_t>(position);
-            if (fraction != 0)
-            {
-                // Towards the next frame: the start again when looping, silence at the end.
-                const float weight = static_cast<float>(fraction) * (1.0f / 4294967296.0f);
-                float nextLeft = 0.0f, nextRight = 0.0f;
-                if (index + 1 < m_frameCount || m_looping)
-                {
-                    const uint8_t* next =
-                        index + 1 < m_frameCount ? at + bytesPerFrame : data;
-                    nextLeft = sampleAt<Bits>(next);
-                    nextRight = Channels == 2 ? sampleAt<Bits>(next + Bits / 8) : nextLeft;
-                }
-                left += (nextLeft - left) * weight;
-                right += (nextRight - right) * weight;
-            }
-        }
+        const uint8_t* at = data + size_t(position >> 32) * bytesPerFrame;
+        const float left = sampleAt<Bits>(at);
+        const float right = Channels == 2 ? sampleAt<Bits>(at + Bits / 8) : left;
         accumulator[2 * n] += left * gain;
         accumulator[2 * n + 1] += right * gain;
         position += m_step;
@@ -331,6 +324,112 @@ uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* w
     }
     m_position = position;
     return n;
+}
+
+// Each pass converts the frames its output frames read into the mixer's window: the history
+// (the frames before the cursor's that the kernel reaches), then the buffer's frames from the
+// cursor's on, as far as the last output frame reads. A stream refills the quarter behind
+// the cursor as soon as the cursor leaves it, and the next pass must not read the new data
+// back in. A loop reads on across its end into its start; a one-shot reads silence after its
+// end.
+template <int Bits, int Channels>
+uint32_t AudioBuffer::mixResampled(float* accumulator, uint32_t frames, uint32_t* wraps)
+{
+    constexpr uint32_t before = AudioResampler::kFramesBefore;
+    constexpr uint32_t taps = AudioResampler::kTaps;
+    const AudioResampler& resampler = m_mixer->resampler();
+    float* left = m_mixer->window(0);
+    float* right = Channels == 2 ? m_mixer->window(1) : nullptr;
+    const uint64_t end = uint64_t{m_frameCount} << 32;
+    // Output frames of one pass start at most this far (32.32) past the first one's frame,
+    // so that their taps fit in the window.
+    const uint64_t reach = uint64_t{AudioMixer::kWindowFrames - taps + 1} << 32;
+    const float gain = m_gain;
+    uint32_t n = 0;
+    while (n < frames && m_playing)
+    {
+        const uint32_t fraction = static_cast<uint32_t>(m_position);
+        uint64_t count = std::min<uint64_t>(frames - n, (reach - 1 - fraction) / m_step + 1);
+        if (!m_looping)
+            count = std::min<uint64_t>(count, (end - m_position + m_step - 1) / m_step);
+        // Window index i holds the frame i - before from the cursor's.
+        const int64_t frame = static_cast<int64_t>(m_position >> 32);
+        const uint32_t span = static_cast<uint32_t>((fraction + (count - 1) * m_step) >> 32);
+        std::copy(m_history[0], m_history[0] + before, left);
+        if (right)
+            std::copy(m_history[1], m_history[1] + before, right);
+        loadFrames<Bits, Channels>(frame, span + taps - before, left + before,
+                                   right ? right + before : nullptr);
+
+        uint64_t at = fraction;
+        float* out = accumulator + 2 * n;
+        for (uint32_t j = 0; j < count; ++j, at += m_step)
+        {
+            const uint32_t offset = static_cast<uint32_t>(at >> 32);
+            const float* weights = resampler.weights(static_cast<uint32_t>(at));
+            const float l = AudioResampler::apply(weights, left + offset);
+            const float r = Channels == 2 ? AudioResampler::apply(weights, right + offset) : l;
+            out[2 * j] += l * gain;
+            out[2 * j + 1] += r * gain;
+        }
+
+        // The history for the next pass: the frames before the new cursor's.
+        const uint64_t moved = (uint64_t{fraction} + count * m_step) >> 32;
+        if (moved + before <= span + taps)
+        {
+            std::copy(left + moved, left + moved + before, m_history[0]);
+            if (right)
+                std::copy(right + moved, right + moved + before, m_history[1]);
+        }
+        else
+            loadFrames<Bits, Channels>(frame + static_cast<int64_t>(moved) - before, before,
+                                       m_history[0], m_history[1]);
+        m_position += count * m_step;
+        if (m_position >= end)
+        {
+            if (m_looping)
+            {
+                *wraps += static_cast<uint32_t>(m_position / end);
+                m_position %= end;
+            }
+            else
+                m_playing = false;
+        }
+        n += static_cast<uint32_t>(count);
+    }
+    return n;
+}
+
+template <int Bits, int Channels>
+void AudioBuffer::loadFrames(int64_t first, uint32_t count, float* left, float* right) const
+{
+    constexpr uint32_t bytesPerFrame = Channels * Bits / 8;
+    const int64_t frames = m_frameCount;
+    int64_t index = m_looping ? (first % frames + frames) % frames : first;
+    for (uint32_t k = 0; k < count; ++k, ++index)
+    {
+        if (m_looping && index == frames)
+            index = 0;
+        if (index < 0 || index >= frames)
+        {
+            left[k] = 0.0f;
+            if constexpr (Channels == 2)
+                right[k] = 0.0f;
+            continue;
+        }
+        const uint8_t* at = m_data.data() + size_t(index) * bytesPerFrame;
+        left[k] = sampleAt<Bits>(at);
+        if constexpr (Channels == 2)
+            right[k] = sampleAt<Bits>(at + Bits / 8);
+    }
+}
+
+void AudioBuffer::loadHistory()
+{
+    constexpr uint32_t before = AudioResampler::kFramesBefore;
+    const int64_t frame = static_cast<int64_t>(m_position >> 32);
+    withLayout([&]<int Bits, int Channels>
+               { loadFrames<Bits, Channels>(frame - before, before, m_history[0], m_history[1]); });
 }
 
 uint32_t AudioBuffer::skipFrames(uint32_t frames, uint32_t* wraps)

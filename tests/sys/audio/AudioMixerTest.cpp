@@ -53,31 +53,55 @@ TEST_F(AudioTest, EachFormatPlaysOnceSampleForSampleThenFallsSilent)
     }
 }
 
-TEST_F(AudioTest, OtherRatesAreResampledLinearly)
+// Another rate: where an output frame falls on a source frame, it is that frame; the frames
+// between are band-limited (AudioResamplerTest measures them). A rate that is a whole
+// multiple of the output's plays every n-th frame.
+TEST_F(AudioTest, OtherRatesPlayEachSourceFrameWhereTheOutputMeetsIt)
 {
+    constexpr int between = 1 << 16; // the resampler's value, checked elsewhere
     struct Case
     {
         uint32_t rate;
         std::vector<int16_t> source;
         bool looping;
-        std::vector<int16_t> heard; // mono, per output frame
+        uint32_t skipped;       // output frames mixed before `heard`
+        std::vector<int> heard; // mono, per output frame
     };
     const Case cases[] = {
-        // Half the output rate: the frames between are midpoints, the last leads to silence.
-        {4000, {0, 100, 200, -300}, false, {0, 50, 100, 150, 200, -50, -300, -150, 0, 0}},
-        // A quarter: three steps between source frames.
-        {2000, {0, 400}, false, {0, 100, 200, 300, 400, 300, 200, 100, 0, 0}},
+        // Half the output rate: the last frame leads to silence, and the one-shot ends.
+        {4000,
+         {0, 100, 200, -300},
+         false,
+         0,
+         {0, between, 100, between, 200, between, -300, between, 0, 0}},
+        // A quarter: three frames between source frames.
+        {2000,
+         {0, 400},
+         false,
+         0,
+         {0, between, between, between, 400, between, between, between, 0, 0}},
         // Twice the output rate: every other frame.
-        {16000, {1, 2, 3, 4, 5, 6}, false, {1, 3, 5, 0, 0}},
-        // Looping: the last frame leads back to the first.
-        {4000, {0, 100}, true, {0, 50, 100, 50, 0, 50, 100, 50}},
+        {16000, {1, 2, 3, 4, 5, 6}, false, 0, {1, 3, 5, 0, 0}},
+        // Looping, once the silence before the start has left the kernel's reach: the last
+        // frame leads back to the first, and a loop alternating between two values at half
+        // its rate has their mean halfway between them.
+        {4000, {0, 100}, true, 40, {0, 50, 100, 50, 0, 50, 100, 50}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.rate);
         AudioBuffer* buffer = makeBuffer(1, 16, c.rate, tools::pcm16(c.source));
         buffer->play(0, 0, c.looping ? sys::kAudioPlayLooping : 0);
-        EXPECT_EQ(mix(static_cast<uint32_t>(c.heard.size())), both(c.heard));
+        mix(c.skipped);
+        const std::vector<int16_t> heard = mix(static_cast<uint32_t>(c.heard.size()));
+        for (size_t frame = 0; frame < c.heard.size(); ++frame)
+        {
+            EXPECT_EQ(heard[2 * frame], heard[2 * frame + 1]) << frame;
+            if (c.heard[frame] != between)
+            {
+                EXPECT_EQ(heard[2 * frame], c.heard[frame]) << frame;
+            }
+        }
         buffer->stop();
     }
 }
@@ -159,7 +183,10 @@ TEST_F(AudioTest, NotificationsAreSignalledAsTheCursorPassesTheirOffsets)
         const char* fired;
         uint32_t cursor;
     } steps[] = {
-        {1, "000", 2}, {1, "100", 4}, {2, "010", 8}, {3, "000", 14},
+        {1, "000", 2},
+        {1, "100", 4},
+        {2, "010", 8},
+        {3, "000", 14},
         // The last frame of the buffer holds offset 15: it is passed at the wrap.
         {1, "001", 0},
         // Two laps in one go signal each event once.
@@ -228,16 +255,15 @@ TEST_F(AudioTest, ALockWrapsAroundTheEndInTwoParts)
     EXPECT_EQ(static_cast<uint8_t*>(part2)[1], 2);
     void* other = nullptr;
     uint32_t otherBytes = 0;
-    EXPECT_EQ(buffer->lock(0, 1, &other, &otherBytes, nullptr, nullptr, 0),
-              sys::kAudioInvalidCall);
+    EXPECT_EQ(buffer->lock(0, 1, &other, &otherBytes, nullptr, nullptr, 0), sys::kAudioInvalidCall);
     std::memset(part1, 0x80 + 10, bytes1);
     std::memset(part2, 0x80 + 20, bytes2);
     EXPECT_EQ(buffer->unlock(part2, bytes1, part1, bytes2), sys::kAudioInvalidParam);
     ASSERT_EQ(buffer->unlock(part1, bytes1, part2, bytes2), sys::kAudioOk);
     EXPECT_EQ(buffer->unlock(part1, bytes1, part2, bytes2), sys::kAudioInvalidCall);
     buffer->play(0, 0, 0);
-    EXPECT_EQ(mix(8), both({20 * 256, 20 * 256, 3 * 256 - 32768, 4 * 256 - 32768,
-                            5 * 256 - 32768, 6 * 256 - 32768, 10 * 256, 10 * 256}));
+    EXPECT_EQ(mix(8), both({20 * 256, 20 * 256, 3 * 256 - 32768, 4 * 256 - 32768, 5 * 256 - 32768,
+                            6 * 256 - 32768, 10 * 256, 10 * 256}));
 
     for (auto [offset, bytes] : {std::pair{8u, 1u}, {0u, 9u}, {0u, 0u}})
         EXPECT_EQ(buffer->lock(offset, bytes, &part1, &bytes1, &part2, &bytes2, 0),
@@ -314,9 +340,9 @@ TEST(AudioOutputTest, TheNullOutputConsumesAtTheClocksRate)
 {
     sys::HighResolutionClock::setVirtual(true);
     sys::AudioDevice* device = nullptr;
-    ASSERT_EQ(sys::AudioDevice::createWithOutput(std::make_unique<sys::NullAudioOutput>(8000),
-                                                 &device),
-              sys::kAudioOk);
+    ASSERT_EQ(
+        sys::AudioDevice::createWithOutput(std::make_unique<sys::NullAudioOutput>(8000), &device),
+        sys::kAudioOk);
     EXPECT_EQ(device->outputKind(), sys::AudioOutputKind::null);
     sys::BufferDescription description;
     description.bufferBytes = 1600; // 800 frames: 0.1 s
@@ -349,10 +375,10 @@ TEST(AudioOutputTest, TheOutputIsChosenFromTheEnvironment)
         AudioOutputKind kind;
     };
     const Case cases[] = {
-        {"null", true, AudioOutputKind::null},       {"capture", true, AudioOutputKind::capture},
-        {"sdl", true, AudioOutputKind::sdl},         {"sdl", false, AudioOutputKind::null},
-        {nullptr, true, AudioOutputKind::sdl},       {nullptr, false, AudioOutputKind::null},
-        {"", false, AudioOutputKind::null},          {"alsa", true, AudioOutputKind::sdl},
+        {"null", true, AudioOutputKind::null},        {"capture", true, AudioOutputKind::capture},
+        {"sdl", true, AudioOutputKind::sdl},          {"sdl", false, AudioOutputKind::null},
+        {nullptr, true, AudioOutputKind::sdl},        {nullptr, false, AudioOutputKind::null},
+        {"", false, AudioOutputKind::null},           {"alsa", true, AudioOutputKind::sdl},
         {"capture", false, AudioOutputKind::capture},
     };
     for (const Case& c : cases)
