@@ -79,8 +79,8 @@ uint32_t AudioBuffer::release()
     return left;
 }
 
-int AudioBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1, void** part2,
-                      uint32_t* bytes2, uint32_t flags)
+int AudioBuffer::lock(uint32_t offset, uint32_t bytes, void** part1, uint32_t* bytes1,
+                      void** part2, uint32_t* bytes2, uint32_t flags)
 {
     if (!part1 || !bytes1)
         return kAudioInvalidParam;
@@ -255,7 +255,7 @@ void AudioBuffer::mixInto(float* accumulator, uint32_t frames)
     const bool resample = (m_step & 0xFFFFFFFFu) != 0 || (m_position & 0xFFFFFFFFu) != 0;
     if (!accumulator || m_gain == 0.0f)
     {
-        skipFrames(frames, &wraps);
+        moveOn(m_step * frames, &wraps);
         if (resample && m_playing)
             loadHistory();
     }
@@ -326,78 +326,103 @@ uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* w
     return n;
 }
 
-// Each pass converts the frames its output frames read into the mixer's window: the history
-// (the frames before the cursor's that the kernel reaches), then the buffer's frames from the
-// cursor's on, as far as the last output frame reads. A stream refills the quarter behind
-// the cursor as soon as the cursor leaves it, and the next pass must not read the new data
-// back in. A loop reads on across its end into its start; a one-shot reads silence after its
-// end.
+// Mixes in passes. Each pass converts the frames its output frames read into the mixer's
+// window: the history (the frames before the cursor's that the kernel reaches back to), then
+// the buffer's frames from the cursor's on, as far as its last output frame reads.
 template <int Bits, int Channels>
-uint32_t AudioBuffer::mixResampled(float* accumulator, uint32_t frames, uint32_t* wraps)
+void AudioBuffer::mixResampled(float* accumulator, uint32_t frames, uint32_t* wraps)
 {
-    constexpr uint32_t before = AudioResampler::kFramesBefore;
-    constexpr uint32_t taps = AudioResampler::kTaps;
-    const AudioResampler& resampler = m_mixer->resampler();
-    float* left = m_mixer->window(0);
-    float* right = Channels == 2 ? m_mixer->window(1) : nullptr;
-    const uint64_t end = uint64_t{m_frameCount} << 32;
-    // Output frames of one pass start at most this far (32.32) past the first one's frame,
-    // so that their taps fit in the window.
-    const uint64_t reach = uint64_t{AudioMixer::kWindowFrames - taps + 1} << 32;
-    const float gain = m_gain;
     uint32_t n = 0;
     while (n < frames && m_playing)
     {
+        const uint32_t count = passLength(frames - n);
         const uint32_t fraction = static_cast<uint32_t>(m_position);
-        uint64_t count = std::min<uint64_t>(frames - n, (reach - 1 - fraction) / m_step + 1);
-        if (!m_looping)
-            count = std::min<uint64_t>(count, (end - m_position + m_step - 1) / m_step);
-        // Window index i holds the frame i - before from the cursor's.
-        const int64_t frame = static_cast<int64_t>(m_position >> 32);
         const uint32_t span = static_cast<uint32_t>((fraction + (count - 1) * m_step) >> 32);
-        std::copy(m_history[0], m_history[0] + before, left);
-        if (right)
-            std::copy(m_history[1], m_history[1] + before, right);
-        loadFrames<Bits, Channels>(frame, span + taps - before, left + before,
-                                   right ? right + before : nullptr);
+        const uint32_t filled = span + AudioResampler::kTaps;
+        fillWindow<Bits, Channels>(filled);
+        convolve<Channels>(accumulator + 2 * n, count);
+        keepHistory<Bits, Channels>((fraction + count * m_step) >> 32, filled);
+        moveOn(count * m_step, wraps);
+        n += count;
+    }
+}
 
-        uint64_t at = fraction;
-        float* out = accumulator + 2 * n;
-        for (uint32_t j = 0; j < count; ++j, at += m_step)
-        {
-            const uint32_t offset = static_cast<uint32_t>(at >> 32);
-            const float* weights = resampler.weights(static_cast<uint32_t>(at));
-            const float l = AudioResampler::apply(weights, left + offset);
-            const float r = Channels == 2 ? AudioResampler::apply(weights, right + offset) : l;
-            out[2 * j] += l * gain;
-            out[2 * j + 1] += r * gain;
-        }
+uint32_t AudioBuffer::passLength(uint32_t frames) const
+{
+    // The output frames of a pass start at most this far (32.32) past the first one's
+    // frame, so that the frames they read fit in the window.
+    constexpr uint64_t reach = uint64_t{AudioMixer::kWindowFrames - AudioResampler::kTaps + 1}
+                               << 32;
+    const uint32_t fraction = static_cast<uint32_t>(m_position);
+    uint64_t count = std::min<uint64_t>(frames, (reach - 1 - fraction) / m_step + 1);
+    // A one-shot plays no frame from its end on.
+    if (!m_looping)
+        count =
+            std::min(count, ((uint64_t{m_frameCount} << 32) - m_position + m_step - 1) / m_step);
+    return static_cast<uint32_t>(count);
+}
 
-        // The history for the next pass: the frames before the new cursor's.
-        const uint64_t moved = (uint64_t{fraction} + count * m_step) >> 32;
-        if (moved + before <= span + taps)
+template <int Bits, int Channels> void AudioBuffer::fillWindow(uint32_t filled)
+{
+    constexpr uint32_t before = AudioResampler::kFramesBefore;
+    float* left = m_mixer->window(0);
+    float* right = m_mixer->window(1);
+    std::copy(m_history[0], m_history[0] + before, left);
+    if constexpr (Channels == 2)
+        std::copy(m_history[1], m_history[1] + before, right);
+    loadFrames<Bits, Channels>(static_cast<int64_t>(m_position >> 32), filled - before,
+                               left + before, right + before);
+}
+
+template <int Channels> void AudioBuffer::convolve(float* out, uint32_t count) const
+{
+    constexpr uint32_t before = AudioResampler::kFramesBefore;
+    const AudioResampler& resampler = m_mixer->resampler();
+    const float* left = m_mixer->window(0);
+    const float* right = m_mixer->window(1);
+    const float gain = m_gain;
+    uint64_t at = static_cast<uint32_t>(m_position);
+    for (uint32_t j = 0; j < count; ++j, at += m_step)
+    {
+        // Window index i holds the frame i - before from the cursor's: the taps of an output
+        // frame on the window's frame k start at index k.
+        const uint32_t k = static_cast<uint32_t>(at >> 32);
+        const uint32_t phase = AudioResampler::phaseOf(static_cast<uint32_t>(at));
+        float l, r;
+        if (phase == 0)
         {
-            std::copy(left + moved, left + moved + before, m_history[0]);
-            if (right)
-                std::copy(right + moved, right + moved + before, m_history[1]);
+            // On a whole frame: the kernel is that frame alone.
+            l = left[k + before];
+            r = Channels == 2 ? right[k + before] : l;
         }
         else
-            loadFrames<Bits, Channels>(frame + static_cast<int64_t>(moved) - before, before,
-                                       m_history[0], m_history[1]);
-        m_position += count * m_step;
-        if (m_position >= end)
         {
-            if (m_looping)
-            {
-                *wraps += static_cast<uint32_t>(m_position / end);
-                m_position %= end;
-            }
-            else
-                m_playing = false;
+            const float* weights = resampler.weights(phase);
+            l = AudioResampler::apply(weights, left + k);
+            r = Channels == 2 ? AudioResampler::apply(weights, right + k) : l;
         }
-        n += static_cast<uint32_t>(count);
+        out[2 * j] += l * gain;
+        out[2 * j + 1] += r * gain;
     }
-    return n;
+}
+
+// The frames before the new cursor's frame, `moved` frames on from the old one's: from the
+// window, which holds them as they were played, when they lie in it (they lie past it only
+// when a pass steps over more frames than the kernel reaches).
+template <int Bits, int Channels> void AudioBuffer::keepHistory(uint64_t moved, uint32_t filled)
+{
+    constexpr uint32_t before = AudioResampler::kFramesBefore;
+    if (moved + before > filled)
+    {
+        loadFrames<Bits, Channels>(static_cast<int64_t>((m_position >> 32) + moved) - before,
+                                   before, m_history[0], m_history[1]);
+        return;
+    }
+    const float* left = m_mixer->window(0) + moved;
+    const float* right = m_mixer->window(1) + moved;
+    std::copy(left, left + before, m_history[0]);
+    if constexpr (Channels == 2)
+        std::copy(right, right + before, m_history[1]);
 }
 
 template <int Bits, int Channels>
@@ -406,21 +431,37 @@ void AudioBuffer::loadFrames(int64_t first, uint32_t count, float* left, float* 
     constexpr uint32_t bytesPerFrame = Channels * Bits / 8;
     const int64_t frames = m_frameCount;
     int64_t index = m_looping ? (first % frames + frames) % frames : first;
-    for (uint32_t k = 0; k < count; ++k, ++index)
+    // In runs of frames the buffer holds (converted) or does not (silence).
+    while (count > 0)
     {
         if (m_looping && index == frames)
             index = 0;
+        int64_t run = count;
+        if (index < 0)
+            run = std::min(run, -index);
+        else if (index < frames)
+            run = std::min(run, frames - index);
         if (index < 0 || index >= frames)
         {
-            left[k] = 0.0f;
+            std::fill(left, left + run, 0.0f);
             if constexpr (Channels == 2)
-                right[k] = 0.0f;
-            continue;
+                std::fill(right, right + run, 0.0f);
         }
-        const uint8_t* at = m_data.data() + size_t(index) * bytesPerFrame;
-        left[k] = sampleAt<Bits>(at);
+        else
+        {
+            const uint8_t* at = m_data.data() + size_t(index) * bytesPerFrame;
+            for (int64_t k = 0; k < run; ++k)
+            {
+                left[k] = sampleAt<Bits>(at + k * bytesPerFrame);
+                if constexpr (Channels == 2)
+                    right[k] = sampleAt<Bits>(at + k * bytesPerFrame + Bits / 8);
+            }
+        }
+        left += run;
         if constexpr (Channels == 2)
-            right[k] = sampleAt<Bits>(at + Bits / 8);
+            right += run;
+        index += run;
+        count -= static_cast<uint32_t>(run);
     }
 }
 
@@ -432,22 +473,19 @@ void AudioBuffer::loadHistory()
                { loadFrames<Bits, Channels>(frame - before, before, m_history[0], m_history[1]); });
 }
 
-uint32_t AudioBuffer::skipFrames(uint32_t frames, uint32_t* wraps)
+void AudioBuffer::moveOn(uint64_t distance, uint32_t* wraps)
 {
     const uint64_t end = uint64_t{m_frameCount} << 32;
-    uint64_t position = m_position + m_step * frames;
-    if (position >= end)
+    m_position += distance;
+    if (m_position < end)
+        return;
+    if (m_looping)
     {
-        if (m_looping)
-        {
-            *wraps += static_cast<uint32_t>(position / end);
-            position %= end;
-        }
-        else
-            m_playing = false;
+        *wraps += static_cast<uint32_t>(m_position / end);
+        m_position %= end;
     }
-    m_position = position;
-    return frames;
+    else
+        m_playing = false;
 }
 
 void AudioBuffer::notifyPassed(uint64_t from, uint64_t to)

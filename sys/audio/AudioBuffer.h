@@ -80,16 +80,26 @@ private:
     // Whole frames from the cursor on: the buffer's rate is the output's or a multiple of it.
     template <int Bits, int Channels>
     uint32_t mixFrames(float* accumulator, uint32_t frames, uint32_t* wraps);
-    // Frames between the buffer's own, through the mixer's resampler.
+    // Frames between the buffer's own, through the mixer's resampler, in passes of these steps:
     template <int Bits, int Channels>
-    uint32_t mixResampled(float* accumulator, uint32_t frames, uint32_t* wraps);
-    uint32_t skipFrames(uint32_t frames, uint32_t* wraps);
+    void mixResampled(float* accumulator, uint32_t frames, uint32_t* wraps);
+    // The output frames of the next pass, at most `frames`.
+    uint32_t passLength(uint32_t frames) const;
+    // The mixer's window: the history, then the buffer's frames from the cursor's, `filled`
+    // frames in all.
+    template <int Bits, int Channels> void fillWindow(uint32_t filled);
+    // Adds `count` output frames from the window to `out`.
+    template <int Channels> void convolve(float* out, uint32_t count) const;
+    template <int Bits, int Channels> void keepHistory(uint64_t moved, uint32_t filled);
     // Converts `count` frames from frame `first` (wrapping when looping, silence outside a
     // one-shot) into `left` and, for stereo, `right`.
     template <int Bits, int Channels>
     void loadFrames(int64_t first, uint32_t count, float* left, float* right) const;
     // The history from the buffer itself, for the frames before the cursor's.
     void loadHistory();
+    // Moves the cursor `distance` (32.32) on: a loop wraps (counted in *wraps), a one-shot
+    // that reaches its end stops.
+    void moveOn(uint64_t distance, uint32_t* wraps);
     void notifyPassed(uint64_t from, uint64_t to);
 
     std::shared_ptr<AudioMixer> m_mixer;

@@ -58,7 +58,7 @@ TEST_F(AudioTest, EachFormatPlaysOnceSampleForSampleThenFallsSilent)
 // multiple of the output's plays every n-th frame.
 TEST_F(AudioTest, OtherRatesPlayEachSourceFrameWhereTheOutputMeetsIt)
 {
-    constexpr int between = 1 << 16; // the resampler's value, checked elsewhere
+    constexpr int x = 1 << 16; // a frame between: the resampler's value, measured elsewhere
     struct Case
     {
         uint32_t rate;
@@ -69,17 +69,9 @@ TEST_F(AudioTest, OtherRatesPlayEachSourceFrameWhereTheOutputMeetsIt)
     };
     const Case cases[] = {
         // Half the output rate: the last frame leads to silence, and the one-shot ends.
-        {4000,
-         {0, 100, 200, -300},
-         false,
-         0,
-         {0, between, 100, between, 200, between, -300, between, 0, 0}},
+        {4000, {0, 100, 200, -300}, false, 0, {0, x, 100, x, 200, x, -300, x, 0, 0}},
         // A quarter: three frames between source frames.
-        {2000,
-         {0, 400},
-         false,
-         0,
-         {0, between, between, between, 400, between, between, between, 0, 0}},
+        {2000, {0, 400}, false, 0, {0, x, x, x, 400, x, x, x, 0, 0}},
         // Twice the output rate: every other frame.
         {16000, {1, 2, 3, 4, 5, 6}, false, 0, {1, 3, 5, 0, 0}},
         // Looping, once the silence before the start has left the kernel's reach: the last
@@ -97,7 +89,7 @@ TEST_F(AudioTest, OtherRatesPlayEachSourceFrameWhereTheOutputMeetsIt)
         for (size_t frame = 0; frame < c.heard.size(); ++frame)
         {
             EXPECT_EQ(heard[2 * frame], heard[2 * frame + 1]) << frame;
-            if (c.heard[frame] != between)
+            if (c.heard[frame] != x)
             {
                 EXPECT_EQ(heard[2 * frame], c.heard[frame]) << frame;
             }
@@ -183,10 +175,7 @@ TEST_F(AudioTest, NotificationsAreSignalledAsTheCursorPassesTheirOffsets)
         const char* fired;
         uint32_t cursor;
     } steps[] = {
-        {1, "000", 2},
-        {1, "100", 4},
-        {2, "010", 8},
-        {3, "000", 14},
+        {1, "000", 2}, {1, "100", 4}, {2, "010", 8}, {3, "000", 14},
         // The last frame of the buffer holds offset 15: it is passed at the wrap.
         {1, "001", 0},
         // Two laps in one go signal each event once.
@@ -255,15 +244,16 @@ TEST_F(AudioTest, ALockWrapsAroundTheEndInTwoParts)
     EXPECT_EQ(static_cast<uint8_t*>(part2)[1], 2);
     void* other = nullptr;
     uint32_t otherBytes = 0;
-    EXPECT_EQ(buffer->lock(0, 1, &other, &otherBytes, nullptr, nullptr, 0), sys::kAudioInvalidCall);
+    EXPECT_EQ(buffer->lock(0, 1, &other, &otherBytes, nullptr, nullptr, 0),
+              sys::kAudioInvalidCall);
     std::memset(part1, 0x80 + 10, bytes1);
     std::memset(part2, 0x80 + 20, bytes2);
     EXPECT_EQ(buffer->unlock(part2, bytes1, part1, bytes2), sys::kAudioInvalidParam);
     ASSERT_EQ(buffer->unlock(part1, bytes1, part2, bytes2), sys::kAudioOk);
     EXPECT_EQ(buffer->unlock(part1, bytes1, part2, bytes2), sys::kAudioInvalidCall);
     buffer->play(0, 0, 0);
-    EXPECT_EQ(mix(8), both({20 * 256, 20 * 256, 3 * 256 - 32768, 4 * 256 - 32768, 5 * 256 - 32768,
-                            6 * 256 - 32768, 10 * 256, 10 * 256}));
+    EXPECT_EQ(mix(8), both({20 * 256, 20 * 256, 3 * 256 - 32768, 4 * 256 - 32768,
+                            5 * 256 - 32768, 6 * 256 - 32768, 10 * 256, 10 * 256}));
 
     for (auto [offset, bytes] : {std::pair{8u, 1u}, {0u, 9u}, {0u, 0u}})
         EXPECT_EQ(buffer->lock(offset, bytes, &part1, &bytes1, &part2, &bytes2, 0),
@@ -340,9 +330,9 @@ TEST(AudioOutputTest, TheNullOutputConsumesAtTheClocksRate)
 {
     sys::HighResolutionClock::setVirtual(true);
     sys::AudioDevice* device = nullptr;
-    ASSERT_EQ(
-        sys::AudioDevice::createWithOutput(std::make_unique<sys::NullAudioOutput>(8000), &device),
-        sys::kAudioOk);
+    ASSERT_EQ(sys::AudioDevice::createWithOutput(std::make_unique<sys::NullAudioOutput>(8000),
+                                                 &device),
+              sys::kAudioOk);
     EXPECT_EQ(device->outputKind(), sys::AudioOutputKind::null);
     sys::BufferDescription description;
     description.bufferBytes = 1600; // 800 frames: 0.1 s
@@ -375,10 +365,10 @@ TEST(AudioOutputTest, TheOutputIsChosenFromTheEnvironment)
         AudioOutputKind kind;
     };
     const Case cases[] = {
-        {"null", true, AudioOutputKind::null},        {"capture", true, AudioOutputKind::capture},
-        {"sdl", true, AudioOutputKind::sdl},          {"sdl", false, AudioOutputKind::null},
-        {nullptr, true, AudioOutputKind::sdl},        {nullptr, false, AudioOutputKind::null},
-        {"", false, AudioOutputKind::null},           {"alsa", true, AudioOutputKind::sdl},
+        {"null", true, AudioOutputKind::null},       {"capture", true, AudioOutputKind::capture},
+        {"sdl", true, AudioOutputKind::sdl},         {"sdl", false, AudioOutputKind::null},
+        {nullptr, true, AudioOutputKind::sdl},       {nullptr, false, AudioOutputKind::null},
+        {"", false, AudioOutputKind::null},          {"alsa", true, AudioOutputKind::sdl},
         {"capture", false, AudioOutputKind::capture},
     };
     for (const Case& c : cases)
