@@ -1,6 +1,7 @@
 // Mixing a full channel bank (24 voices) into 44.1 kHz stereo: one iteration mixes one second
 // of output, so the time per iteration is the share of one core the mix costs (goal: under
-// 1%, i.e. under 10 ms). The argument picks the voices' layout.
+// 1%, i.e. under 10 ms); "per_block" is the time of one block of 256 output frames (the
+// mixer's hold of its lock). The argument picks the voices' layout.
 #include "sys/audio/AudioBuffer.h"
 #include "sys/audio/AudioMixer.h"
 
@@ -19,7 +20,8 @@ enum Layout
 {
     gameMix,       // the game's sounds: 22.05 kHz mono effects, 44.1 kHz stereo loops, 8-bit
     sameRateOnly,  // every voice 16-bit stereo at the output rate
-    resampledOnly, // every voice 16-bit mono at 22.05 kHz
+    resampledOnly, // every voice 16-bit mono at 22.05 kHz (all of the game's recordings)
+    oddRateOnly,   // every voice 16-bit mono at 32 kHz: output frames fall between source frames
 };
 
 sys::AudioBuffer* makeVoice(const std::shared_ptr<sys::AudioMixer>& mixer, uint16_t channels,
@@ -68,6 +70,9 @@ void BM_Mix24Voices(benchmark::State& state)
         case resampledOnly:
             voices.push_back(makeVoice(mixer, 1, 16, 22050, v));
             break;
+        case oddRateOnly:
+            voices.push_back(makeVoice(mixer, 1, 16, 32000, v));
+            break;
         }
     }
     // The size of an SDL audio callback.
@@ -80,6 +85,9 @@ void BM_Mix24Voices(benchmark::State& state)
     }
     state.counters["voice_frames"] = benchmark::Counter(
         double(state.iterations()) * kOutputRate * kVoices, benchmark::Counter::kIsRate);
+    state.counters["per_block"] =
+        benchmark::Counter(double(state.iterations()) * kOutputRate / sys::AudioMixer::kBlockFrames,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     for (sys::AudioBuffer* voice : voices)
         voice->release();
 }
@@ -90,4 +98,5 @@ BENCHMARK(BM_Mix24Voices)
     ->Arg(gameMix)
     ->Arg(sameRateOnly)
     ->Arg(resampledOnly)
+    ->Arg(oddRateOnly)
     ->Unit(benchmark::kMillisecond);

@@ -144,6 +144,9 @@ int AudioBuffer::play(uint32_t reserved, uint32_t priority, uint32_t flags)
     if (reserved != 0 || priority != 0)
         return kAudioInvalidParam;
     std::lock_guard hold(m_mixer->mutex());
+    // Silence came before a start, and the resampler reads back into it.
+    if (!m_playing)
+        std::fill(&m_history[0][0], &m_history[0][0] + 2 * AudioResampler::kFramesBefore, 0.0f);
     m_playing = true;
     m_looping = (flags & kAudioPlayLooping) != 0;
     return kAudioOk;
@@ -249,31 +252,41 @@ void AudioBuffer::mixInto(float* accumulator, uint32_t frames)
         return;
     const uint64_t from = (m_position >> 32) * m_format.blockAlign;
     uint32_t wraps = 0;
-    const bool interpolate = (m_step & 0xFFFFFFFFu) != 0 || (m_position & 0xFFFFFFFFu) != 0;
+    const bool resample = (m_step & 0xFFFFFFFFu) != 0 || (m_position & 0xFFFFFFFFu) != 0;
     if (!accumulator || m_gain == 0.0f)
-        skipFrames(frames, &wraps);
-    else if (m_format.bitsPerSample == 16 && m_format.channels == 2)
-        interpolate ? mixFrames<16, 2, true>(accumulator, frames, &wraps)
-                    : mixFrames<16, 2, false>(accumulator, frames, &wraps);
-    else if (m_format.bitsPerSample == 16)
-        interpolate ? mixFrames<16, 1, true>(accumulator, frames, &wraps)
-                    : mixFrames<16, 1, false>(accumulator, frames, &wraps);
-    else if (m_format.channels == 2)
-        interpolate ? mixFrames<8, 2, true>(accumulator, frames, &wraps)
-                    : mixFrames<8, 2, false>(accumulator, frames, &wraps);
+    {
+        moveOn(m_step * frames, &wraps);
+        if (resample && m_playing)
+            loadHistory();
+    }
+    else if (resample)
+        withLayout([&]<int Bits, int Channels>
+                   { mixResampled<Bits, Channels>(accumulator, frames, &wraps); });
     else
-        interpolate ? mixFrames<8, 1, true>(accumulator, frames, &wraps)
-                    : mixFrames<8, 1, false>(accumulator, frames, &wraps);
+        withLayout([&]<int Bits, int Channels>
+                   { mixFrames<Bits, Channels>(accumulator, frames, &wraps); });
     const uint64_t span = uint64_t{m_frameCount} * m_format.blockAlign;
     // A one-shot that ended has passed every offset up to its end.
-    const uint64_t to = m_playing ? (m_position >> 32) * m_format.blockAlign + wraps * span
-                                  : span + wraps * span;
+    const uint64_t to =
+        m_playing ? (m_position >> 32) * m_format.blockAlign + wraps * span : span + wraps * span;
     if (!m_playing)
         m_position = 0;
     notifyPassed(from, to);
 }
 
-template <int Bits, int Channels, bool Interpolate>
+template <typename Visit> void AudioBuffer::withLayout(Visit&& visit)
+{
+    if (m_format.bitsPerSample == 16 && m_format.channels == 2)
+        visit.template operator()<16, 2>();
+    else if (m_format.bitsPerSample == 16)
+        visit.template operator()<16, 1>();
+    else if (m_format.channels == 2)
+        visit.template operator()<8, 2>();
+    else
+        visit.template operator()<8, 1>();
+}
+
+template <int Bits, int Channels>
 uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* wraps)
 {
     constexpr uint32_t bytesPerFrame = Channels * Bits / 8;
@@ -292,29 +305,9 @@ uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* w
             *wraps += static_cast<uint32_t>(position / end);
             position %= end;
         }
-        const uint32_t index = static_cast<uint32_t>(position >> 32);
-        const uint8_t* at = data + size_t{index} * bytesPerFrame;
-        float left = sampleAt<Bits>(at);
-        float right = Channels == 2 ? sampleAt<Bits>(at + Bits / 8) : left;
-        if constexpr (Interpolate)
-        {
-            const uint32_t fraction = static_cast<uint32_t>(position);
-            if (fraction != 0)
-            {
-                // Towards the next frame: the start again when looping, silence at the end.
-                const float weight = static_cast<float>(fraction) * (1.0f / 4294967296.0f);
-                float nextLeft = 0.0f, nextRight = 0.0f;
-                if (index + 1 < m_frameCount || m_looping)
-                {
-                    const uint8_t* next =
-                        index + 1 < m_frameCount ? at + bytesPerFrame : data;
-                    nextLeft = sampleAt<Bits>(next);
-                    nextRight = Channels == 2 ? sampleAt<Bits>(next + Bits / 8) : nextLeft;
-                }
-                left += (nextLeft - left) * weight;
-                right += (nextRight - right) * weight;
-            }
-        }
+        const uint8_t* at = data + size_t(position >> 32) * bytesPerFrame;
+        const float left = sampleAt<Bits>(at);
+        const float right = Channels == 2 ? sampleAt<Bits>(at + Bits / 8) : left;
         accumulator[2 * n] += left * gain;
         accumulator[2 * n + 1] += right * gain;
         position += m_step;
@@ -333,22 +326,166 @@ uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* w
     return n;
 }
 
-uint32_t AudioBuffer::skipFrames(uint32_t frames, uint32_t* wraps)
+// Mixes in passes. Each pass converts the frames its output frames read into the mixer's
+// window: the history (the frames before the cursor's that the kernel reaches back to), then
+// the buffer's frames from the cursor's on, as far as its last output frame reads.
+template <int Bits, int Channels>
+void AudioBuffer::mixResampled(float* accumulator, uint32_t frames, uint32_t* wraps)
 {
-    const uint64_t end = uint64_t{m_frameCount} << 32;
-    uint64_t position = m_position + m_step * frames;
-    if (position >= end)
+    uint32_t n = 0;
+    while (n < frames && m_playing)
     {
-        if (m_looping)
+        const uint32_t count = passLength(frames - n);
+        const uint32_t fraction = static_cast<uint32_t>(m_position);
+        const uint32_t span = static_cast<uint32_t>((fraction + (count - 1) * m_step) >> 32);
+        const uint32_t filled = span + AudioResampler::kTaps;
+        fillWindow<Bits, Channels>(filled);
+        convolve<Channels>(accumulator + 2 * n, count);
+        keepHistory<Bits, Channels>((fraction + count * m_step) >> 32, filled);
+        moveOn(count * m_step, wraps);
+        n += count;
+    }
+}
+
+uint32_t AudioBuffer::passLength(uint32_t frames) const
+{
+    // The output frames of a pass start at most this far (32.32) past the first one's
+    // frame, so that the frames they read fit in the window.
+    constexpr uint64_t reach = uint64_t{AudioMixer::kWindowFrames - AudioResampler::kTaps + 1}
+                               << 32;
+    const uint32_t fraction = static_cast<uint32_t>(m_position);
+    uint64_t count = std::min<uint64_t>(frames, (reach - 1 - fraction) / m_step + 1);
+    // A one-shot plays no frame from its end on.
+    if (!m_looping)
+        count =
+            std::min(count, ((uint64_t{m_frameCount} << 32) - m_position + m_step - 1) / m_step);
+    return static_cast<uint32_t>(count);
+}
+
+template <int Bits, int Channels> void AudioBuffer::fillWindow(uint32_t filled)
+{
+    constexpr uint32_t before = AudioResampler::kFramesBefore;
+    float* left = m_mixer->window(0);
+    float* right = m_mixer->window(1);
+    std::copy(m_history[0], m_history[0] + before, left);
+    if constexpr (Channels == 2)
+        std::copy(m_history[1], m_history[1] + before, right);
+    loadFrames<Bits, Channels>(static_cast<int64_t>(m_position >> 32), filled - before,
+                               left + before, right + before);
+}
+
+template <int Channels> void AudioBuffer::convolve(float* out, uint32_t count) const
+{
+    constexpr uint32_t before = AudioResampler::kFramesBefore;
+    const AudioResampler& resampler = m_mixer->resampler();
+    const float* left = m_mixer->window(0);
+    const float* right = m_mixer->window(1);
+    const float gain = m_gain;
+    uint64_t at = static_cast<uint32_t>(m_position);
+    for (uint32_t j = 0; j < count; ++j, at += m_step)
+    {
+        // Window index i holds the frame i - before from the cursor's: the taps of an output
+        // frame on the window's frame k start at index k.
+        const uint32_t k = static_cast<uint32_t>(at >> 32);
+        const uint32_t phase = AudioResampler::phaseOf(static_cast<uint32_t>(at));
+        float l, r;
+        if (phase == 0)
         {
-            *wraps += static_cast<uint32_t>(position / end);
-            position %= end;
+            // On a whole frame: the kernel is that frame alone.
+            l = left[k + before];
+            r = Channels == 2 ? right[k + before] : l;
         }
         else
-            m_playing = false;
+        {
+            const float* weights = resampler.weights(phase);
+            l = AudioResampler::apply(weights, left + k);
+            r = Channels == 2 ? AudioResampler::apply(weights, right + k) : l;
+        }
+        out[2 * j] += l * gain;
+        out[2 * j + 1] += r * gain;
     }
-    m_position = position;
-    return frames;
+}
+
+// The frames before the new cursor's frame, `moved` frames on from the old one's: from the
+// window, which holds them as they were played, when they lie in it (they lie past it only
+// when a pass steps over more frames than the kernel reaches).
+template <int Bits, int Channels> void AudioBuffer::keepHistory(uint64_t moved, uint32_t filled)
+{
+    constexpr uint32_t before = AudioResampler::kFramesBefore;
+    if (moved + before > filled)
+    {
+        loadFrames<Bits, Channels>(static_cast<int64_t>((m_position >> 32) + moved) - before,
+                                   before, m_history[0], m_history[1]);
+        return;
+    }
+    const float* left = m_mixer->window(0) + moved;
+    const float* right = m_mixer->window(1) + moved;
+    std::copy(left, left + before, m_history[0]);
+    if constexpr (Channels == 2)
+        std::copy(right, right + before, m_history[1]);
+}
+
+template <int Bits, int Channels>
+void AudioBuffer::loadFrames(int64_t first, uint32_t count, float* left, float* right) const
+{
+    constexpr uint32_t bytesPerFrame = Channels * Bits / 8;
+    const int64_t frames = m_frameCount;
+    int64_t index = m_looping ? (first % frames + frames) % frames : first;
+    // In runs of frames the buffer holds (converted) or does not (silence).
+    while (count > 0)
+    {
+        if (m_looping && index == frames)
+            index = 0;
+        int64_t run = count;
+        if (index < 0)
+            run = std::min(run, -index);
+        else if (index < frames)
+            run = std::min(run, frames - index);
+        if (index < 0 || index >= frames)
+        {
+            std::fill(left, left + run, 0.0f);
+            if constexpr (Channels == 2)
+                std::fill(right, right + run, 0.0f);
+        }
+        else
+        {
+            const uint8_t* at = m_data.data() + size_t(index) * bytesPerFrame;
+            for (int64_t k = 0; k < run; ++k)
+            {
+                left[k] = sampleAt<Bits>(at + k * bytesPerFrame);
+                if constexpr (Channels == 2)
+                    right[k] = sampleAt<Bits>(at + k * bytesPerFrame + Bits / 8);
+            }
+        }
+        left += run;
+        if constexpr (Channels == 2)
+            right += run;
+        index += run;
+        count -= static_cast<uint32_t>(run);
+    }
+}
+
+void AudioBuffer::loadHistory()
+{
+    constexpr uint32_t before = AudioResampler::kFramesBefore;
+    const int64_t frame = static_cast<int64_t>(m_position >> 32);
+    withLayout([&]<int Bits, int Channels>
+               { loadFrames<Bits, Channels>(frame - before, before, m_history[0], m_history[1]); });
+}
+
+void AudioBuffer::moveOn(uint64_t distance, uint32_t* wraps)
+{
+    const uint64_t end = uint64_t{m_frameCount} << 32;
+    m_position += distance;
+    if (m_position < end)
+        return;
+    if (m_looping)
+    {
+        *wraps += static_cast<uint32_t>(m_position / end);
+        m_position %= end;
+    }
+    else
+        m_playing = false;
 }
 
 void AudioBuffer::notifyPassed(uint64_t from, uint64_t to)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sys/audio/AudioResampler.h"
 #include "sys/audio/AudioTypes.h"
 
 #include <atomic>
@@ -74,9 +75,31 @@ private:
     // Under the mixer's lock: adds `frames` output frames to `accumulator` (null: moves on
     // only), then signals the notifications the cursor passed.
     void mixInto(float* accumulator, uint32_t frames);
-    template <int Bits, int Channels, bool Interpolate>
+    // Calls visit.template operator()<Bits, Channels>() for the buffer's layout.
+    template <typename Visit> void withLayout(Visit&& visit);
+    // Whole frames from the cursor on: the buffer's rate is the output's or a multiple of it.
+    template <int Bits, int Channels>
     uint32_t mixFrames(float* accumulator, uint32_t frames, uint32_t* wraps);
-    uint32_t skipFrames(uint32_t frames, uint32_t* wraps);
+    // Frames between the buffer's own, through the mixer's resampler, in passes of these steps:
+    template <int Bits, int Channels>
+    void mixResampled(float* accumulator, uint32_t frames, uint32_t* wraps);
+    // The output frames of the next pass, at most `frames`.
+    uint32_t passLength(uint32_t frames) const;
+    // The mixer's window: the history, then the buffer's frames from the cursor's, `filled`
+    // frames in all.
+    template <int Bits, int Channels> void fillWindow(uint32_t filled);
+    // Adds `count` output frames from the window to `out`.
+    template <int Channels> void convolve(float* out, uint32_t count) const;
+    template <int Bits, int Channels> void keepHistory(uint64_t moved, uint32_t filled);
+    // Converts `count` frames from frame `first` (wrapping when looping, silence outside a
+    // one-shot) into `left` and, for stereo, `right`.
+    template <int Bits, int Channels>
+    void loadFrames(int64_t first, uint32_t count, float* left, float* right) const;
+    // The history from the buffer itself, for the frames before the cursor's.
+    void loadHistory();
+    // Moves the cursor `distance` (32.32) on: a loop wraps (counted in *wraps), a one-shot
+    // that reaches its end stops.
+    void moveOn(uint64_t distance, uint32_t* wraps);
     void notifyPassed(uint64_t from, uint64_t to);
 
     std::shared_ptr<AudioMixer> m_mixer;
@@ -91,6 +114,10 @@ private:
     bool m_looping = false;
     uint64_t m_position = 0; // frames, 32.32 fixed point
     uint64_t m_step = 0;     // source frames per output frame, 32.32
+    // The frames a resampled buffer's cursor has left that the resampler still reads, as
+    // they were when played: by then a stream may have refilled them. Silence when the
+    // buffer starts from stopped; a position set while playing joins them to its new frames.
+    float m_history[2][AudioResampler::kFramesBefore] = {};
     int32_t m_volume = kAudioVolumeMax;
     float m_gain = 1.0f;
     std::vector<PositionNotify> m_notifies;

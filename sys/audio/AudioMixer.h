@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sys/audio/AudioResampler.h"
+
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -19,6 +21,8 @@ class AudioMixer
 public:
     // Frames mixed under one hold of the lock.
     static constexpr uint32_t kBlockFrames = 256;
+    // Source frames a resampled buffer reads at a time (see window()).
+    static constexpr uint32_t kWindowFrames = 1024;
 
     explicit AudioMixer(uint32_t outputRate);
     ~AudioMixer();
@@ -41,6 +45,10 @@ public:
     void remove(AudioBuffer* buffer);
     std::mutex& mutex() { return m_mutex; }
     size_t bufferCount();
+    // For AudioBuffer, under the lock: the interpolation kernel, and the two planes (left,
+    // right) of kWindowFrames floats a resampled buffer converts its frames into.
+    const AudioResampler& resampler() const { return m_resampler; }
+    float* window(int channel) { return m_window[channel]; }
 
 private:
     void renderBlock(int16_t* out, uint32_t frames);
@@ -49,6 +57,8 @@ private:
     std::mutex m_mutex;
     std::vector<AudioBuffer*> m_buffers;
     float m_accumulator[kBlockFrames * 2] = {};
+    const AudioResampler m_resampler;
+    float m_window[2][kWindowFrames] = {};
 
     std::mutex m_outputMutex;
     AudioOutput* m_clockedOutput = nullptr;

@@ -53,31 +53,47 @@ TEST_F(AudioTest, EachFormatPlaysOnceSampleForSampleThenFallsSilent)
     }
 }
 
-TEST_F(AudioTest, OtherRatesAreResampledLinearly)
+// Another rate: where an output frame falls on a source frame, it is that frame; the frames
+// between are band-limited (AudioResamplerTest measures them). A rate that is a whole
+// multiple of the output's plays every n-th frame.
+TEST_F(AudioTest, OtherRatesPlayEachSourceFrameWhereTheOutputMeetsIt)
 {
+    constexpr int x = 1 << 16; // a frame between: the resampler's value, measured elsewhere
     struct Case
     {
         uint32_t rate;
         std::vector<int16_t> source;
         bool looping;
-        std::vector<int16_t> heard; // mono, per output frame
+        uint32_t skipped;       // output frames mixed before `heard`
+        std::vector<int> heard; // mono, per output frame
     };
     const Case cases[] = {
-        // Half the output rate: the frames between are midpoints, the last leads to silence.
-        {4000, {0, 100, 200, -300}, false, {0, 50, 100, 150, 200, -50, -300, -150, 0, 0}},
-        // A quarter: three steps between source frames.
-        {2000, {0, 400}, false, {0, 100, 200, 300, 400, 300, 200, 100, 0, 0}},
+        // Half the output rate: the last frame leads to silence, and the one-shot ends.
+        {4000, {0, 100, 200, -300}, false, 0, {0, x, 100, x, 200, x, -300, x, 0, 0}},
+        // A quarter: three frames between source frames.
+        {2000, {0, 400}, false, 0, {0, x, x, x, 400, x, x, x, 0, 0}},
         // Twice the output rate: every other frame.
-        {16000, {1, 2, 3, 4, 5, 6}, false, {1, 3, 5, 0, 0}},
-        // Looping: the last frame leads back to the first.
-        {4000, {0, 100}, true, {0, 50, 100, 50, 0, 50, 100, 50}},
+        {16000, {1, 2, 3, 4, 5, 6}, false, 0, {1, 3, 5, 0, 0}},
+        // Looping, once the silence before the start has left the kernel's reach: the last
+        // frame leads back to the first, and a loop alternating between two values at half
+        // its rate has their mean halfway between them.
+        {4000, {0, 100}, true, 40, {0, 50, 100, 50, 0, 50, 100, 50}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.rate);
         AudioBuffer* buffer = makeBuffer(1, 16, c.rate, tools::pcm16(c.source));
         buffer->play(0, 0, c.looping ? sys::kAudioPlayLooping : 0);
-        EXPECT_EQ(mix(static_cast<uint32_t>(c.heard.size())), both(c.heard));
+        mix(c.skipped);
+        const std::vector<int16_t> heard = mix(static_cast<uint32_t>(c.heard.size()));
+        for (size_t frame = 0; frame < c.heard.size(); ++frame)
+        {
+            EXPECT_EQ(heard[2 * frame], heard[2 * frame + 1]) << frame;
+            if (c.heard[frame] != x)
+            {
+                EXPECT_EQ(heard[2 * frame], c.heard[frame]) << frame;
+            }
+        }
         buffer->stop();
     }
 }
