@@ -12,7 +12,8 @@
 # span kernels alone: they are the slowest files of the project to compile, and alone they
 # compile side by side with the rest. The party tests' sweep thrower and table check stay
 # alone too: the content tests compile them as well, and a source in a batch is not compiled
-# on its own in any program of its folder.
+# on its own in any program of its folder. The X11 watch of the window and its test include
+# Xlib, whose macros must reach no other source.
 
 set(ZEZOV_UNITY_SETS_base 1 2)
 set(ZEZOV_UNITY_SET1_base BcImageTga.cpp BcImageTim.cpp BcString.cpp)
@@ -53,6 +54,7 @@ set(ZEZOV_UNITY_SETS_sys_gpu 1)
 set(ZEZOV_UNITY_SET1_sys_gpu GpuSurface.cpp GpuVertexBuffer.cpp VsShadow.cpp)
 set(ZEZOV_UNITY_SETS_sys_os 1)
 set(ZEZOV_UNITY_SET1_sys_os UserLanguage.cpp)
+set(ZEZOV_UNITY_ALONE_sys_window SdlX11Watch.cpp)
 set(ZEZOV_UNITY_SETS_tests_base 1 2)
 set(ZEZOV_UNITY_SET1_tests_base BcFileTest.cpp BcImageTest.cpp BcMatrixTest.cpp)
 set(ZEZOV_UNITY_SET2_tests_base BcQuaternionTest.cpp)
@@ -81,6 +83,7 @@ set(ZEZOV_UNITY_SET2_tests_scene GsSpriteTest.cpp)
 set(ZEZOV_UNITY_SET3_tests_scene GsVisFrameTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_sys_gpu 1)
 set(ZEZOV_UNITY_SET1_tests_sys_gpu GpuSpecialisedTest.cpp)
+set(ZEZOV_UNITY_ALONE_tests_sys_window SdlX11WatchTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_tools_content 1 2 3)
 set(ZEZOV_UNITY_SET1_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentFrontEndRunTest.cpp
     ContentMenuWalkTest.cpp ContentModeRunTest.cpp ContentPartyBoardRuleTest.cpp)

@@ -6,10 +6,13 @@
 #include "platform/OsCore.h"
 #include "sys/os/InstanceLock.h"
 #include "sys/os/SysLog.h"
+#include "sys/window/Window.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+static_assert(kExitDisplayLost == sys::Window::displayLostExitCode);
 
 namespace
 {

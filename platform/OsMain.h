@@ -14,6 +14,8 @@ enum OsExitCode : int
     kExitAlreadyRunning = 1,
     kExitLockFailed = 2,
     // 3 is OsApplication::kOutOfMemoryExitCode.
+    // The connection to the display was lost (the window layer ends the process then).
+    kExitDisplayLost = 4,
 };
 
 // Takes the single-instance lock and runs the application; returns the process's exit code.

@@ -98,7 +98,7 @@ public:
     void beginScene();
     // Closes the scene and presents; a lost device is reset before it returns. The device's
     // result (0 success, negative failure), or reset()'s result after a loss; 0 when not
-    // ready.
+    // ready. Once the window is lost (taken away by the system) nothing is presented.
     int32_t present();
     // Switches between windowed and full screen through a reset.
     int32_t toggleFullscreen();

@@ -2,6 +2,7 @@
 
 #include "base/BcLog.h"
 #include "sys/gpu/GpuDevice.h"
+#include "sys/window/Window.h"
 
 #include <chrono>
 #include <thread>
@@ -23,6 +24,10 @@ int32_t RcDevice::present()
     if (!m_ready)
         return m_resetPending ? reset() : 0;
     m_device->endScene();
+    // A window the system took away shows nothing more: the game is closing by then, and
+    // presenting to it would only meet the window system's errors.
+    if (m_window && m_window->isLost())
+        return 0;
     const int result = m_device->present();
     if (result == sys::kGpuDeviceLost)
         return reset();

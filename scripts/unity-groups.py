@@ -34,6 +34,9 @@ ALONE = {
     # The content tests compile these too, and a batched source is not compiled on its own in
     # any program of its folder.
     'tests/game/party': ['SweepThrower.cpp', 'TableStateCheck.cpp'],
+    # Xlib's header defines macros (None, Bool, Status, ...) that must reach no other source.
+    'sys/window': ['SdlX11Watch.cpp'],
+    'tests/sys/window': ['SdlX11WatchTest.cpp'],
 }
 
 DEFINITIONS = [
@@ -127,7 +130,8 @@ HEADER = '''# How a unity build batches each folder's sources (see zezov_unity_s
 # span kernels alone: they are the slowest files of the project to compile, and alone they
 # compile side by side with the rest. The party tests' sweep thrower and table check stay
 # alone too: the content tests compile them as well, and a source in a batch is not compiled
-# on its own in any program of its folder.
+# on its own in any program of its folder. The X11 watch of the window and its test include
+# Xlib, whose macros must reach no other source.
 '''
 
 

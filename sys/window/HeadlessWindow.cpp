@@ -110,6 +110,11 @@ void HeadlessWindow::deliver(const ScriptedWindowEvent& event)
         ++m_screenSaverRequests; // the program keeps the display awake: swallowed
         return;
     }
+    if (event.kind == Kind::windowLost)
+    {
+        postWindowLost();
+        return;
+    }
     if (event.kind == Kind::mouseMotion)
     {
         addMouseMotion(event.dx, event.dy);

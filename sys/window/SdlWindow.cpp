@@ -2,6 +2,7 @@
 
 #include "sys/os/SysLog.h"
 #include "sys/window/SdlKeyMap.h"
+#include "sys/window/SdlX11Watch.h"
 
 #include <SDL.h>
 
@@ -57,6 +58,9 @@ SdlWindow::~SdlWindow()
 {
     close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // After SDL's video: errors its shutdown meets about a lost window still come to the watch.
+    if (m_watched)
+        SdlX11Watch::stop();
 }
 
 bool SdlWindow::open(int clientWidth, int clientHeight, const std::string& title)
@@ -72,6 +76,9 @@ bool SdlWindow::open(int clientWidth, int clientHeight, const std::string& title
         return false;
     }
     m_windowId = SDL_GetWindowID(m_window);
+    // Under X11, the window taken away by another program comes as a close, not an exit.
+    if (SdlX11Watch::start(m_window))
+        m_watched = true;
     SDL_DisableScreenSaver(); // the screen saver stays away while the game runs
     setOpenState(clientWidth, clientHeight, title);
     postMessage({WindowMessageType::create, 0, false});
@@ -87,6 +94,9 @@ void SdlWindow::close()
     if (!isCursorVisible())
         setCursorVisible(true);
     SDL_DestroyWindow(m_window);
+    // Destroying a lost window fails on the X server: the errors come while watched.
+    if (m_watched)
+        SdlX11Watch::sync();
     m_window = nullptr;
     m_windowId = 0;
     setVisibleState(false);
@@ -141,6 +151,9 @@ void SdlWindow::gatherEvents()
     SDL_Event event;
     while (SDL_PollEvent(&event))
         translate(event);
+    // Judged against the X window in use now: SDL may have replaced the one it had.
+    if (m_watched && SdlX11Watch::takeWindowLost(SdlX11Watch::x11Window(m_window)))
+        postWindowLost();
 }
 
 void SdlWindow::sleepForEvents()
@@ -170,6 +183,9 @@ void SdlWindow::translate(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT:
         translateWindowEvent(event);
+        break;
+    case SDL_SYSWMEVENT:
+        SdlX11Watch::noteSystemEvent(event);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -12,7 +12,8 @@ namespace sys
 
 // A real window through SDL2. Keys arrive as Windows virtual-key codes by physical
 // position, mouse buttons with the Shift state, focus changes as activation, the close
-// button and SDL's quit as close. Built only where SDL2 is installed.
+// button and SDL's quit as close, a window taken away by another program as lost (X11,
+// see SdlX11Watch). Built only where SDL2 is installed.
 class SdlWindow : public Window
 {
 public:
@@ -48,6 +49,9 @@ private:
     // Video drivers without a desktop (dummy, offscreen) never report focus; there the
     // shown window is the active one.
     bool m_activatesOnShow = false;
+    // The X11 watch runs for this window (SDL's X11 driver): a window that another program
+    // destroys, or X errors about it, come as a lost window instead of ending the process.
+    bool m_watched = false;
 };
 
 } // namespace sys

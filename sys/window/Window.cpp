@@ -233,6 +233,15 @@ void Window::postActivation(bool active)
     postMessage({active ? WindowMessageType::activate : WindowMessageType::deactivate, 0, false});
 }
 
+void Window::postWindowLost()
+{
+    if (m_lost)
+        return;
+    m_lost = true;
+    noticeLine("The game's window was destroyed by another program; the game ends.");
+    postMessage({WindowMessageType::close, 0, false});
+}
+
 void Window::addMouseMotion(int dx, int dy)
 {
     // Saturating: motion from a script or a runaway device must not overflow.

@@ -77,6 +77,14 @@ public:
     // quit counts as active, so that closing an inactive window never hangs.
     bool quitPending() const { return m_quitPending; }
     bool isActive() const { return m_active; }
+    // True once the system took the window away (another program destroyed it, say). A close
+    // was posted then, so the game ends as if the user had closed the window; nothing drawn
+    // can be shown any more.
+    bool isLost() const { return m_lost; }
+
+    // The exit code of a process whose connection to the display was lost: the window layer
+    // ends the process itself then, as nothing can be done in order without a display.
+    static constexpr int displayLostExitCode = 4;
 
     // Frames pumped so far: each pump() or waitForMessage() is one; a headless window
     // waiting through a gap in its script jumps to the script's next frame.
@@ -124,6 +132,8 @@ protected:
     void postKey(int virtualKey, bool down);
     void postMouseButton(int button, bool down, bool shift = false);
     void postActivation(bool active);
+    // The system took the window away: tells the player in one line and posts a close, once.
+    void postWindowLost();
     void addMouseMotion(int dx, int dy);
     // Moves the frame count on by `frames` and tells the frame callback.
     void advanceFrames(uint64_t frames);
@@ -155,6 +165,7 @@ private:
     bool m_fullScreen = false;
     bool m_active = false;
     bool m_quitPending = false;
+    bool m_lost = false;
     bool m_signalSeen = false;
     bool m_cursorVisible = true;
     bool m_captured = false;

@@ -111,6 +111,11 @@ const char* parseEntry(const std::vector<std::string_view>& tokens, ScriptedWind
         event.kind = Kind::screenSaver;
         return tokens.size() == 2 ? nullptr : "screensaver takes no arguments";
     }
+    if (sameWord(tokens[1], "lost"))
+    {
+        event.kind = Kind::windowLost;
+        return tokens.size() == 2 ? nullptr : "lost takes no arguments";
+    }
     for (const Command& command : commands)
     {
         if (sameWord(tokens[1], command.word))

@@ -18,6 +18,7 @@ struct ScriptedWindowEvent
         message,     // `message` as the system would report it
         mouseMotion, // relative motion dx, dy
         screenSaver, // a screen-saver request (swallowed by the window)
+        windowLost,  // the system takes the window away (another program destroys it)
         capture,     // the frame presented at this frame goes to the file `path` as a BMP
     };
 
@@ -35,6 +36,7 @@ struct ScriptedWindowEvent
 //   <frame> mousedown|mouseup <0|1|2|left|right|middle> [shift]
 //   <frame> mousemove <dx> <dy>
 //   <frame> close|quit|activate|deactivate|screensaver
+//   <frame> lost             (the window is taken away, as another program destroying it)
 //   <frame> capture <file>   (a file name without blanks)
 // e.g. "10 keydown 65; 12 keyup 65; 30 capture shot.bmp; 40 close".
 class WindowScript

@@ -121,6 +121,39 @@ TEST_F(ProgramTest, APlayerSeesErrorsAndNoticesAsPlainLinesOnly)
         EXPECT_EQ(program.output().find(engineLine), std::string::npos) << engineLine;
 }
 
+// The window taken away (another program destroying it) ends the game as closing it does:
+// the player reads one line, the program shuts down once through its normal sequence and
+// exits 0, having presented nothing after the loss.
+TEST_F(ProgramTest, ALostWindowEndsTheProgramAsClosingItDoes)
+{
+    folder.write("Game.ini", "Width 640\nHeight 480\n");
+    const std::string lostLine =
+        "The game's window was destroyed by another program; the game ends.";
+    const std::string script =
+        "ZEZOV_WINDOW_SCRIPT=5 capture before.bmp; 6 lost; 7 capture after.bmp; 9 lost";
+    {
+        Program program(folder.path(), lockFolder.path(),
+                        {script, "ZEZOV_VIRTUAL_CLOCK=1", "ZEZOV_ENGINE_LOG"});
+        ASSERT_TRUE(program.started());
+        ASSERT_EQ(program.wait(), 0) << program.output();
+        EXPECT_EQ(linesWith(program.output(), lostLine), std::vector<std::string>{lostLine})
+            << program.output();
+    }
+    EXPECT_TRUE(std::ifstream(folder.path() + "/before.bmp").good());
+    EXPECT_FALSE(std::ifstream(folder.path() + "/after.bmp").good());
+    std::ifstream errorLog(folder.path() + "/error.log");
+    const std::string logged((std::istreambuf_iterator<char>(errorLog)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_EQ(logged.find("popLevel"), std::string::npos) << logged;
+
+    Program program(folder.path(), lockFolder.path(), {script, "ZEZOV_VIRTUAL_CLOCK=1"});
+    ASSERT_EQ(program.wait(), 0) << program.output();
+    EXPECT_TRUE(inOrder(program.output(), kSequence));
+    // As with a close at frame 6, the front end plays its three closing frames.
+    EXPECT_TRUE(inOrder(program.output(), {"the main loop ended after 10 frames"}));
+    EXPECT_EQ(linesWith(program.output(), "OsCore: shut down").size(), 1u);
+}
+
 // --help (or -h, among other words) prints how to run the game and ends at once, with no
 // lock, window or log; other words leave the game to start as usual.
 TEST_F(ProgramTest, HelpPrintsUsageAndStartsNothing)

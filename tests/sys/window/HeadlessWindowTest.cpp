@@ -2,12 +2,15 @@
 
 #include "WindowTestSupport.h"
 #include "sys/os/QuitSignal.h"
+#include "sys/os/SysLog.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -162,6 +165,40 @@ TEST_F(HeadlessWindowTest, AQuitSignalClosesTheWindowOnceEvenWhileWaiting)
 
     sys::QuitSignal::clear();
     sys::QuitSignal::uninstall();
+}
+
+// The window taken away (another program destroying it) comes as one close, however often
+// the system reports it, and the player is told once; the window stays lost.
+TEST_F(HeadlessWindowTest, ALostWindowClosesOnceAndTellsThePlayerOnce)
+{
+    static std::vector<std::string> notices;
+    notices.clear();
+    sys::setNoticeSink([](const char* line) { notices.emplace_back(line); });
+    script("2 lost; 2 keydown 65; 3 lost; 4 close");
+    EXPECT_FALSE(window.isLost());
+    EXPECT_EQ(pumpAndDrain(window), Messages{});
+    EXPECT_EQ(pumpAndDrain(window), (Messages{"close", "keyDown 65"}));
+    EXPECT_TRUE(window.isLost());
+    EXPECT_TRUE(window.quitPending());
+    EXPECT_EQ(pumpAndDrain(window), Messages{});
+    EXPECT_EQ(pumpAndDrain(window), Messages{"close"}); // a close of its own still comes
+    sys::setNoticeSink(nullptr);
+    EXPECT_EQ(notices, std::vector<std::string>{
+                           "The game's window was destroyed by another program; the game ends."});
+    EXPECT_TRUE(window.isLost());
+}
+
+// Lost while inactive: the wait wakes for it rather than sleeping on.
+TEST_F(HeadlessWindowTest, ALostWindowWakesTheInactiveWait)
+{
+    sys::setNoticeSink([](const char*) {});
+    script("1 deactivate; 40 lost");
+    EXPECT_EQ(pumpAndDrain(window), Messages{"deactivate"});
+    window.waitForMessage();
+    sys::setNoticeSink(nullptr);
+    EXPECT_EQ(drain(window), Messages{"close"});
+    EXPECT_EQ(window.framesPumped(), 40u);
+    EXPECT_TRUE(window.isLost());
 }
 
 class CountingHeadlessWindow : public sys::HeadlessWindow

@@ -13,6 +13,8 @@ std::string describeEvent(const sys::ScriptedWindowEvent& event)
     std::string text = std::to_string(event.frame) + " ";
     if (event.kind == Kind::screenSaver)
         return text + "screensaver";
+    if (event.kind == Kind::windowLost)
+        return text + "lost";
     if (event.kind == Kind::mouseMotion)
         return text + "motion " + std::to_string(event.dx) + " " + std::to_string(event.dy);
     if (event.kind == Kind::capture)
@@ -26,17 +28,17 @@ TEST(WindowScript, ReadsEveryCommand)
     const int errors = sys::WindowScript::parse(
         "0 close\n1 QUIT ; 2 activate ; 3 deactivate\n4 keydown 1 # first key\n"
         "5 keyup 255\n6 mousedown left\n7 mouseup 2 SHIFT\r\n8 mousemove -4 9\n"
-        "9 screensaver\n\n   \n10 mousedown Middle\n11 Capture /tmp/shot.bmp",
+        "9 screensaver\n\n   \n10 mousedown Middle\n11 Capture /tmp/shot.bmp; 12 Lost",
         "script", events);
     EXPECT_EQ(errors, 0);
     std::vector<std::string> described;
     for (const sys::ScriptedWindowEvent& event : events)
         described.push_back(describeEvent(event));
     EXPECT_EQ(described,
-              (std::vector<std::string>{"0 close", "1 quit", "2 activate", "3 deactivate",
-                                        "4 keyDown 1", "5 keyUp 255", "6 mouseButtonDown 0",
-                                        "7 mouseButtonUp 2 shift", "8 motion -4 9", "9 screensaver",
-                                        "10 mouseButtonDown 2", "11 capture /tmp/shot.bmp"}));
+              (std::vector<std::string>{
+                  "0 close", "1 quit", "2 activate", "3 deactivate", "4 keyDown 1", "5 keyUp 255",
+                  "6 mouseButtonDown 0", "7 mouseButtonUp 2 shift", "8 motion -4 9",
+                  "9 screensaver", "10 mouseButtonDown 2", "11 capture /tmp/shot.bmp", "12 lost"}));
 }
 
 TEST(WindowScript, SkipsBadEntriesAndKeepsTheRest)
@@ -57,6 +59,7 @@ TEST(WindowScript, SkipsBadEntriesAndKeepsTheRest)
         "1 mousemove 100001 0",    // out of range
         "1 close now",             // extra argument
         "1 screensaver off",       // extra argument
+        "1 lost window",           // extra argument
         "1 capture",               // no file
         "1 capture a.bmp b.bmp",   // a file name has no blanks
     };

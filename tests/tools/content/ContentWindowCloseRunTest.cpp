@@ -129,4 +129,36 @@ TEST(ContentWindowClose, LongRunClosingTheWindowEndsTheProgramFromEveryOpenPanel
     }
 }
 
+// The window taken away mid-match (another program destroying it) ends the program as a
+// close does: the match leaves in order and the program shuts down once, every resource level
+// the match opened closed once (a second close of one is an error in error.log), and the
+// player reads one line however often the loss is reported.
+TEST(ContentWindowClose, LongRunLosingTheWindowMidMatchShutsDownOnce)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    TempDirectory data, lock, documents;
+    fs::copy(GeneratedContent::instance().path(), data.path(), fs::copy_options::recursive);
+    // Frame 1500 of a quick match on the virtual clock: its venue is up and its intro plays.
+    GameProgram program(data.path(), lock.path(),
+                        {"ZEZOV_WINDOW_SCRIPT=1500 lost; 1502 lost", "ZEZOV_VIRTUAL_CLOCK=1",
+                         "ZEZOV_QUICK_MATCH=501,3,1,0,6",
+                         "ZEZOV_DOCUMENTS_DIR=" + documents.path()});
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(program.endsWithin(kSecondsToEnd)) << "the program still runs after the loss";
+    EXPECT_EQ(program.wait(), 0);
+    const std::string& out = program.output();
+    const std::string lost = "The game's window was destroyed by another program; the game ends.";
+    EXPECT_TRUE(inOrder(out, {"QuickMatchState: loading the venue", lost,
+                              "QuickMatchState: the match ended: not decided",
+                              "OsCore: the main loop ended", "OsCore: shut down"}))
+        << out;
+    EXPECT_EQ(linesWith(out, lost).size(), 1u);
+    EXPECT_EQ(linesWith(out, "OsCore: shut down").size(), 1u);
+    const int frames = framesRun(out);
+    EXPECT_GE(frames, 1500);
+    EXPECT_LE(frames, 1500 + kFramesToEnd);
+    const std::string errors = GeneratedContent::readFile(data.path() + "/error.log");
+    EXPECT_EQ(errors.find("popLevel"), std::string::npos) << errors;
+}
+
 } // namespace
