@@ -44,6 +44,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1158,6 +1159,53 @@ TEST(LevelRecordWriter, NamedFieldsCheckTheirNameKindAndPlace)
     std::memcpy(&facing, bytes.data() + 60, 4);
     EXPECT_EQ(id, 7u);
     EXPECT_EQ(facing, 0.5f);
+}
+
+// Each text stands once in the string table however many records and zones name it, and
+// every reference leads to its text, among thousands of texts.
+TEST(LevelRecordWriter, EqualTextsShareOneEntryAmongThousands)
+{
+    for (bool stringsFirst : {false, true})
+    {
+        SCOPED_TRACE(stringsFirst);
+        tools::LevelWriter writer;
+        writer.setStringsFirst(stringsFirst);
+        constexpr int kTexts = 5000;
+        std::vector<uint32_t> references;
+        std::size_t tableSize = 1;
+        for (int i = 0; i < kTexts; ++i)
+        {
+            const std::string text = "name" + std::to_string(i);
+            references.push_back(writer.text(text));
+            tableSize += text.size() + 1;
+        }
+        EXPECT_EQ(writer.text(""), 0u);
+        for (int i = 0; i < kTexts; i += 7)
+        {
+            tools::LevelZone zone;
+            zone.name = "name" + std::to_string(i);
+            writer.addZone(zone);
+            writer.addRecord(0, writer.object("WorldPos", "name" + std::to_string(i + 1)));
+            EXPECT_EQ(writer.text(zone.name), references[std::size_t(i)]);
+        }
+        // "Zone", the fog distances' "0" and "WorldPos" are the only texts the zones and
+        // records add.
+        for (const char* added : {"Zone", "0", "WorldPos"})
+            tableSize += std::strlen(added) + 1;
+        EXPECT_EQ(std::set<uint32_t>(references.begin(), references.end()).size(),
+                  std::size_t(kTexts));
+        const std::string bytes = writer.bytes();
+        uint32_t table = 0;
+        std::memcpy(&table, bytes.data(), 4);
+        ASSERT_LE(std::size_t(table) + tableSize, bytes.size());
+        if (!stringsFirst)
+        {
+            EXPECT_EQ(bytes.size() - table, tableSize);
+        }
+        for (int i = 0; i < kTexts; ++i)
+            ASSERT_STREQ(bytes.c_str() + table + references[std::size_t(i)],
+                         ("name" + std::to_string(i)).c_str());
+    }
 }
 
 // The writer's record layouts are the ones the level registers: the same types in the same
