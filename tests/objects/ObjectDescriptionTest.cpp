@@ -31,6 +31,7 @@
 #include "scene/GsBoxCollisionShape.h"
 #include "tests/objects/ModelObjectTestSupport.h"
 #include "tools/AnimWriter.h"
+#include "tools/CraftedLevels.h"
 #include "tools/DispatchScriptWriter.h"
 #include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
@@ -1101,6 +1102,91 @@ TEST_F(ObjectDescriptionTest, MalformedRecordsAreSkippedWithALogLine)
             }
             bad.unload();
         }
+        resetWorld();
+    }
+}
+
+// The crafted venues of the cloth's caps load as their cloths' rules say, with one line for
+// each cloth cut or refused: 2,000 obstruction boxes over a cloth at what one step may cost
+// are all left out, cloths pinned to posts at NaN or at -3e38 and 3e38 stay empty, and the
+// cloth between sound posts hangs as ever.
+TEST_F(ObjectDescriptionTest, CraftedClothVenuesLoadWithinTheCapsInALineACloth)
+{
+    const auto floorMesh = [](float x0, float x1)
+    {
+        std::vector<tools::CollisionTriangle> triangles(2);
+        triangles[0].corners[0] = {x0, 0.0f, -50.0f};
+        triangles[0].corners[1] = {x0, 0.0f, 50.0f};
+        triangles[0].corners[2] = {x1, 0.0f, 50.0f};
+        triangles[1].corners[0] = {x0, 0.0f, -50.0f};
+        triangles[1].corners[1] = {x1, 0.0f, 50.0f};
+        triangles[1].corners[2] = {x1, 0.0f, -50.0f};
+        return tools::writeCollisionMesh(*tools::buildCollisionMesh(triangles));
+    };
+    // "Hall" with render brush 1 and collision brush 2, "Bar" with collision brush 1.
+    tools::GeometryWriter geometry;
+    geometry.beginZone()
+        .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
+        .collisionBrush(2, floorMesh(0.0f, 100.0f));
+    geometry.beginZone().collisionBrush(1, floorMesh(100.0f, 200.0f));
+    struct ClothLine
+    {
+        const char* name;
+        const char* logged; // null: no line, the cloth hangs whole
+    };
+    const struct
+    {
+        const char* what;
+        std::string (*bytes)();
+        std::vector<ClothLine> cloths;
+    } cases[] = {
+        {"obstruction boxes",
+         tools::craftedClothObstructionsLevel,
+         {{"flag", "100 strands of 95 points at 1 iterations with 1000 obstruction boxes a step "
+                   "cost more than one cloth may; cut to 100 strands of 95 points at 1 "
+                   "iterations with 0 obstruction boxes"}}},
+        {"far posts",
+         tools::craftedFarPostsLevel,
+         {{"loneOnNaN", "pin position (nan, 1, 0) is not a finite position; it stays empty"},
+          {"acrossTheWorld",
+           "pin position (-3e+38, 1, 0) has a coordinate larger than 1e+09; it stays empty"},
+          {"footInTheDeep",
+           "pin position (0, -3e+38, 0) has a coordinate larger than 1e+09; it stays empty"},
+          {"sound", nullptr}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        write("Level/Crafted/Crafted.level", c.bytes());
+        write("level/Crafted/Crafted.geometry", geometry.bytes());
+        ::testing::internal::CaptureStdout();
+        GsLevel crafted;
+        crafted.setName("Crafted");
+        crafted.load();
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        for (const ClothLine& expected : c.cloths)
+        {
+            SCOPED_TRACE(expected.name);
+            Cloth* cloth = find<Cloth>(expected.name);
+            ASSERT_NE(cloth, nullptr);
+            const std::string prefix = std::string("Cloth ") + expected.name + ": ";
+            size_t lines = 0;
+            for (size_t at = log.find(prefix); at != std::string::npos;
+                 at = log.find(prefix, at + 1))
+                ++lines;
+            EXPECT_EQ(lines, expected.logged ? 1u : 0u) << log;
+            if (expected.logged)
+            {
+                EXPECT_NE(log.find(prefix + expected.logged), std::string::npos) << log;
+            }
+            for (const auto& strand : cloth->strands())
+                for (const BcVector3& p : strand->positions)
+                    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+            const bool refused = expected.logged && std::strstr(expected.logged, "stays empty");
+            EXPECT_EQ(cloth->strands().empty(), refused);
+            EXPECT_TRUE(cloth->obstructionBoxes().empty());
+        }
+        crafted.unload();
         resetWorld();
     }
 }
