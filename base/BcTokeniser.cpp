@@ -4,10 +4,15 @@
 #include "base/BcKeywords.h"
 #include "base/BcLog.h"
 #include "base/BcTokeniserAlias.h"
+#include "sys/os/Directory.h"
+#include "sys/os/PathResolver.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,6 +37,21 @@ struct DirectoryAlias
     BcString name;
     BcString path;
 };
+
+// True the first time an overlong line of this file and line number is reported in the
+// process: a file read again (as "Game.ini" is, once by each of its readers) reports each of
+// its overlong lines once. Files are told apart by their full path.
+bool firstReportOfLongLine(const BcString& path, uint32_t line)
+{
+    static std::mutex lock;
+    static std::set<std::string> reported;
+    std::string key = sys::PathResolver::normalise(path.c_str());
+    if (key.empty() || key[0] != '/')
+        key = sys::currentDirectory() + "/" + key;
+    key += ':' + std::to_string(line);
+    const std::lock_guard<std::mutex> hold(lock);
+    return reported.insert(key).second;
+}
 
 std::vector<DirectoryAlias>& directoryAliases()
 {
@@ -225,7 +245,8 @@ bool BcTokeniser::readPhysicalLine(char* buffer)
         return false;
     ++m_lineNumber;
     const int stored = m_file.readUntil(buffer, maxLineLength, '\n');
-    if (stored + 1 == static_cast<int>(maxLineLength) && !m_reportedLongLine)
+    if (stored + 1 == static_cast<int>(maxLineLength) && !m_reportedLongLine &&
+        firstReportOfLongLine(m_path, m_lineNumber))
     {
         // The rest of such a line is read as the next line.
         m_reportedLongLine = true;

@@ -26,7 +26,9 @@ public:
     // maxExpandedTokens, with an error (an alias that refers to itself never settles).
     static constexpr uint32_t maxAliasPasses = 32;
     static constexpr int32_t maxExpandedTokens = 8192;
-    // Physical lines are read in pieces of at most this many characters.
+    // Physical lines are read in pieces of at most this many characters. The first overlong
+    // line of a reading is logged, once a run for each file and line: a file read again (as
+    // "Game.ini" is by each of its readers) does not log it again.
     static constexpr uint32_t maxLineLength = 4096;
 
     // Opens `path` for reading and reads the first logical line. Tokens are lower-cased

@@ -1,6 +1,8 @@
 // Cloth on one core: a frame of a 20 x 20 cloth in the wind (four fixed steps of four
 // constraint passes, then bounds, normals and colours; goal under 0.1 ms), and the cost of
 // one constraint pass at 10, 64, 1,000 and 10,000 passes in a row, which should not change.
+// Then cloths at the caps (making, settling, stepping), the constraint grid and pin lists of
+// wide cloths, and steps of cloths with obstruction boxes.
 #include "objects/Cloth.h"
 #include "base/BcFrameClock.h"
 #include "objects/ClothGrid.h"
@@ -230,3 +232,55 @@ void clothPinList(benchmark::State& state)
 BENCHMARK(clothPinList)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// Obstruction boxes over a cloth made as its level record makes it, the boxes added after it
+// as their records add them: each box costs every point a test a step, so the boxes count in
+// what one step may cost and those beyond it are left out. Arguments: strands, points per
+// strand, boxes asked, and how they lie: 0 on a grid over the hanging cloth, six units across
+// (its points lie in a few of them), 1 nested around the whole cloth (every point lies deep in
+// every box, the dearest test). One iteration is one step. A cloth at the bound (100 x 95 at
+// one iteration) keeps no box: it steps in the same time with 0, 200 or 2,000 asked. A small
+// cloth (10 x 10) keeps 40 or 400: its boxes' share grows ten times with ten times the boxes;
+// of 2,000 nested boxes it keeps what the bound leaves room for (492), and then steps in no
+// more time than the cloth at the bound.
+void clothStepWithBoxes(benchmark::State& state)
+{
+    const auto strands = static_cast<uint32_t>(state.range(0));
+    const auto points = static_cast<uint32_t>(state.range(1));
+    const auto boxes = static_cast<uint32_t>(state.range(2));
+    const bool nested = state.range(3) != 0;
+    Cloth* cloth = recordCloth(strands, points, 1);
+    cloth->settle();
+    const float width = 2.0f * static_cast<float>(strands);
+    const float height = 2.0f * static_cast<float>(points);
+    for (uint32_t i = 0; i < boxes; ++i)
+    {
+        if (nested)
+        {
+            const float grow = 4.0f * static_cast<float>(i);
+            cloth->addObstructionBox(BcBox({-50.0f - grow, -grow, -50.0f - grow},
+                                           {width + 50.0f + grow, 400.0f + grow, 50.0f + grow}));
+            continue;
+        }
+        const float x = static_cast<float>(i % 50) * width / 50.0f;
+        const float y = 300.0f - static_cast<float>((i / 50) % 50) * height / 50.0f;
+        cloth->addObstructionBox(BcBox({x - 3.0f, y - 3.0f, -3.0f}, {x + 3.0f, y + 3.0f, 3.0f}));
+    }
+    for (auto _ : state)
+    {
+        cloth->step(Cloth::kStepSeconds);
+        benchmark::DoNotOptimize(cloth->strands().back()->positions.back());
+    }
+    state.counters["boxes kept"] = static_cast<double>(cloth->obstructionBoxes().size());
+    releaseClothWorld();
+}
+BENCHMARK(clothStepWithBoxes)
+    ->Args({100, 95, 0, 0})
+    ->Args({100, 95, 200, 0})
+    ->Args({100, 95, 2000, 0})
+    ->Args({10, 10, 40, 0})
+    ->Args({10, 10, 400, 0})
+    ->Args({10, 10, 40, 1})
+    ->Args({10, 10, 400, 1})
+    ->Args({10, 10, 2000, 1})
+    ->Unit(benchmark::kMicrosecond);

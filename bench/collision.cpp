@@ -2,7 +2,7 @@
 // that find each object's zone), and the narrow tests it runs. Then at world scale:
 // registering 1,000 and 10,000 volumes, and a short cast among them, side by side; removing
 // 2,000 and 20,000 volumes that pair with one large one; a world with and without volumes
-// whose boxes are NaN.
+// whose boxes are NaN; a large volume moved onto 2,000 and 20,000 others and away.
 #include "base/BcBox.h"
 #include "base/BcLog.h"
 #include "base/BcMatrix4.h"
@@ -358,3 +358,49 @@ void BM_SphereMesh(benchmark::State& state)
 BENCHMARK(BM_SphereMesh)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// One large volume moved onto `count` small ones in one update, and away again in the next:
+// each move passes the small volumes' end points and makes or ends `count` pairs, so both
+// should cost ten times as much at 20,000 as at 2,000, not a hundred.
+void BM_MoveLargeVolumeOntoAndAway(benchmark::State& state)
+{
+    GsCollisionBroadPhase::destroyInstance();
+    const int count = int(state.range(0));
+    GsCollidable owner;
+    GsBoxCollisionShape small(BcVector3(0.5f, 0.5f, 0.5f));
+    GsBoxCollisionShape large(BcVector3(1000.0f, 10.0f, 1000.0f));
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> across(-490.0f, 490.0f);
+    std::vector<std::unique_ptr<GsCollisionVolume>> volumes;
+    for (int i = 0; i < count; ++i)
+    {
+        const BcMatrix4 placement = at({across(random), 0.0f, across(random)});
+        BcBox box;
+        small.worldBox(placement, box);
+        volumes.push_back(
+            std::make_unique<GsCollisionVolume>(&small, &owner, 1, 1, placement, box));
+    }
+    const BcMatrix4 away = at({0.0f, 1000.0f, 0.0f});
+    BcBox awayBox;
+    large.worldBox(away, awayBox);
+    GsCollisionVolume room(&large, &owner, 1, 1, away, awayBox);
+    GsCollisionBroadPhase* phase = GsCollisionBroadPhase::instance();
+    // Small volumes that happen to overlap pair with each other too.
+    const std::size_t among = phase->pairCount();
+    std::size_t pairsOn = 0;
+    bool apart = true;
+    for (auto _ : state)
+    {
+        room.setPlacement(BcMatrix4::identity());
+        pairsOn = phase->pairCount() - among;
+        room.setPlacement(away);
+        apart = apart && phase->pairCount() == among;
+    }
+    if (pairsOn != std::size_t(count) || !apart)
+        state.SkipWithError("the large volume did not pair with every small one and leave them");
+    state.SetItemsProcessed(int64_t(state.iterations()) * 2 * count);
+    state.counters["pairs"] = double(pairsOn);
+    volumes.clear();
+    GsCollisionBroadPhase::destroyInstance();
+}
+BENCHMARK(BM_MoveLargeVolumeOntoAndAway)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);

@@ -6,8 +6,10 @@
 // Each iteration is one GsLevel::load; the teardown of the previous load is not timed.
 // BM_LevelLoadZones: venues of 1,000 and 10,000 empty zones. BM_LevelUnloadBrushes and
 // BM_LevelUnloadObjects: one GsLevel::unload (the load before it not timed) of 3,000 and
-// 30,000 brushes, and of the object mix at 1,000 and 10,000 objects. Each side-by-side pair
-// should cost the same per zone or object at both sizes.
+// 30,000 brushes, and of the object mix at 1,000 and 10,000 objects. BM_WriteLevelOfNamedZones:
+// writing (not loading) a level of 3,000 and 30,000 zones, each named apart, as the crafted
+// venue of many zones is written. Each side-by-side pair should cost the same per zone or
+// object at both sizes.
 #include "base/BcLog.h"
 #include "scene/GsMeshCollisionShape.h"
 #include "tools/CollisionMeshBuilder.h"
@@ -287,6 +289,30 @@ void BM_LevelLoadZones(benchmark::State& state)
         });
 }
 BENCHMARK(BM_LevelLoadZones)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The level writer making a level of `zones` zones, each with a name of its own, and its
+// bytes: every name is looked up among those written before.
+void BM_WriteLevelOfNamedZones(benchmark::State& state)
+{
+    const int zones = static_cast<int>(state.range(0));
+    std::size_t size = 0;
+    for (auto _ : state)
+    {
+        tools::LevelWriter level;
+        for (int zone = 0; zone < zones; ++zone)
+        {
+            tools::LevelZone settings;
+            settings.name = "zone" + std::to_string(zone);
+            level.addZone(settings);
+        }
+        size = level.bytes().size();
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["per_zone"] = benchmark::Counter(static_cast<double>(zones),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WriteLevelOfNamedZones)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // A venue of `brushes` "Brush" records over 4 zones, each with a one-quad render brush.
 void writeBrushVenue(const std::filesystem::path& dir, int brushes)

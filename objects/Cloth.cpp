@@ -10,7 +10,9 @@
 #include "scene/GsCamera.h"
 #include "world/GsZone.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -82,8 +84,8 @@ Cloth::Cloth(const BcString& name, int32_t zoneIndex, uint32_t ropeMode, GsBitma
 {
     if (m_iterations > kMaxIterations)
     {
-        logError("Cloth %s: %u constraint iterations a step cut to %u\n", nameId().c_str(),
-                 m_iterations, kMaxIterations);
+        // Logged with the first strands, so that a cut for the step cost shares the line.
+        m_iterationsCut = m_iterations;
         m_iterations = kMaxIterations;
     }
     // A value that is no number would turn every point into one, and the cloth would vanish;
@@ -107,6 +109,8 @@ void Cloth::refuse(const char* why)
     if (!m_refused)
         logError("Cloth %s: %s; it stays empty\n", nameId().c_str(), why);
     m_refused = true;
+    // An empty cloth takes no steps: what it would have taken is no longer news.
+    m_iterationsCut = 0;
     m_strands.clear();
 }
 
@@ -114,15 +118,61 @@ bool Cloth::acceptMagnitude(float value, const char* what)
 {
     if (std::fabs(value) <= kMaxMagnitude)
         return true;
-    if (!m_refused)
-        logError("Cloth %s: %s %g is larger than %g; it stays empty\n", nameId().c_str(), what,
-                 static_cast<double>(value), static_cast<double>(kMaxMagnitude));
-    m_refused = true;
-    m_strands.clear();
+    char why[128];
+    std::snprintf(why, sizeof why, "%s %g is larger than %g", what, static_cast<double>(value),
+                  static_cast<double>(kMaxMagnitude));
+    refuse(why);
     return false;
 }
 
-uint64_t Cloth::stepCost(uint64_t strands, uint64_t pointsPerStrand, uint64_t iterations)
+bool Cloth::acceptPinPosition(const BcVector3& p)
+{
+    const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    if (finite && std::fabs(p.x) <= kMaxMagnitude && std::fabs(p.y) <= kMaxMagnitude &&
+        std::fabs(p.z) <= kMaxMagnitude)
+        return true;
+    // The distances from such a pin to the points it holds would overflow, and every point
+    // would become no number.
+    char why[160];
+    if (finite)
+        std::snprintf(why, sizeof why, "pin position (%g, %g, %g) has a coordinate larger than %g",
+                      static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z),
+                      static_cast<double>(kMaxMagnitude));
+    else
+        std::snprintf(why, sizeof why, "pin position (%g, %g, %g) is not a finite position",
+                      static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z));
+    refuse(why);
+    return false;
+}
+
+bool Cloth::acceptStrands(float spacing)
+{
+    if (m_refused)
+        return false;
+    if (m_pointsPerStrand == 0)
+    {
+        refuse("no points per strand");
+        return false;
+    }
+    if (!std::isfinite(spacing))
+    {
+        refuse("strand spacing is not a finite number");
+        return false;
+    }
+    return acceptMagnitude(spacing, "strand spacing");
+}
+
+void Cloth::reportIterationCut()
+{
+    if (m_iterationsCut == 0)
+        return;
+    logError("Cloth %s: %u constraint iterations a step cut to %u\n", nameId().c_str(),
+             m_iterationsCut, kMaxIterations);
+    m_iterationsCut = 0;
+}
+
+uint64_t Cloth::stepCost(uint64_t strands, uint64_t pointsPerStrand, uint64_t iterations,
+                         uint64_t obstructionBoxes)
 {
     if (strands == 0 || pointsPerStrand == 0)
         return 0;
@@ -130,23 +180,57 @@ uint64_t Cloth::stepCost(uint64_t strands, uint64_t pointsPerStrand, uint64_t it
     constexpr uint64_t kPerPoint = 4;
     const uint64_t points = strands * pointsPerStrand;
     const uint64_t diagonals = pointsPerStrand + 2 * (strands - 1);
-    return iterations * (points + kPerDiagonal * diagonals) + kPerPoint * points;
+    return iterations * (points + kPerDiagonal * diagonals) + kPerPoint * points +
+           points * obstructionBoxes;
+}
+
+uint64_t Cloth::obstructionRoom(uint64_t strands, uint64_t pointsPerStrand, uint64_t iterations)
+{
+    const uint64_t points = strands * pointsPerStrand;
+    if (points == 0)
+        return UINT64_MAX;
+    const uint64_t own = stepCost(strands, pointsPerStrand, iterations);
+    return own >= kMaxStepCost ? 0 : (kMaxStepCost - own) / points;
+}
+
+void Cloth::reportObstructionsCut(uint64_t kept)
+{
+    if (!m_obstructionsCut)
+        logError("Cloth %s: obstruction boxes beyond %llu cost more a step than one cloth may; "
+                 "left out\n",
+                 nameId().c_str(), static_cast<unsigned long long>(kept));
+    m_obstructionsCut = true;
+}
+
+void Cloth::fitObstructions()
+{
+    const uint64_t room = obstructionRoom(m_strands.size(), m_pointsPerStrand, m_iterations);
+    if (m_obstructions.size() <= room)
+        return;
+    reportObstructionsCut(room);
+    m_obstructions.resize(room);
 }
 
 void Cloth::addStrands(uint32_t count, float spacing)
 {
+    if (count == 0 || !acceptStrands(spacing))
+        return;
+    // The point cap holds for the strands asked, before any is cut for the cost.
+    if (m_strandsAsked + count > kMaxPoints / m_pointsPerStrand)
+    {
+        m_strandsAsked += count;
+        refuse("more than 65536 points");
+        return;
+    }
     const uint64_t had = m_strands.size();
     const uint64_t wanted = had + count;
-    // Sizes that addStrand refuses outright are left to it.
-    if (!m_refused && count != 0 && m_pointsPerStrand != 0 &&
-        (m_strandsAsked + count) * m_pointsPerStrand <= kMaxPoints &&
-        stepCost(wanted, m_pointsPerStrand, m_iterations) > kMaxStepCost)
+    uint32_t iterations = m_iterations;
+    uint32_t points = m_pointsPerStrand;
+    uint64_t kept = wanted;
+    if (stepCost(wanted, points, iterations) > kMaxStepCost)
     {
-        uint32_t iterations = m_iterations;
-        uint32_t points = m_pointsPerStrand;
         while (iterations > 1 && stepCost(wanted, points, iterations) > kMaxStepCost)
             --iterations;
-        uint64_t kept = wanted;
         while (kept > had && stepCost(kept, points, iterations) > kMaxStepCost)
             --kept;
         if (kept == 0)
@@ -155,14 +239,40 @@ void Cloth::addStrands(uint32_t count, float spacing)
             while (points > 1 && stepCost(1, points, iterations) > kMaxStepCost)
                 --points;
         }
-        logError("Cloth %s: %llu strands of %u points at %u iterations a step cost more than "
-                 "one cloth may; cut to %llu strands of %u points at %u iterations\n",
+    }
+    // Obstruction boxes added before the strands yield to them.
+    const uint64_t boxes = m_obstructions.size();
+    const uint64_t keptBoxes = std::min(boxes, obstructionRoom(kept, points, iterations));
+    if (kept != wanted || points != m_pointsPerStrand || iterations != m_iterations ||
+        keptBoxes != boxes)
+    {
+        char asked[48] = "";
+        char left[48] = "";
+        if (boxes != 0)
+        {
+            std::snprintf(asked, sizeof asked, " with %llu obstruction boxes",
+                          static_cast<unsigned long long>(boxes));
+            std::snprintf(left, sizeof left, " with %llu obstruction boxes",
+                          static_cast<unsigned long long>(keptBoxes));
+        }
+        // The iterations the record asked for, when they were cut to the most a step takes.
+        const uint32_t askedIterations = m_iterationsCut != 0 ? m_iterationsCut : m_iterations;
+        logError("Cloth %s: %llu strands of %u points at %u iterations%s a step cost more than "
+                 "one cloth may; cut to %llu strands of %u points at %u iterations%s\n",
                  nameId().c_str(), static_cast<unsigned long long>(wanted), m_pointsPerStrand,
-                 m_iterations, static_cast<unsigned long long>(kept), points, iterations);
+                 askedIterations, asked, static_cast<unsigned long long>(kept), points, iterations,
+                 left);
+        m_iterationsCut = 0;
+        m_costCut = kept != wanted || points != m_pointsPerStrand || m_costCut;
+        m_obstructionsCut = keptBoxes != boxes || m_obstructionsCut;
         m_iterations = iterations;
         m_pointsPerStrand = points;
+        m_obstructions.resize(keptBoxes);
+        // Strands cut here still count toward the point cap.
+        m_strandsAsked += wanted - kept;
         count = static_cast<uint32_t>(kept - had);
     }
+    reportIterationCut();
     for (uint32_t i = 0; i < count; ++i)
     {
         const size_t before = m_strands.size();
@@ -175,29 +285,17 @@ void Cloth::addStrands(uint32_t count, float spacing)
 
 void Cloth::addStrand(float spacing)
 {
-    if (m_refused)
-        return;
-    if (m_pointsPerStrand == 0)
-    {
-        refuse("no points per strand");
-        return;
-    }
-    if (!std::isfinite(spacing))
-    {
-        refuse("strand spacing is not a finite number");
-        return;
-    }
-    if (!acceptMagnitude(spacing, "strand spacing"))
+    if (!acceptStrands(spacing))
         return;
     // Strands left out for the step cost still count here: a cloth asked for more points than
     // any may have is refused whole, as before.
     ++m_strandsAsked;
-    const uint64_t total = m_strandsAsked * m_pointsPerStrand;
-    if (total > kMaxPoints)
+    if (m_strandsAsked > kMaxPoints / m_pointsPerStrand)
     {
         refuse("more than 65536 points");
         return;
     }
+    reportIterationCut();
     if (stepCost(m_strands.size() + 1, m_pointsPerStrand, m_iterations) > kMaxStepCost)
     {
         if (!m_costCut)
@@ -211,6 +309,7 @@ void Cloth::addStrand(float spacing)
         std::make_unique<ClothStrand>(this, m_pointsPerStrand, m_segmentLength, spacing));
     if (m_strands.size() > 1)
         m_strands[m_strands.size() - 2]->next = m_strands.back().get();
+    fitObstructions();
 }
 
 ClothStrand* Cloth::strand(uint32_t index) const
@@ -228,6 +327,8 @@ void Cloth::setPoint(int32_t strandIndex, int32_t point, const BcVector3& positi
                      strandIndex);
         return;
     }
+    if (!acceptPinPosition(position))
+        return;
     const uint32_t j = static_cast<uint32_t>(point);
     target->pins[j] = position;
     target->positions[j] = position;
@@ -251,6 +352,11 @@ void Cloth::pinStrandsAlongLine(int32_t point, const BcVector3& first, const BcV
     const BcVector3 step =
         count > 1 ? (second - first) * (1.0f / static_cast<float>(count - 1)) : BcVector3(0, 0, 0);
     const std::vector<bool> listed = listedStrands(list, count);
+    // Ends that no strand is pinned to are not used.
+    if (std::find(listed.begin() + 1, listed.end(), true) == listed.end())
+        return;
+    if (!acceptPinPosition(first) || !acceptPinPosition(second))
+        return;
     for (size_t i = 0; i < count; ++i)
     {
         if (listed[i + 1])
@@ -286,6 +392,12 @@ std::vector<bool> Cloth::listedStrands(const BcString& list, size_t count)
 
 void Cloth::addObstructionBox(const BcBox& box)
 {
+    const uint64_t room = obstructionRoom(m_strands.size(), m_pointsPerStrand, m_iterations);
+    if (m_obstructions.size() >= room)
+    {
+        reportObstructionsCut(room);
+        return;
+    }
     m_obstructions.push_back(box);
 }
 
@@ -296,6 +408,7 @@ void Cloth::settle()
         refuse("no strands");
         return;
     }
+    reportIterationCut();
     for (int round = 0; round < 10; ++round)
     {
         // The passes one after another, laid out once: the same as one pass at a time.

@@ -26,16 +26,18 @@ class Cloth : public GsVisibleObject
     BC_DECLARE_CLASS(Cloth, GsVisibleObject)
 
 public:
-    // More points than this make an empty cloth.
+    // More points than this make an empty cloth, however its strands are added.
     static constexpr uint32_t kMaxPoints = 65536;
-    // More constraint iterations a step than this are cut to it (logged).
+    // More constraint iterations a step than this are cut to it (logged, in the same line as a
+    // cut for the step cost when the strands are added at once).
     static constexpr uint32_t kMaxIterations = 64;
-    // Segment lengths, strand spacings and gravity beyond this size are refused (logged): the
-    // squared distances between the points they lay out and move would overflow to infinity,
-    // and every point would become no number.
+    // Segment lengths, strand spacings, gravity and pin positions beyond this size are refused
+    // (logged): the squared distances between the points they lay out and move would overflow
+    // to infinity, and every point would become no number.
     static constexpr float kMaxMagnitude = 1.0e9f;
-    // What one step of a cloth may cost, in point relaxations (see stepCost): a cloth within it
-    // settles in well under 100 ms and steps in well under 2 ms on one core.
+    // What one step of a cloth may cost, in point relaxations (see stepCost), its obstruction
+    // boxes included: a cloth within it settles in well under 100 ms and steps in well under
+    // 2 ms on one core.
     static constexpr uint64_t kMaxStepCost = 50000;
     static constexpr float kStepSeconds = 0.02f;
     static constexpr int kMaxStepsPerFrame = 4;
@@ -53,24 +55,35 @@ public:
     ~Cloth() override;
 
     // Appends a strand of the cloth's points to the right of the others. A cloth without
-    // points per strand, one that would pass kMaxPoints, or a spacing that is not a finite
-    // number or is larger than kMaxMagnitude, leaves the cloth empty (logged). A strand that
-    // would take the step cost past kMaxStepCost is left out (logged once).
+    // points per strand, one that would pass kMaxPoints (strands left out for the step cost
+    // count), or a spacing that is not a finite number or is larger than kMaxMagnitude, leaves
+    // the cloth empty (logged). A strand that would take the cloth's own step cost past
+    // kMaxStepCost is left out (logged once); obstruction boxes it leaves no room for are left
+    // out, the last first (logged once).
     void addStrand(float spacing);
-    // Appends `count` strands as addStrand does. When they would take the step cost past
-    // kMaxStepCost the cloth is cut first, in one logged line: to fewer iterations (not below
-    // one), then to fewer strands, then to fewer points per strand.
+    // Appends `count` strands as a level record does. More points than kMaxPoints leave the
+    // cloth empty (logged). When the strands would take the step cost past kMaxStepCost the
+    // cloth is cut first, in one logged line that also names an iteration count cut to
+    // kMaxIterations: to fewer iterations (not below one), then to fewer strands, then to
+    // fewer points per strand, until it fits without its obstruction boxes; then the boxes
+    // already added that the rest leaves no room for are left out, the last first.
     void addStrands(uint32_t count, float spacing);
     // The work of one step, in point relaxations: every pass relaxes every point and goes over
     // each diagonal of the constraint grid (a few points' worth of work even where it holds
-    // one point), and forces, integration and collisions cost a few relaxations a point.
-    static uint64_t stepCost(uint64_t strands, uint64_t pointsPerStrand, uint64_t iterations);
+    // one point), and forces, integration and collisions cost a few relaxations a point. Each
+    // point is tested against each obstruction box every step, and pushed out of it when
+    // inside: a test costs at most one relaxation.
+    static uint64_t stepCost(uint64_t strands, uint64_t pointsPerStrand, uint64_t iterations,
+                             uint64_t obstructionBoxes = 0);
     // Pins the point there (pin, current and previous position). Point 0 also lays the
-    // strand's other points out from it at the segment length. Out of range: logged.
+    // strand's other points out from it at the segment length. Out of range: logged. A
+    // position that is not finite or has a coordinate larger than kMaxMagnitude leaves the
+    // cloth empty (logged).
     void setPoint(int32_t strand, int32_t point, const BcVector3& position);
     // Pins point `point` of every listed strand on the line first .. second, strand i at
     // first + i * (second - first) / (strands - 1) (all at first with one strand).
-    // `list`: white-space separated 1-based strand numbers.
+    // `list`: white-space separated 1-based strand numbers. When a strand is listed, an end
+    // that setPoint would refuse leaves the cloth empty (logged, naming that end).
     void pinStrandsAlongLine(int32_t point, const BcVector3& first, const BcVector3& second,
                              const BcString& list);
     // True when one word of the list reads (by its leading digits) as `number`.
@@ -78,7 +91,8 @@ public:
     // For strands 1 .. count: whether the list names it (as isStrandListed), the list split
     // once. Entry 0 is unused.
     static std::vector<bool> listedStrands(const BcString& list, size_t count);
-    // Points inside the box are pushed out onto its faces from now on.
+    // Points inside the box are pushed out onto its faces from now on. A box that would take
+    // the step cost past kMaxStepCost is left out (logged once).
     void addObstructionBox(const BcBox& box);
     // Lets a new cloth come to rest: ten rounds of relaxing, stopping and ten steps.
     void settle();
@@ -128,6 +142,19 @@ private:
     void refuse(const char* why);
     // Checks that a record's value stays within kMaxMagnitude; refuses the cloth if not.
     bool acceptMagnitude(float value, const char* what);
+    // Checks what every strand needs (points per strand, a spacing within kMaxMagnitude);
+    // refuses the cloth if not.
+    bool acceptStrands(float spacing);
+    // Checks that a pin position is finite and within kMaxMagnitude; refuses the cloth if not.
+    bool acceptPinPosition(const BcVector3& position);
+    // The most obstruction boxes that a cloth of this shape leaves room for in the step cost.
+    static uint64_t obstructionRoom(uint64_t strands, uint64_t pointsPerStrand,
+                                    uint64_t iterations);
+    // Leaves out the boxes the cloth leaves no room for, the last first (logged once).
+    void fitObstructions();
+    void reportObstructionsCut(uint64_t kept);
+    // Logs an iteration count cut to kMaxIterations, unless it was logged already.
+    void reportIterationCut();
 
     GsBitmap* m_frontBitmap;
     GsBitmap* m_backBitmap;
@@ -145,6 +172,10 @@ private:
     float m_lightBias;
     BcBox m_bounds{{1.0e8f, 1.0e8f, 1.0e8f}, {-1.0e8f, -1.0e8f, -1.0e8f}};
     uint32_t m_iterations;
+    // The record's iteration count, when it was cut to kMaxIterations and that is not yet
+    // logged (0 otherwise): the cut is logged with the first strands, in one line with a cut
+    // for the step cost.
+    uint32_t m_iterationsCut = 0;
     std::vector<BcBox> m_obstructions;
     float m_ropeWidth;
     uint32_t m_ropeMode;
@@ -152,6 +183,8 @@ private:
     bool m_refused = false;
     // Set once a strand was left out for the step cost (logged once).
     bool m_costCut = false;
+    // Set once an obstruction box was left out for the step cost (logged once).
+    bool m_obstructionsCut = false;
     // addStrand calls so far, strands left out included.
     uint64_t m_strandsAsked = 0;
     mutable GsLineStrip m_strip;

@@ -5,7 +5,8 @@
 #   2. the unit tests again optimised without sanitizers (GCC, Release), so that faults only
 #      the optimiser shows are caught, then the "long" ones (ctest -L long), and each
 #      benchmark once, from the same build;
-#   3. each fuzz target for a short while (clang), several side by side.
+#   3. each fuzz target for a short while (clang), several side by side, then the crafted
+#      venues (zezov_crafted_levels of the optimised build) through the level fuzz target.
 # Each configuration is compiled once, through ccache (its cache stays outside the clone and is
 # shared by every clone on the machine). Everything written at run time goes to the git-ignored
 # build folders and to a temporary folder that is removed at the end; a run that leaves the
@@ -250,6 +251,31 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
       fail "$name"
     fi
   done
+
+  # The crafted venues ask the level loader for the most its caps allow (tools/CraftedLevels.h):
+  # each must load within the level fuzz target's limits. One pass or failure per venue.
+  stage "crafted venues through the level fuzz target"
+  writer="$root/build-release/tools/content/zezov_crafted_levels"
+  crafted="$run_tmp/crafted"
+  mkdir -p "$crafted/levels" "$crafted/scratch"
+  if [ ! -x "$writer" ] || [ ! -x "$root/build-fuzz/tests/fuzz/fuzz_level_file" ]; then
+    fail "the crafted venues: the writer or fuzz_level_file was not built"
+  elif ! "$writer" "$crafted/levels" >"$crafted/writer.log" 2>&1; then
+    cat "$crafted/writer.log"
+    fail "writing the crafted venues"
+  else
+    for level in "$crafted"/levels/*.level; do
+      name=$(basename "$level")
+      if (cd "$crafted/scratch" && with_private_tmp "crafted $name" \
+            "$root/build-fuzz/tests/fuzz/fuzz_level_file" -timeout=2 -rss_limit_mb=2048 \
+            "$level" >"$crafted/$name.log" 2>&1); then
+        passed=$((passed + 1))
+      else
+        tail -n 40 "$crafted/$name.log"
+        fail "crafted venue $name"
+      fi
+    done
+  fi
 fi
 
 if [ "$in_git" -eq 1 ]; then

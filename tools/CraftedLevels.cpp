@@ -2,7 +2,9 @@
 
 #include "tools/LevelWriter.h"
 
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace tools
@@ -74,6 +76,90 @@ std::string craftedLongPinListLevel()
         pins += static_cast<char>('1' + i % 9);
     }
     level.addRecord(0, cloth(level, 1024, 2).text("firstEndPins", pins));
+    return level.bytes();
+}
+
+std::string craftedClothObstructionsLevel()
+{
+    LevelWriter level;
+    addVenue(level);
+    // Boxes half a unit across on a 50 x 40 grid over the hanging cloth, so that its points
+    // lie in them.
+    const auto addBoxes = [&level](int from, int to)
+    {
+        for (int i = from; i < to; ++i)
+        {
+            const float x = 0.5f + 0.02f * static_cast<float>(i % 50);
+            const float y = 1.0f - 0.25f * static_cast<float>((i / 50) % 40);
+            LevelRecord box = level.object("ClothObstruction", "", {x, y, 0.0f});
+            level.addRecord(
+                0,
+                box.f32("sizeX", 0.5f).f32("sizeY", 0.5f).f32("sizeZ", 0.5f).text("cloth", "flag"));
+        }
+    };
+    addBoxes(0, 1000);
+    level.addRecord(0, cloth(level, 100, 95)
+                           .u32("iterations", 1)
+                           .text("firstEndPins", "1 25 50 75 100")
+                           .f32("limitsMinX", -50.0f)
+                           .f32("limitsMinY", -50.0f)
+                           .f32("limitsMinZ", -50.0f)
+                           .f32("limitsMaxX", 50.0f)
+                           .f32("limitsMaxY", 50.0f)
+                           .f32("limitsMaxZ", 50.0f)
+                           .f32("gravity", -980.0f));
+    addBoxes(1000, 2000);
+    return level.bytes();
+}
+
+std::string craftedFarPostsLevel()
+{
+    LevelWriter level;
+    addVenue(level);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        const char* name;
+        std::array<float, 3> at;
+    } posts[] = {{"nanPost", {nan, 1.0f, 0.0f}},
+                 {"farPost", {3.0e38f, 1.0f, 0.0f}},
+                 {"farBackPost", {-3.0e38f, 1.0f, 0.0f}},
+                 {"deepPost", {0.0f, -3.0e38f, 0.0f}}};
+    for (const auto& post : posts)
+        level.addRecord(0, level.object("WorldPos", post.name, post.at));
+    // Limits far enough out that nothing but the posts could make a point no number.
+    const auto hanging = [&level](const char* name, uint32_t strands)
+    {
+        return level.object("Cloth", name, {0.0f, 2.0f, 0.0f})
+            .u32("strands", strands)
+            .f32("strandSpacing", 1.0f)
+            .u32("pointsPerStrand", 8)
+            .f32("segmentLength", 1.0f)
+            .u32("iterations", 2)
+            .f32("gravity", -980.0f)
+            .f32("limitsMinX", -1.0e30f)
+            .f32("limitsMinY", -1.0e30f)
+            .f32("limitsMinZ", -1.0e30f)
+            .f32("limitsMaxX", 1.0e30f)
+            .f32("limitsMaxY", 1.0e30f)
+            .f32("limitsMaxZ", 1.0e30f);
+    };
+    level.addRecord(0, hanging("loneOnNaN", 1).text("firstEndA", "nanPost"));
+    level.addRecord(0, hanging("acrossTheWorld", 64)
+                           .text("firstEndA", "farBackPost")
+                           .text("firstEndB", "farPost")
+                           .text("firstEndPins", "1 32 64"));
+    level.addRecord(0, hanging("footInTheDeep", 16)
+                           .text("firstEndA", "a")
+                           .text("firstEndB", "b")
+                           .text("firstEndPins", "1 16")
+                           .text("secondEndA", "a")
+                           .text("secondEndB", "deepPost")
+                           .text("secondEndPins", "1 2 3"));
+    level.addRecord(0, hanging("sound", 16)
+                           .text("firstEndA", "a")
+                           .text("firstEndB", "b")
+                           .text("firstEndPins", "1 16"));
     return level.bytes();
 }
 

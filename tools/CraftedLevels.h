@@ -15,5 +15,12 @@ std::string craftedWideClothLevel();
 std::string craftedManyZonesLevel();
 // A cloth of 1,024 strands whose first end pins a list of 100,000 words.
 std::string craftedLongPinListLevel();
+// A cloth of 100 strands of 95 points at one iteration, within what one cloth may cost a step,
+// and 2,000 "ClothObstruction" records over it: 1,000 before the cloth's record (its settling
+// would see them), 1,000 after.
+std::string craftedClothObstructionsLevel();
+// Cloths pinned to posts at NaN and at -3e38 and 3e38: a lone strand's top, both ends of a
+// row of 64 strands, a bottom row; and one cloth between sound posts.
+std::string craftedFarPostsLevel();
 
 } // namespace tools

@@ -120,14 +120,14 @@ uint32_t LevelWriter::text(const std::string& value)
 {
     if (value.empty())
         return 0;
-    for (const auto& [known, reference] : m_stringIndex)
-        if (known == value)
-            return reference;
-    const auto reference = static_cast<uint32_t>(m_strings.size());
-    m_strings.append(value);
-    m_strings.push_back('\0');
-    m_stringIndex.emplace_back(value, reference);
-    return reference;
+    const auto [entry, added] =
+        m_stringIndex.try_emplace(value, static_cast<uint32_t>(m_strings.size()));
+    if (added)
+    {
+        m_strings.append(value);
+        m_strings.push_back('\0');
+    }
+    return entry->second;
 }
 
 LevelRecord LevelWriter::record(const std::string& type, const std::string& name,
@@ -198,11 +198,10 @@ void LevelWriter::addCollisionHull(std::size_t zone, const std::string& name, ui
 std::string LevelWriter::bytes() const
 {
     // The texts a zone needs were interned by addZone; look them up without adding.
-    auto reference = [this](const std::string& value) -> uint32_t {
-        for (const auto& [known, at] : m_stringIndex)
-            if (known == value)
-                return at;
-        return 0;
+    auto reference = [this](const std::string& value) -> uint32_t
+    {
+        const auto found = m_stringIndex.find(value);
+        return found != m_stringIndex.end() ? found->second : 0;
     };
     constexpr uint32_t kZoneRecordSize = 132;
     std::string out(16, '\0');

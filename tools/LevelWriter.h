@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tools
@@ -112,7 +113,8 @@ private:
     std::vector<LevelZone> m_zones;
     std::vector<std::vector<std::string>> m_records;
     std::string m_strings;
-    std::vector<std::pair<std::string, uint32_t>> m_stringIndex;
+    // Each text's reference, so that a file of many texts is written in time linear in them.
+    std::unordered_map<std::string, uint32_t> m_stringIndex;
     std::vector<std::string> m_errors;
     bool m_stringsFirst = false;
 };

@@ -185,6 +185,7 @@ void GsCollisionBroadPhase::updateVolume(GsCollisionVolume* volume)
         parkVolume(volume);
         return;
     }
+    ++m_update;
     bool moved = false;
     for (int axis = 0; axis < 3; ++axis)
         for (int kind = 0; kind < 2; ++kind)
@@ -305,27 +306,26 @@ void GsCollisionBroadPhase::sweepTowardsHead(const AxisList& list, AxisList::Pos
     }
 }
 
-void GsCollisionBroadPhase::queueAddition(GsCollisionVolume* a, GsCollisionVolume* b)
+void GsCollisionBroadPhase::queueAddition(GsCollisionVolume* moving, GsCollisionVolume* other)
 {
-    if (!a->accepts(*b))
+    // The sweeps queue only pairs whose masks accept each other.
+    if (other->m_additionQueuedIn == m_update)
         return;
-    const VolumePair pair = ordered(a, b);
-    if (std::find(m_pendingAdditions.begin(), m_pendingAdditions.end(), pair) ==
-        m_pendingAdditions.end())
-        m_pendingAdditions.push_back(pair);
+    other->m_additionQueuedIn = m_update;
+    m_pendingAdditions.push_back(ordered(moving, other));
 }
 
-void GsCollisionBroadPhase::queueRemoval(GsCollisionVolume* a, GsCollisionVolume* b)
+void GsCollisionBroadPhase::queueRemoval(GsCollisionVolume* moving, GsCollisionVolume* other)
 {
-    const VolumePair pair = ordered(a, b);
+    if (other->m_removalQueuedIn == m_update)
+        return;
     // Removing a pair that neither exists nor is about to be added changes nothing; leaving
     // it out keeps the queue short when a volume sweeps past many others.
-    if (!linked(a, b, a->m_pairLinks, b->m_pairLinks) && std::find(m_pendingAdditions.begin(), m_pendingAdditions.end(), pair) ==
-                             m_pendingAdditions.end())
+    if (!linked(moving, other, moving->m_pairLinks, other->m_pairLinks) &&
+        other->m_additionQueuedIn != m_update)
         return;
-    if (std::find(m_pendingRemovals.begin(), m_pendingRemovals.end(), pair) ==
-        m_pendingRemovals.end())
-        m_pendingRemovals.push_back(pair);
+    other->m_removalQueuedIn = m_update;
+    m_pendingRemovals.push_back(ordered(moving, other));
 }
 
 GsCollisionPair* GsCollisionBroadPhase::allocatePair()

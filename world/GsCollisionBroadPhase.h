@@ -35,14 +35,15 @@ struct GsCollisionPair
 // sorted (at equal coordinates a minimum before a maximum), and the set of overlapping,
 // mask-accepted volume pairs kept up to date as end points pass each other (sweep and
 // prune). A moved volume costs the end points it passes; pair changes are queued without
-// duplicates and applied once per update, additions before removals, so a volume that
-// jumps across another ends without a pair with it. Registering a volume and casting a
-// segment find the volumes their box overlaps in a tree of the volumes' boxes, so they cost
-// the volumes found and the logarithm of the whole, not the whole. A pair leaves its two
-// volumes' links through the places it keeps in them, so a volume that pairs with
-// thousands of others loses one of them at no cost. A volume whose box is not finite (a
-// NaN or an infinite coordinate) is registered but left out of the axis lists, the box
-// tree and the pairs, with one log line, until its box is finite again.
+// duplicates (whether a pair is queued is known at no cost) and applied once per update,
+// additions before removals, so a volume that jumps across another ends without a pair with
+// it. Registering a volume and casting a segment find the volumes their box overlaps in a
+// tree of the volumes' boxes, so they cost the volumes found and the logarithm of the
+// whole, not the whole. A pair leaves its two volumes' links through the places it keeps
+// in them, so a volume that pairs with thousands of others loses one of them at no cost. A
+// volume whose box is not finite (a NaN or an infinite coordinate) is registered but left
+// out of the axis lists, the box tree and the pairs, with one log line, until its box is
+// finite again.
 //
 // Main thread only; castSegment and collectTouching do not nest.
 class GsCollisionBroadPhase : public BcSingletonObject<GsCollisionBroadPhase>
@@ -106,8 +107,9 @@ private:
     void collectOverlapping(const BcBox& box, uint32_t categoryBits, uint32_t collisionMask,
                             const GsCollisionVolume* except, std::vector<GsCollisionVolume*>& out);
     void applyPending();
-    void queueAddition(GsCollisionVolume* a, GsCollisionVolume* b);
-    void queueRemoval(GsCollisionVolume* a, GsCollisionVolume* b);
+    // Queue the pair of the volume being moved and `other`, once an update each way.
+    void queueAddition(GsCollisionVolume* moving, GsCollisionVolume* other);
+    void queueRemoval(GsCollisionVolume* moving, GsCollisionVolume* other);
 
     void addPair(GsCollisionVolume* a, GsCollisionVolume* b);
     // addPair for two volumes known to have no pair yet.
@@ -131,6 +133,9 @@ private:
     std::vector<GsCollisionVolume*> m_candidates;
     std::vector<VolumePair> m_pendingAdditions;
     std::vector<VolumePair> m_pendingRemovals;
+    // Counts the updates that move end points; every pair queued in one of them has the
+    // moved volume on one side, so the other side's marks tell what is queued already.
+    uint64_t m_update = 0;
     // Pair records are reused, so that casts do not allocate once warm.
     std::vector<std::unique_ptr<GsCollisionPair>> m_pairStore;
     std::vector<GsCollisionPair*> m_freePairs;

@@ -62,7 +62,18 @@ private:
     uint32_t m_categoryBits;
     uint32_t m_collisionMask;
     BcMatrix4 m_transform;
+    // What a sweep reads of every volume it passes, side by side: the box, the marks of the
+    // pairs queued and the pair links.
     BcBox m_worldBox;
+    // The broad phase's update in which this volume's pair with the volume being moved was
+    // last queued for addition and for removal: each pair is queued once an update, found at
+    // no cost however long the queues.
+    uint64_t m_additionQueuedIn = 0;
+    uint64_t m_removalQueuedIn = 0;
+    // The pair links in the order made, with null where a pair has left (each pair keeps
+    // its place here); squeezed out once they are half of the entries, or when read.
+    mutable std::vector<GsCollisionPair*> m_pairLinks;
+    mutable uint32_t m_pairHoles = 0;
     // The keys under which the end points are sorted (x, y, z minimum, x, y, z maximum): the
     // coordinate as an integer of the same order, and the sequence number.
     uint32_t m_endOrders[6] = {};
@@ -72,9 +83,5 @@ private:
     int64_t m_registeredIndex = -1;
     int32_t m_treeLeaf = -1;
     bool m_parked = false;
-    // The pair links in the order made, with null where a pair has left (each pair keeps
-    // its place here); squeezed out once they are half of the entries, or when read.
     void compactPairLinks() const;
-    mutable std::vector<GsCollisionPair*> m_pairLinks;
-    mutable uint32_t m_pairHoles = 0;
 };

@@ -81,6 +81,23 @@ bool findFileAtDepth(const std::string& directory, const std::string& pattern, s
 
 } // namespace
 
+std::string currentDirectory()
+{
+    std::string buffer(256, '\0');
+    for (;;)
+    {
+        if (::getcwd(buffer.data(), buffer.size()))
+        {
+            buffer.resize(std::strlen(buffer.c_str()));
+            return buffer;
+        }
+        // ERANGE: a longer path than the buffer holds.
+        if (errno != ERANGE || buffer.size() >= (1u << 20))
+            return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
 bool directoryExists(const std::string& path)
 {
     struct stat info;

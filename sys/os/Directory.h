@@ -17,6 +17,9 @@ struct DirectoryEntry
 
 bool directoryExists(const std::string& path);
 
+// The process's working directory as an absolute path; empty when it cannot be read.
+std::string currentDirectory();
+
 // Creates the directory and any missing parents. True when it exists as a directory
 // afterwards (an existing one is fine).
 bool createDirectory(const std::string& path);

@@ -298,6 +298,52 @@ TEST_F(BcTokeniserTest, MissingFilesAndOverlongLines)
     EXPECT_NE(printed.find("longer than 4096 characters"), std::string::npos) << printed;
 }
 
+// A file read again, as "Game.ini" is by each of its readers, reports its overlong lines once:
+// every reading still gets all its lines. Another file, or a later line of the same file, is
+// reported on its own.
+TEST_F(BcTokeniserTest, AnOverlongLineIsReportedOnceHoweverOftenItsFileIsRead)
+{
+    const std::string longLine(BcTokeniser::maxLineLength + 100, 'a');
+    const auto reports = [](const std::string& printed, const std::string& what)
+    {
+        size_t count = 0;
+        for (size_t at = printed.find(what); at != std::string::npos;
+             at = printed.find(what, at + 1))
+            ++count;
+        return count;
+    };
+    m_dir.write("settings.ini", "Width 640\n" + longLine + "\nHeight 480\n");
+    m_dir.write("other.ini", longLine + "\n");
+    testing::internal::CaptureStdout();
+    for (int reading = 0; reading < 3; ++reading)
+    {
+        BcTokeniser reader("settings.ini");
+        EXPECT_EQ(readLines(reader).size(), 4u) << reading;
+    }
+    {
+        BcTokeniser reader("other.ini");
+        EXPECT_EQ(readLines(reader).size(), 2u);
+    }
+    std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(reports(printed, "\"settings.ini\" line 2 is longer than 4096 characters"), 1u)
+        << printed;
+    EXPECT_EQ(reports(printed, "\"other.ini\" line 1 is longer than 4096 characters"), 1u)
+        << printed;
+
+    // The same file grown by an overlong line further on.
+    m_dir.write("settings.ini", "Width 640\n" + longLine + "\nHeight 480\n" + longLine + "\n");
+    testing::internal::CaptureStdout();
+    for (int reading = 0; reading < 2; ++reading)
+    {
+        BcTokeniser reader("settings.ini");
+        readLines(reader);
+    }
+    printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(reports(printed, "line 2 is longer"), 0u) << printed;
+    EXPECT_EQ(reports(printed, "\"settings.ini\" line "), 1u) << printed;
+    EXPECT_EQ(reports(printed, "is longer than 4096 characters"), 1u) << printed;
+}
+
 TEST(BcTokeniserErrors, ContextTrailAndLastErrorText)
 {
     EXPECT_EQ(errorContextTrail(), BcString("none available"));

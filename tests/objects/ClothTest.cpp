@@ -981,3 +981,246 @@ TEST_F(ClothRecordTest, StrandsBeyondWhatOneClothMayCostAreLeftOut)
 }
 
 } // namespace
+
+namespace
+{
+
+// Box i of a list: 6 units across, its minimum x at i, so that the boxes kept show which.
+BcBox numberedBox(size_t i)
+{
+    const float x = static_cast<float>(i);
+    return BcBox({x, 0.0f, -3.0f}, {x + 6.0f, 6.0f, 3.0f});
+}
+
+// Obstruction boxes cost every point a test a step: they count in what a step may cost. Boxes
+// beyond it are left out, the last first, in one line per cloth, whether they come before the
+// cloth's strands (settling then sees them) or after; a cloth cut for its own cost keeps no
+// box it has no room for.
+TEST_F(ClothRecordTest, ObstructionBoxesCountInWhatOneStepMayCost)
+{
+    const struct
+    {
+        const char* what;
+        uint32_t strands, points, iterations;
+        size_t before, after;
+        const char* logged; // empty: no line
+    } cases[] = {
+        {"boxes after a cloth at the bound", 100, 95, 1, 0, 2000,
+         "Cloth cloth: obstruction boxes beyond 0 cost more a step than one cloth may; left out"},
+        {"boxes after a small cloth", 10, 10, 1, 0, 2000,
+         "Cloth cloth: obstruction boxes beyond 492 cost more a step than one cloth may; left "
+         "out"},
+        {"boxes before a cloth at the bound", 100, 95, 1, 2000, 0,
+         "Cloth cloth: 100 strands of 95 points at 1 iterations with 2000 obstruction boxes a "
+         "step cost more than one cloth may; cut to 100 strands of 95 points at 1 iterations "
+         "with 0 obstruction boxes"},
+        {"boxes before a cloth cut for its own cost", 2048, 32, 64, 10, 0,
+         "with 10 obstruction boxes a step cost more than one cloth may; cut to "},
+        {"boxes before and after a small cloth", 10, 10, 1, 300, 300,
+         "Cloth cloth: obstruction boxes beyond 492 cost more a step than one cloth may; left "
+         "out"},
+        {"a banner as the venues hang", 6, 7, 3, 0, 1, ""},
+        {"a banner with its box first", 6, 7, 3, 1, 0, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::remove("error.log");
+        ClothSpec spec;
+        spec.strands = c.strands;
+        spec.points = c.points;
+        spec.iterations = c.iterations;
+        Cloth* cloth = make(spec, false);
+        for (size_t i = 0; i < c.before; ++i)
+            cloth->addObstructionBox(numberedBox(i));
+        cloth->addStrands(c.strands, spec.spacing);
+        for (size_t i = c.before; i < c.before + c.after; ++i)
+            cloth->addObstructionBox(numberedBox(i));
+
+        const uint64_t points = cloth->strands().size() * uint64_t{cloth->pointsPerStrand()};
+        ASSERT_GT(points, 0u);
+        const uint64_t own =
+            Cloth::stepCost(cloth->strands().size(), cloth->pointsPerStrand(), cloth->iterations());
+        ASSERT_LE(own, Cloth::kMaxStepCost);
+        // A test of a point against a box costs at most one relaxation.
+        const uint64_t room = (Cloth::kMaxStepCost - own) / points;
+        const size_t asked = c.before + c.after;
+        const size_t kept = cloth->obstructionBoxes().size();
+        EXPECT_EQ(kept, std::min<uint64_t>(asked, room));
+        for (size_t i = 0; i < kept; ++i)
+            EXPECT_EQ(cloth->obstructionBoxes()[i].minimum().x, static_cast<float>(i)) << i;
+        if (*c.logged == '\0')
+        {
+            EXPECT_EQ(errorLog(), "");
+            continue;
+        }
+        EXPECT_EQ(lineCount(errorLog()), 1u) << errorLog();
+        EXPECT_NE(errorLog().find(c.logged), std::string::npos) << errorLog();
+    }
+}
+
+// A post at a position that is no number, or so far out that the distances it lays out
+// overflow, would turn every point into no number and the cloth would vanish without a word:
+// the cloth is refused in one line naming the post's position. A post within the largest
+// accepted size keeps the cloth finite, as does a post that pins no strand.
+TEST_F(ClothRecordTest, APinPositionThatCannotStayFiniteGivesAnEmptyLoggedCloth)
+{
+    const float nan = std::nanf("");
+    const float inf = std::numeric_limits<float>::infinity();
+    enum Pin
+    {
+        kLone,     // setPoint on the one strand's top point
+        kLoneFoot, // setPoint on the one strand's bottom point
+        kLine,     // pinStrandsAlongLine over four strands, every one listed
+        kLineNone, // the same with no strand listed
+    };
+    const struct
+    {
+        const char* what;
+        Pin pin;
+        BcVector3 first, second;
+        const char* logged; // empty: accepted
+    } cases[] = {
+        {"a lone strand's post at NaN", kLone, {nan, 100, 0}, {}, "pin position (nan, 100, 0)"},
+        {"a lone strand's post at 3e38", kLone, {0, 3e38f, 0}, {}, "pin position (0, 3e+38, 0)"},
+        {"a lone strand's foot at -3e38",
+         kLoneFoot,
+         {-3e38f, 0, 0},
+         {},
+         "pin position (-3e+38, 0, 0)"},
+        {"a lone strand's post at infinity", kLone, {0, 0, inf}, {}, "pin position (0, 0, inf)"},
+        {"posts at -3e38 and 3e38",
+         kLine,
+         {-3e38f, 100, 0},
+         {3e38f, 100, 0},
+         "pin position (-3e+38, 100, 0)"},
+        {"a first post at NaN", kLine, {0, nan, 0}, {30, 100, 0}, "pin position (0, nan, 0)"},
+        {"a second post at -3e38",
+         kLine,
+         {0, 100, 0},
+         {0, 100, -3e38f},
+         "pin position (0, 100, -3e+38)"},
+        {"posts at the largest size", kLine, {-1e9f, 100, 0}, {1e9f, -1e9f, 1e9f}, ""},
+        {"a lone strand's post at the largest size", kLone, {1e9f, -1e9f, 1e9f}, {}, ""},
+        {"posts at NaN that pin no strand", kLineNone, {nan, 0, 0}, {3e38f, 0, 0}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::remove("error.log");
+        ClothSpec spec;
+        spec.strands = c.pin == kLone || c.pin == kLoneFoot ? 1 : 4;
+        spec.points = 6;
+        spec.wind = "700";
+        Cloth* cloth = make(spec);
+        switch (c.pin)
+        {
+        case kLone:
+            cloth->setPoint(0, 0, c.first);
+            break;
+        case kLoneFoot:
+            cloth->setPoint(0, 5, c.first);
+            break;
+        case kLine:
+            cloth->pinStrandsAlongLine(0, c.first, c.second, "1 2 3 4");
+            break;
+        case kLineNone:
+            cloth->pinStrandsAlongLine(0, c.first, c.second, "");
+            break;
+        }
+        cloth->settle();
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            tick(100.0);
+            cloth->updateRenderItems();
+        }
+        EXPECT_FALSE(anyPointIsNoNumber(*cloth));
+        if (*c.logged == '\0')
+        {
+            EXPECT_EQ(cloth->strands().size(), spec.strands);
+            EXPECT_EQ(errorLog(), "");
+            EXPECT_EQ(cloth->placed, 1);
+            continue;
+        }
+        EXPECT_TRUE(cloth->strands().empty());
+        EXPECT_EQ(cloth->placed, 0);
+        EXPECT_EQ(lineCount(errorLog()), 1u) << errorLog();
+        EXPECT_NE(errorLog().find(c.logged), std::string::npos) << errorLog();
+        EXPECT_NE(errorLog().find("it stays empty"), std::string::npos) << errorLog();
+    }
+}
+
+// More points than a cloth may have give an empty cloth, whether its strands are added one by
+// one or at once as a record adds them, even where the step cost would have cut the strands
+// first; a record's cloth says so in one line.
+TEST_F(ClothRecordTest, MorePointsThanACapGiveAnEmptyClothHoweverTheStrandsAreAdded)
+{
+    const struct
+    {
+        uint32_t strands, points;
+        bool empty;
+    } cases[] = {
+        {65537, 1, true}, {65536, 1, false}, {2, 32769, true},
+        {257, 256, true}, {17, 4096, true},  {16, 4096, false},
+    };
+    for (const auto& c : cases)
+        for (bool atOnce : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << c.strands << " x " << c.points
+                                            << (atOnce ? " at once" : " one by one"));
+            std::remove("error.log");
+            ClothSpec spec;
+            spec.strands = c.strands;
+            spec.points = c.points;
+            spec.iterations = 0;
+            Cloth* cloth = make(spec, !atOnce);
+            if (atOnce)
+                cloth->addStrands(c.strands, spec.spacing);
+            EXPECT_EQ(cloth->strands().empty(), c.empty);
+            if (!c.empty)
+                continue;
+            EXPECT_NE(errorLog().find("Cloth cloth: more than 65536 points; it stays empty"),
+                      std::string::npos)
+                << errorLog();
+            if (atOnce)
+            {
+                EXPECT_EQ(lineCount(errorLog()), 1u) << errorLog();
+            }
+        }
+}
+
+// A record asking for more iterations than a step may take and more than one cloth may cost
+// gets one line naming both cuts, with the iterations it asked for; asking only for too many
+// iterations gives the one line of that cut.
+TEST_F(ClothRecordTest, AnIterationCutAndACostCutShareOneLine)
+{
+    const struct
+    {
+        uint32_t strands, points, iterations;
+        const char* logged;
+    } cases[] = {
+        {2048, 32, 1000,
+         "Cloth cloth: 2048 strands of 32 points at 1000 iterations a step cost more than one "
+         "cloth may; cut to "},
+        {256, 256, 65, "Cloth cloth: 256 strands of 256 points at 65 iterations a step cost"},
+        {4, 6, 1000, "Cloth cloth: 1000 constraint iterations a step cut to 64"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.iterations);
+        std::remove("error.log");
+        ClothSpec spec;
+        spec.strands = c.strands;
+        spec.points = c.points;
+        spec.iterations = c.iterations;
+        Cloth* cloth = make(spec, false);
+        cloth->addStrands(c.strands, spec.spacing);
+        EXPECT_LE(cloth->iterations(), Cloth::kMaxIterations);
+        EXPECT_FALSE(cloth->strands().empty());
+        EXPECT_EQ(lineCount(errorLog()), 1u) << errorLog();
+        EXPECT_NE(errorLog().find(c.logged), std::string::npos) << errorLog();
+        EXPECT_EQ(errorLog().find("at 64 iterations a step cost"), std::string::npos) << errorLog();
+    }
+}
+
+} // namespace

@@ -31,6 +31,7 @@
 #include "scene/GsBoxCollisionShape.h"
 #include "tests/objects/ModelObjectTestSupport.h"
 #include "tools/AnimWriter.h"
+#include "tools/CraftedLevels.h"
 #include "tools/DispatchScriptWriter.h"
 #include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
@@ -44,6 +45,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1104,6 +1106,91 @@ TEST_F(ObjectDescriptionTest, MalformedRecordsAreSkippedWithALogLine)
     }
 }
 
+// The crafted venues of the cloth's caps load as their cloths' rules say, with one line for
+// each cloth cut or refused: 2,000 obstruction boxes over a cloth at what one step may cost
+// are all left out, cloths pinned to posts at NaN or at -3e38 and 3e38 stay empty, and the
+// cloth between sound posts hangs as ever.
+TEST_F(ObjectDescriptionTest, CraftedClothVenuesLoadWithinTheCapsInALineACloth)
+{
+    const auto floorMesh = [](float x0, float x1)
+    {
+        std::vector<tools::CollisionTriangle> triangles(2);
+        triangles[0].corners[0] = {x0, 0.0f, -50.0f};
+        triangles[0].corners[1] = {x0, 0.0f, 50.0f};
+        triangles[0].corners[2] = {x1, 0.0f, 50.0f};
+        triangles[1].corners[0] = {x0, 0.0f, -50.0f};
+        triangles[1].corners[1] = {x1, 0.0f, 50.0f};
+        triangles[1].corners[2] = {x1, 0.0f, -50.0f};
+        return tools::writeCollisionMesh(*tools::buildCollisionMesh(triangles));
+    };
+    // "Hall" with render brush 1 and collision brush 2, "Bar" with collision brush 1.
+    tools::GeometryWriter geometry;
+    geometry.beginZone()
+        .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
+        .collisionBrush(2, floorMesh(0.0f, 100.0f));
+    geometry.beginZone().collisionBrush(1, floorMesh(100.0f, 200.0f));
+    struct ClothLine
+    {
+        const char* name;
+        const char* logged; // null: no line, the cloth hangs whole
+    };
+    const struct
+    {
+        const char* what;
+        std::string (*bytes)();
+        std::vector<ClothLine> cloths;
+    } cases[] = {
+        {"obstruction boxes",
+         tools::craftedClothObstructionsLevel,
+         {{"flag", "100 strands of 95 points at 1 iterations with 1000 obstruction boxes a step "
+                   "cost more than one cloth may; cut to 100 strands of 95 points at 1 "
+                   "iterations with 0 obstruction boxes"}}},
+        {"far posts",
+         tools::craftedFarPostsLevel,
+         {{"loneOnNaN", "pin position (nan, 1, 0) is not a finite position; it stays empty"},
+          {"acrossTheWorld",
+           "pin position (-3e+38, 1, 0) has a coordinate larger than 1e+09; it stays empty"},
+          {"footInTheDeep",
+           "pin position (0, -3e+38, 0) has a coordinate larger than 1e+09; it stays empty"},
+          {"sound", nullptr}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        write("Level/Crafted/Crafted.level", c.bytes());
+        write("level/Crafted/Crafted.geometry", geometry.bytes());
+        ::testing::internal::CaptureStdout();
+        GsLevel crafted;
+        crafted.setName("Crafted");
+        crafted.load();
+        const std::string log = ::testing::internal::GetCapturedStdout();
+        for (const ClothLine& expected : c.cloths)
+        {
+            SCOPED_TRACE(expected.name);
+            Cloth* cloth = find<Cloth>(expected.name);
+            ASSERT_NE(cloth, nullptr);
+            const std::string prefix = std::string("Cloth ") + expected.name + ": ";
+            size_t lines = 0;
+            for (size_t at = log.find(prefix); at != std::string::npos;
+                 at = log.find(prefix, at + 1))
+                ++lines;
+            EXPECT_EQ(lines, expected.logged ? 1u : 0u) << log;
+            if (expected.logged)
+            {
+                EXPECT_NE(log.find(prefix + expected.logged), std::string::npos) << log;
+            }
+            for (const auto& strand : cloth->strands())
+                for (const BcVector3& p : strand->positions)
+                    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+            const bool refused = expected.logged && std::strstr(expected.logged, "stays empty");
+            EXPECT_EQ(cloth->strands().empty(), refused);
+            EXPECT_TRUE(cloth->obstructionBoxes().empty());
+        }
+        crafted.unload();
+        resetWorld();
+    }
+}
+
 TEST(LevelRecordWriter, NamedFieldsCheckTheirNameKindAndPlace)
 {
     struct Case
@@ -1158,6 +1245,53 @@ TEST(LevelRecordWriter, NamedFieldsCheckTheirNameKindAndPlace)
     std::memcpy(&facing, bytes.data() + 60, 4);
     EXPECT_EQ(id, 7u);
     EXPECT_EQ(facing, 0.5f);
+}
+
+// Each text stands once in the string table however many records and zones name it, and
+// every reference leads to its text, among thousands of texts.
+TEST(LevelRecordWriter, EqualTextsShareOneEntryAmongThousands)
+{
+    for (bool stringsFirst : {false, true})
+    {
+        SCOPED_TRACE(stringsFirst);
+        tools::LevelWriter writer;
+        writer.setStringsFirst(stringsFirst);
+        constexpr int kTexts = 5000;
+        std::vector<uint32_t> references;
+        std::size_t tableSize = 1;
+        for (int i = 0; i < kTexts; ++i)
+        {
+            const std::string text = "name" + std::to_string(i);
+            references.push_back(writer.text(text));
+            tableSize += text.size() + 1;
+        }
+        EXPECT_EQ(writer.text(""), 0u);
+        for (int i = 0; i < kTexts; i += 7)
+        {
+            tools::LevelZone zone;
+            zone.name = "name" + std::to_string(i);
+            writer.addZone(zone);
+            writer.addRecord(0, writer.object("WorldPos", "name" + std::to_string(i + 1)));
+            EXPECT_EQ(writer.text(zone.name), references[std::size_t(i)]);
+        }
+        // "Zone", the fog distances' "0" and "WorldPos" are the only texts the zones and
+        // records add.
+        for (const char* added : {"Zone", "0", "WorldPos"})
+            tableSize += std::strlen(added) + 1;
+        EXPECT_EQ(std::set<uint32_t>(references.begin(), references.end()).size(),
+                  std::size_t(kTexts));
+        const std::string bytes = writer.bytes();
+        uint32_t table = 0;
+        std::memcpy(&table, bytes.data(), 4);
+        ASSERT_LE(std::size_t(table) + tableSize, bytes.size());
+        if (!stringsFirst)
+        {
+            EXPECT_EQ(bytes.size() - table, tableSize);
+        }
+        for (int i = 0; i < kTexts; ++i)
+            ASSERT_STREQ(bytes.c_str() + table + references[std::size_t(i)],
+                         ("name" + std::to_string(i)).c_str());
+    }
 }
 
 // The writer's record layouts are the ones the level registers: the same types in the same

@@ -57,6 +57,24 @@ TEST_F(ProgramTest, RunsHeadlessUntilTheScriptClosesTheWindow)
     EXPECT_EQ(outputs[0], outputs[1]);
 }
 
+// "Game.ini" is read by the core, the display system and the game settings: a line too long
+// to read whole is still logged once, and the lines around it still apply.
+TEST_F(ProgramTest, AnOverlongGameIniLineIsLoggedOnce)
+{
+    folder.write("Game.ini", "Width 320\n" + std::string(5000, 'x') + "\nHeight 240\n");
+    Program program(folder.path(), lockFolder.path(),
+                    {"ZEZOV_WINDOW_SCRIPT=6 close", "ZEZOV_VIRTUAL_CLOCK=1"});
+    ASSERT_TRUE(program.started());
+    EXPECT_EQ(program.wait(), 0) << program.output();
+    std::ifstream errorLog(folder.path() + "/error.log");
+    const std::string logged((std::istreambuf_iterator<char>(errorLog)),
+                             std::istreambuf_iterator<char>());
+    EXPECT_EQ(linesWith(logged, "is longer than 4096 characters").size(), 1u) << logged;
+    EXPECT_EQ(linesWith(program.output(), "is longer than 4096 characters").size(), 1u)
+        << program.output();
+    EXPECT_TRUE(inOrder(program.output(), {"RcRenderer: 320 x 240"})) << program.output();
+}
+
 TEST_F(ProgramTest, ASecondCopyIsRefusedAndTheFirstQuitsOnSigtermWhileInactive)
 {
     // The first copy loses the activation at frame 3 and then sleeps in its message pump.

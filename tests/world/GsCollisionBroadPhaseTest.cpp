@@ -431,6 +431,57 @@ TEST_F(GsCollisionBroadPhaseTest, PairsLeavingKeepTheLinksInTheOrderMade)
     EXPECT_EQ(heldPairs(), expectedPairs());
 }
 
+// A large volume moved in one update onto hundreds of others, across them, onto them again
+// and away: each move queues a pair change per volume it passes (some passed by both its end
+// points), and ends with exactly the overlapping, mask-accepted pairs, made in the order the
+// end points were passed.
+TEST_F(GsCollisionBroadPhaseTest, ALargeVolumeMovedOverManyInOneUpdatePairsWithEachOnce)
+{
+    // A 20 x 20 grid of small boxes on the floor; every fifth one rejects the large volume's
+    // masks, every seventh stands too high for it to reach.
+    std::size_t reachable = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        const bool rejects = i % 5 == 0;
+        const float y = i % 7 == 0 ? 30.0f : 0.0f;
+        reachable += !rejects && y == 0.0f ? 1 : 0;
+        addBox({1, 1, 1}, {float(i % 20) * 3.0f - 30.0f, y, float(i / 20) * 3.0f - 30.0f},
+               rejects ? 2 : 1, rejects ? 2 : 1);
+    }
+    GsCollisionVolume* large = addBox({80, 10, 80}, {0, 200, 0});
+    const std::set<VolumePair> among = heldPairs();
+    const struct
+    {
+        const char* what;
+        BcVector3 position;
+    } moves[] = {
+        {"down onto them", {0, 0, 0}},
+        {"far across them along x", {500, 0, 0}},
+        {"back onto them from the side", {0, 0, 0}},
+        {"up and away", {0, 200, 0}},
+        {"down across them and below", {0, -200, 0}},
+        {"up onto them", {0, 1, 0}},
+    };
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE(move.what);
+        large->setPlacement(at(move.position));
+        ASSERT_EQ(heldPairs(), expectedPairs());
+        std::size_t pairs = 0;
+        for (const GsCollisionPair* pair : large->pairLinks())
+        {
+            const GsCollisionVolume* other = pair->other(large);
+            EXPECT_TRUE(large->accepts(*other));
+            EXPECT_TRUE(large->worldBox().overlaps(other->worldBox()));
+            ++pairs;
+        }
+        const bool onto =
+            move.position.y < 10.0f && move.position.y > -10.0f && move.position.x == 0.0f;
+        EXPECT_EQ(pairs, onto ? reachable : 0u);
+        EXPECT_EQ(heldPairs().size(), among.size() + pairs);
+    }
+}
+
 TEST_F(GsCollisionBroadPhaseTest, VolumesWhoseBoxIsNotFiniteCollideWithNothing)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();

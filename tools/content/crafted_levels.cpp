@@ -1,6 +1,6 @@
 // zezov_crafted_levels <folder>: writes the crafted venue files of tools/CraftedLevels.h into
 // the folder, for the level fuzz target to run one by one ("wide-cloth.level",
-// "many-zones.level", "long-pin-list.level").
+// "many-zones.level", "long-pin-list.level", "cloth-obstructions.level", "far-posts.level").
 #include "tools/CraftedLevels.h"
 
 #include <cstdio>
@@ -19,7 +19,9 @@ int main(int argc, char** argv)
         std::string (*bytes)();
     } files[] = {{"wide-cloth.level", tools::craftedWideClothLevel},
                  {"many-zones.level", tools::craftedManyZonesLevel},
-                 {"long-pin-list.level", tools::craftedLongPinListLevel}};
+                 {"long-pin-list.level", tools::craftedLongPinListLevel},
+                 {"cloth-obstructions.level", tools::craftedClothObstructionsLevel},
+                 {"far-posts.level", tools::craftedFarPostsLevel}};
     int failed = 0;
     for (const auto& file : files)
     {

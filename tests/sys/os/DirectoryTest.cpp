@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <unistd.h>
 
 namespace
@@ -32,6 +33,24 @@ TEST(Directory, CreateMakesMissingParentsAndAcceptsExistingFolders)
     EXPECT_FALSE(sys::createDirectory(file));
     EXPECT_FALSE(sys::createDirectory(file + "/below"));
     EXPECT_FALSE(sys::createDirectory(""));
+}
+
+// The working directory, deeper than the first guess at its length, as the full path that
+// names the same folder.
+TEST(Directory, CurrentDirectoryIsTheWorkingFolderInFull)
+{
+    TempDirectory dir;
+    std::string deep = dir.path();
+    for (int i = 0; i < 12; ++i)
+        deep += "/a-folder-name-of-some-length-" + std::to_string(i);
+    ASSERT_TRUE(sys::createDirectory(deep));
+    ScopedWorkingDirectory inside(deep);
+    const std::string current = sys::currentDirectory();
+    ASSERT_GT(current.size(), 256u);
+    EXPECT_EQ(current.front(), '/');
+    std::ofstream(current + "/marker.txt") << "here";
+    std::ifstream marker("marker.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(marker), {}), "here");
 }
 
 TEST(Directory, RemoveTakesOnlyEmptyFolders)

@@ -245,6 +245,15 @@ TEST_F(ContentVenuesReadBack, EveryVenueHoldsItsDressingAndStartsItsShow)
         for (const auto& e : expected)
             EXPECT_TRUE(object(e.object) && object(e.object)->isKindOf(e.type)) << e.object;
         EXPECT_EQ(static_cast<Path*>(object("jib_route"))->pointCount(), 4);
+        // The banners hang whole, each against its rig bar, well within what a cloth may cost.
+        for (const char* banner : {"banner_left", "banner_right"})
+        {
+            const auto* cloth = static_cast<const Cloth*>(object(banner));
+            ASSERT_EQ(cloth->strands().size(), 6u) << banner;
+            EXPECT_EQ(cloth->pointsPerStrand(), 7u) << banner;
+            EXPECT_EQ(cloth->iterations(), 3u) << banner;
+            EXPECT_EQ(cloth->obstructionBoxes().size(), 1u) << banner;
+        }
         for (int frame = 0; frame < 40; ++frame)
             drawFrame();
         auto* stand = static_cast<PickupContainer*>(object("trophy_stand"));
