@@ -165,10 +165,11 @@ std::string portraitShader(const RosterEntry& entry)
     return std::string("Shaders/Players/Portraits/") + entry.key + ".shader";
 }
 
-// The name on a portrait: the roster name.
+// The name on a portrait: the professional's roster name. The human's portrait carries none:
+// the screens print the player's own name beside it, in the player's language.
 const char* portraitCaption(int entry)
 {
-    return kRoster[entry].key;
+    return entry == kHumanEntry ? "" : kRoster[entry].key;
 }
 
 std::string logoShader(int language, int game)
