@@ -95,8 +95,8 @@ constexpr int kHudSortOrder = 40;
 void writeHud(ContentOutput& out)
 {
     write(out, ContentImage(8, 8, 0xFF000000u), "Shaders/General/black.shader", false);
-    // The HUD's turn square sits on the edge of the score panel (sort 20): it sorts above the
-    // panels, with the HUD's texts.
+    // The HUD's turn square stands between the checkout and score panels (sort 20), under the
+    // turn arrow: it sorts above them, with the HUD's texts.
     write(out, ContentImage(8, 8, 0xFFFFFFFFu), "Shaders/HUD/White.shader", true, kHudSortOrder);
     write(out, crosshair(0xFFFFFFFFu), "Shaders/Crosshair/Crosshair.shader", true);
     write(out, crosshair(0xFFFFE040u), "Shaders/Crosshair/PartyCrosshair.shader", true);
