@@ -59,17 +59,15 @@ constexpr int32_t kCheckouts[ZezovHud::kHighestCheckout + 1][3] = {
 constexpr float kDepth = 0.1f;
 constexpr float kHeadingY = 387.0f;
 constexpr float kRowY[2] = {411.0f, 435.0f};
-// The names (and the round's name over them) start 8 pixels right of the turn square (x 324 to
-// 332), which stands left of the score panel with the arrow over it: a name beside the square
-// would read as one with it.
-constexpr float kNameX = 340.0f;
+// The names (and the round's name over them) start just right of the turn square (x 324 to
+// 332), which marks the row of the player whose turn it is.
+constexpr float kNameX = 335.0f;
 constexpr float kSetsX = 480.0f;
 constexpr float kLegsX = 529.0f;
 constexpr float kScoreX = 578.0f;
-// The checkout suggestions are centred a little left of the middle of their panel, so that the
-// longest ("T20 T20 BULL") keeps inside its frame while the panel ends well short of the turn
-// square beside it.
-constexpr float kCheckoutX = 244.0f;
+// The checkout suggestions are centred in their column: the longest ("T20 T20 BULL") spans
+// x 193 to 317, clear of the turn square.
+constexpr float kCheckoutX = 255.0f;
 constexpr float kSetsHeadingX = 469.0f;
 constexpr float kLegsHeadingX = 522.0f;
 constexpr float kCheckoutHeadingX = 210.0f;
@@ -475,8 +473,8 @@ void ZezovHud::printFitted(float x, float y, float end, const char* text)
 }
 
 // Each text of a row ends 8 pixels short of the next one's place (the last by the panel's
-// frame): a long round name (the Italian, German and Spanish names of the early rounds) or
-// heading is printed smaller, or shortened, rather than run into the column beside it.
+// frame): a text too long for its column (a name the player typed) is printed smaller, or
+// shortened, rather than run into the column beside it.
 void ZezovHud::printScorePanel()
 {
     const bool checkout = m_checkoutAvailable && checkoutPanelShowing();

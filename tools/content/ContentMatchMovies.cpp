@@ -38,13 +38,15 @@ tools::FlashFrameText panelFrame(uint32_t time, const Rect& r, float drop, float
     return frame;
 }
 
-// The panels sort at the "blend" order (20), under the HUD's texts (40).
+// The panels sort at the "blend" order (20), under the HUD's texts (40). Their pictures are
+// clamped at the edges, so that a side without a rim does not take the opposite side's rim
+// in filtering.
 std::vector<tools::ShaderText> textureShader(const std::string& shader, const std::string& texture,
                                              int sortOrder = 20)
 {
     return {{shader,
              {"sort " + std::to_string(sortOrder), "cull none"},
-             {{{"map " + texture, "blendfunc blend"}}}}};
+             {{{"map " + texture, "blendfunc blend", "clamp"}}}}};
 }
 
 // A panel that rises into place over 200 ms (label `openLabel` once it is there), holds
@@ -67,8 +69,8 @@ tools::FlashMovieText panel(const std::string& shader, const std::string& textur
 
 // The turn arrow over the HUD's turn square (8 pixels round x 328, y 420 for the first
 // player's row and 444 for the second's), pointing down at it: it stands in the gap above the
-// row, between the checkout panel (ending at x 312, its texts centred at x 244) and the score
-// panel (from x 335, its names from x 340), so that neither runs into it. The HUD plays
+// row, between the checkout panel (ending at x 322, its texts centred at x 255) and the score
+// panel (from x 333, its names from x 335), so that neither's texts run into it. The HUD plays
 // "arrow_1_to_arrow_2" when the first player's turn comes and "arrow_2_to_arrow_1" when the
 // second's does: each section moves the arrow onto the row of the player whose turn it is, and
 // the label after it holds it there ("end" closes the last section). It sorts above the panels,
@@ -109,7 +111,16 @@ tools::FlashMovieText resultBackdrop()
 // panels and the result screen's backdrop) and leaves the texts near it their room.
 constexpr int kPanelTexels = 128;
 
-std::string panelTexture(uint32_t top, uint32_t bottom, uint32_t rim)
+// The side of a panel left without a rim.
+enum class OpenSide
+{
+    none,
+    left,
+    right,
+};
+
+std::string panelTexture(uint32_t top, uint32_t bottom, uint32_t rim,
+                         OpenSide open = OpenSide::none)
 {
     ContentImage image(kPanelTexels, kPanelTexels);
     image.fillGradient(top, bottom);
@@ -117,8 +128,10 @@ std::string panelTexture(uint32_t top, uint32_t bottom, uint32_t rim)
     {
         image.set(i, 0, rim);
         image.set(i, kPanelTexels - 1, rim);
-        image.set(0, i, rim);
-        image.set(kPanelTexels - 1, i, rim);
+        if (open != OpenSide::left)
+            image.set(0, i, rim);
+        if (open != OpenSide::right)
+            image.set(kPanelTexels - 1, i, rim);
     }
     return image.tga();
 }
@@ -144,19 +157,20 @@ std::vector<ContentMatchMovies::Movie> ContentMatchMovies::movies()
 {
     // The score panel spans the heading row (y 387) and the two players' rows (411, 435), from
     // just right of the turn square (x 324 to 332, which stands between the panels with the
-    // arrow over it) past the names (from x 340) to the remaining scores printed from x 578 to
-    // their last digit.
-    const Rect score{335.0f, 381.0f, 622.0f, 462.0f};
+    // arrow over it) past the names (from x 335) to the remaining scores printed from x 578 to
+    // their last digit. Its side towards the square has no rim: the names start 2 pixels in.
+    const Rect score{333.0f, 381.0f, 622.0f, 462.0f};
     return {
         {"setlegs_red_2",
          panel("hud_score_2", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
         {"setlegs_red_3",
          panel("hud_score_3", "Textures/HUD/panel_red.tga", score, "set_legs", "set_legs_loop")},
-        // The checkout panel ends 12 pixels short of the turn square (x 324 to 332) and holds
-        // the suggestions centred at x 244, the longest ("T20 T20 BULL") 2 pixels clear of
-        // its frame.
+        // The checkout panel ends 2 pixels short of the turn square (x 324 to 332) and holds the
+        // suggestions centred at x 255, the longest ("T20 T20 BULL", x 193 to 317) 5 pixels
+        // clear of its edge, which has no rim on that side, as the score panel has none on its
+        // side of the square.
         {"checkout", panel("hud_checkout", "Textures/HUD/panel_dark.tga",
-                           {175.0f, 381.0f, 312.0f, 462.0f}, "checkout", "checkout_loop")},
+                           {175.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
         {"stats_slide_3", panel("hud_statistics", "Textures/HUD/panel_dark.tga",
                                 {100.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
         {"arrow", arrow()},
@@ -166,8 +180,12 @@ std::vector<ContentMatchMovies::Movie> ContentMatchMovies::movies()
 
 void ContentMatchMovies::write(ContentOutput& out)
 {
-    out.write("Textures/HUD/panel_red.tga", panelTexture(0xE0601018u, 0xE0300810u, 0xFFE0C060u));
-    out.write("Textures/HUD/panel_dark.tga", panelTexture(0xE0202838u, 0xE0101420u, 0xFFC0C0D0u));
+    // The score panel (red) and the checkout and statistics panels (dark) leave the sides that
+    // face the turn square between them open.
+    out.write("Textures/HUD/panel_red.tga",
+              panelTexture(0xE0601018u, 0xE0300810u, 0xFFE0C060u, OpenSide::left));
+    out.write("Textures/HUD/panel_dark.tga",
+              panelTexture(0xE0202838u, 0xE0101420u, 0xFFC0C0D0u, OpenSide::right));
     out.write("Textures/HUD/stats_backdrop.tga",
               panelTexture(0xD0102040u, 0xD0081020u, 0xFFE0C060u));
     out.write("Textures/HUD/arrow.tga", arrowTexture());

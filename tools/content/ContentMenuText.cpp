@@ -31,47 +31,45 @@ void tournamentTexts(Items& items)
     items[5] = {"301 Shootout", "Duel 301",  "Sfida 301",
                 "301-Shootout", "Duelo 301", "301-shoot-out"};
     items[6] = {"Legs Cup",   "Coupe des manches", "Coppa dei leg",
-                "Legs-Pokal", "Copa de piernas",   "Legs-beker"};
+                "Legs-Pokal", "Copa de legs",      "Legs-beker"};
     items[7] = {"Six rounds of 501 played in sets; the matches grow longer as you go.",
                 "Six tours de 501 en sets ; les matchs s'allongent à chaque tour.",
                 "Sei turni di 501 a set; le partite si allungano turno dopo turno.",
-                "Sechs Runden 501 in Sätzen; die Spiele werden immer länger.",
+                "Sechs Runden 501 in Sets; die Spiele werden immer länger.",
                 "Seis rondas de 501 por sets; los partidos se alargan ronda a ronda.",
                 "Zes rondes 501 in sets; de wedstrijden worden steeds langer."};
     items[8] = {"Five rounds of 501 in sets, and every leg must start on a double.",
                 "Cinq tours de 501 en sets, chaque manche commence sur un double.",
                 "Cinque turni di 501 a set, ogni leg inizia con un doppio.",
-                "Fünf Runden 501 in Sätzen, jedes Leg beginnt mit einem Doppel.",
-                "Cinco rondas de 501 por sets; cada pierna empieza con un doble.",
+                "Fünf Runden 501 in Sets, jedes Leg beginnt mit einem Doppel.",
+                "Cinco rondas de 501 por sets; cada leg empieza con un doble.",
                 "Vijf rondes 501 in sets, elke leg begint op een dubbel."};
     items[9] = {"Five rounds of 501: first to 11 legs, then long matches in sets.",
                 "Cinq tours de 501 : premier à 11 manches, puis de longs matchs en sets.",
                 "Cinque turni di 501: vince chi arriva a 11 leg, poi lunghe partite a set.",
-                "Fünf Runden 501: zuerst bis 11 Legs, dann lange Spiele in Sätzen.",
-                "Cinco rondas de 501: al mejor de 11 piernas y luego largos partidos por sets.",
+                "Fünf Runden 501: zuerst bis 11 Legs, dann lange Spiele in Sets.",
+                "Cinco rondas de 501: al mejor de 11 legs y luego largos partidos por sets.",
                 "Vijf rondes 501: eerst naar 11 legs, daarna lange wedstrijden in sets."};
     items[10] = {
         "Eight fast rounds of 301, played in legs.", "Huit tours rapides de 301, en manches.",
         "Otto turni veloci di 301, a leg.",          "Acht schnelle Runden 301, in Legs gespielt.",
-        "Ocho rondas rápidas de 301, por piernas.",  "Acht snelle rondes 301, in legs."};
+        "Ocho rondas rápidas de 301, por legs.",     "Acht snelle rondes 301, in legs."};
     items[11] = {"Five rounds of 501 in legs, from 3 legs up to 15.",
                  "Cinq tours de 501 en manches, de 3 à 15 manches.",
                  "Cinque turni di 501 a leg, da 3 fino a 15 leg.",
                  "Fünf Runden 501 in Legs, von 3 bis zu 15 Legs.",
-                 "Cinco rondas de 501 por piernas, de 3 a 15 piernas.",
+                 "Cinco rondas de 501 por legs, de 3 a 15 legs.",
                  "Vijf rondes 501 in legs, van 3 tot 15 legs."};
-    items[149] = {"First Round", "Premier tour",  "Primo turno",
-                  "Erste Runde", "Primera ronda", "Eerste ronde"};
-    items[150] = {"Second Round", "Deuxième tour", "Secondo turno",
-                  "Zweite Runde", "Segunda ronda", "Tweede ronde"};
-    // The match's score panel prints the round's name in a column about 126 pixels wide
-    // (beside the sets heading): the early rounds take their short names.
+    // The match's score panel prints the round's name in the menu font in a column 126 pixels
+    // wide (beside the sets heading): the rounds take their short names, the ordinals in
+    // figures where the words would not fit.
+    items[149] = {"1st Round", "1er tour", "1º turno", "Erste Runde", "1.ª ronda", "1e ronde"};
+    items[150] = {"2nd Round", "2e tour", "2º turno", "Zweite Runde", "2.ª ronda", "2e ronde"};
     items[151] = {"Last 64",    "64e de finale", "Ultimi 64", "Letzte 64",
                   "Últimos 64", "Laatste 64"};
     items[152] = {"Last 32",       "32e de finale", "Sedicesimi", "Letzte 32",
                   "Dieciseisavos", "Laatste 32"};
-    items[153] = {"Last 16",      "8e de finale",     "Ottavi di finale",
-                  "Achtelfinale", "Octavos de final", "Achtste finale"};
+    items[153] = {"Last 16", "8e de finale", "Ottavi", "Achtelfinale", "Octavos", "Achtste finale"};
     items[154] = {"Round One", "Tour un", "Turno uno", "Runde eins", "Ronda uno", "Ronde een"};
     items[155] = {"Round Two", "Tour deux", "Turno due", "Runde zwei", "Ronda dos", "Ronde twee"};
     items[156] = {"Round Three", "Tour trois", "Turno tre",
@@ -80,8 +78,8 @@ void tournamentTexts(Items& items)
                   "Runde vier", "Ronda cuatro", "Ronde vier"};
     items[158] = {"Round Five", "Tour cinq",   "Turno cinque",
                   "Runde fünf", "Ronda cinco", "Ronde vijf"};
-    items[159] = {"Quarter-Final", "Quart de finale",  "Quarti di finale",
-                  "Viertelfinale", "Cuartos de final", "Kwartfinale"};
+    items[159] = {"Quarter-Final", "1/4 de finale", "Quarti",
+                  "Viertelfinale", "Cuartos",       "Kwartfinale"};
     items[160] = {"Semi-Final", "Demi-finale", "Semifinale",
                   "Halbfinale", "Semifinal",   "Halve finale"};
     items[161] = {"Final", "Finale", "Finale", "Finale", "Final", "Finale"};
@@ -300,21 +298,18 @@ void quickGameTexts(Items& items)
                   "Omhoog en omlaag: de speler; links en rechts: de meter."};
     items[103] = {"The score each leg starts from.",       "Le score de départ de chaque manche.",
                   "Il punteggio di partenza di ogni leg.", "Die Startpunktzahl jedes Legs.",
-                  "La puntuación inicial de cada pierna.", "De beginscore van elke leg."};
+                  "La puntuación inicial de cada leg.",    "De beginscore van elke leg."};
     items[104] = {
         "Whether each leg must start on a double.", "Faut-il un double pour commencer ?",
         "Se ogni leg deve iniziare con un doppio.", "Ob jedes Leg mit einem Doppel beginnt.",
-        "Si cada pierna empieza con un doble.",     "Of elke leg op een dubbel moet beginnen."};
+        "Si cada leg empieza con un doble.",        "Of elke leg op een dubbel moet beginnen."};
     items[106] = {
         "Sets needed to win the match.",          "Sets nécessaires pour gagner le match.",
-        "Set necessari per vincere la partita.",  "Sätze zum Sieg im Spiel.",
+        "Set necessari per vincere la partita.",  "Sets zum Sieg im Spiel.",
         "Sets necesarios para ganar el partido.", "Sets nodig om de wedstrijd te winnen."};
-    items[107] = {"Legs needed to win a set.",
-                  "Manches nécessaires pour gagner un set.",
-                  "Leg necessari per vincere un set.",
-                  "Legs zum Gewinn eines Satzes.",
-                  "Piernas necesarias para ganar un set.",
-                  "Legs nodig om een set te winnen."};
+    items[107] = {"Legs needed to win a set.",          "Manches nécessaires pour gagner un set.",
+                  "Leg necessari per vincere un set.",  "Legs zum Gewinn eines Sets.",
+                  "Legs necesarios para ganar un set.", "Legs nodig om een set te winnen."};
     items[141] = {"On", "Oui", "Sì", "An", "Sí", "Aan"};
     items[142] = {"Off", "Non", "No", "Aus", "No", "Uit"};
     items[146] = same("701");

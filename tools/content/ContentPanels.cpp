@@ -183,16 +183,20 @@ std::vector<ContentMovie> indicators()
 // The question and save boxes: "box" (the box opens), "option_yes" (left choice lit),
 // "option_no" (right choice lit), then two closings, "box_close" and "close", each ending in
 // End. A box opens over a menu that goes on drawing: it sorts above the menus' panels and
-// texts, under the box font's text.
+// texts, under the box font's text. It holds the save box's message (from y 135) and the
+// choices on y 348 (their frames 12 pixels above and below). What the menus under it show
+// lies wholly under it or wholly clear of it: from the options' first row (y 96) and the
+// pictures and headings below it down to the ranking table's tenth row, under it; the table's
+// last row (from y 366) and the description band (from y 375) clear of it.
 ContentMovie questionBox(const std::string& name, float yesX, float noX)
 {
     ContentMovie movie(name);
     movie.setSortOrder(kBoxSortOrder);
-    const int panel = movie.texture(Art::kPanel);
+    const int panel = movie.texture(Art::kPanelFine);
     const int frame = movie.texture(Art::kFrame);
-    const Quads box = {quad(panel, 40, 110, 600, 400)};
-    const ContentQuad yes = quad(frame, yesX - 46, 330, yesX + 46, 366, kGold);
-    const ContentQuad no = quad(frame, noX - 46, 330, noX + 46, 366, kGold);
+    const Quads box = {quad(panel, 40, 92, 600, 364)};
+    const ContentQuad yes = quad(frame, yesX - 46, 336, yesX + 46, 360, kGold);
+    const ContentQuad no = quad(frame, noX - 46, 336, noX + 46, 360, kGold);
     movie.fade(0, 300, box, true);
     const auto section = [&](const std::string& label, uint32_t start, const Quads& shown)
     {

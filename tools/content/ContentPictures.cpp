@@ -95,8 +95,8 @@ constexpr int kHudSortOrder = 40;
 void writeHud(ContentOutput& out)
 {
     write(out, ContentImage(8, 8, 0xFF000000u), "Shaders/General/black.shader", false);
-    // The HUD's turn square sits on the edge of the score panel (sort 20): it sorts above the
-    // panels, with the HUD's texts.
+    // The HUD's turn square stands between the checkout and score panels (sort 20), under the
+    // turn arrow: it sorts above them, with the HUD's texts.
     write(out, ContentImage(8, 8, 0xFFFFFFFFu), "Shaders/HUD/White.shader", true, kHudSortOrder);
     write(out, crosshair(0xFFFFFFFFu), "Shaders/Crosshair/Crosshair.shader", true);
     write(out, crosshair(0xFFFFE040u), "Shaders/Crosshair/PartyCrosshair.shader", true);
@@ -160,6 +160,24 @@ void writeFlags(ContentOutput& out)
 // (at the default 16): they sort above them, under the text (40) and the question boxes (50).
 constexpr int kPortraitSortOrder = 20;
 
+std::string portraitShader(const RosterEntry& entry)
+{
+    return std::string("Shaders/Players/Portraits/") + entry.key + ".shader";
+}
+
+// The name on a portrait: the professional's roster name. The human's portrait carries none:
+// the screens print the player's own name beside it, in the player's language.
+const char* portraitCaption(int entry)
+{
+    return entry == kHumanEntry ? "" : kRoster[entry].key;
+}
+
+std::string logoShader(int language, int game)
+{
+    return std::string("Resources/PartyGames/Logos/logo_") + kPartyGames[game] +
+           kLanguageSuffixes[language] + ".shader";
+}
+
 // A head-and-shoulders silhouette on a backdrop of the player's own colour, with the name.
 void writePortraits(ContentOutput& out, ContentLettering& lettering)
 {
@@ -184,9 +202,9 @@ void writePortraits(ContentOutput& out, ContentLettering& lettering)
         // The player select confines the 165-pixel sprite to 160 x 155 from its top left: the
         // lowest four texel rows and the rightmost five or so are never seen. The name stands
         // above and left of them, centred on what is seen.
-        lettering.drawCentred(image, entry.key, 10, 29, 53, 52, 0xFFFFFFFFu);
-        write(out, image, std::string("Shaders/Players/Portraits/") + entry.key + ".shader", false,
-              kPortraitSortOrder);
+        if (*portraitCaption(index) != 0)
+            lettering.drawCentred(image, portraitCaption(index), 10, 29, 53, 52, 0xFFFFFFFFu);
+        write(out, image, portraitShader(entry), false, kPortraitSortOrder);
         ++index;
     }
 }
@@ -208,14 +226,23 @@ void writePartyLogos(ContentOutput& out, ContentLettering& lettering)
                     if (std::hypot(x + 0.5 - 64.0, y + 0.5 - 64.0) < 62.0)
                         image.set(x, y, y < 64 ? colour : mixColour(colour, 0xFF000000u, 0.3f));
             lettering.drawCentred(image, kPartyNames[language][game], 18, 64, 71, 112, 0xFFFFFFFFu);
-            write(out, image,
-                  std::string("Resources/PartyGames/Logos/logo_") + kPartyGames[game] +
-                      kLanguageSuffixes[language] + ".shader",
-                  true, kPortraitSortOrder);
+            write(out, image, logoShader(language, game), true, kPortraitSortOrder);
         }
 }
 
 } // namespace
+
+std::vector<ContentPictures::Lettering> ContentPictures::letterings()
+{
+    std::vector<Lettering> texts;
+    for (int entry = 0; entry < kRosterSize; ++entry)
+        if (*portraitCaption(entry) != 0)
+            texts.push_back({portraitShader(kRoster[entry]), portraitCaption(entry)});
+    for (int language = 0; language < 6; ++language)
+        for (int game = 0; game < kPartyGameCount; ++game)
+            texts.push_back({logoShader(language, game), kPartyNames[language][game]});
+    return texts;
+}
 
 bool ContentPictures::write(ContentOutput& out, const std::string& fontFolder)
 {

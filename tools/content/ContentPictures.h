@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace content
 {
@@ -16,6 +17,16 @@ class ContentPictures
 public:
     // False when the lettering font cannot be opened.
     static bool write(ContentOutput& out, const std::string& fontFolder);
+
+    // A text lettered into a picture, with the shader that shows the picture.
+    struct Lettering
+    {
+        std::string shader;
+        std::string text;
+    };
+    // Every text the pictures carry (the professionals' names on their portraits, the party
+    // games' names on their logos), for whoever reads the words a screen shows.
+    static std::vector<Lettering> letterings();
 };
 
 } // namespace content

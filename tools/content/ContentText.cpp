@@ -109,10 +109,13 @@ const Item kZezovGame[] = {
     /* 19 */ {"Ranking", "Classement", "Classifica", "Rangliste", "Clasificación", "Ranglijst"},
     /* 20 */ {"Points", "Points", "Punti", "Punkte", "Puntos", "Punten"},
     /* 21-34 */ {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}, {""},
-    /* 35 */ {"Sets", "Sets", "Set", "Sätze", "Sets", "Sets"},
+    // Sets and legs of a match by the words the darts broadcasts of each language use: German
+    // and Spanish keep the English "Sets" and "Legs" (which also fit the score panel's
+    // headings, where "Sätze" did not).
+    /* 35 */ {"Sets", "Sets", "Set", "Sets", "Sets", "Sets"},
     /* 36 */ {""},
-    /* 37 */ {"Legs", "Manches", "Leg", "Legs", "Piernas", "Legs"},
-    /* 38 */ {"legs a set", "manches par set", "leg per set", "Legs pro Satz", "piernas por set",
+    /* 37 */ {"Legs", "Manches", "Leg", "Legs", "Legs", "Legs"},
+    /* 38 */ {"legs a set", "manches par set", "leg per set", "Legs pro Set", "legs por set",
               "legs per set"},
     /* 39 */ {"First to", "Premier à", "Vince chi arriva a", "Wer zuerst", "El primero en ganar",
               "Eerst naar"},

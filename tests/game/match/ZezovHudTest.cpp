@@ -437,8 +437,8 @@ TEST_F(HudFrameTest, PlayerRowsShowNameLegsAndScoreAndTheSetsColumnOnlyWithMoreT
         for (int row : kRowY)
         {
             SCOPED_TRACE(row);
-            // The name, 8 pixels right of the turn square (x 324 to 332).
-            EXPECT_EQ(textAt(shown, 340, row), kGlyphWidth * kGlyphHeight);
+            // The name, just right of the turn square (x 324 to 332).
+            EXPECT_EQ(textAt(shown, 335, row), kGlyphWidth * kGlyphHeight);
             EXPECT_EQ(textAt(shown, 529, row), kGlyphWidth * kGlyphHeight); // legs
             EXPECT_EQ(textAt(shown, 578, row), kGlyphWidth * kGlyphHeight); // score
             EXPECT_EQ(textAt(shown, 480, row) > 0, sets > 1);               // sets
@@ -446,7 +446,7 @@ TEST_F(HudFrameTest, PlayerRowsShowNameLegsAndScoreAndTheSetsColumnOnlyWithMoreT
             EXPECT_EQ(count(shown, 400, row, 465, row + kGlyphHeight - 1, kWhite), 0);
         }
         // The heading row: the round's name, the legs heading, the sets heading with sets.
-        EXPECT_GT(textAt(shown, 340, 387), 0);
+        EXPECT_GT(textAt(shown, 335, 387), 0);
         EXPECT_GT(textAt(shown, 522, 387), 0);
         EXPECT_EQ(textAt(shown, 469, 387) > 0, sets > 1);
     }
@@ -532,12 +532,12 @@ TEST_F(HudFrameTest, TheCheckoutPanelShowsWhileEitherPlayerHasAFinish)
         const sys::HeadlessPresenter& shown = ticks(4);
         EXPECT_EQ(panelShown(shown, -0.8f, kGreen), available);
         EXPECT_EQ(hud->checkoutPanel()->playing, available ? 1 : 0);
-        // The suggestion is printed centred on x 244 in the row of its player.
+        // The suggestion is printed centred on x 255 in the row of its player.
         for (int player = 0; player < 2; ++player)
         {
             const bool printed = *(player == 0 ? c.text0 : c.text1) != 0;
             EXPECT_EQ(
-                count(shown, 236, kRowY[player], 256, kRowY[player] + kGlyphHeight - 1, kWhite) > 0,
+                count(shown, 245, kRowY[player], 265, kRowY[player] + kGlyphHeight - 1, kWhite) > 0,
                 printed)
                 << player;
         }

@@ -135,9 +135,12 @@ TEST_F(ContentHudFrame, TheTurnSquareAndTheArrowMarkThePlayerWhoseTurnItIs)
 
 // The score and checkout panels as printed in every language, with every round name the
 // tournaments and the career play, with and without the sets column, and with the longest
-// suggestion on the checkout panel: on each of the three rows every text ends at least 8
-// pixels before the next one starts, and the checkout panel's texts stay 2 pixels inside a
-// frame of a 32nd of its width (its picture's rim is thinner: one texel of 128).
+// suggestion on the checkout panel: every text is printed in the menu font (the smaller one
+// is for names the player types too long for their column), on each of the three rows every
+// text ends at least 8 pixels before the next one starts, and the checkout panel's texts stay
+// 2 pixels inside a frame of a 32nd of its width (its picture's rim is thinner: one texel of
+// 128). The sides of the two panels that face the turn square between them have no rim: there
+// the texts keep 2 pixels from the panel's edge, and the square 2 pixels from the texts.
 TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryLanguage)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
@@ -148,6 +151,8 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
     GsScreenRecorder* recorder = GsScreenRecorder::instance();
     constexpr float kRows[3] = {387.0f, 411.0f, 435.0f};
     constexpr uint32_t kFirstRoundName = 149, kLastRoundName = 161;
+    // The longest name the name entry takes, the one text here the content does not write.
+    constexpr const char* kTypedName = "WWWWWWWW";
     int judged = 0;
     for (int32_t language = 1; language <= 6; ++language)
         for (int32_t sets : {1, 3})
@@ -159,7 +164,7 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
             hud->load();
             BcResourceManager::instance()->loadRequested();
             hud->setName(0, "Hadley");
-            hud->setName(1, "WWWWWWWW"); // the longest name the name entry takes
+            hud->setName(1, kTypedName);
             hud->setScore(0, 170);
             hud->setScore(1, 170);
             hud->setSets(1, 2);
@@ -205,13 +210,19 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
                         if (std::abs(print.y - kRows[r]) < std::abs(print.y - kRows[row]))
                             row = r;
                     rows[row].push_back({print.text, left, right});
+                    ASSERT_NE(print.font, nullptr);
+                    if (print.text != kTypedName)
+                    {
+                        EXPECT_STREQ(print.font->name().c_str(), ZezovHud::kFontPath) << print.text;
+                    }
                     // The names and the remaining scores stay 2 pixels inside the score
-                    // panel's rim (one texel of its 128-texel picture).
+                    // panel's rim (one texel of its 128-texel picture) on the right, and from
+                    // its open edge on the left.
                     if (left >= panels[scoreName].left)
                     {
                         const GsScreenRecorder::Rect& panel = panels[scoreName];
                         const float frame = (panel.right - panel.left) / 128.0f;
-                        EXPECT_GE(left, panel.left + frame + 2.0f) << print.text;
+                        EXPECT_GE(left, panel.left + 2.0f) << print.text;
                         EXPECT_LE(right, panel.right - frame - 2.0f) << print.text;
                     }
                     else
@@ -219,22 +230,10 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
                         const GsScreenRecorder::Rect& panel = panels["checkout"];
                         const float frame = (panel.right - panel.left) / 32.0f;
                         EXPECT_GE(left, panel.left + frame + 2.0f) << print.text;
-                        EXPECT_LE(right, panel.right - frame - 2.0f) << print.text;
+                        EXPECT_LE(right, panel.right - 2.0f) << print.text;
                     }
                     ++judged;
                 }
-                // The turn square stands off the score panel, on the first player's row, where
-                // the names keep 8 pixels from it as from a text.
-                int squares = 0;
-                for (const GsScreenRecorder::Quad& quad : recorder->quads())
-                    if (quad.kind == GsScreenRecorder::QuadKind::sprite &&
-                        quad.owner.find("HUD/White") != std::string::npos)
-                    {
-                        ++squares;
-                        EXPECT_LE(quad.rect.right, panels[scoreName].left);
-                        rows[1].push_back({"the turn square", quad.rect.left, quad.rect.right});
-                    }
-                EXPECT_EQ(squares, 1);
                 for (std::vector<Seen>& row : rows)
                 {
                     std::sort(row.begin(), row.end(),
@@ -243,6 +242,23 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
                         EXPECT_GE(row[i].left - row[i - 1].right, 8.0f)
                             << "\"" << row[i - 1].text << "\" and \"" << row[i].text << "\"";
                 }
+                // The turn square stands between the panels, on the first player's row, 2
+                // pixels or more from the texts beside it.
+                int squares = 0;
+                for (const GsScreenRecorder::Quad& quad : recorder->quads())
+                    if (quad.kind == GsScreenRecorder::QuadKind::sprite &&
+                        quad.owner.find("HUD/White") != std::string::npos)
+                    {
+                        ++squares;
+                        EXPECT_GE(quad.rect.left, panels["checkout"].right);
+                        EXPECT_LE(quad.rect.right, panels[scoreName].left);
+                        for (const Seen& text : rows[1])
+                            EXPECT_GE(
+                                std::max(quad.rect.left - text.right, text.left - quad.rect.right),
+                                2.0f)
+                                << text.text;
+                    }
+                EXPECT_EQ(squares, 1);
             }
         }
     EXPECT_GT(judged, 6 * 2 * 13 * 8);

@@ -300,14 +300,12 @@ TEST(ContentSaveLoad, LongRunWithoutASaveShowsTheNoRecordScreenAndKeepsTheMenu)
     const CapturedFrame box = game.frame(kBoxShown);
     const CapturedFrame back = game.frame(kMenuBack);
     EXPECT_GT(whitePixels(box, kTextX0, kTextY0, kTextX1, kTextY1), 100);
-    // The box covers the menu that goes on drawing under it: the menu's second option and
-    // its description, white on their own, are dimmed by the box.
-    for (const auto& [x0, y0, x1, y1] : {std::array<uint32_t, 4>{420, 240, 600, 270},
-                                         std::array<uint32_t, 4>{45, 372, 400, 398}})
-    {
-        EXPECT_GT(whitePixels(menu, x0, y0, x1, y1), 100) << x0 << ", " << y0;
-        EXPECT_EQ(whitePixels(box, x0, y0, x1, y1), 0) << x0 << ", " << y0;
-    }
+    // The box covers the menu that goes on drawing under it: the menu's second option, white
+    // on its own, is dimmed by the box. The description of the option chosen stays in view
+    // below the box.
+    EXPECT_GT(whitePixels(menu, 420, 240, 600, 270), 100);
+    EXPECT_EQ(whitePixels(box, 420, 240, 600, 270), 0);
+    EXPECT_GT(whitePixels(box, 45, 372, 400, 398), 100);
     // The menu as it was before the box: its title and option rows, and the box gone.
     EXPECT_EQ(whitePixels(back, kTextX0, kTextY0, kTextX1, kTextY1), 0);
     EXPECT_GT(whitePixels(back, 45, 45, 420, 75), 100) << "title row";

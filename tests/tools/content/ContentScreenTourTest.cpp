@@ -33,9 +33,11 @@
 // every screen a player meets, each checked where it stops from what the game drew there (the
 // places of its prints, panels and sprites, and the frame shown), never against stored
 // pictures. The rules are ScreenFindings' (texts on the screen, in their boxes, on their panels,
-// over no picture and apart; glyphs that read only their own cells; the match's views, players
-// and turn marker; the name entry's highlight; the sound sliders; nothing missing or logged as
-// an error). Thousands of frames: "LongRun", optimised build only.
+// over no picture and apart; glyphs that read only their own cells; every word in the screen's
+// language; descriptions clear of the boxes opened over them; the score panel's texts at their
+// places; the match's views, players and turn marker; the name entry's highlight; the sound
+// sliders; nothing missing or logged as an error). Thousands of frames: "LongRun", optimised
+// build only.
 namespace
 {
 

@@ -203,20 +203,24 @@ TEST(ContentText, TheMatchTableHasATextAtEveryItemTheMatchReads)
     StringTableManager* manager = StringTableManager::instance();
     manager->setLanguage(1);
     StringTable* match = manager->findOrLoad("ZezovGame");
+    // Sets and legs by the words each language's darts broadcasts use (German and Spanish keep
+    // the English ones; a leg is no "Piernas", the legs of a body).
     const struct
     {
         int language;
-        const char* sets;   // item 35
+        const char* sets;    // item 35
+        const char* legs;    // item 37
         const char* perDart; // item 45
-    } cases[] = {{1, "Sets", "Per dart"},        {2, "Sets", "Par fl\xE9" "chette"},
-                 {3, "Set", "Per freccetta"},    {4, "S\xE4tze", "Pro Dart"},
-                 {5, "Sets", "Por dardo"},       {6, "Sets", "Per pijl"}};
+    } cases[] = {{1, "Sets", "Legs", "Per dart"},     {2, "Sets", "Manches", "Par fl\xE9" "chette"},
+                 {3, "Set", "Leg", "Per freccetta"},  {4, "Sets", "Legs", "Pro Dart"},
+                 {5, "Sets", "Legs", "Por dardo"},    {6, "Sets", "Legs", "Per pijl"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.language);
         manager->setLanguage(c.language);
         ASSERT_EQ(match->count(), 54u);
         EXPECT_STREQ(match->get(35), c.sets);
+        EXPECT_STREQ(match->get(37), c.legs);
         EXPECT_STREQ(match->get(45), c.perDart);
         for (uint32_t item : {0u, 4u, 12u, 18u, 19u, 20u, 37u, 39u, 42u, 48u, 49u, 51u, 52u, 53u})
             EXPECT_STRNE(match->get(item), "") << item;

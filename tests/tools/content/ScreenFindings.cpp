@@ -7,7 +7,7 @@ const std::vector<const char*>& ScreenFindings::rules()
         kTextsOverlap,   kInsideFrame,    kTextWhole,  kClearOfBoard,    kApartOnRow,        kHighlightPlain,
         kNoOverlayInPause, kGlyphCells,   kOneColourView,     kPlayersVisible,
         kComputerBoardView, kTurnMarker,  kHighlightMoves,    kSoundSliders,
-        kLog};
+        kDescriptionClear, kWordsTranslated, kScorePanelPlaces, kLog};
     return all;
 }
 

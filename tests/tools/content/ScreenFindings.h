@@ -19,6 +19,12 @@ public:
     static constexpr const char* kInsideFrame =
         "every text, and every picture on a panel, is at least 2 px inside its panel's frame";
     static constexpr const char* kTextWhole = "no text shows a glyph cut in part";
+    static constexpr const char* kDescriptionClear =
+        "nothing drawn over a menu's description covers any of it";
+    static constexpr const char* kWordsTranslated =
+        "every word shown, printed or in a picture, is the language's own";
+    static constexpr const char* kScorePanelPlaces =
+        "the score panel's texts stand at their places, in the menu font";
     static constexpr const char* kApartOnRow =
         "no two texts, and no text and picture, overlap or come closer than 8 px on a row";
     static constexpr const char* kClearOfBoard =

@@ -294,7 +294,8 @@ float gapAcross(const Rect& a, const Rect& b)
 }
 
 // No glyph of one text comes within kRowGap of a glyph of another on its row, nor of a picture
-// (drawn over the text's panel, where it is seen) on its row.
+// on its row that lies on the text's panel, drawn over it (a picture off the panel, such as the
+// match's turn square between two panels, has the panel's edge between it and the text).
 void checkApart(const std::vector<ScreenTextRules::SeenText>& texts, const Frame& frame,
                 const std::string& screen, ScreenFindings& findings)
 {
@@ -319,7 +320,10 @@ void checkApart(const std::vector<ScreenTextRules::SeenText>& texts, const Frame
         for (size_t i = 0; i < frame.quads.size(); ++i)
         {
             if (!isPicture(frame.quads[i]) || frame.solid[i].right <= frame.solid[i].left ||
-                (text.panel >= 0 && !frame.at[i].after(frame.at[static_cast<size_t>(text.panel)])))
+                (text.panel >= 0 &&
+                 (!frame.at[i].after(frame.at[static_cast<size_t>(text.panel)]) ||
+                  overlapArea(frame.solid[i], frame.solid[static_cast<size_t>(text.panel)]) <=
+                      0.0f)))
                 continue;
             float closest = 1e9f;
             for (const Rect& ink : text.ink)
@@ -415,6 +419,33 @@ std::string ScreenTextRules::describe(const SeenText& text)
         shown.push_back(c == '\n' ? '|' : c);
     shown.append("\" at ").append(rectText(text.bounds));
     return shown;
+}
+
+int ScreenTextRules::coveredBy(const Print& print, const Frame& frame, ScreenPictures& pictures,
+                               Rect& inked)
+{
+    inked = {1e9f, 1e9f, -1e9f, -1e9f};
+    if (!print.font)
+        return -1;
+    const DrawnAt printed = frame.drawnAt(print.shaderUsed, print.order);
+    std::vector<float> covered(frame.quads.size(), 0.0f);
+    for (const GsScreenRecorder::Glyph& glyph : print.glyphs)
+    {
+        Rect ink;
+        if (glyph.shadow || !pictures.ink(*print.font, glyph, ink))
+            continue;
+        inked = unite(inked, ink);
+        for (size_t i = 0; i < frame.quads.size(); ++i)
+            if (frame.quads[i].alpha >= kHidingAlpha && frame.at[i].after(printed))
+                covered[i] += overlapArea(frame.solid[i], ink);
+    }
+    const auto most = std::max_element(covered.begin(), covered.end());
+    return most == covered.end() || *most <= 0.0f ? -1 : static_cast<int>(most - covered.begin());
+}
+
+std::string ScreenTextRules::describeQuad(const Frame& frame, size_t quad)
+{
+    return quadText(frame, quad);
 }
 
 std::vector<ScreenTextRules::SeenText> ScreenTextRules::seenTexts(const GsScreenRecorder& recorder,

@@ -31,7 +31,7 @@ class ScreenFindings;
 //   into a panel;
 // - whole: a clipped print shows no glyph cut in part;
 // - apart on a row: no glyph comes within 8 px of a glyph of another print on its row, nor of
-//   a picture seen over the text's panel;
+//   a picture seen over the text's panel (lying on it);
 // - clear of the board: no picture of a party game's side panels lies on its board's numbers.
 class ScreenTextRules
 {
@@ -87,4 +87,11 @@ public:
                                            ScreenPictures& pictures);
 
     static std::string describe(const SeenText& text);
+
+    // The opaque quad drawn over `print` that covers most of its ink (its index in the frame's
+    // quads), or -1 when nothing drawn over it covers any of its ink; `inked` receives the
+    // bounds of its ink.
+    static int coveredBy(const GsScreenRecorder::Print& print, const Frame& frame,
+                         ScreenPictures& pictures, Rect& inked);
+    static std::string describeQuad(const Frame& frame, size_t quad);
 };

@@ -1,23 +1,29 @@
 #include "tests/tools/content/ScreenTour.h"
 
 #include "game/frontend/ConfirmState.h"
+#include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovMenuState.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/ZezovGameState.h"
 #include "render/RcDevice.h"
 #include "scene/GsFlashMenu.h"
 #include "scene/GsFontManager.h"
+#include "scene/GsFontPrintState.h"
 #include "scene/GsScreenRecorder.h"
 #include "sys/gpu/HeadlessPresenter.h"
 #include "tests/support/GameProgram.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tests/tools/content/ScreenTextRules.h"
+#include "tools/content/ContentPictures.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -48,7 +54,8 @@ void printFailures(const std::string& out)
 
 } // namespace
 
-ScreenTour::ScreenTour(ScreenFindings& findings) : m_findings(findings), m_cwd(m_data.path())
+ScreenTour::ScreenTour(ScreenFindings& findings)
+    : m_findings(findings), m_cwd(m_data.path()), m_words(m_data.path())
 {
     fs::copy(GeneratedContent::instance().path(), m_data.path(), fs::copy_options::recursive);
     InProcessGame::setEnvironment(m_environment, m_lock.path(), m_documents.path());
@@ -224,6 +231,9 @@ void ScreenTour::visit(const std::string& screen)
     m_findings.visited(name);
     ScreenTextRules::check(recorder(), m_pictures, name, m_findings);
     checkPauseOverlays(screen);
+    checkDescriptions(screen);
+    checkWords(screen);
+    checkScorePanel(screen);
 }
 
 void ScreenTour::visitScrolling(const std::string& screen)
@@ -232,6 +242,7 @@ void ScreenTour::visitScrolling(const std::string& screen)
     m_findings.visited(name);
     ScreenTextRules::check(recorder(), m_pictures, name, m_findings, true);
     checkPauseOverlays(screen);
+    checkWords(screen);
 }
 
 void ScreenTour::visitOptions(const char* name, const std::string& screen,
@@ -392,4 +403,141 @@ const sys::HeadlessPresenter* ScreenTour::shown() const
 GsScreenRecorder& ScreenTour::recorder() const
 {
     return *GsScreenRecorder::instance();
+}
+
+namespace
+{
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y)
+                      {
+                          return std::tolower(static_cast<unsigned char>(x)) ==
+                                 std::tolower(static_cast<unsigned char>(y));
+                      });
+}
+
+} // namespace
+
+void ScreenTour::checkDescriptions(const std::string& screen)
+{
+    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    for (const GsScreenRecorder::Print& print : recorder().prints())
+    {
+        // The menu base prints each description, and the line under it, in the band's box.
+        if (std::fabs(print.x - ZezovMenuState::kDescriptionX) > 0.5f ||
+            std::fabs(print.width - ZezovMenuState::kDescriptionWidth) > 0.5f)
+            continue;
+        GsScreenRecorder::Rect inked;
+        const int cover = ScreenTextRules::coveredBy(print, frame, m_pictures, inked);
+        if (cover < 0)
+            continue;
+        std::string text;
+        for (char c : print.text)
+            text.push_back(c == '\n' ? '|' : c);
+        char at[80];
+        std::snprintf(at, sizeof at, " at (%.0f, %.0f)-(%.0f, %.0f)",
+                      static_cast<double>(inked.left), static_cast<double>(inked.top),
+                      static_cast<double>(inked.right), static_cast<double>(inked.bottom));
+        m_findings.add(ScreenFindings::kDescriptionClear, screenName(screen),
+                       "\"" + text + "\"" + at + " lies under " +
+                           ScreenTextRules::describeQuad(frame, static_cast<size_t>(cover)));
+    }
+}
+
+void ScreenTour::checkWords(const std::string& screen)
+{
+    const int32_t language = StringTableManager::instance()->language();
+    const auto judge = [&](const std::string& what, const std::string& text)
+    {
+        for (const std::string& word : m_words.untranslated(language, text))
+            m_findings.add(ScreenFindings::kWordsTranslated, screenName(screen),
+                           "\"" + word + "\" of " + what + " is English");
+    };
+    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    for (const ScreenTextRules::SeenText& text :
+         ScreenTextRules::seenTexts(recorder(), frame, m_pictures))
+        judge(ScreenTextRules::describe(text), text.print->text);
+    // The pictures seen that carry lettering: drawn, and not under an opaque quad drawn later.
+    static const std::vector<content::ContentPictures::Lettering> lettered =
+        content::ContentPictures::letterings();
+    for (size_t i = 0; i < frame.quads.size(); ++i)
+    {
+        const GsScreenRecorder::Quad& quad = frame.quads[i];
+        const GsScreenRecorder::Rect& solid = frame.solid[i];
+        if (quad.kind != GsScreenRecorder::QuadKind::sprite || quad.alpha < 0.1f ||
+            solid.right <= solid.left)
+            continue;
+        bool covered = false;
+        for (size_t over = 0; over < frame.quads.size() && !covered; ++over)
+        {
+            const GsScreenRecorder::Rect& cover = frame.solid[over];
+            covered = frame.quads[over].alpha >= 0.5f && frame.at[over].after(frame.at[i]) &&
+                      cover.left <= solid.left && cover.right >= solid.right &&
+                      cover.top <= solid.top && cover.bottom >= solid.bottom;
+        }
+        if (covered)
+            continue;
+        for (const content::ContentPictures::Lettering& picture : lettered)
+            if (sameName(quad.owner, picture.shader) || sameName(quad.shader, picture.shader))
+                judge("the picture \"" + picture.shader + "\"", picture.text);
+    }
+    for (const std::string& problem : m_words.takeProblems())
+        m_findings.add(ScreenFindings::kWordsTranslated, m_label, problem);
+}
+
+void ScreenTour::checkScorePanel(const std::string& screen)
+{
+    auto* match = dynamic_cast<ZezovGameState*>(state("ZezovGameState"));
+    const ZezovTopState* top = ZezovTopState::game();
+    if (!match || !top || !match->hud.scorePanelShowing())
+        return;
+    // The heading row (the round's name, the sets, legs and checkout headings) and each
+    // player's row (name, sets, legs, remaining score, and the checkout suggestion centred).
+    struct Place
+    {
+        float x, y;
+        bool centred;
+    };
+    static constexpr Place kPlaces[] = {
+        {335, 387, false}, {469, 387, false}, {522, 387, false}, {210, 387, false},
+        {335, 411, false}, {480, 411, false}, {529, 411, false}, {578, 411, false},
+        {255, 411, true},  {335, 435, false}, {480, 435, false}, {529, 435, false},
+        {578, 435, false}, {255, 435, true},
+    };
+    constexpr float kRowYs[2] = {411.0f, 435.0f};
+    bool named[2] = {false, false};
+    const auto at = [](float x, float y)
+    {
+        return "(" + std::to_string(static_cast<int>(std::lround(x))) + ", " +
+               std::to_string(static_cast<int>(std::lround(y))) + ")";
+    };
+    for (const GsScreenRecorder::Print& print : recorder().prints())
+    {
+        // The score panel's band; the statistics print in boxes of their own.
+        if (print.width > 0.0f || print.height > 0.0f || print.y < 375.0f || print.y > 460.0f ||
+            print.text.empty())
+            continue;
+        const std::string what = "\"" + print.text + "\" printed at " + at(print.x, print.y);
+        const bool centred = (print.flags & GsFontPrintState::kCentre) != 0;
+        const Place* place = nullptr;
+        for (const Place& p : kPlaces)
+            if (std::fabs(print.x - p.x) < 0.5f && std::fabs(print.y - p.y) < 0.5f &&
+                p.centred == centred)
+                place = &p;
+        if (!place)
+            m_findings.add(ScreenFindings::kScorePanelPlaces, screenName(screen),
+                           what + (centred ? ", centred," : "") + " is at none of its places");
+        if (print.font != top->menuFont)
+            m_findings.add(ScreenFindings::kScorePanelPlaces, screenName(screen),
+                           what + " is not in the menu font");
+        for (int row = 0; row < 2; ++row)
+            named[row] = named[row] || (place && place->x == 335.0f && place->y == kRowYs[row]);
+    }
+    for (int row = 0; row < 2; ++row)
+        if (!named[row])
+            m_findings.add(ScreenFindings::kScorePanelPlaces, screenName(screen),
+                           "no name printed at " + at(335.0f, kRowYs[row]));
 }

@@ -6,6 +6,7 @@
 #include "tests/tools/content/InProcessGame.h"
 #include "tests/tools/content/ScreenFindings.h"
 #include "tests/tools/content/ScreenPictures.h"
+#include "tests/tools/content/ScreenWords.h"
 
 #include <functional>
 #include <memory>
@@ -112,6 +113,13 @@ private:
                         const std::vector<GsScreenRecorder::Rect>& rows, const std::string& screen);
     // While a pause panel is open, no aiming overlay (crosshair, power meter) is drawn.
     void checkPauseOverlays(const std::string& screen);
+    // A box opened over a menu (a question) leaves the menu's description clear.
+    void checkDescriptions(const std::string& screen);
+    // Every word a text or a lettered picture shows is the language's own, not left in English.
+    void checkWords(const std::string& screen);
+    // While the match's score panel shows, its texts stand at the places the match's layout
+    // gives them, in the menu font.
+    void checkScorePanel(const std::string& screen);
 
     ScreenFindings& m_findings;
     TempDirectory m_data, m_lock, m_documents, m_captures;
@@ -120,5 +128,6 @@ private:
     std::unique_ptr<InProcessGame> m_game;
     std::string m_label;
     ScreenPictures m_pictures;
+    ScreenWords m_words;
     std::vector<std::function<void()>> m_watchers;
 };
