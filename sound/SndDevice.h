@@ -71,11 +71,14 @@ public:
     float categoryVolume(const BcString& name) const;
 
     // ---- Channels
-    // A free channel of 1-23, else the one started earliest (whose listener is told it
-    // stopped, and whose buffer is stopped when it loops); -1 when all are reserved. The
-    // channel is reserved and remembers `sample`.
+    // A free channel of 1-23 (its sound ended and its listener told so), else one whose sound
+    // has ended since the last update, else the one-shot started earliest, else the loop
+    // started earliest. A channel taken from a sound has its listener told it stopped (and
+    // its buffer stopped when it loops), so no listener is replaced untold. -1 when all are
+    // reserved. The channel is reserved and remembers `sample`.
     int allocateChannel(SndSample* sample);
-    // Channel 0 when not reserved (a stream playing there is stopped, with notification).
+    // Channel 0 when not reserved (a stream playing there, or ended and not yet reported, is
+    // stopped, with notification).
     int allocateStreamChannel();
     void setChannelPriority(int channel, int priority);
     void setChannelCategory(int channel, const BcString& category);
