@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace content
 {
@@ -70,8 +71,23 @@ std::string ContentSpeech::speakWav(const std::string& text)
 {
     tools::WavFile file;
     file.samplesPerSecond = rate();
-    file.data = tools::pcm16(levelled(speak(text), rate()));
+    file.data = tools::pcm16(faded(levelled(speak(text), rate()), rate()));
     return tools::writeWav(file);
+}
+
+std::vector<int16_t> ContentSpeech::faded(std::vector<int16_t> samples, uint32_t rate)
+{
+    const std::size_t n =
+        std::min(samples.size() / 2, static_cast<std::size_t>(kFadeSeconds * rate));
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        // 0 at the edge, rising along half a cosine to 1 at n.
+        const double gain = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) /
+                                                 static_cast<double>(n));
+        for (int16_t* sample : {&samples[i], &samples[samples.size() - 1 - i]})
+            *sample = static_cast<int16_t>(std::lround(*sample * gain));
+    }
+    return samples;
 }
 
 std::vector<int16_t> ContentSpeech::levelled(const std::vector<int16_t>& samples, uint32_t rate)
