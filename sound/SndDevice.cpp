@@ -10,6 +10,8 @@
 #include "sound/SndVoiceListener.h"
 #include "sys/audio/AudioBuffer.h"
 #include "sys/audio/AudioDevice.h"
+#include "sys/audio/AudioOutput.h"
+#include "sys/os/HighResolutionClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +71,8 @@ int SndDevice::openOn(sys::AudioDevice* device)
     }
     m_device = device;
     m_open = 1;
+    m_streamsServedByUpdate =
+        sys::HighResolutionClock::isVirtual() && device->output().followsClock() ? 1 : 0;
     if (m_channels.empty())
         m_channels.resize(kChannelCount);
     return 1;
@@ -131,6 +135,8 @@ void SndDevice::update(float gameTimeSeconds)
     m_lastUpdateTime = gameTimeSeconds;
     if (!m_open)
         return;
+    if (m_streamsServedByUpdate)
+        serveStreams();
     for (int index = 0; index < channelCount(); ++index)
     {
         SndChannel& ch = m_channels[static_cast<size_t>(index)];

@@ -139,6 +139,13 @@ public:
 
     // ---- Streams
     bool createStream(const BcString& name, SndStream* stream);
+    // 1 when the streams are refilled by update() on the main thread rather than each on a
+    // thread of its own: on the virtual clock with an output that follows it (a capture or
+    // the null output), where the game runs faster than its sound plays and a thread could
+    // fall behind the mix, so that a run's capture would differ from one run to the next.
+    // Chosen when the device opens; tests may set it before making streams.
+    int streamsServedByUpdate() const { return m_streamsServedByUpdate; }
+    void setStreamsServedByUpdate(int on) { m_streamsServedByUpdate = on; }
     void destroyStream(SndStream* stream);
     // Whether the stream's reader goes back to the start at the end of the data (set by
     // creation and by every playStream); cleared, the stream plays to its end and stops.
@@ -178,6 +185,11 @@ private:
     void destroyAllBuffers();
     uint32_t registerRecord(SndBufferRecord* record);
     static void runStream(SndBufferRecord* record);
+    // Refills what every stream without a thread has played since the last update.
+    void serveStreams();
+    // Refills the quarters up to `k`, whose notification was taken; false once the stream
+    // has ended.
+    static bool serveNotification(SndBufferRecord* record, int k);
     // On the stream's thread: refills the quarter just played, or after the end of a
     // one-shot stream's data silences it, or stops the buffer once the quarter holding the
     // data's end has played; false then.
@@ -192,6 +204,7 @@ private:
     int32_t m_staticBufferCount = 0;
     uint32_t m_nextBufferId = kFirstBufferId;
     int32_t m_suppressNotifications = 0;
+    int32_t m_streamsServedByUpdate = 0;
     BcHashTable<BcString, float> m_categories;
     std::vector<SndChannel> m_channels;
     int m_zoneSetting = 0;
