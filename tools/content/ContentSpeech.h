@@ -30,11 +30,14 @@ public:
     // A voice brought to the top of the mix: its loud syllables compressed towards its quiet
     // ones (so that every word carries), then its peak at the level ceiling.
     static std::vector<int16_t> levelled(const std::vector<int16_t>& samples, uint32_t rate);
-    // The first and last kFadeSeconds rise from and fall to silence: the synthesizer starts
-    // some words in the middle of a waveform, and a sound that starts or stops away from zero
-    // clicks. The first and last samples are 0.
+    // Every stretch of voice rises from silence and falls back to it over its first and last
+    // kFadeSeconds. The synthesizer starts and stops its voice in the middle of a waveform, at
+    // the file's ends, after the silence some files begin with and around its pauses (runs of
+    // zero samples kPauseSeconds long or longer), and a sound that starts or stops away from
+    // zero clicks. The first and last samples are 0.
     static std::vector<int16_t> faded(std::vector<int16_t> samples, uint32_t rate);
     static constexpr double kFadeSeconds = 0.005;
+    static constexpr double kPauseSeconds = 0.002;
 
 private:
     int m_rate = 0;

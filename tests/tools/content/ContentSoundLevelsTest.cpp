@@ -78,20 +78,47 @@ std::set<std::string> loopedSamples()
     return looped;
 }
 
+// The largest sample with which a stretch of sound starts or ends: the first nonzero sample
+// after silence (the sound's start, or 2 ms or more of zero samples) and the last one before it.
+float largestEdge(const std::vector<float>& s, uint32_t rate)
+{
+    const size_t pause = rate / 500;
+    float largest = 0.0f;
+    size_t zeros = pause; // the start counts as silence
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == 0.0f)
+        {
+            if (++zeros == pause && i + 1 > pause)
+                largest = std::max(largest, std::fabs(s[i - pause]));
+            continue;
+        }
+        if (zeros >= pause)
+            largest = std::max(largest, std::fabs(s[i]));
+        zeros = 0;
+    }
+    // The end counts as silence too.
+    for (size_t i = s.size(); i-- > 0;)
+        if (s[i] != 0.0f)
+            return std::max(largest, std::fabs(s[i]));
+    return largest;
+}
+
 // Every generated recording starts and ends without a click. A sound played once starts at
 // silence and comes back to it: its first and last samples are 0. The speech (the caller's
-// and the commentary's lines) fades in and out rather than starting in the middle of a
-// waveform, as the synthesizer starts some words: in its first and last millisecond it stays
-// under a quarter of its peak (the effects' attacks are sharp by design). A sound played in a
-// loop (the crowd's beds, and the music the player streams round and round) steps from its
-// last sample to its first by no more than it steps anywhere inside.
+// and the commentary's lines) fades in and out wherever its voice starts or stops, as the
+// synthesizer starts and stops it in the middle of a waveform (at the file's ends, after the
+// silence some files begin with, around its pauses): no stretch of it starts or ends with a
+// sample over 1% of its peak. A sound played in a loop (the crowd's beds, and the music the
+// player streams round and round) steps from its last sample to its first by no more than it
+// steps anywhere inside.
 TEST(ContentSoundLevels, EveryRecordingStartsAndEndsWithoutAClick)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
     const std::string root = GeneratedContent::instance().path();
     const std::set<std::string> looped = loopedSamples();
     int onceFiles = 0, speechFiles = 0, loopFiles = 0;
-    float loudestEnd = 0.0f;
+    float loudestEnd = 0.0f, largestSpeechEdge = 0.0f;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
     {
         if (entry.path().extension() != ".wav")
@@ -116,15 +143,14 @@ TEST(ContentSoundLevels, EveryRecordingStartsAndEndsWithoutAClick)
             relative.find("/Commentary/") == std::string::npos)
             continue;
         ++speechFiles;
-        const size_t ms = sound.rate / 1000;
-        const std::vector<float> head(s.begin(), s.begin() + static_cast<long>(ms));
-        const std::vector<float> tail(s.end() - static_cast<long>(ms), s.end());
-        EXPECT_LE(peakOf(head), peakOf(s) / 4) << "starts abruptly";
-        EXPECT_LE(peakOf(tail), peakOf(s) / 4) << "stops abruptly";
+        const float edge = largestEdge(s, sound.rate);
+        largestSpeechEdge = std::max(largestSpeechEdge, edge);
+        EXPECT_LE(edge, peakOf(s) / 100) << "the voice starts or stops abruptly";
     }
     std::printf("%d sounds played once (%d of them speech), the largest first or last sample "
-                "among them %.0f; %d loops\n",
-                onceFiles, speechFiles, loudestEnd, loopFiles);
+                "among them %.0f, the largest sample a stretch of speech starts or ends with "
+                "%.0f; %d loops\n",
+                onceFiles, speechFiles, loudestEnd, largestSpeechEdge, loopFiles);
     EXPECT_GT(speechFiles, 550);
     EXPECT_GT(onceFiles, speechFiles);
     EXPECT_GE(loopFiles, 7);
