@@ -125,6 +125,7 @@ void SndDevice::destroyAllBuffers()
     for (auto it = m_buffers.begin(); it != m_buffers.end(); ++it)
         delete it.value();
     m_buffers.clear();
+    m_updateServedStreams.clear();
     m_streamCount = 0;
     m_staticBufferCount = 0;
 }

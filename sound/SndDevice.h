@@ -207,6 +207,8 @@ private:
     int32_t m_streamsServedByUpdate = 0;
     BcHashTable<BcString, float> m_categories;
     std::vector<SndChannel> m_channels;
+    // The streams the update refills (made while m_streamsServedByUpdate was 1).
+    std::vector<SndBufferRecord*> m_updateServedStreams;
     int m_zoneSetting = 0;
     double m_streamLoadSeconds = 0.0;
     int32_t m_streamsLoaded = 0;

@@ -95,7 +95,9 @@ bool SndDevice::createStream(const BcString& name, SndStream* stream)
     refillStreamQuarter(record.get(), 0, record->bufferBytes);
 
     SndBufferRecord* running = record.get();
-    if (!m_streamsServedByUpdate && !running->thread.start([running] { runStream(running); }))
+    if (m_streamsServedByUpdate)
+        m_updateServedStreams.push_back(running);
+    else if (!running->thread.start([running] { runStream(running); }))
         return false;
     ++m_streamCount;
     stream->setBufferId(registerRecord(record.release()));
@@ -111,6 +113,7 @@ void SndDevice::destroyStream(SndStream* stream)
         return;
     --m_streamCount;
     m_buffers.remove(stream->bufferId());
+    std::erase(m_updateServedStreams, record);
     delete record; // ends the thread before the file and the buffer go
 }
 
@@ -163,10 +166,9 @@ void SndDevice::runStream(SndBufferRecord* record)
 
 void SndDevice::serveStreams()
 {
-    for (auto it = m_buffers.begin(); it != m_buffers.end(); ++it)
+    for (SndBufferRecord* record : m_updateServedStreams)
     {
-        SndBufferRecord* record = it.value();
-        if (!record->isStream() || record->thread.started() || record->servedOut)
+        if (record->servedOut)
             continue;
         sys::Event* events[kQuarters] = {&record->notifications[0], &record->notifications[1],
                                          &record->notifications[2], &record->notifications[3]};
