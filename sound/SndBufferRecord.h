@@ -17,7 +17,8 @@ class AudioBuffer;
 // One buffer the device made: a static sample's or a stream's. Owned by the device's
 // buffer table. A stream's record also holds its open file, its five events and its
 // thread; between the stream's creation and its destruction the file and the end-of-data
-// book-keeping belong to that thread alone.
+// book-keeping belong to that thread alone (to the main thread when the device's update
+// refills the streams, and no thread is started).
 class SndBufferRecord
 {
 public:
@@ -56,4 +57,6 @@ public:
     std::atomic<uint32_t> refills{0};
     // The thread's own: the quarter it refills next.
     int32_t nextQuarter = 0;
+    // Refilled by the device's update: set once the stream has ended and needs no more.
+    bool servedOut = false;
 };

@@ -10,6 +10,8 @@
 #include "sound/SndVoiceListener.h"
 #include "sys/audio/AudioBuffer.h"
 #include "sys/audio/AudioDevice.h"
+#include "sys/audio/AudioOutput.h"
+#include "sys/os/HighResolutionClock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +71,8 @@ int SndDevice::openOn(sys::AudioDevice* device)
     }
     m_device = device;
     m_open = 1;
+    m_streamsServedByUpdate =
+        sys::HighResolutionClock::isVirtual() && device->output().followsClock() ? 1 : 0;
     if (m_channels.empty())
         m_channels.resize(kChannelCount);
     return 1;
@@ -121,6 +125,7 @@ void SndDevice::destroyAllBuffers()
     for (auto it = m_buffers.begin(); it != m_buffers.end(); ++it)
         delete it.value();
     m_buffers.clear();
+    m_updateServedStreams.clear();
     m_streamCount = 0;
     m_staticBufferCount = 0;
 }
@@ -131,6 +136,8 @@ void SndDevice::update(float gameTimeSeconds)
     m_lastUpdateTime = gameTimeSeconds;
     if (!m_open)
         return;
+    if (m_streamsServedByUpdate)
+        serveStreams();
     for (int index = 0; index < channelCount(); ++index)
     {
         SndChannel& ch = m_channels[static_cast<size_t>(index)];
@@ -207,11 +214,18 @@ int SndDevice::allocateChannel(SndSample* sample)
 {
     if (!m_open)
         return -1;
+    // A channel is free once its sound has ended and the update has told the sound's
+    // listener so. A channel whose buffer has fallen silent since the last update still
+    // owes its listener that report: handing it out now would let the next sound's listener
+    // replace the one never told, and an owner waiting for the end (a sound queue) would wait
+    // for ever. Such a channel is taken only when no channel is free, before any that still
+    // sounds, and its listener is told then.
+    //
     // With every channel busy the oldest one-shot gives way. A loop (the crowd's bed) started
     // long before everything else, so by age alone it would always be the one taken, and a
     // loop taken is stopped and heard to drop out until its owner restarts it: a loop gives
     // way only when every busy channel plays one.
-    int candidate = -1, loopCandidate = -1;
+    int ended = -1, candidate = -1, loopCandidate = -1;
     for (int index = 1; index < channelCount(); ++index)
     {
         SndChannel& ch = m_channels[static_cast<size_t>(index)];
@@ -220,9 +234,15 @@ int SndDevice::allocateChannel(SndSample* sample)
         const SndBufferRecord* record = findRecord(ch.bufferId);
         if (!record || !record->isPlaying())
         {
-            ch.reserved = 1;
-            ch.sample = sample;
-            return index;
+            if (!ch.playing)
+            {
+                ch.reserved = 1;
+                ch.sample = sample;
+                return index;
+            }
+            if (ended < 0)
+                ended = index;
+            continue;
         }
         uint32_t status = 0;
         record->buffer->getStatus(&status);
@@ -230,19 +250,21 @@ int SndDevice::allocateChannel(SndSample* sample)
         if (best < 0 || ch.startTime < m_channels[static_cast<size_t>(best)].startTime)
             best = index;
     }
-    if (candidate < 0)
-        candidate = loopCandidate;
-    if (candidate < 0)
+    const int taken = ended >= 0 ? ended : candidate >= 0 ? candidate : loopCandidate;
+    if (taken < 0)
         return -1;
-    takeOver(candidate);
-    SndChannel& taken = m_channels[static_cast<size_t>(candidate)];
-    taken.reserved = 1;
-    taken.sample = sample;
-    return candidate;
+    // Reserved before its listener hears of it: a listener that plays a sound when told (a
+    // queue's next cue) is given another channel.
+    SndChannel& ch = m_channels[static_cast<size_t>(taken)];
+    ch.reserved = 1;
+    ch.sample = sample;
+    takeOver(taken);
+    return taken;
 }
 
-// The oldest sound gives way: a one-shot plays on to its end untracked, a loop would never
-// end and is stopped, and whoever listened is told the channel stopped.
+// The sound on the channel gives way: a one-shot plays on to its end untracked, a loop would
+// never end and is stopped, and whoever listened is told the channel stopped (also when its
+// sound had just ended unreported).
 void SndDevice::takeOver(int channel)
 {
     SndChannel& ch = m_channels[static_cast<size_t>(channel)];
@@ -269,10 +291,13 @@ int SndDevice::allocateStreamChannel()
     SndChannel& ch = m_channels[0];
     if (ch.reserved)
         return -1;
-    const SndBufferRecord* record = findRecord(ch.bufferId);
-    if (record && record->isPlaying())
-        stopChannel(0);
+    // Reserved first, so that a listener that asks again when told it stopped is refused. A
+    // stream that has ended since the last update is told too: the next stream's listener
+    // would replace its own.
     ch.reserved = 1;
+    const SndBufferRecord* record = findRecord(ch.bufferId);
+    if ((record && record->isPlaying()) || ch.playing)
+        stopChannel(0);
     return 0;
 }
 

@@ -71,11 +71,14 @@ public:
     float categoryVolume(const BcString& name) const;
 
     // ---- Channels
-    // A free channel of 1-23, else the one started earliest (whose listener is told it
-    // stopped, and whose buffer is stopped when it loops); -1 when all are reserved. The
-    // channel is reserved and remembers `sample`.
+    // A free channel of 1-23 (its sound ended and its listener told so), else one whose sound
+    // has ended since the last update, else the one-shot started earliest, else the loop
+    // started earliest. A channel taken from a sound has its listener told it stopped (and
+    // its buffer stopped when it loops), so no listener is replaced untold. -1 when all are
+    // reserved. The channel is reserved and remembers `sample`.
     int allocateChannel(SndSample* sample);
-    // Channel 0 when not reserved (a stream playing there is stopped, with notification).
+    // Channel 0 when not reserved (a stream playing there, or ended and not yet reported, is
+    // stopped, with notification).
     int allocateStreamChannel();
     void setChannelPriority(int channel, int priority);
     void setChannelCategory(int channel, const BcString& category);
@@ -136,6 +139,13 @@ public:
 
     // ---- Streams
     bool createStream(const BcString& name, SndStream* stream);
+    // 1 when the streams are refilled by update() on the main thread rather than each on a
+    // thread of its own: on the virtual clock with an output that follows it (a capture or
+    // the null output), where the game runs faster than its sound plays and a thread could
+    // fall behind the mix, so that a run's capture would differ from one run to the next.
+    // Chosen when the device opens; tests may set it before making streams.
+    int streamsServedByUpdate() const { return m_streamsServedByUpdate; }
+    void setStreamsServedByUpdate(int on) { m_streamsServedByUpdate = on; }
     void destroyStream(SndStream* stream);
     // Whether the stream's reader goes back to the start at the end of the data (set by
     // creation and by every playStream); cleared, the stream plays to its end and stops.
@@ -175,6 +185,11 @@ private:
     void destroyAllBuffers();
     uint32_t registerRecord(SndBufferRecord* record);
     static void runStream(SndBufferRecord* record);
+    // Refills what every stream without a thread has played since the last update.
+    void serveStreams();
+    // Refills the quarters up to `k`, whose notification was taken; false once the stream
+    // has ended.
+    static bool serveNotification(SndBufferRecord* record, int k);
     // On the stream's thread: refills the quarter just played, or after the end of a
     // one-shot stream's data silences it, or stops the buffer once the quarter holding the
     // data's end has played; false then.
@@ -189,8 +204,11 @@ private:
     int32_t m_staticBufferCount = 0;
     uint32_t m_nextBufferId = kFirstBufferId;
     int32_t m_suppressNotifications = 0;
+    int32_t m_streamsServedByUpdate = 0;
     BcHashTable<BcString, float> m_categories;
     std::vector<SndChannel> m_channels;
+    // The streams the update refills (made while m_streamsServedByUpdate was 1).
+    std::vector<SndBufferRecord*> m_updateServedStreams;
     int m_zoneSetting = 0;
     double m_streamLoadSeconds = 0.0;
     int32_t m_streamsLoaded = 0;

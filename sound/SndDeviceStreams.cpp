@@ -95,7 +95,9 @@ bool SndDevice::createStream(const BcString& name, SndStream* stream)
     refillStreamQuarter(record.get(), 0, record->bufferBytes);
 
     SndBufferRecord* running = record.get();
-    if (!running->thread.start([running] { runStream(running); }))
+    if (m_streamsServedByUpdate)
+        m_updateServedStreams.push_back(running);
+    else if (!running->thread.start([running] { runStream(running); }))
         return false;
     ++m_streamCount;
     stream->setBufferId(registerRecord(record.release()));
@@ -111,6 +113,7 @@ void SndDevice::destroyStream(SndStream* stream)
         return;
     --m_streamCount;
     m_buffers.remove(stream->bufferId());
+    std::erase(m_updateServedStreams, record);
     delete record; // ends the thread before the file and the buffer go
 }
 
@@ -156,23 +159,51 @@ void SndDevice::runStream(SndBufferRecord* record)
             return;
         if (k < 0 || k > kQuarters)
             continue;
-        // The quarters play in turn, but when the mixer passed several before this thread
-        // woke, their notifications are taken lowest first (the first quarter after the last
-        // one, say): every quarter played up to this one is refilled, in the order they
-        // played, so that the data goes on in order. The notification of each quarter
-        // refilled ahead of its turn is cleared at once: left pending, it would stand in for
-        // the quarter's next pass, which then went unrefilled.
+        if (!serveNotification(record, k))
+            return;
+    }
+}
+
+void SndDevice::serveStreams()
+{
+    for (SndBufferRecord* record : m_updateServedStreams)
+    {
+        if (record->servedOut)
+            continue;
+        sys::Event* events[kQuarters] = {&record->notifications[0], &record->notifications[1],
+                                         &record->notifications[2], &record->notifications[3]};
         for (;;)
         {
-            const int32_t quarter = record->nextQuarter;
-            record->nextQuarter = (quarter + 1) % kQuarters;
-            if (quarter != k)
-                record->notifications[quarter].reset();
-            if (!serveQuarter(record, quarter))
-                return;
-            if (quarter == k)
+            const int k = sys::Event::waitForAny(events, 0);
+            if (k < 0 || k >= kQuarters)
                 break;
+            if (!serveNotification(record, k))
+            {
+                record->servedOut = true;
+                break;
+            }
         }
+    }
+}
+
+bool SndDevice::serveNotification(SndBufferRecord* record, int k)
+{
+    // The quarters play in turn, but when the mixer passed several before they were served,
+    // their notifications are taken lowest first (the first quarter after the last one, say):
+    // every quarter played up to this one is refilled, in the order they played, so that the
+    // data goes on in order. The notification of each quarter refilled ahead of its turn is
+    // cleared at once: left pending, it would stand in for the quarter's next pass, which
+    // then went unrefilled.
+    for (;;)
+    {
+        const int32_t quarter = record->nextQuarter;
+        record->nextQuarter = (quarter + 1) % kQuarters;
+        if (quarter != k)
+            record->notifications[quarter].reset();
+        if (!serveQuarter(record, quarter))
+            return false;
+        if (quarter == k)
+            return true;
     }
 }
 

@@ -6,8 +6,10 @@ class SndSampleSet;
 // What the sound device reports about a playing sound, channel by channel. The owner of a
 // sound passes a listener when it prepares or plays it; the device calls it from its
 // per-frame update and from its start and stop operations (main thread only). A listener
-// hears at most one of stopped and finished for a start, and nothing when another sound
-// takes its channel over after telling it stopped.
+// hears at most one of stopped and finished for a start, and nothing for that start after
+// it. However soon the device gives the channel to another sound, it hears one of them first
+// (unless it is destroyed, or releaseAllSounds silences the effects' channels), so an owner
+// waiting for its sound's end is never left waiting.
 class SndVoiceListener
 {
 public:

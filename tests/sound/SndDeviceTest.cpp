@@ -2,6 +2,7 @@
 #include "tests/support/ScopedEnvironment.h"
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -156,12 +157,122 @@ TEST_F(SoundTest, AFreeChannelIsChosenElseTheOldestOneShotThenTheOldestLoopIsTak
     EXPECT_EQ(device->allocateChannel(&next), 1);
 }
 
+// Plays another sound the moment it hears its own ended or stopped, as a sound queue plays
+// its next cue, and remembers the channel that sound was given.
+class RelayListener : public RecordingListener
+{
+public:
+    std::function<int()> playNext;
+    int nextChannel = -2;
+
+    void stopped(int channel) override
+    {
+        RecordingListener::stopped(channel);
+        relay();
+    }
+    void finished(int channel) override
+    {
+        RecordingListener::finished(channel);
+        relay();
+    }
+
+private:
+    void relay()
+    {
+        if (playNext && nextChannel == -2)
+            nextChannel = playNext();
+    }
+};
+
+// A sound that plays out between two updates still owes its listener the report of its end.
+// A sound wanted in that moment must not be given its channel, replacing that listener
+// untold (an owner that waits for the end, as the caller's queue does, would wait for ever):
+// it goes to another free channel, and the update reports the end.
+TEST_F(SoundTest, ASoundEndedBeforeTheUpdateKeepsItsChannelUntilItsListenerIsTold)
+{
+    writeMono16("short.wav", {1, 2, 3});
+    writeMono16("long.wav", std::vector<int16_t>(4000, 5));
+    SndSample shortSample("short.wav"), longSample("long.wav");
+    RecordingListener ended, newcomer;
+    const int channel = play(shortSample, 1, &ended);
+    device->update(0.0f);
+    EXPECT_EQ(mixLeft(4), (std::vector<int16_t>{1, 2, 3, 0})); // played out, not yet seen
+    const int other = play(longSample, 1, &newcomer);
+    EXPECT_NE(other, channel);
+    EXPECT_EQ(device->channel(channel).listener, &ended);
+    device->update(0.0f);
+    const std::string c = std::to_string(channel), o = std::to_string(other);
+    EXPECT_EQ(ended.heard, (std::vector<std::string>{"started " + c, "finished " + c}));
+    EXPECT_EQ(newcomer.heard, (std::vector<std::string>{"started " + o}));
+    // Told, the channel is free again.
+    EXPECT_EQ(device->allocateChannel(&longSample), channel);
+}
+
+// With no channel free, a channel whose sound has ended unreported is taken before any that
+// still sounds, and its listener is told at once that it stopped. A listener that plays its
+// next sound when told gets a channel of its own (here the oldest one-shot's), never the one
+// being handed over.
+TEST_F(SoundTest, WithNoChannelFreeASoundEndedBeforeTheUpdateGivesWayFirstAndIsTold)
+{
+    writeMono16("short.wav", {1, 2, 3});
+    writeMono16("long.wav", std::vector<int16_t>(4000, 5));
+    SndSample shortSample("short.wav"), longSample("long.wav");
+    RecordingListener listeners[24], newcomer;
+    RelayListener relay;
+    relay.playNext = [&] { return play(longSample, 1, nullptr); };
+    for (int i = 1; i <= 22; ++i)
+        ASSERT_EQ(play(longSample, 1, &listeners[i]), i);
+    advanceClock(1.0);
+    ASSERT_EQ(play(shortSample, 1, &relay), 23);
+    mix(8); // the short sound plays out; no update has seen it
+    EXPECT_EQ(play(longSample, 1, &newcomer), 23);
+    EXPECT_EQ(relay.heard, (std::vector<std::string>{"started 23", "stopped 23"}));
+    EXPECT_EQ(relay.nextChannel, 1);
+    EXPECT_EQ(listeners[1].heard, (std::vector<std::string>{"started 1", "stopped 1"}));
+    for (int i = 2; i <= 22; ++i)
+        EXPECT_EQ(listeners[i].heard, (std::vector<std::string>{"started " + std::to_string(i)}));
+    EXPECT_EQ(device->channel(23).listener, &newcomer);
+    device->update(0.0f);
+    EXPECT_EQ(relay.heard.size(), 2u);
+    EXPECT_EQ(newcomer.heard, (std::vector<std::string>{"started 23"}));
+}
+
+// A listener told that its sounding channel was taken over, and playing on at once, is given
+// the next oldest channel, not the one still being handed over.
+TEST_F(SoundTest, AListenerThatPlaysOnWhenItsChannelIsTakenGetsAnotherChannel)
+{
+    writeMono16("long.wav", std::vector<int16_t>(4000, 5));
+    SndSample longSample("long.wav");
+    RelayListener relay;
+    relay.playNext = [&] { return play(longSample, 1, nullptr); };
+    ASSERT_EQ(play(longSample, 1, &relay), 1);
+    advanceClock(1.0);
+    for (int i = 2; i <= 23; ++i)
+        ASSERT_EQ(play(longSample, 1, nullptr), i);
+    RecordingListener newcomer;
+    EXPECT_EQ(play(longSample, 1, &newcomer), 1);
+    EXPECT_EQ(relay.heard, (std::vector<std::string>{"started 1", "stopped 1"}));
+    EXPECT_EQ(relay.nextChannel, 2);
+    EXPECT_EQ(device->channel(1).listener, &newcomer);
+}
+
 TEST_F(SoundTest, TheStreamChannelIsZeroUnlessReserved)
 {
     EXPECT_EQ(device->allocateStreamChannel(), 0);
     EXPECT_EQ(device->allocateStreamChannel(), -1);
     device->releaseChannel(0);
     EXPECT_EQ(device->allocateStreamChannel(), 0);
+
+    // What ended on it since the last update is reported before the channel is handed on.
+    device->releaseChannel(0);
+    writeMono16("short.wav", {1, 2, 3});
+    SndSample sample("short.wav");
+    RecordingListener music;
+    device->bindSample(0, &sample, nullptr);
+    device->startChannel(0, &sample, &music);
+    mix(4);
+    EXPECT_EQ(device->allocateStreamChannel(), 0);
+    EXPECT_EQ(music.heard, (std::vector<std::string>{"started 0", "stopped 0"}));
 }
 
 TEST_F(SoundTest, LoopCountsLimitPlayingByBufferLengths)

@@ -193,6 +193,28 @@ TEST_F(SoundQueueTest, MissingAndStoppedCuesDoNotHoldBackTheOnesAfterThem)
     EXPECT_EQ(queue.isActive(), 0);
 }
 
+// A cue that ends inside a frame, and whose channel another sound (a dart landing) is wanted
+// for before the device's update of that frame, still moves the queue on: the next cue starts
+// in that update and the queue falls idle after it.
+TEST_F(SoundQueueTest, ACueEndedJustBeforeAnotherSoundPlaysStillMovesTheQueueOn)
+{
+    pushCues({"cue1", "cue2"});
+    queue.start(0, 0.0f);
+    EXPECT_EQ(frame(), std::make_pair(1, 1));
+    // The second frame: cue1 ends 400 frames into it, then the other sound plays.
+    advanceClock(kFrameMs);
+    BcFrameClock::instance()->step();
+    queue.update();
+    EXPECT_EQ(cueOf(mixLeft(kFrameSamples).back()), 0);
+    SndSFXManager::instance()->playSound("Cues.audio", "cue4", nullptr);
+    device->update(static_cast<float>(BcFrameClock::instance()->gameTime()));
+    EXPECT_NE(channelPlaying(2), -1);
+    for (int f = 0; f < 4; ++f)
+        frame();
+    EXPECT_EQ(queue.isBusy(), 0);
+    EXPECT_EQ(queue.isActive(), 0);
+}
+
 TEST_F(SoundQueueTest, PreparingAllStartsTheQueueEvenWhenACueCannotBePrepared)
 {
     const struct

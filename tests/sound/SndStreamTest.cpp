@@ -210,6 +210,74 @@ TEST_F(StreamTest, ALoopPlaysTrueWhenTheMixerRunsAheadOfTheThread)
         }
 }
 
+// On the virtual clock with an output that follows it (a capture of a whole game), the game
+// runs faster than its sound plays and a stream's thread could wake after the mixer had come
+// round to a quarter it had not refilled: the capture would differ from run to run. There
+// the device's own update refills the streams instead, with no thread: what is heard is the
+// data in order, looping or played out to its end, whatever the threads do.
+TEST_F(StreamTest, OnTheVirtualClockTheUpdateRefillsTheStreamsWithoutAThread)
+{
+    // The device opened on the fixture's capture, which does not follow the clock, keeps the
+    // threads; a capture that follows the virtual clock has the update refill.
+    EXPECT_EQ(device->streamsServedByUpdate(), 0);
+    {
+        SndDevice::destroyInstance();
+        sys::AudioDevice* audio = nullptr;
+        sys::AudioDevice::createWithOutput(std::make_unique<sys::CaptureAudioOutput>(kRate, true),
+                                           &audio);
+        SndDevice::instance()->openOn(audio);
+        EXPECT_EQ(SndDevice::instance()->streamsServedByUpdate(), 1);
+        SndDevice::destroyInstance();
+        audio = nullptr;
+        sys::AudioDevice::createWithOutput(std::make_unique<sys::CaptureAudioOutput>(kRate),
+                                           &audio);
+        device = SndDevice::instance();
+        device->openOn(audio);
+        capture = audio->captureOutput();
+    }
+    device->setStreamsServedByUpdate(1);
+    const struct
+    {
+        const char* name;
+        size_t frames;
+        int looping;
+    } cases[] = {{"a loop longer than the buffer", 21000, 1}, {"a one-shot", 20800, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        writeMono16("music.wav", distinct(c.frames));
+        SndStream* stream = request("music.wav");
+        ASSERT_NE(stream, nullptr);
+        SndBufferRecord* record = recordOf(stream);
+        RecordingListener listener;
+        start(stream, &listener);
+        device->setStreamLooping(stream, c.looping);
+        EXPECT_FALSE(record->thread.started());
+        // Frames of 735 sample frames, each followed by the device's update.
+        std::vector<int16_t> heard;
+        while (heard.size() < 52000u)
+        {
+            const std::vector<int16_t> part = mixLeft(735);
+            heard.insert(heard.end(), part.begin(), part.end());
+            device->update(0.0f);
+        }
+        for (size_t i = 0; i < heard.size(); ++i)
+            ASSERT_EQ(heard[i], c.looping || i < c.frames ? valueAt(i % c.frames) : 0)
+                << "frame " << i;
+        if (!c.looping)
+        {
+            EXPECT_TRUE(record->ended);
+            EXPECT_TRUE(record->servedOut);
+            EXPECT_EQ(listener.heard, (std::vector<std::string>{"started 0", "finished 0"}));
+        }
+        EXPECT_FALSE(record->thread.started());
+        device->stopChannel(0);
+        device->releaseChannel(0);
+        BcResourceManager::instance()->popLevel();
+        BcResourceManager::instance()->pushLevel();
+    }
+}
+
 TEST_F(StreamTest, AOneShotStreamPlaysItsDataToTheEndThenStops)
 {
     // The chunk after the data must not be heard.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace content
 {
@@ -70,8 +71,44 @@ std::string ContentSpeech::speakWav(const std::string& text)
 {
     tools::WavFile file;
     file.samplesPerSecond = rate();
-    file.data = tools::pcm16(levelled(speak(text), rate()));
+    file.data = tools::pcm16(faded(levelled(speak(text), rate()), rate()));
     return tools::writeWav(file);
+}
+
+std::vector<int16_t> ContentSpeech::faded(std::vector<int16_t> samples, uint32_t rate)
+{
+    const std::size_t pause =
+        std::max<std::size_t>(1, static_cast<std::size_t>(kPauseSeconds * rate));
+    const std::size_t fade =
+        std::max<std::size_t>(1, static_cast<std::size_t>(kFadeSeconds * rate));
+    // Each stretch of voice [from, to) starts and ends at a nonzero sample and is bounded by
+    // the file's ends or by a pause.
+    std::size_t at = 0;
+    while (at < samples.size())
+    {
+        while (at < samples.size() && samples[at] == 0)
+            ++at;
+        const std::size_t from = at;
+        std::size_t to = at, zeros = 0;
+        for (; at < samples.size() && zeros < pause; ++at)
+        {
+            zeros = samples[at] == 0 ? zeros + 1 : 0;
+            if (zeros == 0)
+                to = at + 1;
+        }
+        if (to <= from)
+            break;
+        // Its first and last n samples rise from and fall to 0 along half a cosine.
+        const std::size_t n = std::min(fade, (to - from + 1) / 2);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double gain = 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) /
+                                                     static_cast<double>(n));
+            for (int16_t* sample : {&samples[from + i], &samples[to - 1 - i]})
+                *sample = static_cast<int16_t>(std::lround(*sample * gain));
+        }
+    }
+    return samples;
 }
 
 std::vector<int16_t> ContentSpeech::levelled(const std::vector<int16_t>& samples, uint32_t rate)

@@ -20,12 +20,12 @@ namespace
 
 namespace fs = std::filesystem;
 
-// A quick match of one human (a mouse stroke every two seconds, from the end of the walk-ons,
-// throws or skips) against the computer, captured on the virtual clock.
-constexpr const char* kMatch = "501,1,1,0,6";
+// A quick match of three legs to win, one human (a mouse stroke every two seconds, from the
+// end of the walk-ons, throws or skips) against the computer, captured on the virtual clock.
+constexpr const char* kMatch = "501,3,1,0,6";
 constexpr int kFirstStroke = 900;
 constexpr int kFramesPerStroke = 120;
-constexpr int kFrameLimit = 24000;
+constexpr int kFrameLimit = 40000;
 
 std::string strokes()
 {
@@ -67,6 +67,27 @@ void silenceWaves(const std::string& folder)
     }
 }
 
+// The window drawn at 160 by 120 in place of 640 by 480: the test listens, drawing took most of
+// its time, and the game and its mix are the same, sample for sample.
+void drawSmall(const std::string& folder)
+{
+    const fs::path path = fs::path(folder) / "Game.ini";
+    std::string text, line;
+    {
+        std::ifstream in(path);
+        while (std::getline(in, line))
+        {
+            if (line.rfind("Width ", 0) == 0)
+                line = "Width 160";
+            else if (line.rfind("Height ", 0) == 0)
+                line = "Height 120";
+            text += line + "\n";
+        }
+    }
+    fs::remove(path);
+    std::ofstream(path) << text;
+}
+
 struct Capture
 {
     TempDirectory data, lock, documents;
@@ -82,6 +103,7 @@ void start(Capture& run, const std::vector<const char*>& silenced)
     fs::copy(GeneratedContent::instance().path(), run.data.path(), fs::copy_options::recursive);
     for (const char* folder : silenced)
         silenceWaves(run.data.path() + "/Resources/Sounds/" + folder);
+    drawSmall(run.data.path());
     const std::string script = run.data.write("strokes.txt", strokes());
     run.program = std::make_unique<GameProgram>(
         run.data.path(), run.lock.path(),
@@ -130,12 +152,13 @@ int sharedWindows(const std::vector<float>& caller, const std::vector<float>& co
     return shared;
 }
 
-// A whole 501 match with its walk-ons, captured four times on the virtual clock: as it is,
-// without the caller's recordings, without any speech, and without the music (each run's
-// silenced recordings keep their lengths, so the game runs the same in all four and the
-// captures are in step). Their differences are each voice apart: the caller, the
-// commentary, the music, and the crowd with the darts. Four whole matches of the software
-// renderer: "LongRun", run in the optimised build. The measured figures are printed.
+// A whole 501 match of three legs or more with its walk-ons, captured four times on the
+// virtual clock: as it is, without the caller's recordings, without any speech, and without
+// the music (each run's silenced recordings keep their lengths, so the game runs the same in
+// all four and the captures are in step). Their differences are each voice apart: the
+// caller, the commentary, the music, and the crowd with the darts. Four whole matches of the
+// software renderer, drawn small: "LongRun", run in the optimised build. The measured
+// figures are printed.
 TEST(ContentMatchMix, LongRunEachVoiceHoldsItsPlaceThroughAWholeMatchWithItsWalkOns)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
@@ -197,6 +220,68 @@ TEST(ContentMatchMix, LongRunEachVoiceHoldsItsPlaceThroughAWholeMatchWithItsWalk
                 "calls' time\n",
                 calls.size(), lines.size(), overlapping,
                 100.0 * sharedTotal / std::max(1, callWindows));
+
+    // The caller and the commentary speak through the whole match, in every leg. A sound that
+    // ended in the frame in which another sound was given its channel was once never reported
+    // ended: the caller's queue then waited for ever, and the commentary, giving way to the
+    // caller, dropped every line after. This match (451 s) met that once, 304 s in, at the
+    // third leg's first visit: the caller fell silent from there (38 calls in the match, 2 of
+    // them in the 14 visits of that leg, which went otherwise then, and no game-shot call) and
+    // all 16 lines of commentary left were dropped. The legs end with their game-shot calls,
+    // "gl_1", "gl_2", ... and "gsm" for the last, found in the caller's part of the mix by the
+    // shape of their level. In every leg the caller calls at least once a visit (the visits
+    // counted in the log), and the commentary speaks three times or more.
+    std::vector<int> visits(1, 0);
+    for (const std::string& line : linesWith(heard.output, "Dart: "))
+    {
+        if (line.find("dart 1:") != std::string::npos)
+            ++visits.back();
+        if (line.find("remaining 0") != std::string::npos)
+            visits.push_back(0);
+    }
+    visits.pop_back(); // after the last leg's checkout
+    ASSERT_GE(visits.size(), 3u) << "the legs of the match";
+    const size_t step = rate / 200;
+    const std::vector<float> callerLevel = envelopeOf(caller, step);
+    const std::string announcer =
+        GeneratedContent::instance().path() + "/Resources/Sounds/Announcer/";
+    size_t legStart = 0, searchFrom = 0;
+    for (size_t leg = 0; leg < visits.size(); ++leg)
+    {
+        const std::string cue = leg + 1 < visits.size() ? "gl_" + std::to_string(leg + 1) : "gsm";
+        const std::vector<float> probe =
+            envelopeOf(resampled(readPcm16(announcer + cue + ".wav"), rate), step);
+        const Match shot = bestShapeMatch(callerLevel, probe, searchFrom);
+        const bool found = shot.score >= 0.85;
+        EXPECT_TRUE(found) << "the game-shot call \"" << cue << "\" of leg " << leg + 1
+                           << " (best shape " << shot.score << ")";
+        const size_t legEnd = found ? (shot.offset + probe.size()) * step : mix.size();
+        int legCalls = 0, legLines = 0;
+        for (const Stretch& call : calls)
+            legCalls += call.from >= legStart && call.from < legEnd;
+        for (const Stretch& line : lines)
+            legLines += line.from >= legStart && line.from < legEnd;
+        std::printf("leg %zu: %.1f to %.1f s, %d visits, %d calls, %d lines of commentary; its "
+                    "game shot's shape matched %.3f\n",
+                    leg + 1, seconds(legStart, rate), seconds(legEnd, rate), visits[leg], legCalls,
+                    legLines, shot.score);
+        EXPECT_GE(legCalls, visits[leg]) << "the calls of leg " << leg + 1;
+        EXPECT_GE(legLines, 3) << "the commentary of leg " << leg + 1;
+        if (!found)
+            break;
+        legStart = legEnd;
+        searchFrom = shot.offset + probe.size();
+    }
+    // Nearly every line of commentary the match chose is heard: few are dropped for a call
+    // that ran past them.
+    int played = 0, dropped = 0;
+    for (const std::string& line : linesWith(heard.output, "Commentary: "))
+        if (line.find(": dropped, ") != std::string::npos)
+            ++dropped;
+        else if (line.find("PRELOAD") == std::string::npos)
+            ++played;
+    std::printf("lines of commentary played %d, dropped %d\n", played, dropped);
+    EXPECT_LE(dropped * 10, played);
 
     // Every call and every line stands at least 6 dB above everything else that plays
     // meanwhile.

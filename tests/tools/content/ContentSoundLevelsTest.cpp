@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +20,13 @@ namespace
 {
 
 namespace fs = std::filesystem;
+
+std::string lowered(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::string soundPath(const std::string& relative)
 {
@@ -37,6 +50,110 @@ TEST(ContentSoundLevels, NoGeneratedSoundPeaksAboveMinusOneDbfs)
         ++files;
     }
     EXPECT_GT(files, 600);
+}
+
+// The samples the banks play in a loop ("loop" with a count other than 1), as paths below
+// the content's folder, in lower case.
+std::set<std::string> loopedSamples()
+{
+    std::set<std::string> looped;
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(GeneratedContent::instance().path() + "/Scripts/AudioScripts"))
+    {
+        if (entry.path().extension() != ".audio")
+            continue;
+        std::ifstream in(entry.path());
+        std::string line, sample;
+        while (std::getline(in, line))
+        {
+            std::istringstream words(line);
+            std::string key, value;
+            words >> key >> value;
+            if (key == "sample")
+                sample = value;
+            else if (key == "loop" && value != "1")
+                looped.insert(lowered(sample));
+        }
+    }
+    return looped;
+}
+
+// The largest sample with which a stretch of sound starts or ends: the first nonzero sample
+// after silence (the sound's start, or 2 ms or more of zero samples) and the last one before it.
+float largestEdge(const std::vector<float>& s, uint32_t rate)
+{
+    const size_t pause = rate / 500;
+    float largest = 0.0f;
+    size_t zeros = pause; // the start counts as silence
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        if (s[i] == 0.0f)
+        {
+            if (++zeros == pause && i + 1 > pause)
+                largest = std::max(largest, std::fabs(s[i - pause]));
+            continue;
+        }
+        if (zeros >= pause)
+            largest = std::max(largest, std::fabs(s[i]));
+        zeros = 0;
+    }
+    // The end counts as silence too.
+    for (size_t i = s.size(); i-- > 0;)
+        if (s[i] != 0.0f)
+            return std::max(largest, std::fabs(s[i]));
+    return largest;
+}
+
+// Every generated recording starts and ends without a click. A sound played once starts at
+// silence and comes back to it: its first and last samples are 0. The speech (the caller's
+// and the commentary's lines) fades in and out wherever its voice starts or stops, as the
+// synthesizer starts and stops it in the middle of a waveform (at the file's ends, after the
+// silence some files begin with, around its pauses): no stretch of it starts or ends with a
+// sample over 1% of its peak. A sound played in a loop (the crowd's beds, and the music the
+// player streams round and round) steps from its last sample to its first by no more than it
+// steps anywhere inside.
+TEST(ContentSoundLevels, EveryRecordingStartsAndEndsWithoutAClick)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    const std::string root = GeneratedContent::instance().path();
+    const std::set<std::string> looped = loopedSamples();
+    int onceFiles = 0, speechFiles = 0, loopFiles = 0;
+    float loudestEnd = 0.0f, largestSpeechEdge = 0.0f;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
+    {
+        if (entry.path().extension() != ".wav")
+            continue;
+        const std::string relative = fs::relative(entry.path(), root).generic_string();
+        SCOPED_TRACE(relative);
+        const Pcm sound = readPcm16(entry.path().string());
+        ASSERT_GT(sound.samples.size(), 2u * sound.rate / 1000);
+        const std::vector<float>& s = sound.samples;
+        if (looped.count(lowered(relative)) || relative.rfind("Resources/Sounds/music/", 0) == 0)
+        {
+            ++loopFiles;
+            const std::vector<float> seam = {s.back(), s.front()};
+            EXPECT_LE(largestJump(seam, 0, 2), largestJump(s, 0, s.size()));
+            continue;
+        }
+        ++onceFiles;
+        loudestEnd = std::max({loudestEnd, std::fabs(s.front()), std::fabs(s.back())});
+        EXPECT_EQ(s.front(), 0.0f);
+        EXPECT_EQ(s.back(), 0.0f);
+        if (relative.find("/Announcer/") == std::string::npos &&
+            relative.find("/Commentary/") == std::string::npos)
+            continue;
+        ++speechFiles;
+        const float edge = largestEdge(s, sound.rate);
+        largestSpeechEdge = std::max(largestSpeechEdge, edge);
+        EXPECT_LE(edge, peakOf(s) / 100) << "the voice starts or stops abruptly";
+    }
+    std::printf("%d sounds played once (%d of them speech), the largest first or last sample "
+                "among them %.0f, the largest sample a stretch of speech starts or ends with "
+                "%.0f; %d loops\n",
+                onceFiles, speechFiles, loudestEnd, largestSpeechEdge, loopFiles);
+    EXPECT_GT(speechFiles, 550);
+    EXPECT_GT(onceFiles, speechFiles);
+    EXPECT_GE(loopFiles, 7);
 }
 
 // The sounds the game loops run from their end into their start as they run on inside: the

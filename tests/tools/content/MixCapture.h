@@ -116,3 +116,59 @@ inline Match bestMatch(const std::vector<float>& mix, const std::vector<float>& 
     }
     return best;
 }
+
+// The level of `sound` in steps of `window` frames: the RMS of each step.
+inline std::vector<float> envelopeOf(const std::vector<float>& sound, size_t window)
+{
+    std::vector<float> envelope;
+    for (size_t at = 0; window > 0 && at + window <= sound.size(); at += window)
+    {
+        double sum = 0.0;
+        for (size_t i = at; i < at + window; ++i)
+            sum += static_cast<double>(sound[i]) * sound[i];
+        envelope.push_back(static_cast<float>(std::sqrt(sum / static_cast<double>(window))));
+    }
+    return envelope;
+}
+
+// Where the level of `probe` (an envelope) rises and falls most like the level of `track` (an
+// envelope of the same steps), from step `from` on: the correlation of the two with their means
+// taken off (1 for the same shape at any level; a word of the same length but another shape
+// scores well under it), and the step where it is highest. Comparing levels rather than
+// samples is cheap enough for a whole match and does not mind the mixer's resampling. The
+// gain is not measured (0).
+inline Match bestShapeMatch(const std::vector<float>& track, const std::vector<float>& probe,
+                            size_t from)
+{
+    Match best;
+    const size_t n = probe.size();
+    if (n < 2 || track.size() < n)
+        return best;
+    double probeMean = 0.0;
+    for (float p : probe)
+        probeMean += p;
+    probeMean /= static_cast<double>(n);
+    double probeVariance = 0.0;
+    for (float p : probe)
+        probeVariance += (p - probeMean) * (p - probeMean);
+    if (probeVariance <= 0.0)
+        return best;
+    for (size_t offset = from; offset + n <= track.size(); ++offset)
+    {
+        double sum = 0.0, squares = 0.0, dot = 0.0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            const double t = track[offset + i];
+            sum += t;
+            squares += t * t;
+            dot += t * (probe[i] - probeMean);
+        }
+        const double variance = squares - sum * sum / static_cast<double>(n);
+        if (variance <= 1e-9)
+            continue;
+        const double score = dot / std::sqrt(variance * probeVariance);
+        if (score > best.score)
+            best = {score, offset, 0.0};
+    }
+    return best;
+}
