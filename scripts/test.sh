@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test:
+# Checks that cmake/ZezovUnityGroups.cmake is what scripts/unity-groups.py writes, then builds
+# and runs every test:
 #   1. the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC, Debug),
 #      except those labelled "long" (they run the program for thousands of frames);
 #   2. the unit tests again optimised without sanitizers (GCC, Release), so that faults only
@@ -97,6 +98,12 @@ with_private_tmp() {
   rm -rf "$tmp"
   return $rc
 }
+
+# The unity build's batches follow cmake/ZezovUnityGroups.cmake; a file that the sources have
+# outgrown could let one source's file-local function take another's calls.
+stage "the unity groups file is up to date"
+python3 "$root/scripts/unity-groups.py" --check \
+  || fail "cmake/ZezovUnityGroups.cmake: run python3 scripts/unity-groups.py and commit the file"
 
 stage "installing the packages"
 bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-config clang \
