@@ -154,10 +154,10 @@ set(ZEZOV_UNITY_SET1_tests_sys_os PathResolverTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_tools_content 1 2 3 4 5 6 7 8)
 set(ZEZOV_UNITY_SET1_tests_tools_content ContentGeneratorTest.cpp ContentScreenTourTest.cpp
     ContentStageViewRunTest.cpp InProcessGame.cpp ScreenPictures.cpp)
-set(ZEZOV_UNITY_SET2_tests_tools_content ContentModeRunTest.cpp ContentPartyBoardRuleTest.cpp
-    ContentPartyPictureOrderTest.cpp)
-set(ZEZOV_UNITY_SET3_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentMatchMixTest.cpp
+set(ZEZOV_UNITY_SET2_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentMatchMixTest.cpp
     ContentWindowCloseRunTest.cpp)
+set(ZEZOV_UNITY_SET3_tests_tools_content ContentModeRunTest.cpp ContentPartyBoardRuleTest.cpp
+    ContentPartyPictureOrderTest.cpp)
 set(ZEZOV_UNITY_SET4_tests_tools_content ContentQuickGameRunTest.cpp ContentSaveLoadRunTest.cpp)
 set(ZEZOV_UNITY_SET5_tests_tools_content ContentPartyRulesRunTest.cpp ContentPartyRunTest.cpp
     ContentVenueShowRunTest.cpp)

@@ -72,13 +72,16 @@ WindowBackend Window::chooseBackend(const char* requested, bool sdlBuilt, bool d
     {
         if (sdlBuilt)
             return WindowBackend::sdl;
-        logLine("Window: ZEZOV_VIDEO=sdl but SDL2 is not built in; running headless");
+        noticeLine("ZEZOV_VIDEO=sdl: this build has no SDL2; running headless.");
         return WindowBackend::headless;
     }
+    const WindowBackend chosen =
+        sdlBuilt && displayPresent ? WindowBackend::sdl : WindowBackend::headless;
+    // A value the user gave is never dropped without a word, whatever the log shows.
     if (asked)
-        logLine("Window: unknown ZEZOV_VIDEO \"%s\" (headless or sdl); choosing by display",
-                requested);
-    return sdlBuilt && displayPresent ? WindowBackend::sdl : WindowBackend::headless;
+        noticeLine("ZEZOV_VIDEO=%s is not a value it takes (headless or sdl); using %s.", requested,
+                   chosen == WindowBackend::sdl ? "sdl" : "headless");
+    return chosen;
 }
 
 bool Window::displayPresent()
