@@ -94,4 +94,26 @@ TEST(WindowBackend, WithoutADisplayTheWindowIsHeadless)
     EXPECT_EQ(window->backend(), WindowBackend::headless);
 }
 
+// The program asks for the backend before it makes the window; the word on a value it does
+// not take comes once, when the window is made.
+TEST(WindowBackend, AnUnknownValueIsSaidOnceWhenTheWindowIsMade)
+{
+    ScopedEnvironment env;
+    env.set("ZEZOV_VIDEO", "bogus");
+    env.set("DISPLAY", nullptr);
+    env.set("WAYLAND_DISPLAY", nullptr);
+    env.set("SDL_VIDEODRIVER", nullptr);
+    notices().clear();
+    sys::setNoticeSink(recordNotice);
+    EXPECT_EQ(sys::Window::environmentBackend(), WindowBackend::headless);
+    EXPECT_EQ(notices().size(), 0u);
+    std::unique_ptr<sys::Window> window = sys::Window::create();
+    sys::setNoticeSink(nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->backend(), WindowBackend::headless);
+    EXPECT_EQ(notices(), std::vector<std::string>{
+                             "ZEZOV_VIDEO=bogus is not a value it takes (headless or sdl); "
+                             "using headless."});
+}
+
 } // namespace
