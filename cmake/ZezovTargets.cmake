@@ -84,7 +84,8 @@ endfunction()
 # compiler cache serves them all.
 # Sources with compile options of their own are batched only with sources that have the same
 # options, and the batch takes them. cmake/ZezovUnityGroups.cmake keeps apart the sources whose
-# internal names clash, and lists those compiled alone.
+# internal names clash or where one names what another defines with internal linkage, and
+# lists those compiled alone.
 # With ZEZOV_UNITY_BUILD off, every source is compiled alone (quicker to rebuild one file).
 function(zezov_unity_sources target out)
   set(sources ${ARGN})

@@ -5,9 +5,44 @@
 # generator is newer than it; the user's own files there stay. Runs in a window when a
 # display is present, headless otherwise.
 #   scripts/play.sh [--headless] [arguments for the game]
+#   scripts/play.sh --help
 # --headless runs without a window; the ZEZOV_* variables of the README apply as usual.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = "--help" ] || [ "${1:-}" = "-h" ]; then
+  cat <<'HELP'
+Usage: bash scripts/play.sh [--headless] [arguments for the game]
+       bash scripts/play.sh --help
+
+Builds Arrowfield Masters Zezov and starts it. The first run installs the packages the build
+needs (through sudo when not root), builds the game in build-play/ (a few minutes; later runs
+rebuild only what changed) and generates its content into data/. The game then runs in data/,
+where its settings ("Game.ini") and "error.log" stay; saves go to "My Games" in the documents
+folder. It opens a window when a display is present and runs headless otherwise.
+
+  --headless   run without a window (ZEZOV_VIDEO=headless)
+  --help, -h   print this and exit, installing and building nothing
+
+Environment variables (README.md lists them all), for example:
+  ZEZOV_DOCUMENTS_DIR=<folder>  saves there, in "My Games", instead of ~/Documents
+  ZEZOV_AUDIO=null              no sound; ZEZOV_AUDIO=capture writes the mix as a WAV
+  ZEZOV_JOBS=<n>                build with at most n jobs
+A relative folder or file in a ZEZOV_* variable is taken from the folder you start play.sh in.
+
+Example: 120 frames headless, then quit:
+  ZEZOV_VIRTUAL_CLOCK=1 ZEZOV_WINDOW_SCRIPT="120 close" bash scripts/play.sh --headless
+HELP
+  exit 0
+fi
+# The game runs in data/: a relative folder or file given in one of its variables means one
+# below the folder play.sh was started in, as it would for any other command.
+for variable in ZEZOV_DOCUMENTS_DIR ZEZOV_LOCK_DIR ZEZOV_CAPTURE_DIR ZEZOV_AUDIO_CAPTURE_FILE \
+                ZEZOV_WINDOW_SCRIPT_FILE ZEZOV_PAD_SCRIPT_FILE; do
+  value=${!variable:-}
+  if [ -n "$value" ] && [ "${value:0:1}" != "/" ]; then
+    export "$variable=$PWD/$value"
+  fi
+done
 if [ "${1:-}" = "--headless" ]; then
   export ZEZOV_VIDEO=headless
   shift

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test:
+# Installs the packages it needs, checks that cmake/ZezovUnityGroups.cmake is what
+# scripts/unity-groups.py writes, then builds and runs every test:
 #   1. the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC, Debug),
 #      except those labelled "long" (they run the program for thousands of frames);
 #   2. the unit tests again optimised without sanitizers (GCC, Release), so that faults only
@@ -104,6 +105,12 @@ bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-c
      libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
      libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev ccache mold \
   || { fail "installing the packages"; finish; }
+
+# The unity build's batches follow cmake/ZezovUnityGroups.cmake; a file that the sources have
+# outgrown could let one source's file-local function take another's calls.
+stage "the unity groups file is up to date"
+python3 "$root/scripts/unity-groups.py" --check \
+  || fail "cmake/ZezovUnityGroups.cmake: run python3 scripts/unity-groups.py and commit the file"
 
 # Every clone on the machine shares one compiler cache: paths below the clone are hashed
 # relative to it, and the folder a compile runs in is left out of the hash.

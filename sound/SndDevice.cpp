@@ -49,6 +49,9 @@ int SndDevice::open()
         return 0;
     }
     logMessage("DirectSoundCreate ok.\r\n");
+    // The line above is the one the engine has always written, whatever opened; this one says
+    // what did, so that "ok" after a failed sound card is not read as sound.
+    logMessage("Sound output: %s.\r\n", device->output().description().c_str());
     return openOn(device);
 }
 

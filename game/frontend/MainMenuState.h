@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/frontend/FrontEndState.h"
 #include "game/frontend/ZezovMenuState.h"
 
 #include <cstdint>
@@ -13,8 +14,12 @@ class MainMenuState : public ZezovMenuState
 
 public:
     // The next menu id chosen by each of the six options.
-    static constexpr int32_t kOptionMenus[6] = {17, 3, 6, 6, 8, 10};
-    static constexpr int32_t kQuitMenu = 23;
+    static constexpr int32_t kOptionMenus[6] = {
+        FrontEndState::kPlayerNumberMenu, FrontEndState::kPartyMenu,
+        FrontEndState::kNewOrLoadMenu,    FrontEndState::kNewOrLoadMenu,
+        FrontEndState::kOptionsMenu,      FrontEndState::kCreditsMenu,
+    };
+    static constexpr int32_t kQuitMenu = FrontEndState::kQuit;
     static constexpr uint32_t kTitleItem = 27;
     static constexpr uint32_t kQuitQuestionItem = 184;
 

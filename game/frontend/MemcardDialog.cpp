@@ -14,6 +14,7 @@
 #include "platform/OsMemorycardPs2.h"
 #include "scene/GsVisManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -108,8 +109,11 @@ void MemcardDialog::setDescriptor(int32_t kind)
     MemcardSaveDescriptor& save = m_settings.save;
     save.size = static_cast<int32_t>(buffer.size());
     save.buffer = buffer.data();
+    // The tag, cut to the field, and a terminating nul (memcpy rather than strncpy, which
+    // GCC reports when a tag fills the field exactly).
     std::memset(save.tag, 0, sizeof save.tag);
-    std::strncpy(save.tag, SaveLoadState::recordTag(kind), sizeof save.tag - 1);
+    const char* tag = SaveLoadState::recordTag(kind);
+    std::memcpy(save.tag, tag, std::min(std::strlen(tag), sizeof save.tag - 1));
     save.kind = kind;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/frontend/FrontEndState.h"
 #include "game/frontend/ZezovMenuState.h"
 
 #include <cstdint>
@@ -15,7 +16,8 @@ class OptionsMenuState : public ZezovMenuState
 
 public:
     // The next menu of option 0 and 1.
-    static constexpr int32_t kOptionMenus[2] = {11, 12};
+    static constexpr int32_t kOptionMenus[2] = {FrontEndState::kSoundOptionsMenu,
+                                                FrontEndState::kControlOptionsMenu};
     static constexpr uint32_t kTitleItem = 37;
     static constexpr uint32_t kOptionItem = 59;
     static constexpr uint32_t kDescriptionItem = 110;

@@ -25,7 +25,7 @@ constexpr const char* kLogoNames[PartySettings::kModeCount] = {
 int logoIndex(const char* name)
 {
     const BcString wanted = BcString().format("Resources/PartyGames/Logos/logo_%s.shader", name);
-    for (int game = 0; game < ZezovTopState::kPartyGameCount; ++game)
+    for (int game = 0; game < ZezovTopState::kPartyLogoCount; ++game)
         if (ZezovTopState::partyLogoName(0, game) == wanted)
             return game;
     return -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/frontend/FrontEndState.h"
 #include "game/frontend/ZezovMenuState.h"
 
 #include <cstdint>
@@ -12,7 +13,7 @@ class PlayerNumMenuState : public ZezovMenuState
     BC_DECLARE_CLASS(PlayerNumMenuState, ZezovMenuState)
 
 public:
-    static constexpr int32_t kNextMenu = 2;
+    static constexpr int32_t kNextMenu = FrontEndState::kQuickGameMenu;
     static constexpr uint32_t kTitleItem = 33;
 
     PlayerNumMenuState();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcPooledString.h"
+#include "game/frontend/FrontEndState.h"
 #include "game/frontend/MenuSlide.h"
 #include "game/frontend/ZezovMenuState.h"
 #include "scene/GsSprite.h"
@@ -32,7 +33,7 @@ public:
         kReopen = 2,
         kChoosing = 3,
     };
-    static constexpr int32_t kNextMenu = 16;
+    static constexpr int32_t kNextMenu = FrontEndState::kVenueSelectMenu;
     static constexpr uint32_t kTitleItem = 32;
     static constexpr float kSlideDuration = 500.0f; // ms
     static constexpr float kSlideDistance = 0.75f;

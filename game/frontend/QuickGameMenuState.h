@@ -2,6 +2,7 @@
 
 #include "base/BcPooledString.h"
 #include "base/BcString.h"
+#include "game/frontend/FrontEndState.h"
 #include "game/frontend/ZezovMenuState.h"
 
 #include <array>
@@ -31,7 +32,7 @@ public:
     // The top state's panels of the score, double, sets and legs indicators.
     static constexpr int kFirstIndicatorPanel = 16;
     static constexpr int32_t kMaxIndex = 8;
-    static constexpr int32_t kNextMenu = 14;
+    static constexpr int32_t kNextMenu = FrontEndState::kPlayerSelectMenu;
     static constexpr uint32_t kTitleItem = 33;
     static constexpr uint32_t kQuestionItem = 179;
     static constexpr uint32_t kRecordNameItem = 1;

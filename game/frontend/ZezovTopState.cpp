@@ -223,7 +223,7 @@ const char* ZezovTopState::menuName(int index)
 
 BcString ZezovTopState::partyLogoName(int language, int game)
 {
-    if (language < 0 || language >= kLogoLanguageCount || game < 0 || game >= kPartyGameCount)
+    if (language < 0 || language >= kLogoLanguageCount || game < 0 || game >= kPartyLogoCount)
         return BcString();
     // Languages 0-5 here are the string tables' 1-6.
     return BcString().format("Resources/PartyGames/Logos/logo_%s%s.shader", kPartyGames[game],
@@ -273,7 +273,7 @@ void ZezovTopState::onFirstUpdate()
             BcString().format("Shaders/Trophy/LockedTrophy%d.shader", i + 1));
     newBitmapRequest()->setTarget(&blackBitmap, "Shaders/General/black.shader");
     for (int language = 0; language < kLogoLanguageCount; ++language)
-        for (int game = 0; game < kPartyGameCount; ++game)
+        for (int game = 0; game < kPartyLogoCount; ++game)
             newBitmapRequest()->setTarget(&partyLogos[language][game],
                                           partyLogoName(language, game));
 

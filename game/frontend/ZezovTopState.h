@@ -38,10 +38,12 @@ public:
     static constexpr int kPanelCount = 28;
     static constexpr int kTrophyCount = 10;
     static constexpr int kLogoLanguageCount = 6;
-    static constexpr int kPartyGameCount = 13;
+    // Party logos of each language: one for each name below. The fifteen party modes share
+    // them (the x01 modes show "standard"), so there are fewer logos than modes.
+    static constexpr int kPartyLogoCount = 13;
     // The party games by the names their logo files carry ("logo_<name><language suffix>"),
     // in the order of partyLogos.
-    static constexpr const char* kPartyGames[kPartyGameCount] = {
+    static constexpr const char* kPartyGames[kPartyLogoCount] = {
         "21",        "black_and_white", "cricket_uk", "cricket_us", "fives",
         "killer",    "knockout",        "oddmanin",   "clock",      "clock_dat",
         "clock_rev", "shanghai",        "standard"};
@@ -115,7 +117,7 @@ public:
     std::array<GsBitmap*, kTrophyCount> lockedTrophyBitmaps{};
     GsBitmap* unlockedBitmap = nullptr;
     GsBitmap* blackBitmap = nullptr;
-    GsBitmap* partyLogos[kLogoLanguageCount][kPartyGameCount] = {};
+    GsBitmap* partyLogos[kLogoLanguageCount][kPartyLogoCount] = {};
     // 1: the next run starts a new front end.
     int32_t restartFrontEnd = 1;
     // 1 once the front end chose to quit: the next run ends the game.

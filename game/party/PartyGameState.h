@@ -3,6 +3,7 @@
 #include "base/BcState.h"
 #include "base/BcString.h"
 #include "base/BcVector3.h"
+#include "game/frontend/PartySettings.h"
 
 #include <array>
 #include <cstdint>
@@ -29,7 +30,7 @@ public:
     static constexpr int32_t kMaxPlayers = 4;
     static constexpr int32_t kMinPlayers = 2;
     // The mode before the set-up is copied in: no party mode.
-    static constexpr int32_t kNoMode = 15;
+    static constexpr int32_t kNoMode = PartySettings::kModeCount;
 
     // Four players (two for black and white) until the set-up is copied in.
     PartyGameState();

@@ -24,20 +24,6 @@ constexpr bool sdlBuilt = true;
 constexpr bool sdlBuilt = false;
 #endif
 
-const char* kindName(AudioOutputKind kind)
-{
-    switch (kind)
-    {
-    case AudioOutputKind::capture:
-        return "capture";
-    case AudioOutputKind::sdl:
-        return "sdl";
-    case AudioOutputKind::null:
-        break;
-    }
-    return "null";
-}
-
 std::unique_ptr<AudioOutput> makeOutput(AudioOutputKind& kind)
 {
     if (kind == AudioOutputKind::capture)
@@ -71,10 +57,7 @@ int AudioDevice::create(AudioDevice** device)
     *device = nullptr;
     AudioOutputKind kind = chooseOutput(std::getenv("ZEZOV_AUDIO"), sdlBuilt);
     std::unique_ptr<AudioOutput> output = makeOutput(kind);
-    const int result = createWithOutput(std::move(output), device);
-    if (result == kAudioOk)
-        logLine("Audio: output %s", kindName(kind));
-    return result;
+    return createWithOutput(std::move(output), device);
 }
 
 int AudioDevice::createWithOutput(std::unique_ptr<AudioOutput> output, AudioDevice** device)
@@ -108,13 +91,15 @@ AudioOutputKind AudioDevice::chooseOutput(const char* requested, bool sdlBuilt)
     {
         if (sdlBuilt)
             return AudioOutputKind::sdl;
-        logLine("Audio: ZEZOV_AUDIO=sdl but SDL2 is not built in; output null");
+        noticeLine("ZEZOV_AUDIO=sdl: this build has no SDL2; the sound goes to the null output.");
         return AudioOutputKind::null;
     }
+    const AudioOutputKind chosen = sdlBuilt ? AudioOutputKind::sdl : AudioOutputKind::null;
+    // A value the user gave is never dropped without a word, whatever the log shows.
     if (asked)
-        logLine("Audio: unknown ZEZOV_AUDIO \"%s\" (null, capture or sdl); choosing the default",
-                requested);
-    return sdlBuilt ? AudioOutputKind::sdl : AudioOutputKind::null;
+        noticeLine("ZEZOV_AUDIO=%s is not a value it takes (null, capture or sdl); using %s.",
+                   requested, chosen == AudioOutputKind::sdl ? "sdl" : "null");
+    return chosen;
 }
 
 AudioDevice::AudioDevice(std::unique_ptr<AudioOutput> output)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace sys
 {
@@ -32,6 +33,8 @@ public:
     virtual void catchUp() {}
     // True when catchUp() moves the mix on.
     virtual bool followsClock() const { return false; }
+    // What the mix goes to, in words for the log: "null (nothing is heard)".
+    virtual std::string description() const = 0;
 };
 
 } // namespace sys

@@ -39,6 +39,13 @@ void CaptureAudioOutput::stop()
         logLine("Audio: cannot write the captured sound to \"%s\"", m_wavPath.c_str());
 }
 
+std::string CaptureAudioOutput::description() const
+{
+    if (m_wavPath.empty())
+        return "capture (the mix is kept in memory)";
+    return "capture (the mix is written to \"" + m_wavPath + "\" at the end)";
+}
+
 void CaptureAudioOutput::catchUp()
 {
     if (m_followClock)

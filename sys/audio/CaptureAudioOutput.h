@@ -26,6 +26,7 @@ public:
     uint32_t rate() const override { return m_rate; }
     void catchUp() override;
     bool followsClock() const override { return m_followClock; }
+    std::string description() const override;
 
     // Mixes `frames` more frames and keeps them.
     void advance(uint32_t frames);

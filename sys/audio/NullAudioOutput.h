@@ -19,6 +19,7 @@ public:
     uint32_t rate() const override { return m_rate; }
     void catchUp() override;
     bool followsClock() const override { return true; }
+    std::string description() const override { return "null (nothing is heard)"; }
 
 private:
     uint32_t m_rate;

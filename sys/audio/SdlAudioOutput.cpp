@@ -85,6 +85,11 @@ void SdlAudioOutput::stop()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::string SdlAudioOutput::description() const
+{
+    return std::string("sdl (the sound card, through SDL's \"") + driverName() + "\" driver)";
+}
+
 const char* SdlAudioOutput::driverName() const
 {
     const char* name = SDL_GetCurrentAudioDriver();

@@ -23,6 +23,7 @@ public:
     int start(AudioMixer* mixer) override;
     void stop() override;
     uint32_t rate() const override { return m_rate; }
+    std::string description() const override;
 
     // The SDL audio driver in use ("pulseaudio", "dummy", ...).
     const char* driverName() const;

@@ -56,15 +56,22 @@ PadBackend Pad::chooseBackend(const char* requested, bool scriptGiven, bool sdlB
     {
         if (sdlBuilt)
             return PadBackend::sdl;
-        logLine("Pad: ZEZOV_PAD=sdl but SDL2 is not built in; no pad");
+        noticeLine("ZEZOV_PAD=sdl: this build has no SDL2; no pad is read.");
         return PadBackend::none;
     }
-    if (asked)
-        logLine("Pad: unknown ZEZOV_PAD \"%s\" (none, scripted or sdl); choosing by default",
-                requested);
+    PadBackend chosen = PadBackend::none;
     if (scriptGiven)
-        return PadBackend::scripted;
-    return sdlBuilt && realWindow ? PadBackend::sdl : PadBackend::none;
+        chosen = PadBackend::scripted;
+    else if (sdlBuilt && realWindow)
+        chosen = PadBackend::sdl;
+    // A value the user gave is never dropped without a word, whatever the log shows.
+    if (asked)
+        noticeLine("ZEZOV_PAD=%s is not a value it takes (none, scripted or sdl); using %s.",
+                   requested,
+                   chosen == PadBackend::scripted ? "scripted"
+                   : chosen == PadBackend::sdl    ? "sdl"
+                                                  : "none");
+    return chosen;
 }
 
 } // namespace sys

@@ -1,5 +1,6 @@
 #include "sys/os/InstanceLock.h"
 
+#include "sys/os/Environment.h"
 #include "sys/os/SysLog.h"
 
 #include <cerrno>
@@ -52,7 +53,12 @@ void InstanceLock::release()
 
 std::string InstanceLock::defaultDirectory()
 {
-    for (const char* variable : {"ZEZOV_LOCK_DIR", "XDG_RUNTIME_DIR", "TMPDIR"})
+    // The game's own variable is the user's word: a relative folder is taken from the working
+    // folder. The system's variables count only when absolute.
+    const std::string chosen = environmentFolder("ZEZOV_LOCK_DIR");
+    if (!chosen.empty())
+        return chosen;
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"})
     {
         const char* value = std::getenv(variable);
         if (value && value[0] == '/')

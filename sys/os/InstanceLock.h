@@ -32,8 +32,9 @@ public:
     // The lock file of the last acquire.
     const std::string& path() const { return m_path; }
 
-    // ZEZOV_LOCK_DIR when set, else the user's runtime folder (XDG_RUNTIME_DIR), else the
-    // temporary folder (TMPDIR, else /tmp).
+    // ZEZOV_LOCK_DIR when set (a relative folder is taken from the working folder), else the
+    // user's runtime folder (XDG_RUNTIME_DIR), else the temporary folder (TMPDIR, else /tmp);
+    // of these two only absolute paths count.
     static std::string defaultDirectory();
     // The lock file's path: "zezov-<name>-<uid>.lock" in the directory, the user id
     // keeping users of a shared temporary folder apart.

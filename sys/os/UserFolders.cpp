@@ -1,5 +1,7 @@
 #include "sys/os/UserFolders.h"
 
+#include "sys/os/Environment.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <pwd.h>
@@ -105,12 +107,13 @@ std::string documentsFromUserDirs(const std::string& text, const std::string& ho
 
 std::string documentsDirectory()
 {
-    for (const char* variable : {"ZEZOV_DOCUMENTS_DIR", "XDG_DOCUMENTS_DIR"})
-    {
-        const std::string value = absoluteVariable(variable);
-        if (!value.empty())
-            return value;
-    }
+    // The game's own variable is the user's word: a relative folder is taken from the working
+    // folder. The desktop's variable is absolute by its rules; anything else there is ignored.
+    std::string value = environmentFolder("ZEZOV_DOCUMENTS_DIR");
+    if (value.empty())
+        value = absoluteVariable("XDG_DOCUMENTS_DIR");
+    if (!value.empty())
+        return value;
     const std::string home = homeDirectory();
     if (home.empty())
         return {};

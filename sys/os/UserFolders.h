@@ -15,9 +15,10 @@ std::string userName();
 std::string homeDirectory();
 
 // The user's documents folder, in this order: ZEZOV_DOCUMENTS_DIR (tests and portable
-// installs), XDG_DOCUMENTS_DIR from the environment, XDG_DOCUMENTS_DIR from
-// "$XDG_CONFIG_HOME/user-dirs.dirs" (default "~/.config"), else "~/Documents". Only
-// absolute paths count. Empty when no home folder is known. The folder may not exist yet.
+// installs; a relative folder is taken from the working folder), XDG_DOCUMENTS_DIR from the
+// environment, XDG_DOCUMENTS_DIR from "$XDG_CONFIG_HOME/user-dirs.dirs" (default
+// "~/.config"), else "~/Documents". Of the XDG values only absolute paths count. Empty when
+// no home folder is known. The folder may not exist yet.
 std::string documentsDirectory();
 
 // documentsDirectory() + "/My Games"; empty when the documents folder is unknown.

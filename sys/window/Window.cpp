@@ -55,15 +55,16 @@ Window::~Window() = default;
 std::unique_ptr<Window> Window::create()
 {
     QuitSignal::install();
-    return createSdlOrHeadless(environmentBackend());
+    return createSdlOrHeadless(environmentBackend(true));
 }
 
-WindowBackend Window::environmentBackend()
+WindowBackend Window::environmentBackend(bool report)
 {
-    return chooseBackend(std::getenv("ZEZOV_VIDEO"), sdlBuilt, displayPresent());
+    return chooseBackend(std::getenv("ZEZOV_VIDEO"), sdlBuilt, displayPresent(), report);
 }
 
-WindowBackend Window::chooseBackend(const char* requested, bool sdlBuilt, bool displayPresent)
+WindowBackend Window::chooseBackend(const char* requested, bool sdlBuilt, bool displayPresent,
+                                    bool report)
 {
     const bool asked = requested && requested[0];
     if (asked && std::strcmp(requested, "headless") == 0)
@@ -72,13 +73,17 @@ WindowBackend Window::chooseBackend(const char* requested, bool sdlBuilt, bool d
     {
         if (sdlBuilt)
             return WindowBackend::sdl;
-        logLine("Window: ZEZOV_VIDEO=sdl but SDL2 is not built in; running headless");
+        if (report)
+            noticeLine("ZEZOV_VIDEO=sdl: this build has no SDL2; running headless.");
         return WindowBackend::headless;
     }
-    if (asked)
-        logLine("Window: unknown ZEZOV_VIDEO \"%s\" (headless or sdl); choosing by display",
-                requested);
-    return sdlBuilt && displayPresent ? WindowBackend::sdl : WindowBackend::headless;
+    const WindowBackend chosen =
+        sdlBuilt && displayPresent ? WindowBackend::sdl : WindowBackend::headless;
+    // A value the user gave is never dropped without a word, whatever the log shows.
+    if (asked && report)
+        noticeLine("ZEZOV_VIDEO=%s is not a value it takes (headless or sdl); using %s.", requested,
+                   chosen == WindowBackend::sdl ? "sdl" : "headless");
+    return chosen;
 }
 
 bool Window::displayPresent()

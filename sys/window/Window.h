@@ -38,9 +38,13 @@ public:
     // the display is missing. Installs the SIGINT/SIGTERM handlers: a signal arrives as a
     // close message, like the window's close button.
     static std::unique_ptr<Window> create();
-    static WindowBackend chooseBackend(const char* requested, bool sdlBuilt, bool displayPresent);
-    // The backend create() will try, chosen from the environment (without creating it).
-    static WindowBackend environmentBackend();
+    // With `report`, a value it does not take, or sdl where SDL2 is not built, is said in one
+    // notice.
+    static WindowBackend chooseBackend(const char* requested, bool sdlBuilt, bool displayPresent,
+                                       bool report = true);
+    // The backend create() will try, chosen from the environment (without creating it; said
+    // in a notice only with `report`, which create() gives, so that the word comes once).
+    static WindowBackend environmentBackend(bool report = false);
     // DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER is set.
     static bool displayPresent();
 

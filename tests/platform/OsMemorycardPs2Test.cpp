@@ -115,6 +115,24 @@ TEST_F(SaveFileTest, SaveAndLoadRoundTripTheExactBytes)
     EXPECT_EQ(result, 1);
 }
 
+// ZEZOV_DOCUMENTS_DIR=saves, given in the game's folder, means that folder's saves/, not the
+// home folder's Documents.
+TEST_F(SaveFileTest, ARelativeDocumentsFolderIsTakenFromTheWorkingFolder)
+{
+    ScopedWorkingDirectory inside(documents.path());
+    const std::string working = std::filesystem::current_path().string();
+    env.set("ZEZOV_DOCUMENTS_DIR", "saves");
+    EXPECT_EQ(save("Career", "career bytes"), 1);
+    EXPECT_EQ(std::string(card->path().c_str()), working + "/saves/My Games/Career.save");
+    std::ifstream in(documents.path() + "/saves/My Games/Career.save", std::ios::binary);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "career bytes");
+    int32_t result = 0;
+    EXPECT_EQ(load("Career", 12, result), "career bytes");
+    EXPECT_EQ(result, 1);
+}
+
 TEST_F(SaveFileTest, SavingAgainReplacesTheFileWithoutLeavingATemporary)
 {
     EXPECT_EQ(save("Options", std::string(100, 'a')), 1);

@@ -1,5 +1,6 @@
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempDirectory.h"
 
 #include <cmath>
 #include <functional>
@@ -40,6 +41,42 @@ TEST(SndDeviceOpenTest, OpensOnTheOutputTheEnvironmentNamesUnlessDisabled)
     EXPECT_EQ(device->isOpen(), 0);
     EXPECT_EQ(device->open(), 1);
     SndDevice::destroyInstance();
+}
+
+// "DirectSoundCreate ok." stays as the engine has always written it, whatever opened; the line
+// after it says what did, so that a run without a sound card does not read as one with sound.
+TEST(SndDeviceOpenTest, TheLineAfterTheOkLineSaysWhatOpened)
+{
+    TempDirectory folder;
+    const std::string wav = folder.path() + "/mix.wav";
+    struct Case
+    {
+        const char* output;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"null", "Sound output: null (nothing is heard)."},
+        {"capture", "Sound output: capture (the mix is written to \"" + wav + "\" at the end)."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.output);
+        ScopedEnvironment environment;
+        environment.set("ZEZOV_AUDIO", c.output);
+        environment.set("ZEZOV_AUDIO_CAPTURE_FILE", wav.c_str());
+        SndDevice::destroyInstance();
+        ::testing::internal::CaptureStdout();
+        const int opened = SndDevice::instance()->open();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        SndDevice::destroyInstance();
+        EXPECT_EQ(opened, 1);
+        const size_t ok = out.find("DirectSoundCreate ok.");
+        ASSERT_NE(ok, std::string::npos) << out;
+        const size_t said = out.find(c.said);
+        ASSERT_NE(said, std::string::npos) << out;
+        EXPECT_GT(said, ok) << out;
+        EXPECT_EQ(out.find("DirectSound", ok + 1), std::string::npos) << out; // one ok line
+    }
 }
 
 TEST_F(SoundTest, ChannelVolumesBecomeHundredthsOfADecibelHeardAtTheirGains)

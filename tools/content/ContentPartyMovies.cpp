@@ -90,7 +90,7 @@ const std::pair<const char*, const char*> kLogos[13] = {
 
 const char* logoName(const char* game, int language)
 {
-    for (int i = 0; i < kPartyGameCount; ++i)
+    for (int i = 0; i < kPartyLogoCount; ++i)
         if (std::string(kPartyGames[i]) == game)
             return kPartyNames[language][i];
     return game;

@@ -7,13 +7,13 @@ namespace content
 
 // The party games by the names their logo files carry, in the top state's logo order: the
 // game's own table.
-inline constexpr int kPartyGameCount = ZezovTopState::kPartyGameCount;
+inline constexpr int kPartyLogoCount = ZezovTopState::kPartyLogoCount;
 inline constexpr const auto& kPartyGames = ZezovTopState::kPartyGames;
 // The asset suffixes of the six languages (Italian "_ita").
 inline constexpr const char* kLanguageSuffixes[6] = {"", "_fre", "_ita", "_ger", "_spa", "_dut"};
 
 // The party games' names in English, French, Italian, German, Spanish and Dutch.
-inline constexpr const char* kPartyNames[6][kPartyGameCount] = {
+inline constexpr const char* kPartyNames[6][kPartyLogoCount] = {
     {"21", "Black & White", "Cricket (UK)", "Cricket (US)", "Fives", "Killer", "Knockout",
      "Odd Man In", "Round the Clock", "Clock Doubles", "Clock Reverse", "Shanghai", "Standard"},
     {"21", "Noir et Blanc", "Cricket (GB)", "Cricket (É.-U.)", "Les Cinq", "Tueur", "Élimination",

@@ -214,7 +214,7 @@ void writePortraits(ContentOutput& out, ContentLettering& lettering)
 void writePartyLogos(ContentOutput& out, ContentLettering& lettering)
 {
     for (int language = 0; language < 6; ++language)
-        for (int game = 0; game < kPartyGameCount; ++game)
+        for (int game = 0; game < kPartyLogoCount; ++game)
         {
             const uint32_t colour =
                 mixColour(0xFF2040A0u, 0xFFA02040u, static_cast<float>(game) / 12.0f);

@@ -53,7 +53,7 @@ protected:
         for (const char* name : PartyConfigMenu::kIndicatorNames)
             writeMovie(name, labelledMovie({}, labels));
         for (int32_t language = 0; language < ZezovTopState::kLogoLanguageCount; ++language)
-            for (int32_t game = 0; game < ZezovTopState::kPartyGameCount; ++game)
+            for (int32_t game = 0; game < ZezovTopState::kPartyLogoCount; ++game)
                 write(ZezovTopState::partyLogoName(language, game).c_str(),
                       tools::writeShaderScript(
                           {{"logo", {"sort 20"}, {{{"map textures/white.tga"}, false}}}}));

@@ -54,7 +54,7 @@ protected:
         actions->bindKey(actions->intern("PartyGameUp"), "up", OsActionMap::kPlain, 1.0f);
         actions->bindKey(actions->intern("PartyGameDown"), "down", OsActionMap::kPlain, 1.0f);
         for (int32_t language = 0; language < ZezovTopState::kLogoLanguageCount; ++language)
-            for (int32_t game = 0; game < ZezovTopState::kPartyGameCount; ++game)
+            for (int32_t game = 0; game < ZezovTopState::kPartyLogoCount; ++game)
                 write(ZezovTopState::partyLogoName(language, game).c_str(),
                       tools::writeShaderScript(
                           {{"logo", {"sort 20"}, {{{"map textures/white.tga"}, false}}}}));

@@ -1,12 +1,15 @@
 #include "sys/audio/NullAudioOutput.h"
 #include "sys/os/Event.h"
 #include "sys/os/HighResolutionClock.h"
+#include "sys/os/SysLog.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/sys/audio/AudioTestDevice.h"
 #include "tools/WavWriter.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -355,6 +358,18 @@ TEST(AudioOutputTest, TheNullOutputConsumesAtTheClocksRate)
     sys::HighResolutionClock::setVirtual(false);
 }
 
+std::vector<std::string>& notices()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void recordNotice(const char* line)
+{
+    notices().push_back(line);
+}
+
+// A value that is not taken, or not built in, is said in one line for whoever runs the game.
 TEST(AudioOutputTest, TheOutputIsChosenFromTheEnvironment)
 {
     using sys::AudioOutputKind;
@@ -363,17 +378,34 @@ TEST(AudioOutputTest, TheOutputIsChosenFromTheEnvironment)
         const char* requested;
         bool sdlBuilt;
         AudioOutputKind kind;
+        const char* notice;
     };
     const Case cases[] = {
-        {"null", true, AudioOutputKind::null},       {"capture", true, AudioOutputKind::capture},
-        {"sdl", true, AudioOutputKind::sdl},         {"sdl", false, AudioOutputKind::null},
-        {nullptr, true, AudioOutputKind::sdl},       {nullptr, false, AudioOutputKind::null},
-        {"", false, AudioOutputKind::null},          {"alsa", true, AudioOutputKind::sdl},
-        {"capture", false, AudioOutputKind::capture},
+        {"null", true, AudioOutputKind::null, nullptr},
+        {"capture", true, AudioOutputKind::capture, nullptr},
+        {"sdl", true, AudioOutputKind::sdl, nullptr},
+        {"sdl", false, AudioOutputKind::null,
+         "ZEZOV_AUDIO=sdl: this build has no SDL2; the sound goes to the null output."},
+        {nullptr, true, AudioOutputKind::sdl, nullptr},
+        {nullptr, false, AudioOutputKind::null, nullptr},
+        {"", false, AudioOutputKind::null, nullptr},
+        {"alsa", true, AudioOutputKind::sdl,
+         "ZEZOV_AUDIO=alsa is not a value it takes (null, capture or sdl); using sdl."},
+        {"none", false, AudioOutputKind::null,
+         "ZEZOV_AUDIO=none is not a value it takes (null, capture or sdl); using null."},
+        {"capture", false, AudioOutputKind::capture, nullptr},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sys::AudioDevice::chooseOutput(c.requested, c.sdlBuilt), c.kind)
-            << (c.requested ? c.requested : "(unset)") << " sdl=" << c.sdlBuilt;
+    {
+        SCOPED_TRACE(std::string(c.requested ? c.requested : "(unset)") +
+                     " sdl=" + std::to_string(c.sdlBuilt));
+        notices().clear();
+        sys::setNoticeSink(recordNotice);
+        EXPECT_EQ(sys::AudioDevice::chooseOutput(c.requested, c.sdlBuilt), c.kind);
+        sys::setNoticeSink(nullptr);
+        EXPECT_EQ(notices(),
+                  c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
+    }
 }
 
 } // namespace

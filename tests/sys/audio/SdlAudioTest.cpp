@@ -25,6 +25,8 @@ TEST(SdlAudioTest, ABufferPlaysOutOnTheDummyDriver)
     ASSERT_EQ(sys::AudioDevice::create(&device), sys::kAudioOk);
     ASSERT_EQ(device->outputKind(), sys::AudioOutputKind::sdl);
     EXPECT_STREQ(static_cast<sys::SdlAudioOutput&>(device->output()).driverName(), "dummy");
+    EXPECT_EQ(device->output().description(),
+              "sdl (the sound card, through SDL's \"dummy\" driver)");
     EXPECT_EQ(device->setCooperativeLevel(nullptr, sys::kAudioCooperativeNormal), sys::kAudioOk);
 
     sys::BufferDescription description;

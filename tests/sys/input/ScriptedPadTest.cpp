@@ -1,10 +1,14 @@
 #include "sys/input/ScriptedPad.h"
 
 #include "sys/input/NonePad.h"
+#include "sys/os/SysLog.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -133,6 +137,18 @@ TEST(PadScript, SkipsBadEntriesAndKeepsTheRest)
     }
 }
 
+std::vector<std::string>& notices()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void recordNotice(const char* line)
+{
+    notices().push_back(line);
+}
+
+// A value that is not taken, or not built in, is said in one line for whoever runs the game.
 TEST(PadBackend, IsChosenFromTheEnvironment)
 {
     using sys::PadBackend;
@@ -143,22 +159,37 @@ TEST(PadBackend, IsChosenFromTheEnvironment)
         bool sdlBuilt;
         bool realWindow;
         PadBackend expected;
+        const char* notice;
     };
     const Case cases[] = {
-        {nullptr, false, true, true, PadBackend::sdl},
-        {nullptr, false, true, false, PadBackend::none}, // headless runs stay reproducible
-        {nullptr, false, false, true, PadBackend::none},
-        {nullptr, true, true, true, PadBackend::scripted},
-        {"none", true, true, true, PadBackend::none},
-        {"scripted", false, true, true, PadBackend::scripted},
-        {"sdl", false, true, false, PadBackend::sdl},
-        {"sdl", false, false, true, PadBackend::none},
-        {"joystick", false, true, true, PadBackend::sdl},
+        {nullptr, false, true, true, PadBackend::sdl, nullptr},
+        // headless runs stay reproducible
+        {nullptr, false, true, false, PadBackend::none, nullptr},
+        {nullptr, false, false, true, PadBackend::none, nullptr},
+        {nullptr, true, true, true, PadBackend::scripted, nullptr},
+        {"none", true, true, true, PadBackend::none, nullptr},
+        {"scripted", false, true, true, PadBackend::scripted, nullptr},
+        {"sdl", false, true, false, PadBackend::sdl, nullptr},
+        {"sdl", false, false, true, PadBackend::none,
+         "ZEZOV_PAD=sdl: this build has no SDL2; no pad is read."},
+        {"joystick", false, true, true, PadBackend::sdl,
+         "ZEZOV_PAD=joystick is not a value it takes (none, scripted or sdl); using sdl."},
+        {"off", true, true, true, PadBackend::scripted,
+         "ZEZOV_PAD=off is not a value it takes (none, scripted or sdl); using scripted."},
+        {"off", false, true, false, PadBackend::none,
+         "ZEZOV_PAD=off is not a value it takes (none, scripted or sdl); using none."},
     };
     for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.requested ? c.requested : "(unset)");
+        notices().clear();
+        sys::setNoticeSink(recordNotice);
         EXPECT_EQ(sys::Pad::chooseBackend(c.requested, c.script, c.sdlBuilt, c.realWindow),
-                  c.expected)
-            << (c.requested ? c.requested : "(unset)");
+                  c.expected);
+        sys::setNoticeSink(nullptr);
+        EXPECT_EQ(notices(),
+                  c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
+    }
 }
 
 TEST(PadBackend, AScriptInTheEnvironmentMakesAScriptedPad)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -113,8 +115,13 @@ TEST(InstanceLock, DefaultDirectoryFollowsTheEnvironment)
         const char* tmpDir;
         std::string expected;
     };
+    // The game's own variable takes a relative folder from the working folder; the system's
+    // take absolute paths only.
+    const std::string working = std::filesystem::current_path().string();
     const Case cases[] = {
         {"/locks", "/run/user/7", "/var/tmp", "/locks"},
+        {"locks", "/run/user/7", "/var/tmp", working + "/locks"},
+        {"", "/run/user/7", "/var/tmp", "/run/user/7"},
         {nullptr, "/run/user/7", "/var/tmp", "/run/user/7"},
         {nullptr, nullptr, "/var/tmp", "/var/tmp"},
         {nullptr, "relative", nullptr, "/tmp"},

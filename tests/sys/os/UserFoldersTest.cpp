@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace
 {
 
@@ -25,10 +27,15 @@ TEST(UserFolders, DocumentsFolderIsChosenInOrder)
         std::string home;
         std::string expected;
     };
+    // The game's own variable takes a relative folder from the working folder; the desktop's
+    // takes absolute paths only.
+    const std::string working = std::filesystem::current_path().string();
     const Case cases[] = {
         {"/override", "/xdg", nullptr, home.path(), "/override"},
         {nullptr, "/xdg", nullptr, home.path(), "/xdg"},
-        {"relative", "also/relative", nullptr, home.path(), home.path() + "/Dokumente"},
+        {"relative", "also/relative", nullptr, home.path(), working + "/relative"},
+        {"./saves/", "/xdg", nullptr, home.path(), working + "/saves"},
+        {nullptr, "also/relative", nullptr, home.path(), home.path() + "/Dokumente"},
         {nullptr, nullptr, otherConfig.path().c_str(), home.path(), "/srv/docs"},
         {nullptr, nullptr, nullptr, "/nonexistent-home", "/nonexistent-home/Documents"},
     };

@@ -1,14 +1,31 @@
 #include "sys/window/Window.h"
 
+#include "sys/os/SysLog.h"
+
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace
 {
 
 using sys::WindowBackend;
 
+std::vector<std::string>& notices()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void recordNotice(const char* line)
+{
+    notices().push_back(line);
+}
+
+// A value that is not taken, or not built in, is said in one line for whoever runs the game.
 TEST(WindowBackend, IsChosenFromTheEnvironmentWithHeadlessAsFallback)
 {
     struct Case
@@ -17,21 +34,36 @@ TEST(WindowBackend, IsChosenFromTheEnvironmentWithHeadlessAsFallback)
         bool sdlBuilt;
         bool display;
         WindowBackend expected;
+        const char* notice;
     };
     const Case cases[] = {
-        {nullptr, true, true, WindowBackend::sdl},
-        {nullptr, true, false, WindowBackend::headless},
-        {nullptr, false, true, WindowBackend::headless},
-        {"", true, true, WindowBackend::sdl},
-        {"headless", true, true, WindowBackend::headless},
-        {"sdl", true, false, WindowBackend::sdl}, // asked for: SDL may still find a driver
-        {"sdl", false, true, WindowBackend::headless},
-        {"opengl", true, false, WindowBackend::headless},
-        {"opengl", true, true, WindowBackend::sdl},
+        {nullptr, true, true, WindowBackend::sdl, nullptr},
+        {nullptr, true, false, WindowBackend::headless, nullptr},
+        {nullptr, false, true, WindowBackend::headless, nullptr},
+        {"", true, true, WindowBackend::sdl, nullptr},
+        {"headless", true, true, WindowBackend::headless, nullptr},
+        // asked for: SDL may still find a driver
+        {"sdl", true, false, WindowBackend::sdl, nullptr},
+        {"sdl", false, true, WindowBackend::headless,
+         "ZEZOV_VIDEO=sdl: this build has no SDL2; running headless."},
+        {"opengl", true, false, WindowBackend::headless,
+         "ZEZOV_VIDEO=opengl is not a value it takes (headless or sdl); using headless."},
+        {"opengl", true, true, WindowBackend::sdl,
+         "ZEZOV_VIDEO=opengl is not a value it takes (headless or sdl); using sdl."},
+        {"Headless", false, false, WindowBackend::headless,
+         "ZEZOV_VIDEO=Headless is not a value it takes (headless or sdl); using headless."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sys::Window::chooseBackend(c.requested, c.sdlBuilt, c.display), c.expected)
-            << (c.requested ? c.requested : "(unset)") << " " << c.sdlBuilt << c.display;
+    {
+        SCOPED_TRACE(std::string(c.requested ? c.requested : "(unset)") + " " +
+                     std::to_string(c.sdlBuilt) + std::to_string(c.display));
+        notices().clear();
+        sys::setNoticeSink(recordNotice);
+        EXPECT_EQ(sys::Window::chooseBackend(c.requested, c.sdlBuilt, c.display), c.expected);
+        sys::setNoticeSink(nullptr);
+        EXPECT_EQ(notices(),
+                  c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
+    }
 }
 
 TEST(WindowBackend, ADisplayIsAnyOfTheDisplayVariables)
@@ -60,6 +92,28 @@ TEST(WindowBackend, WithoutADisplayTheWindowIsHeadless)
     std::unique_ptr<sys::Window> window = sys::Window::create();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->backend(), WindowBackend::headless);
+}
+
+// The program asks for the backend before it makes the window; the word on a value it does
+// not take comes once, when the window is made.
+TEST(WindowBackend, AnUnknownValueIsSaidOnceWhenTheWindowIsMade)
+{
+    ScopedEnvironment env;
+    env.set("ZEZOV_VIDEO", "bogus");
+    env.set("DISPLAY", nullptr);
+    env.set("WAYLAND_DISPLAY", nullptr);
+    env.set("SDL_VIDEODRIVER", nullptr);
+    notices().clear();
+    sys::setNoticeSink(recordNotice);
+    EXPECT_EQ(sys::Window::environmentBackend(), WindowBackend::headless);
+    EXPECT_EQ(notices().size(), 0u);
+    std::unique_ptr<sys::Window> window = sys::Window::create();
+    sys::setNoticeSink(nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->backend(), WindowBackend::headless);
+    EXPECT_EQ(notices(), std::vector<std::string>{
+                             "ZEZOV_VIDEO=bogus is not a value it takes (headless or sdl); "
+                             "using headless."});
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Tests scripts/play.sh in a copy of its folder where the build tools are stand-ins.
+
+--help must print how to run the script and exit 0 before anything is installed or built. A
+relative folder or file in a ZEZOV_* variable must mean one below the folder play.sh was
+started in, although the game itself runs in data/.
+
+Usage: play_script_test.py <path of play.sh>
+"""
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = None
+
+
+def write(path, text, executable=False):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as f:
+        f.write(text)
+    if executable:
+        os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+
+
+class PlayScriptTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix='zezov-play-script-')
+        self.addCleanup(self.folder.cleanup)
+        self.root = os.path.join(self.folder.name, 'clone')
+        self.tools = os.path.join(self.folder.name, 'tools')
+        self.marks = os.path.join(self.folder.name, 'marks')
+        os.makedirs(self.marks)
+        with open(SCRIPT) as f:
+            write(os.path.join(self.root, 'scripts', 'play.sh'), f.read())
+        # Stand-ins that leave a mark when called: the package installer and cmake.
+        write(os.path.join(self.root, 'scripts', 'install-packages.sh'),
+              'touch "%s/installed"\n' % self.marks)
+        write(os.path.join(self.tools, 'cmake'), '#!/bin/sh\ntouch "%s/cmake"\n' % self.marks,
+              executable=True)
+        # What the build would have made: the content generator and the game, which reports
+        # where it runs and what it was given.
+        write(os.path.join(self.root, 'build-play', 'tools', 'content', 'zezov_content'),
+              '#!/bin/sh\nmkdir -p "$1" && echo "Width 640" > "$1/Game.ini"\n', executable=True)
+        write(os.path.join(self.root, 'build-play', 'platform', 'zezov'),
+              '#!/bin/sh\necho "folder=$(pwd)"\nenv | grep "^ZEZOV_" | sort\necho "args=$*"\n',
+              executable=True)
+
+    def run_play(self, arguments, environment=None, folder=None):
+        env = {k: v for k, v in os.environ.items() if not k.startswith('ZEZOV_')}
+        env['PATH'] = self.tools + os.pathsep + env.get('PATH', '')
+        env.update(environment or {})
+        return subprocess.run(['bash', os.path.join(self.root, 'scripts', 'play.sh')] + arguments,
+                              capture_output=True, text=True, env=env,
+                              cwd=folder or self.folder.name)
+
+    def test_help_says_how_to_run_it_and_installs_and_builds_nothing(self):
+        for option in ['--help', '-h']:
+            with self.subTest(option=option):
+                result = self.run_play([option])
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(result.stdout.startswith(
+                    'Usage: bash scripts/play.sh [--headless] [arguments for the game]\n'),
+                    result.stdout)
+                self.assertIn('--headless', result.stdout)
+                self.assertIn('README.md', result.stdout)
+                self.assertEqual(result.stderr, '')
+                self.assertEqual(os.listdir(self.marks), [])
+                self.assertFalse(os.path.exists(os.path.join(self.root, 'data')))
+
+    def test_relative_paths_in_the_variables_are_taken_from_the_starting_folder(self):
+        start = os.path.join(self.folder.name, 'start')
+        os.makedirs(start)
+        start = os.path.realpath(start)
+        result = self.run_play(['--headless', 'one'], {
+            'ZEZOV_DOCUMENTS_DIR': 'saves',
+            'ZEZOV_LOCK_DIR': './locks',
+            'ZEZOV_CAPTURE_DIR': '/absolute/frames',
+            'ZEZOV_AUDIO_CAPTURE_FILE': 'mix.wav',
+            'ZEZOV_WINDOW_SCRIPT': '120 close',
+        }, folder=start)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        lines = result.stdout.splitlines()
+        data = os.path.realpath(os.path.join(self.root, 'data'))
+        self.assertIn('folder=' + data, lines)
+        for expected in ['ZEZOV_DOCUMENTS_DIR=%s/saves' % start,
+                         'ZEZOV_LOCK_DIR=%s/./locks' % start,
+                         'ZEZOV_CAPTURE_DIR=/absolute/frames',
+                         'ZEZOV_AUDIO_CAPTURE_FILE=%s/mix.wav' % start,
+                         'ZEZOV_WINDOW_SCRIPT=120 close',
+                         'ZEZOV_VIDEO=headless',
+                         'args=one']:
+            self.assertIn(expected, lines, result.stdout)
+
+
+def write_tally(result):
+    """Leaves the case counts where the test run collects them (see tests/support/TestMain)."""
+    folder, entry = os.environ.get('ZEZOV_TEST_TALLY'), os.environ.get('ZEZOV_TEST_ENTRY')
+    if not folder or not entry:
+        return
+    failed = len(result.failures) + len(result.errors)
+    with open(os.path.join(folder, entry.replace('/', '_') + '.tally'), 'w') as out:
+        out.write('%s %d %d %d\n' % (entry, result.testsRun - failed - len(result.skipped),
+                                     failed, len(result.skipped)))
+
+
+if __name__ == '__main__':
+    SCRIPT = os.path.abspath(sys.argv.pop(1))
+    sys.dont_write_bytecode = True
+    result = unittest.main(exit=False, verbosity=2).result
+    write_tally(result)
+    sys.exit(0 if result.wasSuccessful() else 1)
