@@ -1,3 +1,4 @@
+#include "base/BcLog.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 #include "platform/OsJoystick.h"
@@ -14,11 +15,14 @@
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tests/tools/content/ScreenPictures.h"
+#include "tools/content/ContentSettings.h"
 #include "world/GsGameSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -77,6 +81,23 @@ TEST(ContentSettingsReadBack, GameIniBindsEveryActionToAButtonThePlatformKnows)
     for (const char* action : kActions)
         EXPECT_TRUE(bound.count(action)) << action << " is not bound";
     EXPECT_FALSE(errorLogged());
+}
+
+// The generated "Game.ini" gives a player a quiet terminal: reading it mutes logMessage (the
+// tests' own copy turns the log back on at its end).
+TEST(ContentSettingsReadBack, GameIniMutesTheLogAndATestCopyShowsItAll)
+{
+    TempDirectory folder;
+    folder.write("Game.ini", content::ContentSettings::gameIni());
+    {
+        ScopedWorkingDirectory cwd(folder.path());
+        GsGameSettings settings("", "Game.ini");
+        EXPECT_EQ(logSuppressed(), 1);
+    }
+    ScopedWorkingDirectory cwd(GeneratedContent::instance().path());
+    GsGameSettings settings("", "Game.ini");
+    EXPECT_EQ(logSuppressed(), 0);
+    setLogSuppressed(0);
 }
 
 class ContentPicturesReadBack : public ScreenTest
