@@ -114,7 +114,7 @@ int readField(const char*& p, va_list& args)
 bool parseConversion(const char*& p, va_list& args, LogConversion& out)
 {
     std::size_t flagCount = 0;
-    while (*p && std::strchr("-+ #0", *p))
+    while (*p && std::strchr("-+ #0'", *p))
     {
         if (flagCount + 1 < sizeof out.flags && !std::strchr(out.flags, *p))
             out.flags[flagCount++] = *p;

@@ -46,7 +46,7 @@ TEST(BcLogText, ConversionsFormatAsPrintfDoes)
                                "both", "none", "none");
     EXPECT_FORMATS_AS_SNPRINTF("%*d|%-*d|%*d|%.*f|%.*s|%.*s|%*.*s", 6, 1, 6, 2, -6, 3, 2, 1.234, 3,
                                "abcdef", -1, "all", 8, 2, "ab cd");
-    EXPECT_FORMATS_AS_SNPRINTF("100%% sure, %d%%", 99);
+    EXPECT_FORMATS_AS_SNPRINTF("100%% sure, %d%%, %'d", 99, 1234567);
     EXPECT_FORMATS_AS_SNPRINTF("%p", static_cast<void*>(&value));
     // Letters beyond ASCII (names of the game's languages) are no control characters.
     EXPECT_FORMATS_AS_SNPRINTF("%s", "Caf\xC3\xA9 M\xFCller");
