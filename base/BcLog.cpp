@@ -1,5 +1,6 @@
 #include "base/BcLog.h"
-#include "base/BcLogNotice.h"
+
+#include "base/BcLogText.h"
 
 #include <atomic>
 #include <cstdarg>
@@ -13,80 +14,36 @@ namespace
 constexpr std::size_t kLogBufferSize = 8192;
 
 std::atomic<int> g_suppressed{0};
-std::atomic<LogReader> g_reader{LogReader::engine};
 
-bool forPlayer()
+bool logMuted()
 {
-    return g_reader.load() == LogReader::player;
+    return g_suppressed.load() != 0;
 }
 
-// The player's form of a text: each line that holds more than blanks, without prefix.
-void printPlainLines(const char* text)
+// Formats into the buffer, leaving room for the line feed logMessage may add.
+void formatLogBuffer(char (&buffer)[kLogBufferSize], const char* format, va_list args)
 {
-    const char* line = text;
-    while (*line)
+    BcLogText::formatInto(buffer, kLogBufferSize - 1, format, args);
+}
+
+// A composed text in the buffer, cut as a formatted one is.
+void copyLogBuffer(char (&buffer)[kLogBufferSize], const BcLogText& text)
+{
+    std::snprintf(buffer, kLogBufferSize - 1, "%s", text.c_str());
+}
+
+// logMessage's output: a line feed appended to a text that is not empty and lacks one, then
+// the text printed with the prefix (and the print format's own line feed).
+void printLogMessage(char (&buffer)[kLogBufferSize])
+{
+    const std::size_t length = std::strlen(buffer);
+    if (length > 0 && buffer[length - 1] != '\n')
     {
-        const char* end = std::strchr(line, '\n');
-        std::size_t length = end ? static_cast<std::size_t>(end - line) : std::strlen(line);
-        while (length > 0 && (line[length - 1] == '\r' || line[length - 1] == ' ' ||
-                              line[length - 1] == '\t'))
-            --length;
-        if (length > 0)
-            std::printf("%.*s\n", static_cast<int>(length), line);
-        if (!end)
-            break;
-        line = end + 1;
+        buffer[length] = '\n';
+        buffer[length + 1] = 0;
     }
+    std::printf("outputDebugString: %s\n", buffer);
     std::fflush(stdout);
-}
-
-// Formats the message and escapes its control characters (a file name with line breaks
-// from a level file must not split an entry over several lines): line feed, carriage
-// return and tab as \n, \r and \t, the others as \xHH. A line end at the very end, "\n"
-// or "\r\n", stays as it is. The escaped text is cut to the buffer as the plain one is.
-void formatInto(char (&buffer)[kLogBufferSize], const char* format, va_list args)
-{
-    char formatted[kLogBufferSize];
-    std::vsnprintf(formatted, kLogBufferSize, format, args);
-    std::size_t length = std::strlen(formatted);
-    std::size_t lineEnd = 0;
-    if (length > 0 && formatted[length - 1] == '\n')
-        lineEnd = length > 1 && formatted[length - 2] == '\r' ? 2 : 1;
-    const std::size_t body = length - lineEnd;
-    std::size_t out = 0;
-    // Room for the line end and the terminator is kept throughout.
-    const std::size_t limit = kLogBufferSize - 1 - lineEnd;
-    for (std::size_t i = 0; i < body; ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(formatted[i]);
-        char escaped[5] = {static_cast<char>(c), 0, 0, 0, 0};
-        std::size_t size = 1;
-        if (c < 0x20 || c == 0x7F)
-        {
-            size = 2;
-            escaped[0] = '\\';
-            if (c == '\n')
-                escaped[1] = 'n';
-            else if (c == '\r')
-                escaped[1] = 'r';
-            else if (c == '\t')
-                escaped[1] = 't';
-            else
-            {
-                static const char kHex[] = "0123456789ABCDEF";
-                escaped[1] = 'x';
-                escaped[2] = kHex[c >> 4];
-                escaped[3] = kHex[c & 15];
-                size = 4;
-            }
-        }
-        if (out + size > limit)
-            break;
-        std::memcpy(buffer + out, escaped, size);
-        out += size;
-    }
-    std::memcpy(buffer + out, formatted + body, lineEnd);
-    buffer[out + lineEnd] = 0;
 }
 
 void appendToErrorLog(const char* text)
@@ -113,67 +70,46 @@ void appendToErrorLog(const char* text)
     if (!file)
         return;
     std::fputs(text, file);
-    // Each entry ends its line, whether or not its format ended with a line feed.
-    const std::size_t length = std::strlen(text);
-    if (length == 0 || text[length - 1] != '\n')
-        std::fputc('\n', file);
     std::fclose(file);
 }
 
-// The engine's form of a formatted line: a line feed added when missing, then the prefix.
-void printEngineLine(char (&buffer)[kLogBufferSize])
+void writeLogError(const char* text)
 {
-    const std::size_t length = std::strlen(buffer);
-    if (length > 0 && buffer[length - 1] != '\n')
-    {
-        // Keep room for the line feed even when the text filled the buffer.
-        const std::size_t at = length < kLogBufferSize - 1 ? length : kLogBufferSize - 2;
-        buffer[at] = '\n';
-        buffer[at + 1] = 0;
-    }
-    std::printf("outputDebugString: %s\n", buffer);
-    std::fflush(stdout);
+    appendToErrorLog(text);
+    outputDebugString(text);
 }
 
 } // namespace
 
 void logMessage(const char* format, ...)
 {
-    if (g_suppressed.load() != 0 || forPlayer())
+    if (logMuted())
         return;
     char buffer[kLogBufferSize];
     va_list args;
     va_start(args, format);
-    formatInto(buffer, format, args);
+    formatLogBuffer(buffer, format, args);
     va_end(args);
-    printEngineLine(buffer);
+    printLogMessage(buffer);
 }
 
-void logNotice(const char* format, ...)
+void logMessage(const BcLogText& text)
 {
+    if (logMuted())
+        return;
     char buffer[kLogBufferSize];
-    va_list args;
-    va_start(args, format);
-    formatInto(buffer, format, args);
-    va_end(args);
-    if (forPlayer())
-        printPlainLines(buffer);
-    else
-        printEngineLine(buffer);
+    copyLogBuffer(buffer, text);
+    printLogMessage(buffer);
 }
 
 void outputDebugString(const char* text)
 {
-    if (forPlayer())
-        return;
     std::printf("outputDebugString: %s\n", text ? text : "");
     std::fflush(stdout);
 }
 
 void outputToConsole(const char* text)
 {
-    if (forPlayer())
-        return;
     std::printf("outputToConsole: %s\n", text ? text : "");
     std::fflush(stdout);
 }
@@ -183,13 +119,16 @@ void logError(const char* format, ...)
     char buffer[kLogBufferSize];
     va_list args;
     va_start(args, format);
-    formatInto(buffer, format, args);
+    formatLogBuffer(buffer, format, args);
     va_end(args);
-    appendToErrorLog(buffer);
-    if (forPlayer())
-        printPlainLines(buffer);
-    else
-        outputDebugString(buffer);
+    writeLogError(buffer);
+}
+
+void logError(const BcLogText& text)
+{
+    char buffer[kLogBufferSize];
+    copyLogBuffer(buffer, text);
+    writeLogError(buffer);
 }
 
 void showMessageBox(const char*, const char*) {}
@@ -199,7 +138,7 @@ void showErrorMessage(const char* format, const char* caption, ...)
     char buffer[kLogBufferSize];
     va_list args;
     va_start(args, caption);
-    formatInto(buffer, format, args);
+    formatLogBuffer(buffer, format, args);
     va_end(args);
 }
 
@@ -218,14 +157,4 @@ void setLogSuppressed(int suppressed)
 int logSuppressed()
 {
     return g_suppressed.load();
-}
-
-void setLogReader(LogReader reader)
-{
-    g_reader.store(reader);
-}
-
-LogReader logReader()
-{
-    return g_reader.load();
 }

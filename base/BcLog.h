@@ -1,23 +1,33 @@
 #pragma once
 
-// The engine's diagnostics. Lines go to standard output with the prefix "outputDebugString: "
-// (or "outputToConsole: "), or for a player only errors, plainly (BcLogNotice.h); errors also
-// go to "error.log" in the current directory, created with a banner on first use.
+class BcLogText;
+
+// The engine's diagnostics. Every line goes to standard output with the prefix
+// "outputDebugString: " (or "outputToConsole: "); errors also go to "error.log" in the
+// current directory, created with a banner on first use. The "BcSuppressPrintf" setting of
+// "Game.ini" mutes logMessage alone.
 //
 // Formats are always literals of the code: text from data is passed as an argument
-// ("%s"), never as the format. Lines longer than the 8 KB log buffer are cut. Every
-// formatted message is one line: its control characters (line breaks from data included)
-// are written escaped, as \n, \r, \t or \xHH; only a line end closing the message stays.
+// ("%s"), never as the format. The formatted functions format as BcLogText does: the text
+// a conversion inserts has its control characters escaped, so that a name holding line
+// breaks cannot split an entry, while the format's own line breaks stand. Lines longer than
+// the 8 KB log buffer are cut.
 
-// Formats a line and prints it unless the log is muted; adds a line feed when missing.
+// Formats a message and prints it unless the log is muted; adds a line feed when the
+// message is not empty and lacks one.
 void logMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Prints a finished text; not muted.
+// The same for a composed log text.
+void logMessage(const BcLogText& text);
+// Prints a finished text as it stands; not muted.
 void outputDebugString(const char* text);
 // Prints a finished text with the console prefix.
 void outputToConsole(const char* text);
-// Formats a message, appends it to "error.log" as a line of its own (a line feed is added
-// when the message lacks one) and prints it; not muted.
+// Formats a message, appends it to "error.log" as formatted and prints it like
+// outputDebugString; not muted. Nothing is added to the message: formats end with a line
+// feed so that the next entry starts a line of its own.
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a composed log text.
+void logError(const BcLogText& text);
 
 // Error-dialog requests. No dialog exists in this system: they format and show nothing.
 void showMessageBox(const char* text, const char* caption);

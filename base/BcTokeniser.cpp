@@ -80,9 +80,9 @@ GlobalAliases& globalAliases()
     return aliases;
 }
 
-BcString& lastError()
+BcLogText& lastError()
 {
-    static BcString text;
+    static BcLogText text;
     return text;
 }
 
@@ -202,7 +202,7 @@ void BcTokeniser::setError(const BcString& message)
 {
     BcString line;
     lineText(line);
-    BcString text;
+    BcLogText text;
     text.format("%s\n\n%s\nLine %d\n%s", m_path.c_str(), line.c_str(),
                 static_cast<int>(lineNumber()), message.c_str());
     lastError() = text;
@@ -568,12 +568,10 @@ BcString errorContextTrail()
     return trail;
 }
 
-BcString lastErrorText()
+BcLogText lastErrorText()
 {
-    BcString text(lastError());
-    text.appendCString(" (Most recent context info: ");
-    text.append(errorContextTrail());
-    text.appendChar(')');
+    BcLogText text(lastError());
+    text.appendFormat(" (Most recent context info: %s)", errorContextTrail().c_str());
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/BcFile.h"
 #include "base/BcList.h"
+#include "base/BcLogText.h"
 #include "base/BcString.h"
 
 #include <cstdint>
@@ -53,15 +54,17 @@ public:
     uint32_t lineNumber() const;
     // The innermost current tokens, each followed by one blank.
     void lineText(BcString& out) const;
-    // Records an error: this file's path, the innermost line and its number, the message.
-    // It becomes lastErrorText(), and this tokeniser's first error when it has none yet.
-    // Nothing is printed and reading goes on.
+    // Records an error: this file's path, two line feeds, the innermost line, a line feed,
+    // "Line" and its number, a line feed and the message, as a log text (the path, the line
+    // and the message are inserted text, their control characters escaped). It becomes
+    // lastErrorText(), and this tokeniser's first error when it has none yet. Nothing is
+    // printed and reading goes on.
     void setError(const BcString& message);
 
     const BcString& path() const { return m_path; }
     const BcString& currentDirectory() const { return m_currentDirectory; }
     bool hasError() const { return m_hasError; }
-    const BcString& firstError() const { return m_firstError; }
+    const BcLogText& firstError() const { return m_firstError; }
     // Moves this file's "#alias" definitions, in order, to the end of `table`.
     void takeLocalAliases(BcList<BcTokeniserAlias*>& table);
 
@@ -96,7 +99,7 @@ private:
     uint32_t m_lineNumber = 0;
     uint32_t m_commentDepth = 0;
     bool m_lowerCase = true;
-    BcString m_firstError;
+    BcLogText m_firstError;
     BcTokeniser* m_nested = nullptr;
     bool m_hasError = false;
     uint32_t m_depth = 0;
@@ -118,8 +121,8 @@ void pushErrorContext(const BcString& text);
 void popErrorContext();
 // The contexts from bottom to top joined with "->"; "none available" when there are none.
 BcString errorContextTrail();
-// The last recorded tokeniser error followed by the context trail.
-BcString lastErrorText();
+// The last recorded tokeniser error followed by the context trail, as a log text.
+BcLogText lastErrorText();
 
 // A new name "00000001", "00000002", ... in a 12-byte array the caller frees with delete[].
 char* makeUniqueName();

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <sched.h>
 #include <string>
@@ -63,8 +64,6 @@ double secondsToLine(const fs::path& folder, int cpu, const char* line, double& 
         ::setenv("ZEZOV_VIDEO", "headless", 1);
         ::setenv("ZEZOV_PAD", "none", 1);
         ::setenv("ZEZOV_AUDIO", "null", 1);
-        // The engine's log carries the line the timing waits for.
-        ::setenv("ZEZOV_ENGINE_LOG", "1", 1);
         ::setenv("ZEZOV_LOCK_DIR", (folder / "lock").c_str(), 1);
         ::setenv("ZEZOV_DOCUMENTS_DIR", (folder / "documents").c_str(), 1);
         ::setenv("LANG", "en_US.UTF-8", 1);
@@ -133,6 +132,11 @@ private:
         fs::create_directories(m_folder / "documents");
         content::ContentOutput out((m_folder / "data").string());
         m_ready = content::ContentGenerator::generate(out);
+        // The lines the timing waits for are the engine's log, which the generated Game.ini
+        // mutes: the later line of a key wins.
+        std::ofstream settings(m_folder / "data" / "Game.ini", std::ios::app);
+        settings << "\nBcSuppressPrintf 0\n";
+        m_ready = m_ready && settings.good();
     }
 
     fs::path m_folder;

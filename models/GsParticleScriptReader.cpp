@@ -3,6 +3,7 @@
 #include "base/BcFile.h"
 #include "base/BcGraphFactory.h"
 #include "base/BcLog.h"
+#include "base/BcLogText.h"
 #include "base/BcTokeniser.h"
 #include "models/GsParticleDef.h"
 #include "models/GsParticleElementFactory.h"
@@ -80,7 +81,10 @@ int32_t readParticleScript(GsParticleGroup& group)
         if (!readEntry(tokeniser, group))
         {
             // Reading stops here; what was read before stays in the group.
-            logError("Particle script reading stopped: %s\n", tokeniser.firstError().c_str());
+            logError(BcLogText()
+                         .format("Particle script reading stopped: ")
+                         .append(tokeniser.firstError())
+                         .appendFormat("\n"));
             return 0;
         }
     }

@@ -46,14 +46,14 @@ AnimatingModel::AnimatingModel(const BcString& name, int32_t zoneIndex, int32_t 
 
     if (!m_mesh)
     {
-        logError("AnimatingModel %s: its model did not load; it shows nothing", name.c_str());
+        logError("AnimatingModel %s: its model did not load; it shows nothing\n", name.c_str());
         return;
     }
     m_instance.reset(m_mesh->createInstance(RcResourcePointer()));
     if (!m_animations)
     {
         if (animationCount > 0)
-            logError("AnimatingModel %s: its animations did not load; it stands still",
+            logError("AnimatingModel %s: its animations did not load; it stands still\n",
                      name.c_str());
     }
     else
@@ -64,7 +64,7 @@ AnimatingModel::AnimatingModel(const BcString& name, int32_t zoneIndex, int32_t 
             GsAnim* anim = m_animations->anim(static_cast<uint32_t>(i));
             if (!anim)
             {
-                logError("AnimatingModel %s: animation %d is missing from its set", name.c_str(),
+                logError("AnimatingModel %s: animation %d is missing from its set\n", name.c_str(),
                          i + 1);
                 break;
             }

@@ -19,11 +19,11 @@ AtmosphereBlims::AtmosphereBlims(const BcString& name, int32_t zoneIndex,
       m_blimSize(blimSize), m_spawnInterval(std::max(spawnInterval, 1))
 {
     if (spawnInterval < 1)
-        logError("AtmosphereBlims \"%s\": spawn interval %d ms taken as 1 ms", name.c_str(),
+        logError("AtmosphereBlims \"%s\": spawn interval %d ms taken as 1 ms\n", name.c_str(),
                  spawnInterval);
     if (count > kMaxBlims)
     {
-        logError("AtmosphereBlims \"%s\": %u blims cut to %u", name.c_str(), count, kMaxBlims);
+        logError("AtmosphereBlims \"%s\": %u blims cut to %u\n", name.c_str(), count, kMaxBlims);
         count = kMaxBlims;
     }
     m_transform.position = centre;

@@ -102,7 +102,7 @@ void Brush::applyBrushInfo(SndAudioScript* script, int32_t mirror, float mirrorD
     BcPlane plane;
     if (m_mirror && !reflectionPlane(plane))
     {
-        logError("Brush %s: a mirror needs a collision shape with a plane; not a mirror",
+        logError("Brush %s: a mirror needs a collision shape with a plane; not a mirror\n",
                  nameId().c_str());
         m_mirror = 0;
     }
@@ -240,7 +240,7 @@ void Brush::handleMessage()
     else if (word.compareNoCase("rendershader") == 0)
     {
         if (m_renderBrushes.empty())
-            logError("Brush %s: rendershader on a brush without render brushes",
+            logError("Brush %s: rendershader on a brush without render brushes\n",
                      nameId().c_str());
         else
             m_renderBrushes.front()->setLayerValue(*message);

@@ -38,7 +38,7 @@ bool GsObjectCollisionShape::read(BcStream& stream, const BcString&)
     m_mesh = std::make_unique<GsMeshCollisionShape>();
     if (!m_mesh->read(stream))
     {
-        logError("Collision brush: the mesh is damaged");
+        logError("Collision brush: the mesh is damaged\n");
         return false;
     }
     return true;

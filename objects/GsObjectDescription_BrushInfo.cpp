@@ -40,7 +40,7 @@ void GsObjectDescription_BrushInfo::postLoad()
     {
         script = bcCast<SndAudioScript>(SndDevice::instance()->findResource(scriptName));
         if (!script)
-            logError("BrushInfo %s: audio script %s is not loaded", nameId.c_str(), scriptName);
+            logError("BrushInfo %s: audio script %s is not loaded\n", nameId.c_str(), scriptName);
     }
     brush->applyBrushInfo(script, static_cast<int32_t>(word(44)), floatAt(48),
                           static_cast<int32_t>(word(52)), floatAt(60),

@@ -101,7 +101,7 @@ bool GsRenderBrush::read(BcStream& stream, const BcString& levelFolder)
         names[i].read(stream);
         if (stream.failed())
         {
-            logError("Render brush: the name of section %u runs past the end of the geometry",
+            logError("Render brush: the name of section %u runs past the end of the geometry\n",
                      static_cast<unsigned>(i));
             return false;
         }
@@ -132,7 +132,7 @@ bool GsRenderBrush::read(BcStream& stream, const BcString& levelFolder)
     }
     if (stream.failed())
     {
-        logError("Render brush: the geometry ends inside the brush");
+        logError("Render brush: the geometry ends inside the brush\n");
         return false;
     }
 
@@ -150,7 +150,7 @@ bool GsRenderBrush::read(BcStream& stream, const BcString& levelFolder)
         if (!vertexRangeOk || !elementRangeOk)
         {
             logError("Render brush: section %u (%s) lies outside the brush's %u vertices and "
-                     "%u triangles; dropped",
+                     "%u triangles; dropped\n",
                      static_cast<unsigned>(i), names[i].c_str(), static_cast<unsigned>(vertexCount),
                      static_cast<unsigned>(elementCount));
             continue;
@@ -164,7 +164,7 @@ bool GsRenderBrush::read(BcStream& stream, const BcString& levelFolder)
         if (!indicesOk)
         {
             logError("Render brush: a triangle of section %u (%s) names a vertex outside the "
-                     "section; dropped",
+                     "section; dropped\n",
                      static_cast<unsigned>(i), names[i].c_str());
             continue;
         }
@@ -280,7 +280,7 @@ void GsRenderBrush::setLayerValue(const GsMessage& message)
     const int32_t count = message.argumentCount();
     if (count < 3)
     {
-        logError("rendershader: %d arguments, at least 3 wanted", count);
+        logError("rendershader: %d arguments, at least 3 wanted\n", count);
         return;
     }
     BcString name = message.argumentText(0).text();
@@ -298,7 +298,7 @@ void GsRenderBrush::setLayerValue(const GsMessage& message)
         RcShaderGroup* own = m_ownShaders.get();
         if (!own || own->shaderCount() == 0)
         {
-            logError("rendershader %s: the brush has no shaders", name.c_str());
+            logError("rendershader %s: the brush has no shaders\n", name.c_str());
             return;
         }
         uint32_t index = 0;
@@ -318,13 +318,13 @@ void GsRenderBrush::setLayerValue(const GsMessage& message)
     }
     if (!shader || !context)
     {
-        logError("rendershader %s: no such shader", name.c_str());
+        logError("rendershader %s: no such shader\n", name.c_str());
         return;
     }
     RcLayerState* state = layer >= 1 ? context->state(static_cast<uint32_t>(layer - 1)) : nullptr;
     if (!state)
     {
-        logError("rendershader %s: layer %d outside 1..%u", name.c_str(), layer,
+        logError("rendershader %s: layer %d outside 1..%u\n", name.c_str(), layer,
                  context->stateCount());
         return;
     }

@@ -42,7 +42,7 @@ ParticleEmitter::ParticleEmitter(const BcString& name, const GsParticleGroupList
     if (GsParticleEmitterDef* definition = m_groups.findEmitter(emitterName))
         m_instance = std::make_unique<GsParticleEmitterInstance>(definition);
     else
-        logError("ParticleEmitter \"%s\": no emitter \"%s\" in its particle scripts",
+        logError("ParticleEmitter \"%s\": no emitter \"%s\" in its particle scripts\n",
                  name.c_str(), emitterName.c_str());
     m_transform.position = position;
     m_transform.rotation = rotation;

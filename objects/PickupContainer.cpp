@@ -40,19 +40,20 @@ PickupContainer::PickupContainer(const BcString& name, int32_t zoneIndex, int32_
 
     if (!m_mesh)
     {
-        logError("PickupContainer %s: its model did not load; it shows nothing", name.c_str());
+        logError("PickupContainer %s: its model did not load; it shows nothing\n", name.c_str());
         return;
     }
     m_instance.reset(m_mesh->createInstance(RcResourcePointer()));
     if (!m_animations && animationCount > 0)
-        logError("PickupContainer %s: its animations did not load; it stands still", name.c_str());
+        logError("PickupContainer %s: its animations did not load; it stands still\n",
+                 name.c_str());
     const int32_t count = m_animations ? std::min(animationCount, kMaxAnimations) : 0;
     for (int32_t i = 0; i < count; ++i)
     {
         GsAnim* anim = m_animations->anim(static_cast<uint32_t>(i));
         if (!anim)
         {
-            logError("PickupContainer %s: animation %d is missing from its set", name.c_str(),
+            logError("PickupContainer %s: animation %d is missing from its set\n", name.c_str(),
                      i + 1);
             break;
         }
@@ -167,7 +168,7 @@ BcMatrix4 PickupContainer::pickupMatrix(const GsBonedMeshInstance* item) const
     {
         // A bone the model lacks: the pickup stands at the container.
         if (m_instance->mesh() && m_instance->mesh()->firstReport(m_pickupBones[k]))
-            logError("PickupContainer %s: its model has no bone %s", nameId().c_str(),
+            logError("PickupContainer %s: its model has no bone %s\n", nameId().c_str(),
                      m_pickupBones[k].c_str());
         return container;
     }

@@ -1,7 +1,7 @@
 #include "platform/OsMain.h"
 
 #include "base/BcLog.h"
-#include "base/BcLogNotice.h"
+#include "base/BcLogText.h"
 #include "platform/OsApplication.h"
 #include "platform/OsCore.h"
 #include "sys/os/InstanceLock.h"
@@ -9,8 +9,6 @@
 #include "sys/window/Window.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 static_assert(kExitDisplayLost == sys::Window::displayLostExitCode);
 
@@ -19,7 +17,8 @@ namespace
 
 constexpr const char* kLockName = "OsCoreMutex";
 
-// The platform layer's lines join the engine's log, its notices the engine's notices.
+// The platform layer's lines join the engine's log. Its notices (a device the game goes
+// without) are printed whether or not the log is muted.
 void logSystemLine(const char* line)
 {
     logMessage("%s", line);
@@ -27,14 +26,7 @@ void logSystemLine(const char* line)
 
 void noticeSystemLine(const char* line)
 {
-    logNotice("%s", line);
-}
-
-// ZEZOV_ENGINE_LOG set (and not "0") shows the engine's whole log on standard output.
-bool engineLogRequested()
-{
-    const char* value = std::getenv("ZEZOV_ENGINE_LOG");
-    return value && value[0] && std::strcmp(value, "0") != 0;
+    outputDebugString(BcLogText().format("%s", line).c_str());
 }
 
 } // namespace
@@ -84,8 +76,6 @@ BcString joinCommandLine(int argc, char** argv)
 
 int winMain(int argc, char** argv)
 {
-    // A player sees errors and notices only; the engine's log when asked for.
-    setLogReader(engineLogRequested() ? LogReader::engine : LogReader::player);
     sys::setLogSink(logSystemLine);
     sys::setNoticeSink(noticeSystemLine);
     sys::InstanceLock lock;

@@ -21,9 +21,11 @@ void printUsage()
     std::fputs("Usage: zezov [--help]\n"
                "Arrowfield Masters Zezov, a darts game. Run it in the folder of the generated\n"
                "content (scripts/play.sh does): it reads \"Game.ini\" and writes \"error.log\"\n"
-               "there. Other arguments change nothing. ZEZOV_* environment variables choose\n"
-               "the window, the sound and the pad, run scripted headless sessions and show\n"
-               "the engine's own log (ZEZOV_ENGINE_LOG=1); README.md lists them.\n",
+               "there. Other arguments change nothing. The engine's log goes to standard\n"
+               "output; \"BcSuppressPrintf 1\" in Game.ini mutes most of it once the game has\n"
+               "started, \"BcSuppressPrintf 0\" shows it all. ZEZOV_* environment variables\n"
+               "choose the window, the sound and the pad and run scripted headless sessions;\n"
+               "README.md lists them.\n",
                stdout);
 }
 

@@ -3,6 +3,7 @@
 #include "base/BcFile.h"
 #include "base/BcGraphFactory.h"
 #include "base/BcLog.h"
+#include "base/BcLogText.h"
 #include "base/BcTimer.h"
 #include "base/BcTokeniser.h"
 #include "render/RcFreeformBatcher.h"
@@ -61,8 +62,13 @@ void RcShaderManager::find(const BcString& name, RcResourcePointer& pointer)
     }
     if (ok)
         return;
-    const BcString reason = lastErrorText();
-    logError("%s: Shader Error; %s", normalised.c_str(), reason.c_str());
+    // The reader's error keeps its lines (the file, the line read and its number, the
+    // problem) in the log.
+    const BcLogText reason = lastErrorText();
+    logError(BcLogText()
+                 .format("%s: Shader Error; ", normalised.c_str())
+                 .append(reason)
+                 .appendFormat("\n"));
     showErrorMessage("%s: Shader Error; %s", "Shader Error", normalised.c_str(), reason.c_str());
 }
 

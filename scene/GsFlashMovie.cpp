@@ -70,7 +70,7 @@ bool GsFlashMovie::readCache(const BcString& path)
         archive.close();
         if (!complete)
             logError("GsFlashMovie: the cache \"%s\" ends early or counts past its end; the "
-                     "movie stays empty",
+                     "movie stays empty\n",
                      path.c_str());
     }
     if (!complete)
@@ -171,7 +171,7 @@ void GsFlashMovie::dropUnplayableCommands()
     if (dropped)
         logError("GsFlashMovie \"%s\": %u commands that cannot be played were dropped "
                  "(texture numbers outside the shader file, too few values, or no element "
-                 "selected)",
+                 "selected)\n",
                  m_name.c_str(), dropped);
 }
 

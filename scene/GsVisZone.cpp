@@ -52,7 +52,7 @@ void GsVisZone::walk(const BcFrustum& frustum, const BcVector2& rectMin, const B
         if (!reported)
         {
             reported = true;
-            logError("Visibility: view %u stopped after %u zone walks", manager->viewCount,
+            logError("Visibility: view %u stopped after %u zone walks\n", manager->viewCount,
                      kMaxWalksPerView);
         }
         return;

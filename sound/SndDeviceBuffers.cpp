@@ -54,7 +54,7 @@ uint32_t SndDevice::createStaticBuffer(const uint8_t* bytes, uint64_t size, cons
     const uint64_t dataBytes = std::min<uint64_t>(header.dataSize, present);
     if (dataBytes < header.blockAlign || dataBytes > sys::kAudioMaxBufferBytes)
     {
-        logError("Sound: \"%s\" holds no sound data that can be played", name);
+        logError("Sound: \"%s\" holds no sound data that can be played\n", name);
         return 0;
     }
     sys::BufferDescription description;

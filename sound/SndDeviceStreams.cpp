@@ -58,7 +58,7 @@ bool SndDevice::createStream(const BcString& name, SndStream* stream)
         header.averageBytesPerSecond * 2 / kQuarters / header.blockAlign * header.blockAlign;
     if (dataEnd == header.dataOffset || quarter == 0)
     {
-        logError("Sound: \"%s\" holds no sound data that can be played", name.c_str());
+        logError("Sound: \"%s\" holds no sound data that can be played\n", name.c_str());
         return false;
     }
 

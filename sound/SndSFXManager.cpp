@@ -43,7 +43,7 @@ void SndSFXManager::reportMissingBank(const char* which, int line)
     m_lastReport.format("BcSystem: Did you forget to request %s sound resource?...\nFile:%s\n"
                         "Line:%d\n... %s\n\nHalt Program?",
                         which, "SndSFXManager.cpp", line, "pResourceObject != 0");
-    logMessage("%s", m_lastReport.c_str());
+    logMessage(m_lastReport);
     askHaltProgram(m_lastReport.c_str());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/BcHashTable.h"
+#include "base/BcLogText.h"
 #include "base/BcSingletonObject.h"
 #include "base/BcString.h"
 
@@ -44,7 +45,7 @@ public:
     static SndAudioScript* findBank(const BcString& bankName);
     int32_t preparedCount() const { return m_sounds.count(); }
     // The most recent report of a missing bank; empty before the first.
-    const BcString& lastReport() const { return m_lastReport; }
+    const BcString& lastReport() const { return m_lastReport.text(); }
 
 private:
     struct PreparedSound
@@ -57,5 +58,5 @@ private:
 
     // Sound name as the caller wrote it -> the bank and index it was last prepared from.
     BcHashTable<BcString, PreparedSound> m_sounds;
-    BcString m_lastReport;
+    BcLogText m_lastReport;
 };

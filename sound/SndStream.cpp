@@ -26,13 +26,13 @@ bool SndStream::load(const BcString& name)
     m_header.resize(static_cast<size_t>(std::min<int64_t>(length, kHeaderSize)));
     if (m_header.empty())
     {
-        logError("Sound: \"%s\" is not a usable WAV file: the file is empty", name.c_str());
+        logError("Sound: \"%s\" is not a usable WAV file: the file is empty\n", name.c_str());
         return false;
     }
     if (file.stream()->read(m_header.data(), static_cast<uint32_t>(m_header.size())) !=
         m_header.size())
     {
-        logError("Sound: \"%s\" cannot be read", name.c_str());
+        logError("Sound: \"%s\" cannot be read\n", name.c_str());
         m_header.clear();
         return false;
     }
@@ -60,7 +60,7 @@ bool SndStream::rewind()
     m_bufferId = 0;
     if (device->createStream(m_path, this))
         return true;
-    logError("SndStream: \"%s\" cannot be streamed again; it stays silent", m_path.c_str());
+    logError("SndStream: \"%s\" cannot be streamed again; it stays silent\n", m_path.c_str());
     m_header.clear();
     return false;
 }

@@ -54,7 +54,7 @@ const char* formatFault(const SndWaveHeader& header)
 
 bool refuse(const char* fileName, const char* why)
 {
-    logError("Sound: \"%s\" is not a usable WAV file: %s", fileName, why);
+    logError("Sound: \"%s\" is not a usable WAV file: %s\n", fileName, why);
     return false;
 }
 

@@ -319,7 +319,7 @@ bool GsDispatchDefinition::read(BcStream& stream)
         static int32_t depth = 0;
         if (depth >= kMaximumNesting)
         {
-            logError("Dispatch block: blocks nested more than %d deep", kMaximumNesting);
+            logError("Dispatch block: blocks nested more than %d deep\n", kMaximumNesting);
             return false;
         }
         ++depth;

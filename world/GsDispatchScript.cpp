@@ -52,7 +52,7 @@ int GsDispatchScript::loadDispatchFile(const BcString& name)
         if (!fileExists(name))
             reportMissingAsset(BcMissingAssetReport::kFile, name.c_str(), "GsDispatchScript");
         else
-            logError("Error: Dispatch file '%s' does not contain any dispatch commands",
+            logError("Error: Dispatch file '%s' does not contain any dispatch commands\n",
                      name.c_str());
         return 0;
     }
@@ -88,13 +88,13 @@ int GsDispatchScript::loadDispatchFile(const BcString& name)
             ok = parseMessageBatch(tokeniser, 0, 0) != 0;
         else
         {
-            logError("Error: Unknown dispatch command \"%s\" in '%s' line %u", keyword.c_str(),
+            logError("Error: Unknown dispatch command \"%s\" in '%s' line %u\n", keyword.c_str(),
                      name.c_str(), line);
             return 0;
         }
         if (!ok)
             logError("Error: Dispatch file '%s': the item from line %u is malformed (read up "
-                     "to line %u)",
+                     "to line %u)\n",
                      name.c_str(), line, tokeniser.lineNumber());
     }
     return ok ? 1 : 0;
@@ -156,7 +156,7 @@ bool GsDispatchScript::read(BcStream& stream)
 {
     if (readFields(stream))
         return true;
-    logError("Dispatch script '%s': the stream is cut short or holds a bad count",
+    logError("Dispatch script '%s': the stream is cut short or holds a bad count\n",
              fileName.c_str());
     return false;
 }

@@ -39,7 +39,7 @@ GsObjectDescription* GsEditorObjectTypeRegistry::create(const uint8_t* record, i
         return nullptr;
     if (available < entry->recordSize)
     {
-        logError("Level record of type %s is cut short: %llu of %u bytes; skipped",
+        logError("Level record of type %s is cut short: %llu of %u bytes; skipped\n",
                  typeName.c_str(), static_cast<unsigned long long>(available),
                  entry->recordSize);
         return nullptr;

@@ -212,13 +212,13 @@ bool GsLevel::readLevelFile(const BcString& name)
     const int64_t size = file.length();
     if (size < 0 || size > 0x7FFFFFFF)
     {
-        logError("Level file %s cannot be read", path.c_str());
+        logError("Level file %s cannot be read\n", path.c_str());
         return false;
     }
     std::vector<uint8_t> block(static_cast<std::size_t>(size) + 1, 0);
     if (size > 0 && !file.readAll(block.data()))
     {
-        logError("Level file %s cannot be read whole", path.c_str());
+        logError("Level file %s cannot be read whole\n", path.c_str());
         return false;
     }
     file.close();
@@ -229,7 +229,7 @@ bool GsLevel::readLevelFile(const BcString& name)
     if (!indexBlock(repeatedRecords))
     {
         logError("Level file %s is damaged (an offset or count leaves the file, or object "
-                 "lists lie over each other); the level has no zones or objects",
+                 "lists lie over each other); the level has no zones or objects\n",
                  path.c_str());
         m_block.clear();
         m_blockSize = 0;
@@ -239,7 +239,7 @@ bool GsLevel::readLevelFile(const BcString& name)
     }
     if (repeatedRecords > 0)
         logError("Level file %s lists records more than once; each is made once, %llu later "
-                 "listings are skipped",
+                 "listings are skipped\n",
                  path.c_str(), static_cast<unsigned long long>(repeatedRecords));
     return true;
 }
@@ -253,7 +253,7 @@ const char* GsLevel::levelString(uint32_t reference) const
     const uint64_t at = static_cast<uint64_t>(m_stringTable) + reference;
     if (at >= m_blockSize)
     {
-        logError("Level %s: string reference %u lies outside the file", m_name.c_str(),
+        logError("Level %s: string reference %u lies outside the file\n", m_name.c_str(),
                  reference);
         return "";
     }
@@ -286,7 +286,7 @@ void GsLevel::load()
     unload();
     setLevelGlobals();
     if (!readLevelFile(m_name))
-        logError("Level %s loads without its level file", m_name.c_str());
+        logError("Level %s loads without its level file\n", m_name.c_str());
     GsZoneTrackingManager::instance()->rezoneAll();
     loadContents();
 }
@@ -391,11 +391,11 @@ void GsLevel::loadGeometry(const BcString& path)
             readable = !stream.failed();
         }
         if (!readable)
-            logError("Geometry file %s is damaged before its zones", path.c_str());
+            logError("Geometry file %s is damaged before its zones\n", path.c_str());
     }
     const uint32_t levelZones = static_cast<uint32_t>(levelZoneCount());
     if (readable && geometryZones > levelZones)
-        logError("Geometry file %s has %u zones, the level file %u; the extra ones are not read",
+        logError("Geometry file %s has %u zones, the level file %u; the extra ones are not read\n",
                  path.c_str(), geometryZones, levelZones);
 
     BcString brushPath(levelName);
@@ -409,7 +409,7 @@ void GsLevel::loadGeometry(const BcString& path)
             !zone->readBrushes(stream, brushPath, m_shaderGroup.get()))
         {
             // Where the next zone's block starts is unknown after a damaged brush.
-            logError("Geometry file %s: zone %u is damaged; later zones have no brushes",
+            logError("Geometry file %s: zone %u is damaged; later zones have no brushes\n",
                      path.c_str(), i + 1);
             readable = false;
         }

@@ -67,7 +67,7 @@ bool GsMessageBatchDefinition::read(BcStream& stream)
     readFromStream(stream, &count);
     if (stream.failed() || !stream.checkCount(count, kMinimumMessageBytes))
     {
-        logError("Dispatch batch: the stream ends inside the batch (%u messages named)", count);
+        logError("Dispatch batch: the stream ends inside the batch (%u messages named)\n", count);
         return false;
     }
     std::vector<std::unique_ptr<GsMessageDefinition>> read;

@@ -157,7 +157,7 @@ bool GsMessageDefinition::read(BcStream& stream)
     readFromStream(stream, &readHasParameters);
     if (stream.failed())
     {
-        logError("Message definition: the stream ends inside the record (%u arguments named)",
+        logError("Message definition: the stream ends inside the record (%u arguments named)\n",
                  count);
         name = BcPooledString();
         arguments.clear();

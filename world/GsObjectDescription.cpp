@@ -49,12 +49,12 @@ GsWorldObject* GsObjectDescription::worldObjectAt(uint32_t offset, const char* t
     GsNamedObject* object = GsObjectRegistry::instance()->findObject(nameIdAt(offset));
     GsWorldObject* worldObject = object ? bcCast<GsWorldObject>(object) : nullptr;
     if (!worldObject)
-        logError("%s %s: no world object named \"%s\", step skipped", typeName,
+        logError("%s %s: no world object named \"%s\", step skipped\n", typeName,
                  textAt(12).c_str(), name.c_str());
     return worldObject;
 }
 
 void GsObjectDescription::reportSkipped(const char* typeName, const char* why) const
 {
-    logError("%s %s: %s, step skipped", typeName, textAt(12).c_str(), why);
+    logError("%s %s: %s, step skipped\n", typeName, textAt(12).c_str(), why);
 }

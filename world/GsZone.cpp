@@ -216,7 +216,7 @@ bool GsZone::readBrushes(BcStream& stream, const BcString& brushPath, RcShaderGr
     // Each brush is at least its kind and id.
     if (stream.failed() || !stream.checkCount(count, 5))
     {
-        logError("Zone %s: brush count %u does not fit the geometry file", nameId().string().c_str(), count);
+        logError("Zone %s: brush count %u does not fit the geometry file\n", nameId().string().c_str(), count);
         return false;
     }
     for (uint32_t k = 1; k <= count; ++k)
@@ -227,7 +227,7 @@ bool GsZone::readBrushes(BcStream& stream, const BcString& brushPath, RcShaderGr
         readFromStream(stream, &id);
         if (stream.failed())
         {
-            logError("Zone %s: geometry file ends inside brush %u", nameId().string().c_str(), k);
+            logError("Zone %s: geometry file ends inside brush %u\n", nameId().string().c_str(), k);
             return false;
         }
         if (kind == 'r')
@@ -239,7 +239,7 @@ bool GsZone::readBrushes(BcStream& stream, const BcString& brushPath, RcShaderGr
             if (!read)
             {
                 delete brush;
-                logError("Zone %s: render brush %u is damaged", nameId().string().c_str(), k);
+                logError("Zone %s: render brush %u is damaged\n", nameId().string().c_str(), k);
                 return false;
             }
             GsRenderBrush* previous = nullptr;
@@ -256,7 +256,7 @@ bool GsZone::readBrushes(BcStream& stream, const BcString& brushPath, RcShaderGr
             if (!read)
             {
                 delete shape;
-                logError("Zone %s: collision brush %u is damaged", nameId().string().c_str(), k);
+                logError("Zone %s: collision brush %u is damaged\n", nameId().string().c_str(), k);
                 return false;
             }
             GsObjectCollisionShape* previous = nullptr;
@@ -267,7 +267,7 @@ bool GsZone::readBrushes(BcStream& stream, const BcString& brushPath, RcShaderGr
         else
         {
             // The body's length is unknown: nothing after it can be read.
-            logError("Zone %s: unknown brush kind %u at brush %u; the rest is not read",
+            logError("Zone %s: unknown brush kind %u at brush %u; the rest is not read\n",
                      nameId().string().c_str(), static_cast<unsigned>(kind), k);
             return false;
         }

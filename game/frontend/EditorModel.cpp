@@ -63,7 +63,7 @@ void EditorModel::reportMissing(uint32_t bit, const char* what)
     if (m_reported & bit)
         return;
     m_reported |= bit;
-    logError("EditorModel: %s; the player editor shows no figure", what);
+    logError("EditorModel: %s; the player editor shows no figure\n", what);
 }
 
 void EditorModel::show()

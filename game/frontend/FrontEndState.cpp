@@ -180,7 +180,7 @@ void FrontEndState::setNextMenu(int32_t menuId)
         if (historyCount >= kHistorySize)
         {
             // Deeper than any chain of menus goes: keep the newest entries.
-            logError("FrontEndState: the menu history is full; its oldest entry (%d) is dropped",
+            logError("FrontEndState: the menu history is full; its oldest entry (%d) is dropped\n",
                      static_cast<int>(history[0]));
             std::move(history.begin() + 1, history.end(), history.begin());
             historyCount = kHistorySize - 1;
@@ -196,7 +196,7 @@ void FrontEndState::previousMenu()
 {
     if (historyCount < 1)
     {
-        logError("FrontEndState: back from menu %d with an empty history goes to the main menu",
+        logError("FrontEndState: back from menu %d with an empty history goes to the main menu\n",
                  static_cast<int>(currentMenu));
         resetHistory();
         return;
@@ -209,7 +209,7 @@ void FrontEndState::dropMenuHistory()
 {
     if (historyCount < 2)
     {
-        logError("FrontEndState: %d menu history entries cannot drop two; back to the main menu",
+        logError("FrontEndState: %d menu history entries cannot drop two; back to the main menu\n",
                  static_cast<int>(historyCount));
         resetHistory();
         return;
@@ -288,7 +288,7 @@ void FrontEndState::onFirstRunningUpdate()
             return;
     }
     if (!openMenu(kMainMenu))
-        logError("FrontEndState: there is no main menu to open");
+        logError("FrontEndState: there is no main menu to open\n");
 }
 
 int32_t FrontEndState::run()
@@ -358,7 +358,7 @@ void FrontEndState::openMainMenu()
 {
     resetHistory();
     if (!openMenu(kMainMenu))
-        logError("FrontEndState: there is no main menu to open");
+        logError("FrontEndState: there is no main menu to open\n");
 }
 
 bool FrontEndState::startMode(int32_t menuId)
@@ -399,7 +399,7 @@ void FrontEndState::onChildFinished(BcState* /*child*/, int32_t /*slotKind*/)
     {
         if (startMode(id))
             return;
-        logError("FrontEndState: game mode %d is not available; back to the main menu",
+        logError("FrontEndState: game mode %d is not available; back to the main menu\n",
                  static_cast<int>(id));
         openMainMenu();
         return;
@@ -415,6 +415,7 @@ void FrontEndState::onChildFinished(BcState* /*child*/, int32_t /*slotKind*/)
     // Menus have ids 0 to 17; the language menu is opened only at the start.
     if (id >= 0 && id < kFlashMenuIds && id != kLanguageMenu && openMenu(id))
         return;
-    logError("FrontEndState: menu %d does not exist; back to the main menu", static_cast<int>(id));
+    logError("FrontEndState: menu %d does not exist; back to the main menu\n",
+             static_cast<int>(id));
     openMainMenu();
 }

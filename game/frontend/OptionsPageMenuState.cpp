@@ -48,5 +48,5 @@ void OptionsPageMenuState::finish(bool kept)
     if (OptionsMenuHost* pause = host())
         pause->setChoice(0);
     else
-        logError("%s: opened from a match without a pause to return to", name().c_str());
+        logError("%s: opened from a match without a pause to return to\n", name().c_str());
 }

@@ -90,7 +90,7 @@ void TrophyState::onFirstUpdate()
         m_ownTexturesHeld = true;
     }
     else if (trophyPanel)
-        logError("TrophyState: the panel %s has fewer than two textures; its trophies are not shown",
+        logError("TrophyState: the panel %s has fewer than two textures; its trophies are not shown\n",
                  trophyPanel->name().c_str());
     for (int32_t i = 0; i < kTrophyCount; ++i)
     {

@@ -323,7 +323,7 @@ void ZezovTopState::loadFonts()
         releaseFont(*font.target);
         *font.target = fonts->load(font.path);
         if (!*font.target)
-            logError("ZezovTopState: font \"%s\" did not load; its texts are not printed",
+            logError("ZezovTopState: font \"%s\" did not load; its texts are not printed\n",
                      font.path);
     }
 }

@@ -48,7 +48,7 @@ int32_t CareerState::run()
     ZezovTopState* top = ZezovTopState::game();
     if (!top)
     {
-        logError("CareerState: there is no career to play");
+        logError("CareerState: there is no career to play\n");
         return 1;
     }
     Tournament& event = top->career.currentEventRecord();

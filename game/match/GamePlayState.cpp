@@ -2,7 +2,7 @@
 
 #include "base/BcFrameClock.h"
 #include "base/BcLog.h"
-#include "base/BcLogNotice.h"
+#include "base/BcLogText.h"
 #include "base/BcRandom.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/Announcer.h"
@@ -246,12 +246,16 @@ void GamePlayState::score(ZezovPlayer& p)
     {
         const Dart* landed = p.lastThrownDart();
         const BcString bed = bedName(landed ? landed->score() : 0, p.lastMultiplier);
+        // Each dart and the result are short notices for whoever runs the match: printed
+        // even while the log is muted.
+        BcLogText dart;
         if (left < 0)
-            logNotice("Dart: player %d %s, dart %u: %s, bust", static_cast<int>(side + 1),
-                      p.key.c_str(), p.dartsInVisit, bed.c_str());
+            dart.format("Dart: player %d %s, dart %u: %s, bust", static_cast<int>(side + 1),
+                        p.key.c_str(), p.dartsInVisit, bed.c_str());
         else
-            logNotice("Dart: player %d %s, dart %u: %s, remaining %d", static_cast<int>(side + 1),
-                      p.key.c_str(), p.dartsInVisit, bed.c_str(), static_cast<int>(left));
+            dart.format("Dart: player %d %s, dart %u: %s, remaining %d", static_cast<int>(side + 1),
+                        p.key.c_str(), p.dartsInVisit, bed.c_str(), static_cast<int>(left));
+        outputDebugString(dart.c_str());
     }
     match->hud.setScore(side, left);
     if (match->commentator)
@@ -317,9 +321,12 @@ void GamePlayState::legWon(ZezovPlayer& winner)
                 caller->callMatchWon(winner.surname, noSuffix());
             if (match->commentator)
                 match->commentator->setEvent(1, 1);
-            logNotice("Result: player %d %s wins the match by %d sets to %d",
-                      static_cast<int>(w + 1), winner.key.c_str(),
-                      static_cast<int>(winner.setsWon), static_cast<int>(loserSets));
+            outputDebugString(BcLogText()
+                                  .format("Result: player %d %s wins the match by %d sets to %d",
+                                          static_cast<int>(w + 1), winner.key.c_str(),
+                                          static_cast<int>(winner.setsWon),
+                                          static_cast<int>(loserSets))
+                                  .c_str());
             addStatistics(w, winner, darts, 1, brokeThrow, 1);
             if (ZezovTopState* top = ZezovTopState::game())
                 top->currentMatch.recordResult(w == 0 ? TournamentRound::kWon
@@ -421,7 +428,8 @@ void GamePlayState::forfeit()
             p->clearVisit();
         match->currentPlayer = 1 - match->currentPlayer;
     }
-    logNotice("Result: player %d forfeits the match", static_cast<int>(h + 1));
+    outputDebugString(
+        BcLogText().format("Result: player %d forfeits the match", static_cast<int>(h + 1)).c_str());
     ZezovTopState* top = ZezovTopState::game();
     if (top)
         top->currentMatch.recordResult(TournamentRound::kLost);

@@ -150,7 +150,7 @@ bool QuickMatch::start(ZezovTopState& top)
     if (!parse(m_text.c_str(), settings, why))
     {
         logError("QuickMatch: %s=\"%s\" is not used: %s (say \"301,1,1,0,6\"); the game starts "
-                 "as usual",
+                 "as usual\n",
                  kVariable, m_text.c_str(), why.c_str());
         return false;
     }

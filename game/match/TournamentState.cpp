@@ -164,7 +164,7 @@ int32_t TournamentState::run()
     Tournament* tournament = record();
     if (!top || !tournament)
     {
-        logError("TournamentState: there is no tournament record to play");
+        logError("TournamentState: there is no tournament record to play\n");
         return 1;
     }
     const TournamentRound& round = tournament->current();

@@ -292,7 +292,7 @@ void PartyGameState::setHudItem(int32_t item, std::unique_ptr<GsFlashMovie> movi
 {
     if (item < 0 || item >= kHudItemCount)
     {
-        logError("PartyGameState: no HUD item %d", item);
+        logError("PartyGameState: no HUD item %d\n", item);
         return;
     }
     m_hud[static_cast<size_t>(item)] = std::move(movie);

@@ -116,7 +116,7 @@ int32_t PartyPlayState::run()
     PartyPlayer* player = m_partyGame ? m_partyGame->player(m_partyGame->currentPlayer()) : nullptr;
     if (!player)
     {
-        logError("PartyPlayState: no party game with players to play");
+        logError("PartyPlayState: no party game with players to play\n");
         return 1;
     }
     const int32_t phase = m_phase;

@@ -146,7 +146,7 @@ int32_t PartyPlayer::landDart()
 {
     if (m_zezovThrown < 0 || m_zezovThrown >= kVisitDarts)
     {
-        logError("PartyPlayer: %s landed a dart with the visit's %d slots taken", m_name.c_str(),
+        logError("PartyPlayer: %s landed a dart with the visit's %d slots taken\n", m_name.c_str(),
                  kVisitDarts);
         return 0;
     }

@@ -225,7 +225,7 @@ bool PartyPlayer::dartLanded(const GsFlashMovie& movie)
         {
             m_reportedNoLanding = 1;
             logError("PartyPlayer: the dart movie \"%s\" has no \"%s\" label to wait for; %s's "
-                     "darts land as they are thrown",
+                     "darts land as they are thrown\n",
                      movie.name().c_str(), kLandingLabel, m_name.c_str());
         }
         return true;

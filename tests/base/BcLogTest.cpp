@@ -1,5 +1,5 @@
 #include "base/BcLog.h"
-#include "base/BcLogNotice.h"
+#include "base/BcLogText.h"
 
 #include "tests/support/TempDirectory.h"
 
@@ -23,19 +23,23 @@ std::string readFile(const std::string& path)
 
 TEST(BcLog, LogMessageAddsOneLineFeed)
 {
+    // The text as the format: abc, abc and a line feed, empty.
     const struct
     {
-        const char* text;
+        void (*log)();
         const char* printed;
     } cases[] = {
-        {"abc", "outputDebugString: abc\n\n"},
-        {"abc\n", "outputDebugString: abc\n\n"},
-        {"", "outputDebugString: \n"},
+        {[] { logMessage("abc"); }, "outputDebugString: abc\n\n"},
+        {[] { logMessage("abc\n"); }, "outputDebugString: abc\n\n"},
+        {[] { logMessage("%s", ""); }, "outputDebugString: \n"},
+        {[] { logMessage(BcLogText().format("abc")); }, "outputDebugString: abc\n\n"},
+        {[] { logMessage(BcLogText().format("abc\n")); }, "outputDebugString: abc\n\n"},
+        {[] { logMessage(BcLogText()); }, "outputDebugString: \n"},
     };
     for (const auto& c : cases)
     {
         testing::internal::CaptureStdout();
-        logMessage("%s", c.text);
+        c.log();
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
     }
 }
@@ -67,33 +71,36 @@ TEST(BcLog, ErrorLogGetsItsBannerOnce)
     EXPECT_EQ(readFile(dir.path() + "/error.log"), expected);
 }
 
-TEST(BcLog, EachErrorLogEntryEndsItsLine)
+// The file gets the text as formatted: what ends an entry's line is the format's line feed.
+TEST(BcLog, TheErrorLogGetsTheTextAsFormatted)
 {
     TempDirectory dir;
     ScopedWorkingDirectory inside(dir.path());
-    const std::string full(8191, 'x'); // fills the log buffer to its last byte
+    const std::string full(8190, 'x'); // fills the log buffer
     testing::internal::CaptureStdout();
     logError("Level %s: string reference %u lies outside the file", "Club", 7u);
-    logError("ends with its own\n");
+    logError("; ends with its own\n");
     logError("%s", "");
     logError("%s", full.c_str());
-    logError("Geometry file %s is damaged", "Club.geometry");
-    // The printed lines are unchanged.
+    logError("%s", "y");
+    logError(BcLogText().format("\nGeometry file %s is damaged\n", "Club.geometry"));
+    // Each is printed as outputDebugString prints.
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "outputDebugString: Level Club: string reference 7 lies outside the file\n"
-              "outputDebugString: ends with its own\n\n"
+              "outputDebugString: ; ends with its own\n\n"
               "outputDebugString: \n"
               "outputDebugString: " +
-                  full + "\noutputDebugString: Geometry file Club.geometry is damaged\n");
+                  full +
+                  "\noutputDebugString: y\n"
+                  "outputDebugString: \nGeometry file Club.geometry is damaged\n\n");
     const std::string expected = "[Lantern Error Log]\n\n" + std::string(64, '-') + "\n\n" +
-                                 "Level Club: string reference 7 lies outside the file\n"
-                                 "ends with its own\n"
-                                 "\n" +
-                                 full + "\nGeometry file Club.geometry is damaged\n";
+                                 "Level Club: string reference 7 lies outside the file"
+                                 "; ends with its own\n" +
+                                 full + "y\nGeometry file Club.geometry is damaged\n";
     EXPECT_EQ(readFile(dir.path() + "/error.log"), expected);
 }
 
-TEST(BcLog, ControlCharactersFromDataAreEscapedSoEachEntryIsOneLine)
+TEST(BcLog, ControlCharactersFromDataAreEscapedSoNoNameSplitsAnEntry)
 {
     const struct
     {
@@ -104,6 +111,7 @@ TEST(BcLog, ControlCharactersFromDataAreEscapedSoEachEntryIsOneLine)
         {"a\r\nb", "missing texture: a\\r\\nb (Club)\n"},
         {"tab\there", "missing texture: tab\\there (Club)\n"},
         {"bell\x07" "del\x7f", "missing texture: bell\\x07del\\x7F (Club)\n"},
+        {"ends\n", "missing texture: ends\\n (Club)\n"},
         {"plain.tga", "missing texture: plain.tga (Club)\n"},
     };
     for (const auto& c : cases)
@@ -117,11 +125,35 @@ TEST(BcLog, ControlCharactersFromDataAreEscapedSoEachEntryIsOneLine)
         const std::string banner = "[Lantern Error Log]\n\n" + std::string(64, '-') + "\n\n";
         EXPECT_EQ(readFile(dir.path() + "/error.log"), banner + c.logged) << c.name;
     }
-    // logMessage likewise; a closing "\r\n" stays a line end.
+    // logMessage likewise; the format's closing "\r\n" is its own line end.
     testing::internal::CaptureStdout();
     logMessage("Texture %s failed.\r\n", "x\ny");
+    // A name alone as the whole message: its line feed is no line end, so one is added.
+    logMessage("%s", "name\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "outputDebugString: Texture x\\ny failed.\r\n\n");
+              "outputDebugString: Texture x\\ny failed.\r\n\n"
+              "outputDebugString: name\\n\n\n");
+}
+
+// A format may give an entry several lines (a report of where a check failed); the text it
+// inserts still cannot add one.
+TEST(BcLog, AFormatKeepsItsOwnLineBreaks)
+{
+    TempDirectory dir;
+    ScopedWorkingDirectory inside(dir.path());
+    testing::internal::CaptureStdout();
+    logError("BcSystem: Did you forget to request %s?...\nFile:%s\nLine:%d\n... %s\n\nHalt "
+             "Program?\n",
+             "this sound\nresource", "SndSFXManager.cpp", 82, "pResourceObject != 0");
+    logMessage("first\nsecond %c%c", 'x', '\n');
+    const std::string entry = "BcSystem: Did you forget to request this sound\\nresource?...\n"
+                              "File:SndSFXManager.cpp\nLine:82\n... pResourceObject != 0\n\n"
+                              "Halt Program?\n";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "outputDebugString: " + entry + "\n" +
+                  "outputDebugString: first\nsecond x\\n\n\n");
+    EXPECT_EQ(readFile(dir.path() + "/error.log"),
+              "[Lantern Error Log]\n\n" + std::string(64, '-') + "\n\n" + entry);
 }
 
 TEST(BcLog, EscapingNeverOverrunsTheBuffer)
@@ -134,10 +166,13 @@ TEST(BcLog, EscapingNeverOverrunsTheBuffer)
     logMessage("%s!", breaks.c_str());
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_LT(printed.size(), 2 * 8300u);
+    // logMessage's text was cut, its line feed still added.
+    EXPECT_EQ(printed.substr(printed.size() - 4), "\\n\n\n");
     const std::string log = readFile(dir.path() + "/error.log");
-    // The banner's four line feeds and the entry's own closing one: nothing else.
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5);
-    EXPECT_EQ(log.substr(log.size() - 3), "\\n\n");
+    // The banner's four line feeds: the escaped ones are no line breaks.
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4);
+    EXPECT_EQ(log.substr(log.size() - 2), "\\n");
+    EXPECT_LE(log.size(), 8190u + 21u + 66u);
 }
 
 TEST(BcLog, LongLinesAreCutNotOverrun)
@@ -163,68 +198,6 @@ TEST(BcLog, AnErrorLogThatCannotBeOpenedStillPrints)
     testing::internal::CaptureStdout();
     logError("Error: %s\n", "lost");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "outputDebugString: Error: lost\n\n");
-}
-
-} // namespace
-
-namespace
-{
-
-// The player's reader for the length of a test, the engine's again afterwards.
-class BcLogForPlayer : public testing::Test
-{
-protected:
-    void SetUp() override { setLogReader(LogReader::player); }
-    void TearDown() override { setLogReader(LogReader::engine); }
-
-    TempDirectory dir;
-};
-
-TEST_F(BcLogForPlayer, OnlyErrorsAndNoticesPrintAsPlainLines)
-{
-    ScopedWorkingDirectory inside(dir.path());
-    const struct
-    {
-        void (*write)();
-        const char* printed;
-    } cases[] = {
-        {[] { logMessage("Flush %s Begin", "ZAO"); }, ""},
-        {[] { outputDebugString("Leaving root state (OsTopState)\n"); }, ""},
-        {[] { outputToConsole("[SHADERS]"); }, ""},
-        {[] { logNotice("Result: player %d wins", 1); }, "Result: player 1 wins\n"},
-        {[] { logNotice("ends with its own\n"); }, "ends with its own\n"},
-        {[] { logNotice("%s", ""); }, ""},
-        // A notice is one entry: its inner line breaks are escaped like any logged text's.
-        {[] { logNotice("two\n\n  \r\nlines \r\n"); }, "two\\n\\n  \\r\\nlines\n"},
-        {[] { logError("missing texture: %s (%s)\n", "Wood", "Board"); },
-         "missing texture: Wood (Board)\n"},
-        {[] { logError("%s", "\n"); }, ""},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.printed);
-        testing::internal::CaptureStdout();
-        c.write();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed);
-    }
-    // error.log holds the same entries whoever reads the output.
-    const std::string expected = "[Lantern Error Log]\n\n" + std::string(64, '-') + "\n\n" +
-                                 "missing texture: Wood (Board)\n\n";
-    EXPECT_EQ(readFile(dir.path() + "/error.log"), expected);
-}
-
-TEST_F(BcLogForPlayer, TheEngineReaderSeesNoticesAsLogLines)
-{
-    setLogReader(LogReader::engine);
-    EXPECT_EQ(logReader(), LogReader::engine);
-    testing::internal::CaptureStdout();
-    logNotice("Result: player %d wins", 2);
-    setLogSuppressed(1);
-    logNotice("not muted");
-    setLogSuppressed(0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "outputDebugString: Result: player 2 wins\n\n"
-              "outputDebugString: not muted\n\n");
 }
 
 } // namespace

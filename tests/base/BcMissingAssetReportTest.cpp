@@ -41,6 +41,9 @@ TEST(BcMissingAssetReport, LogsOneLinePerNameAndKindAndCountsThemByKind)
         {BcMissingAssetReport::kCameraPoint, nullptr, nullptr, "missing camera point:  ()"},
         // Text from data is never a format.
         {BcMissingAssetReport::kFile, "%s%n%d.tga", "%s", "missing file: %s%n%d.tga (%s)"},
+        // A name holding line breaks cannot split the entry.
+        {BcMissingAssetReport::kTexture, "wood\nfloor\r\n.tga", "Board",
+         "missing texture: wood\\nfloor\\r\\n.tga (Board)"},
     };
     BcMissingAssetReport report;
     for (const auto& r : reports)
@@ -55,11 +58,11 @@ TEST(BcMissingAssetReport, LogsOneLinePerNameAndKindAndCountsThemByKind)
         else
             EXPECT_EQ(out, "");
     }
-    const uint32_t expected[BcMissingAssetReport::kKindCount] = {2, 1, 1, 1, 1, 2, 1, 2};
+    const uint32_t expected[BcMissingAssetReport::kKindCount] = {2, 2, 1, 1, 1, 2, 1, 2};
     for (int kind = 0; kind < BcMissingAssetReport::kKindCount; ++kind)
         EXPECT_EQ(report.count(static_cast<Kind>(kind)), expected[kind])
             << BcMissingAssetReport::kindName(static_cast<Kind>(kind));
-    EXPECT_EQ(report.total(), 11u);
+    EXPECT_EQ(report.total(), 12u);
 
     // After clearing, the same name is news again.
     report.clear();

@@ -219,7 +219,22 @@ TEST_F(BcTokeniserTest, IncludesDeliverTheIncludedLinesInPlace)
     }
     EXPECT_EQ(lines, (Lines{"before", "in1", "in2 0.5", "in1", "in2 0.5", "seen local after",
                             "#include a b", "", "end"}));
-    EXPECT_EQ(reader.firstError(), BcString("main.txt\n\nin2 0.5 \nLine 3\nbad value"));
+    EXPECT_EQ(reader.firstError().text(), BcString("main.txt\n\nin2 0.5 \nLine 3\nbad value"));
+}
+
+// The error text keeps its own lines for the log; what it quotes from the file (or from the
+// message and the contexts) cannot add one.
+TEST_F(BcTokeniserTest, AnErrorTextEscapesWhatItQuotes)
+{
+    m_dir.write("bad.txt", "map \x1b[31mred\x01\nnext");
+    BcTokeniser reader("bad.txt");
+    reader.setError("unknown word\nhere");
+    const BcString expected("bad.txt\n\nmap \\x1B[31mred\\x01 \nLine 1\nunknown word\\nhere");
+    EXPECT_EQ(reader.firstError().text(), expected);
+    pushErrorContext("fire\r\n.ps");
+    EXPECT_EQ(lastErrorText().text(),
+              expected.concatCString(" (Most recent context info: fire\\r\\n.ps)"));
+    popErrorContext();
 }
 
 TEST_F(BcTokeniserTest, IncludeImposeCurrentDirPassesTheIncludersDirectory)
@@ -350,7 +365,7 @@ TEST(BcTokeniserErrors, ContextTrailAndLastErrorText)
     pushErrorContext("Particles/fire.ps");
     pushErrorContext("emitter");
     EXPECT_EQ(errorContextTrail(), BcString("Particles/fire.ps->emitter"));
-    const BcString text = lastErrorText();
+    const BcString text = lastErrorText().text();
     EXPECT_NE(
         std::string(text.c_str()).find(" (Most recent context info: Particles/fire.ps->emitter)"),
         std::string::npos);

@@ -99,44 +99,60 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedAndTheFirstQuitsOnSigtermWhileInactive)
     EXPECT_EQ(third.wait(), 0) << third.output();
 }
 
-// Without ZEZOV_ENGINE_LOG a player sees plain lines only: the errors, as error.log holds
-// them, and one line when the sound device cannot be opened; none of the engine's own lines.
-// An audio driver SDL does not have stands for a machine without a sound card.
-TEST_F(ProgramTest, APlayerSeesErrorsAndNoticesAsPlainLinesOnly)
+// The engine's log goes to standard output as the engine writes it: each line with the prefix
+// "outputDebugString: ", logMessage's lines followed by an empty one. "BcSuppressPrintf 1" in
+// Game.ini mutes logMessage from the moment the settings are read (the game's second frame):
+// the start-up lines before it still print, and so do the errors and the one line of a
+// missing sound device. ALSA's own lines never show. An audio driver SDL does not have stands
+// for a machine without a sound card.
+TEST_F(ProgramTest, TheLogGoesToStandardOutputAndBcSuppressPrintfMutesItsMessages)
 {
-    folder.write("Game.ini", "Width 640\nHeight 480\n");
-    Program program(folder.path(), lockFolder.path(),
-                    {"ZEZOV_ENGINE_LOG", "ZEZOV_WINDOW_SCRIPT=6 close", "ZEZOV_VIRTUAL_CLOCK=1",
-                     "ZEZOV_AUDIO=sdl", "SDL_AUDIODRIVER=no-such-driver"});
-    ASSERT_TRUE(program.started());
-    ASSERT_EQ(program.wait(), 0) << program.output();
-
-    std::ifstream errorLog(folder.path() + "/error.log");
-    const std::string logged((std::istreambuf_iterator<char>(errorLog)),
-                             std::istreambuf_iterator<char>());
-    // The empty folder lacks every asset: there are errors to show.
-    ASSERT_NE(logged.find("missing "), std::string::npos) << logged;
-
-    std::istringstream out(program.output());
-    int errors = 0, soundLines = 0;
-    for (std::string line; std::getline(out, line);)
+    for (int suppressed = 0; suppressed < 2; ++suppressed)
     {
-        SCOPED_TRACE(line);
-        EXPECT_FALSE(line.empty());
-        EXPECT_EQ(line.find("outputDebugString"), std::string::npos);
-        EXPECT_EQ(line.find("outputToConsole"), std::string::npos);
-        EXPECT_EQ(line.find("ALSA"), std::string::npos);
-        if (line.rfind("The game runs without sound: no sound device could be opened (", 0) == 0)
-            ++soundLines;
-        else if (logged.find("\n" + line + "\n") != std::string::npos)
+        SCOPED_TRACE(suppressed);
+        TempDirectory run;
+        run.write("Game.ini",
+                  "Width 640\nHeight 480\nBcSuppressPrintf " + std::to_string(suppressed) + "\n");
+        Program program(run.path(), lockFolder.path(),
+                        {"ZEZOV_WINDOW_SCRIPT=6 close", "ZEZOV_VIRTUAL_CLOCK=1", "ZEZOV_AUDIO=sdl",
+                         "SDL_AUDIODRIVER=no-such-driver"});
+        ASSERT_TRUE(program.started());
+        ASSERT_EQ(program.wait(), 0) << program.output();
+        const std::string& out = program.output();
+
+        // The banner is a finished text; a logMessage line of the start-up, before the
+        // settings are read, is followed by an empty line.
+        EXPECT_EQ(out.rfind("outputDebugString: [Kestrel Engine]\n", 0), 0u) << out;
+        EXPECT_NE(out.find("\noutputDebugString: OsApplication: virtual clock, 60 frames a "
+                           "second\n\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(linesWith(out, "ALSA").size(), 0u) << out;
+        const std::vector<std::string> sound =
+            linesWith(out, "The game runs without sound: no sound device could be opened (");
+        ASSERT_EQ(sound.size(), 1u) << out;
+        EXPECT_EQ(sound[0].rfind("outputDebugString: The game runs without sound", 0), 0u);
+        const bool loopEnd =
+            out.find("outputDebugString: OsCore: the main loop ended after 10 frames\n\n") !=
+            std::string::npos;
+        EXPECT_EQ(loopEnd, suppressed == 0) << out;
+
+        // Every error is printed too: the empty folder lacks every asset.
+        std::ifstream errorLog(run.path() + "/error.log");
+        std::string line;
+        ASSERT_TRUE(std::getline(errorLog, line)) << "no error.log";
+        EXPECT_EQ(line, "[Lantern Error Log]");
+        int errors = 0;
+        for (int skipped = 0; skipped < 3 && std::getline(errorLog, line); ++skipped)
+        {
+        }
+        while (std::getline(errorLog, line))
+        {
+            EXPECT_NE(out.find("outputDebugString: " + line + "\n"), std::string::npos) << line;
             ++errors;
-        else
-            ADD_FAILURE() << "neither an error nor a notice";
+        }
+        EXPECT_GT(errors, 0);
     }
-    EXPECT_EQ(soundLines, 1) << program.output();
-    EXPECT_GT(errors, 0) << program.output();
-    for (const char* engineLine : {"Kestrel Engine", "DirectSound", "the main loop ended"})
-        EXPECT_EQ(program.output().find(engineLine), std::string::npos) << engineLine;
 }
 
 // The window taken away (another program destroying it) ends the game as closing it does:

@@ -359,9 +359,11 @@ TEST_F(ShaderScriptTest, MalformedScriptsEndInAnErrorNamingFileAndLine)
     {
         SCOPED_TRACE(c.title);
         const std::string log = logOf([&] { load("shaders/bad.shader", c.text, group); });
-        EXPECT_NE(log.find("shaders/bad.shader: Shader Error;"), std::string::npos) << log;
-        // The error is one log entry, its line breaks escaped.
-        EXPECT_NE(log.find("\\nLine " + std::to_string(c.line) + "\\n"), std::string::npos) << log;
+        // The reader's error keeps its lines: the file, the line read, its number, the problem.
+        EXPECT_NE(log.find("shaders/bad.shader: Shader Error; shaders/bad.shader\n\n"),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("\nLine " + std::to_string(c.line) + "\n"), std::string::npos) << log;
         ASSERT_NE(group.get(), nullptr);
         EXPECT_EQ(group->findShader("bad"), nullptr);
         group.assign(nullptr);

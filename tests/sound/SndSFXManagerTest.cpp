@@ -150,11 +150,8 @@ TEST_F(SFXManagerTest, MissingBanksAreReportedAndMissingSoundsPlayNothing)
     {
         char text[256];
         std::snprintf(text, sizeof text, report.c_str(), which, line);
-        // A log entry is one line: its inner line breaks are logged escaped.
-        std::string escaped;
-        for (const char* p = text; *p; ++p)
-            escaped += *p == '\n' ? std::string("\\n") : std::string(1, *p);
-        return "BcSystem: " + escaped;
+        // The report keeps its lines.
+        return "outputDebugString: BcSystem: " + std::string(text) + "\n\n";
     };
     RecordingListener listener;
     const struct

@@ -53,7 +53,6 @@ GameProgram::GameProgram(const std::string& program, const std::vector<std::stri
         ::setenv("ZEZOV_PAD", "none", 1);
         ::setenv("ZEZOV_AUDIO", "null", 1);
         ::setenv("ZEZOV_LOCK_DIR", lockFolder.c_str(), 1);
-        ::setenv("ZEZOV_ENGINE_LOG", "1", 1);
         ::unsetenv("ZEZOV_WINDOW_SCRIPT_FILE");
         for (const std::string& entry : extraEnvironment)
         {

@@ -12,10 +12,11 @@ std::string gameProgramPath();
 // The sample content writer of the build folder: `zezov_content <output folder>`.
 std::string contentProgramPath();
 
-// The real game program, started headless in a folder of its own with its output collected:
-// no pad, silent audio, the engine's whole log on its output, the lock file in `lockFolder`;
-// `extraEnvironment` entries override ("NAME=value") or unset ("NAME"). Killed when it is
-// still running at destruction.
+// The real game program, started headless in a folder of its own with its output (standard
+// output and standard error) collected: no pad, silent audio, the lock file in `lockFolder`;
+// `extraEnvironment` entries override ("NAME=value") or unset ("NAME"). How much of the
+// engine's log it prints is the folder's "Game.ini"'s to say (BcSuppressPrintf). Killed when
+// it is still running at destruction.
 class GameProgram
 {
 public:

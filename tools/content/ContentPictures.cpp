@@ -112,35 +112,45 @@ void writeHud(ContentOutput& out)
         meter.fillRect(16, y, 96, 1, colour);
     }
     write(out, meter, "Shaders/PowerMeter/PowerMeter.shader", true);
-    // The replay mark: a red dot and bars.
-    ContentImage replay(64, 32, 0u);
-    for (int y = 0; y < 32; ++y)
+    // The replay mark: a red dot and bars. The replay draws it square, over twice its width in
+    // height: the dot stands upright.
+    ContentImage replay(64, 64, 0u);
+    for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 32; ++x)
-            if (std::hypot(x + 0.5 - 16.0, y + 0.5 - 16.0) < 10.0)
+            if (std::hypot(x + 0.5 - 16.0, (y + 0.5) / 2.0 - 16.0) < 10.0)
                 replay.set(x, y, 0xFFE02020u);
-    replay.fillRect(34, 8, 6, 16, 0xFFFFFFFFu);
-    replay.fillRect(44, 8, 6, 16, 0xFFFFFFFFu);
+    replay.fillRect(34, 16, 6, 32, 0xFFFFFFFFu);
+    replay.fillRect(44, 16, 6, 32, 0xFFFFFFFFu);
     write(out, replay, "Shaders/HUD/Replay.shader", true);
 }
 
+// The language menu shows each flag as a square; its texture is square too, as the texture
+// manager wants, so that the loader has nothing to stretch.
+constexpr int kFlagSize = 32;
+
 ContentImage stripes(const uint32_t (&colours)[3], bool vertical)
 {
-    ContentImage image(48, 32);
+    ContentImage image(kFlagSize, kFlagSize);
     for (int band = 0; band < 3; ++band)
     {
         if (vertical)
-            image.fillRect(band * 16, 0, 16, 32, colours[band]);
+        {
+            // Bands of 11, 10 and 11 texels.
+            const int left = (band * kFlagSize + 1) / 3;
+            const int right = ((band + 1) * kFlagSize + 1) / 3;
+            image.fillRect(left, 0, right - left, kFlagSize, colours[band]);
+        }
         else
-            image.fillRect(0, band * 32 / 3, 48, 11, colours[band]);
+            image.fillRect(0, band * kFlagSize / 3, kFlagSize, 11, colours[band]);
     }
     return image;
 }
 
 void writeFlags(ContentOutput& out)
 {
-    ContentImage english(48, 32, 0xFFFFFFFFu);
-    english.fillRect(0, 13, 48, 6, 0xFFC8102Eu);
-    english.fillRect(21, 0, 6, 32, 0xFFC8102Eu);
+    ContentImage english(kFlagSize, kFlagSize, 0xFFFFFFFFu);
+    english.fillRect(0, 13, kFlagSize, 6, 0xFFC8102Eu);
+    english.fillRect(14, 0, 4, kFlagSize, 0xFFC8102Eu);
     write(out, english, "Shaders/Flags/flags_eng.shader", false);
     write(out, stripes({0xFF0055A4u, 0xFFFFFFFFu, 0xFFEF4135u}, true),
           "Shaders/Flags/flags_fre.shader", false);
@@ -148,8 +158,8 @@ void writeFlags(ContentOutput& out)
           "Shaders/Flags/flags_itl.shader", false);
     write(out, stripes({0xFF000000u, 0xFFDD0000u, 0xFFFFCE00u}, false),
           "Shaders/Flags/flags_ger.shader", false);
-    ContentImage spanish(48, 32, 0xFFAA151Bu);
-    spanish.fillRect(0, 8, 48, 16, 0xFFF1BF00u);
+    ContentImage spanish(kFlagSize, kFlagSize, 0xFFAA151Bu);
+    spanish.fillRect(0, 8, kFlagSize, 16, 0xFFF1BF00u);
     write(out, spanish, "Shaders/Flags/flags_spa.shader", false);
     write(out, stripes({0xFFAE1C28u, 0xFFFFFFFFu, 0xFF21468Bu}, false),
           "Shaders/Flags/flags_dut.shader", false);

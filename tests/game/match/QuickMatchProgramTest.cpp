@@ -48,6 +48,8 @@ protected:
         ASSERT_EQ(content.wait(), 0) << content.output();
         const std::string venue = m_folder.path() + "/level/" + kVenue;
         ASSERT_TRUE(std::filesystem::exists(venue + "/" + kVenue + ".level"));
+        // The tests read the engine's whole log, which the generated Game.ini mutes.
+        std::ofstream(m_folder.path() + "/Game.ini", std::ios::app) << "\nBcSuppressPrintf 0\n";
         std::string script;
         for (int frame = 60; frame < kFrameLimit; frame += kFramesPerStroke)
         {

@@ -1,3 +1,4 @@
+#include "base/BcLog.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 #include "platform/OsJoystick.h"
@@ -14,11 +15,14 @@
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tests/tools/content/ScreenPictures.h"
+#include "tools/content/ContentSettings.h"
 #include "world/GsGameSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -77,6 +81,23 @@ TEST(ContentSettingsReadBack, GameIniBindsEveryActionToAButtonThePlatformKnows)
     for (const char* action : kActions)
         EXPECT_TRUE(bound.count(action)) << action << " is not bound";
     EXPECT_FALSE(errorLogged());
+}
+
+// The generated "Game.ini" gives a player a quiet terminal: reading it mutes logMessage (the
+// tests' own copy turns the log back on at its end).
+TEST(ContentSettingsReadBack, GameIniMutesTheLogAndATestCopyShowsItAll)
+{
+    TempDirectory folder;
+    folder.write("Game.ini", content::ContentSettings::gameIni());
+    {
+        ScopedWorkingDirectory cwd(folder.path());
+        GsGameSettings settings("", "Game.ini");
+        EXPECT_EQ(logSuppressed(), 1);
+    }
+    ScopedWorkingDirectory cwd(GeneratedContent::instance().path());
+    GsGameSettings settings("", "Game.ini");
+    EXPECT_EQ(logSuppressed(), 0);
+    setLogSuppressed(0);
 }
 
 class ContentPicturesReadBack : public ScreenTest
@@ -203,7 +224,68 @@ TEST_F(ContentPicturesReadBack, FontSheetsAndThePowerMeterAreSquarePowerOfTwoTex
     EXPECT_FALSE(errorLogged());
 }
 
-// The roster's names (the human's default name and the professionals', "Players" items 12 to
+// The language menu's flags and the replay mark keep the size rule as well: the loader used
+// to list them as invalid (twice for each flag at every level load, once more a match for the
+// mark) and stretch them to the squares the game draws them in.
+TEST_F(ContentPicturesReadBack, FlagsAndTheReplayMarkAreSquarePowerOfTwoTextures)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    const struct
+    {
+        const char* shader;
+        uint32_t size;
+    } pictures[] = {
+        {"Shaders/Flags/flags_eng.shader", 32}, {"Shaders/Flags/flags_fre.shader", 32},
+        {"Shaders/Flags/flags_itl.shader", 32}, {"Shaders/Flags/flags_ger.shader", 32},
+        {"Shaders/Flags/flags_spa.shader", 32}, {"Shaders/Flags/flags_dut.shader", 32},
+        {"Shaders/HUD/Replay.shader", 64},
+    };
+    const std::size_t invalidBefore = RcTextureManager::instance()->invalidNames().size();
+    GsBitmap* bitmaps[std::size(pictures)] = {};
+    for (std::size_t i = 0; i < std::size(pictures); ++i)
+        newBitmapRequest()->setTarget(&bitmaps[i], pictures[i].shader);
+    BcResourceManager::instance()->loadRequested();
+    for (std::size_t i = 0; i < std::size(pictures); ++i)
+    {
+        const RcTexture* texture = textureOf(bitmaps[i]);
+        ASSERT_NE(texture, nullptr) << pictures[i].shader;
+        EXPECT_EQ(texture->size(), pictures[i].size) << pictures[i].shader;
+    }
+    const std::vector<BcString>& invalid = RcTextureManager::instance()->invalidNames();
+    for (std::size_t i = invalidBefore; i < invalid.size(); ++i)
+        ADD_FAILURE() << "invalid texture " << invalid[i].c_str();
+    EXPECT_FALSE(errorLogged());
+}
+
+// And so does every picture the generator writes: each TGA is square, a power of two wide and
+// at most 1024 wide, so that no level load reports "Invalid Textures:".
+TEST(ContentTexturesReadBack, EveryTgaIsSquareAndAPowerOfTwoWide)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    int pictures = 0;
+    for (const std::string& name : content.files())
+    {
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".tga") != 0)
+            continue;
+        const std::string bytes = GeneratedContent::readFile(content.path() + "/" + name);
+        ASSERT_GE(bytes.size(), 18u) << name;
+        const auto word = [&](std::size_t at)
+        {
+            return static_cast<uint32_t>(static_cast<uint8_t>(bytes[at])) |
+                   static_cast<uint32_t>(static_cast<uint8_t>(bytes[at + 1])) << 8;
+        };
+        const uint32_t width = word(12), height = word(14);
+        EXPECT_EQ(width, height) << name;
+        EXPECT_TRUE(width >= 1 && width <= 1024 && (width & (width - 1)) == 0)
+            << name << " is " << width << " wide";
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 400);
+}
+
+
 // 22) in every language fit on one line of the 200-pixel name boxes in the menu font: the
 // ranking table's rows, 22.9 pixels apart, and the round screen's opponent box.
 TEST_F(ContentPicturesReadBack, EveryRosterNameFitsANameBoxOnOneLine)

@@ -19,7 +19,9 @@
 // ends. The test run generates it once (ZEZOV_TEST_CONTENT names that generation, which is
 // complete when it holds ".complete"); each program then works on a copy of its own made of
 // hard links, so that what a test writes beside the content (an error log, say) stays in its
-// program. Without a run's generation the program generates the content itself.
+// program. Without a run's generation the program generates the content itself. The tests
+// read the engine's whole log, which the generated "Game.ini" mutes: their copy of the file
+// ends with "BcSuppressPrintf 0" (the later line of a key wins).
 class GeneratedContent
 {
 public:
@@ -60,7 +62,20 @@ public:
     }
 
 private:
-    GeneratedContent() { m_succeeded = copyRunGeneration() || generate(); }
+    GeneratedContent() { m_succeeded = (copyRunGeneration() || generate()) && showWholeLog(); }
+
+    // Rewrites the copy's "Game.ini" (a new file, not the hard link's target) with the log
+    // switched on at its end.
+    bool showWholeLog()
+    {
+        const std::string settings = m_folder.path() + "/Game.ini";
+        const std::string text = readFile(settings);
+        std::error_code error;
+        std::filesystem::remove(settings, error);
+        std::ofstream out(settings, std::ios::binary);
+        out << text << "\nBcSuppressPrintf 0\n";
+        return !text.empty() && out.good();
+    }
 
     bool copyRunGeneration()
     {
