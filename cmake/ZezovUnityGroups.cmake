@@ -80,11 +80,11 @@ set(ZEZOV_UNITY_SET1_render RcCoreCommand.cpp RcDevice.cpp RcDeviceCalls.cpp RcR
     RcShaderProperties.cpp RcSkinnedModel.cpp RcTexture.cpp)
 set(ZEZOV_UNITY_SET2_render RcShaderLayer.cpp RcStateCache.cpp RcStaticModel.cpp)
 set(ZEZOV_UNITY_SETS_scene 1 2)
-set(ZEZOV_UNITY_SET1_scene GsBoxCollisionShape.cpp GsBrushRenderTypes.cpp GsCollisionOctreeNode.cpp
-    GsCollisionQueries.cpp GsCullBox.cpp GsCullable.cpp GsDebugDraw.cpp GsFlashMenu.cpp
-    GsFlashMovie.cpp GsLight.cpp GsMeshCollisionShape.cpp GsMeshCollisionShapeQueries.cpp
-    GsScreenRecorder.cpp GsSphereCollisionShape.cpp GsVisManager.cpp GsVisTree.cpp GsVisZone.cpp
-    GsWorldTriangle.cpp)
+set(ZEZOV_UNITY_SET1_scene GsBoxCollisionShape.cpp GsBrushRenderTypes.cpp GsBrushTypeTable.cpp
+    GsCollisionOctreeNode.cpp GsCollisionQueries.cpp GsCullBox.cpp GsCullable.cpp GsDebugDraw.cpp
+    GsFlashMenu.cpp GsFlashMovie.cpp GsFont.cpp GsFontManager.cpp GsLight.cpp
+    GsMeshCollisionShape.cpp GsMeshCollisionShapeQueries.cpp GsScreenRecorder.cpp
+    GsSphereCollisionShape.cpp GsVisManager.cpp GsVisTree.cpp GsVisZone.cpp GsWorldTriangle.cpp)
 set(ZEZOV_UNITY_SET2_scene GsObjectCullable.cpp GsVisTreeNode.cpp)
 set(ZEZOV_UNITY_ALONE_sys_gpu GpuSpanKernelsModulated.cpp GpuSpanKernelsModulatedTwice.cpp
     GpuSpanKernelsSecondTexture.cpp GpuSpanKernelsTextured.cpp GpuSpanKernelsTexturedTwice.cpp

@@ -249,7 +249,7 @@ std::vector<ContentPictures::Lettering> ContentPictures::letterings()
         if (*portraitCaption(entry) != 0)
             texts.push_back({portraitShader(kRoster[entry]), portraitCaption(entry)});
     for (int language = 0; language < 6; ++language)
-        for (int game = 0; game < kPartyGameCount; ++game)
+        for (int game = 0; game < kPartyLogoCount; ++game)
             texts.push_back({logoShader(language, game), kPartyNames[language][game]});
     return texts;
 }
