@@ -166,8 +166,7 @@ TEST_F(ProgramTest, ALostWindowEndsTheProgramAsClosingItDoes)
     const std::string script =
         "ZEZOV_WINDOW_SCRIPT=5 capture before.bmp; 6 lost; 7 capture after.bmp; 9 lost";
     {
-        Program program(folder.path(), lockFolder.path(),
-                        {script, "ZEZOV_VIRTUAL_CLOCK=1"});
+        Program program(folder.path(), lockFolder.path(), {script, "ZEZOV_VIRTUAL_CLOCK=1"});
         ASSERT_TRUE(program.started());
         ASSERT_EQ(program.wait(), 0) << program.output();
         EXPECT_EQ(linesWith(program.output(), lostLine), std::vector<std::string>{lostLine})
