@@ -25,7 +25,7 @@ void printUsage()
                "output; \"BcSuppressPrintf 1\" in Game.ini mutes most of it once the game has\n"
                "started, \"BcSuppressPrintf 0\" shows it all. ZEZOV_* environment variables\n"
                "choose the window, the sound and the pad and run scripted headless sessions;\n"
-               "README.md lists them.\n",
+               "docs/headless.md lists them.\n",
                stdout);
 }
 

@@ -23,7 +23,7 @@ folder. It opens a window when a display is present and runs headless otherwise.
   --headless   run without a window (ZEZOV_VIDEO=headless)
   --help, -h   print this and exit, installing and building nothing
 
-Environment variables (README.md lists them all), for example:
+Environment variables (docs/headless.md lists them all), for example:
   ZEZOV_DOCUMENTS_DIR=<folder>  saves there, in "My Games", instead of ~/Documents
   ZEZOV_AUDIO=null              no sound; ZEZOV_AUDIO=capture writes the mix as a WAV
   ZEZOV_JOBS=<n>                build with at most n jobs

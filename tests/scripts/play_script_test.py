@@ -65,7 +65,7 @@ class PlayScriptTest(unittest.TestCase):
                     'Usage: bash scripts/play.sh [--headless] [arguments for the game]\n'),
                     result.stdout)
                 self.assertIn('--headless', result.stdout)
-                self.assertIn('README.md', result.stdout)
+                self.assertIn('docs/headless.md', result.stdout)
                 self.assertEqual(result.stderr, '')
                 self.assertEqual(os.listdir(self.marks), [])
                 self.assertFalse(os.path.exists(os.path.join(self.root, 'data')))
