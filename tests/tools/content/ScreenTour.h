@@ -8,7 +8,9 @@
 #include "tests/tools/content/ScreenPictures.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ public:
     static constexpr int kReturn = 13;
     static constexpr int kEscape = 27;
     static constexpr int kPause = 'P';
+    static constexpr int kSpace = 32;
 
     // Frames a wait gives a screen before it gives up.
     static constexpr int kScreenFrames = 1500;
@@ -96,6 +99,12 @@ public:
                       const std::vector<GsScreenRecorder::Rect>& rows = {});
     // The glyph rule on the four fonts of the game.
     void checkFonts();
+    // The party set-up as shown: each item's label stands on one row with its control, and
+    // each chosen value is framed where it is printed (the players, the control schemes), or
+    // its indicator shows the value's own frame (the difficulty's steps).
+    void checkPartySetUp(const std::string& screen);
+    // The movies of the running party game's HUD; none outside a party game.
+    static std::vector<const void*> partyHud();
     // Runs after every frame until cleared.
     void watch(std::function<void()> check) { m_watchers.push_back(std::move(check)); }
     void stopWatching() { m_watchers.clear(); }
@@ -110,8 +119,17 @@ public:
 private:
     void checkHighlight(BcState* menu, size_t option,
                         const std::vector<GsScreenRecorder::Rect>& rows, const std::string& screen);
-    // While a pause panel is open, no aiming overlay (crosshair, power meter) is drawn.
+    // While a pause panel is open, no aiming overlay (crosshair, power meter) is drawn, and
+    // under a party game's pause nothing of the board reads through the panels.
     void checkPauseOverlays(const std::string& screen);
+    // Over each panel drawn over a party board, where nothing else is drawn over the panel,
+    // the pixels over the board's light parts look as those over its dark parts.
+    void checkBoardHidden(const std::string& screen);
+    // Every word printed on the screen (two letters or more) is a word of one of the current
+    // language's string tables, whatever its letter case.
+    void checkWords(const std::string& screen);
+    // The words of the language's tables, read once per language.
+    const std::set<std::string>& tableWords(int32_t language);
 
     ScreenFindings& m_findings;
     TempDirectory m_data, m_lock, m_documents, m_captures;
@@ -121,4 +139,5 @@ private:
     std::string m_label;
     ScreenPictures m_pictures;
     std::vector<std::function<void()>> m_watchers;
+    std::map<int32_t, std::set<std::string>> m_tableWords;
 };
