@@ -157,12 +157,12 @@ set(ZEZOV_UNITY_ALONE_tests_sys_window SdlX11WatchTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_sys_window 1)
 set(ZEZOV_UNITY_SET1_tests_sys_window WindowBackendTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_tools_content 1 2 3 4 5 6 7 8)
-set(ZEZOV_UNITY_SET1_tests_tools_content ContentMenuTextTest.cpp ContentTextTest.cpp MatchWatch.cpp
-    ScreenTextRules.cpp)
-set(ZEZOV_UNITY_SET2_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentMatchMixTest.cpp
-    ContentWindowCloseRunTest.cpp)
-set(ZEZOV_UNITY_SET3_tests_tools_content ContentModeRunTest.cpp ContentPartyBoardRuleTest.cpp
-    ContentPartyPictureOrderTest.cpp)
+set(ZEZOV_UNITY_SET1_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentGeneratorTest.cpp
+    ContentMatchMixTest.cpp ContentWindowCloseRunTest.cpp)
+set(ZEZOV_UNITY_SET2_tests_tools_content ContentModeRunTest.cpp ContentPartyPictureOrderTest.cpp
+    ScreenPictures.cpp)
+set(ZEZOV_UNITY_SET3_tests_tools_content ContentPartyBoardRuleTest.cpp ContentScreenTourTest.cpp
+    ContentStageViewRunTest.cpp)
 set(ZEZOV_UNITY_SET4_tests_tools_content ContentQuickGameRunTest.cpp ContentSaveLoadRunTest.cpp
     InProcessGame.cpp)
 set(ZEZOV_UNITY_SET5_tests_tools_content ContentPartyRulesRunTest.cpp ContentPartyRunTest.cpp

@@ -65,6 +65,13 @@ int32_t PartyConfigMenu::playersFor(int32_t mode, int32_t playersChoice)
     return 2 + wrap(playersChoice, kPlayerChoices);
 }
 
+ZezovMenuState::LabelPosition PartyConfigMenu::itemLabelPosition(int count, int index) const
+{
+    if (index < 0 || index >= kIndicatorCount)
+        return ZezovMenuState::itemLabelPosition(count, index);
+    return {kItemLabelX, kItemRowY[index]};
+}
+
 BcString PartyConfigMenu::indicatorLabel(int32_t value)
 {
     return BcString().format("ind_%d", static_cast<int>(value + 1));
@@ -126,6 +133,8 @@ void PartyConfigMenu::showIndicator(uint32_t item, int32_t value)
     GsFlashMovie* movie = indicator(item);
     if (!movie)
         return;
+    // A start keeps the hold of the value before: cleared, the movie plays on to the new one.
+    movie->resetPlayback();
     movie->startPlaying();
     movie->gotoLabel(indicatorLabel(value));
 }

@@ -15,12 +15,12 @@ class GsFlashMovie;
 
 // The party set-up (front-end menu 4): the number of players, the difficulty and the control
 // scheme of the mode chosen before, each on one item of "PARTY_GAMES_OPTS_main" with an
-// indicator movie of the top state held on its value. "QuickGameLeft" and "QuickGameRight"
-// lower and raise the highlighted item's value: players and control wrap round, difficulty
-// stops at its ends, and black and white and the cricket modes keep their fixed number of
-// players. Select asks whether to start; a yes writes the set-up into the party settings and
-// starts the party game (menu 22), a no leaves the menu open with its choices. Cancel goes
-// back.
+// indicator movie of the top state held on its value, each item's label at the left of its
+// row. "QuickGameLeft" and "QuickGameRight" lower and raise the highlighted item's value:
+// players and control wrap round, difficulty stops at its ends, and black and white and the
+// cricket modes keep their fixed number of players. Select asks whether to start; a yes
+// writes the set-up into the party settings and starts the party game (menu 22), a no leaves
+// the menu open with its choices. Cancel goes back.
 class PartyConfigMenu : public ZezovMenuState
 {
     BC_DECLARE_CLASS(PartyConfigMenu, ZezovMenuState)
@@ -36,11 +36,16 @@ public:
     static constexpr int32_t kControlChoices = 3; // schemes A, B and C
     static constexpr float kLogoSize = 64.0f;
     static constexpr float kPlayerLabelY = 218.0f;
-    // The players' choices 56 apart from 264: the third one at 416 stood 4 px short of the
-    // difficulty label that the menu's arc prints on the same row at 430.
-    static constexpr float kPlayerLabelX[3] = {264.0f, 320.0f, 376.0f};
+    static constexpr float kPlayerLabelX[3] = {284.0f, 350.0f, 416.0f};
     static constexpr float kControlLabelY = 320.0f;
     static constexpr float kControlLabelX[3] = {268.0f, 350.0f, 432.0f};
+    // The items' own labels stand at the left of their rows, in line with the title: on the
+    // menu's arc at the right the players' choices ran into the difficulty label on their
+    // row, and each label stood one row above its control. The difficulty's indicator shows
+    // its steps on the middle row.
+    static constexpr float kItemLabelX = 50.0f;
+    static constexpr float kDifficultyRowY = 268.0f;
+    static constexpr float kItemRowY[3] = {kPlayerLabelY, kDifficultyRowY, kControlLabelY};
     // "Menu" items.
     static constexpr uint32_t kTitleItem = 30;
     static constexpr uint32_t kItemTexts[3] = {76, 77, 78};
@@ -65,6 +70,8 @@ public:
 
     // The indicator movie of an item (the top state's), or null.
     GsFlashMovie* indicator(uint32_t item) const { return item < 3 ? indicators[item] : nullptr; }
+    // Each item's label at the left of its own row.
+    LabelPosition itemLabelPosition(int count, int index) const override;
 
     BcPooledString upAction;
     BcPooledString downAction;

@@ -112,7 +112,7 @@ void ZezovMenuState::drawLabels(GsFont& font, const std::vector<BcString>& label
     const int count = static_cast<int>(std::min<std::size_t>(labels.size(), kMaxLabels));
     for (int i = 0; i < count; ++i)
     {
-        const LabelPosition at = labelPosition(count, i);
+        const LabelPosition at = itemLabelPosition(count, i);
         font.printText(at.x, at.y, 0.0f, 0.0f, kTextDepth, labels[static_cast<std::size_t>(i)].c_str());
     }
     font.setPrintState(previous);

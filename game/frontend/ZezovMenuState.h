@@ -48,6 +48,12 @@ public:
         float y;
     };
     static LabelPosition labelPosition(int count, int index);
+    // Where this menu prints label `index` of a list of `count`: the arc of labelPosition. A
+    // menu whose options each stand beside a control of their own prints them by the controls.
+    virtual LabelPosition itemLabelPosition(int count, int index) const
+    {
+        return labelPosition(count, index);
+    }
 
     ZezovMenuState();
     ~ZezovMenuState() override;

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <strings.h>
+#include <tuple>
 
 namespace
 {
@@ -647,25 +648,32 @@ void PartyGameState::render()
 
 void PartyGameState::holdHudForPause(bool isPaused)
 {
-    for (size_t item = 0; item < m_hud.size(); ++item)
+    const auto hold = [isPaused](GsFlashMovie* movie, bool& held)
     {
-        GsFlashMovie* movie = m_hud[item].get();
         if (!movie)
         {
-            m_hudHeldByPause[item] = false;
-            continue;
+            held = false;
+            return;
         }
         if (isPaused && movie->enabled)
         {
             movie->enabled = 0;
-            m_hudHeldByPause[item] = true;
+            held = true;
         }
-        else if (!isPaused && m_hudHeldByPause[item])
+        else if (!isPaused && held)
         {
             movie->enabled = 1;
-            m_hudHeldByPause[item] = false;
+            held = false;
         }
-    }
+    };
+    for (size_t item = 0; item < m_hud.size(); ++item)
+        hold(m_hud[item].get(), m_hudHeldByPause[item]);
+    static_assert(std::tuple_size_v<decltype(m_dartsHeldByPause)::value_type> ==
+                  PartyPlayer::kVisitDarts);
+    for (int32_t p = 0; p < kMaxPlayers; ++p)
+        for (int32_t slot = 0; slot < PartyPlayer::kVisitDarts; ++slot)
+            hold(m_players[p] ? m_players[p]->dartMovie(slot) : nullptr,
+                 m_dartsHeldByPause[static_cast<size_t>(p)][static_cast<size_t>(slot)]);
 }
 
 bool PartyGameState::paused() const

@@ -10,8 +10,6 @@
 #include "scene/GsFont.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -27,17 +25,6 @@ GsFont* menuFont()
 {
     ZezovTopState* top = ZezovTopState::game();
     return top ? top->menuFont : nullptr;
-}
-
-GsFlashMovie* pauseInformationPanel()
-{
-    ZezovTopState* top = ZezovTopState::game();
-    if (!top)
-        return nullptr;
-    for (int i = 0; i < ZezovTopState::kPanelCount; ++i)
-        if (std::strcmp(ZezovTopState::panelName(i), "menu_pause_information") == 0)
-            return top->panels[static_cast<size_t>(i)].get();
-    return nullptr;
 }
 
 } // namespace
@@ -78,26 +65,6 @@ void PartyInstructionsMenuState::onFirstUpdate()
     const PartyGameState* game = pause ? pause->partyGame() : nullptr;
     m_rulesText = m_partyTable->get(rulesItem(game ? game->mode() : 0));
     m_scroll = 0.0f;
-    // The panel opens to "stop" and holds in "stop_loop"; it runs on the wall clock, as the
-    // top state made it, since game time stands still in the pause.
-    m_infoPanel = pauseInformationPanel();
-    if (m_infoPanel)
-        m_infoPanel->playLabels("stop", "stop_loop");
-}
-
-int32_t PartyInstructionsMenuState::enter()
-{
-    if (m_infoPanel)
-        m_infoPanel->startPlaying();
-    return 1;
-}
-
-void PartyInstructionsMenuState::onLeaveStart()
-{
-    // Out of its loop, the panel plays on to its end and goes.
-    if (m_infoPanel)
-        m_infoPanel->labelMode = 0;
-    ZezovMenuState::onLeaveStart();
 }
 
 void PartyInstructionsMenuState::setupTexts()
@@ -120,36 +87,9 @@ float PartyInstructionsMenuState::rulesHeight()
     return height;
 }
 
-float PartyInstructionsMenuState::lineHeight() const
+float PartyInstructionsMenuState::clampedScroll(float scroll, float textHeight)
 {
-    GsFont* font = menuFont();
-    return font ? static_cast<float>(font->maxHeight()) : 0.0f;
-}
-
-float PartyInstructionsMenuState::shownHeight(float lineHeight)
-{
-    if (lineHeight <= 0.0f)
-        return kClipHeight;
-    return std::max(std::floor(kClipHeight / lineHeight), 1.0f) * lineHeight;
-}
-
-float PartyInstructionsMenuState::scrollLimit(float textHeight, float lineHeight)
-{
-    return std::max(textHeight - shownHeight(lineHeight), 0.0f);
-}
-
-float PartyInstructionsMenuState::shownScroll(float scroll, float lineHeight)
-{
-    if (lineHeight <= 0.0f)
-        return scroll;
-    return std::round(scroll / lineHeight) * lineHeight;
-}
-
-// Scrolling goes no further than the text's last line at the bottom of the box: a short text,
-// which fits, stays where it is instead of sliding up out of the box.
-void PartyInstructionsMenuState::clampScroll()
-{
-    m_scroll = std::clamp(m_scroll, -scrollLimit(rulesHeight(), lineHeight()), 0.0f);
+    return std::clamp(scroll, -std::max(textHeight, 0.0f), 0.0f);
 }
 
 int32_t PartyInstructionsMenuState::run()
@@ -161,7 +101,7 @@ int32_t PartyInstructionsMenuState::run()
         m_scroll += kScrollStep;
     if (actions->value(m_downAction) > 0.0f)
         m_scroll -= kScrollStep;
-    clampScroll();
+    m_scroll = clampedScroll(m_scroll, rulesHeight());
     if (flags & (GsFlashMenu::kSelect | GsFlashMenu::kCancel))
     {
         if (PartyPauseState* pause = pauseState())
@@ -184,13 +124,12 @@ void PartyInstructionsMenuState::render()
     m_printState.clipX = kClipX;
     m_printState.clipY = kClipY;
     m_printState.clipWidth = kClipWidth;
-    m_printState.clipHeight = shownHeight(lineHeight());
-    clampScroll();
+    m_printState.clipHeight = kClipHeight;
+    m_scroll = clampedScroll(m_scroll, rulesHeight());
     BcString shown = m_rulesText;
     upperCaseLatin1(shown);
     GsFontPrintState* previous = &font->printState();
     font->setPrintState(&m_printState);
-    font->printText(kTextX, kTextY + shownScroll(m_scroll, lineHeight()), kTextWidth, kTextHeight,
-                    kTextDepth, shown.c_str());
+    font->printText(kTextX, kTextY + m_scroll, kTextWidth, kTextHeight, kTextDepth, shown.c_str());
     font->setPrintState(previous);
 }

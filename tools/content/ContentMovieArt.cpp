@@ -31,13 +31,19 @@ ContentImage framed(uint32_t fill, uint32_t border, int width)
     return image;
 }
 
+// The panels' fill, from top to bottom, and their rim: solid, so that nothing behind a panel
+// (the stage, or a party game's board under its pause) reads through its texts.
+constexpr uint32_t kPanelTop = 0xFF203468u;
+constexpr uint32_t kPanelBottom = 0xFF0C1630u;
+constexpr uint32_t kPanelRim = 0xFF8098D0u;
+
 // A dark blue panel `size` texels square with a light rim two texels wide.
 ContentImage panel(int size = 64)
 {
     ContentImage image(size, size);
-    image.fillGradient(0xD8203468u, 0xD80C1630u);
+    image.fillGradient(kPanelTop, kPanelBottom);
     const double far = size - 2;
-    paint(image, 0xE08098D0u,
+    paint(image, kPanelRim,
           [far](double x, double y) { return x < 2 || y < 2 || x > far || y > far; });
     return image;
 }
@@ -47,8 +53,8 @@ ContentImage panel(int size = 64)
 ContentImage rimmedPanel(int across, int down)
 {
     ContentImage image(256, 256);
-    image.fillGradient(0xD8203468u, 0xD80C1630u);
-    paint(image, 0xE08098D0u,
+    image.fillGradient(kPanelTop, kPanelBottom);
+    paint(image, kPanelRim,
           [=](double x, double y)
           { return x < across || x > 256 - across || y < down || y > 256 - down; });
     return image;

@@ -128,6 +128,13 @@ ContentMovie numberedMenu(int n)
     // plain panel's rim (a 32nd of the height) the six options' last label lay on the frame.
     const int options = movie.texture(Art::kPanelFine);
     panels.push_back(quad(options, left - 10, rows.front().y - 10, 634, rows.back().y + 27));
+    // The one-option menu is also the party pause's rules page, whose text runs from (20, 96)
+    // in a clip to (416, 364), 340 wide: a backdrop left of the option holds it inside its rim,
+    // between the title strip and the description band. The screens that show a panel of
+    // their own there (options, credits, trophy, results) draw theirs over it: panels load
+    // before the menus, and shaders of one sort order draw in the reverse order of loading.
+    if (n == 1)
+        panels.push_back(quad(options, 6, 88, 394, 371));
     std::vector<Quads> highlights;
     for (const ItemRow& row : rows)
         highlights.push_back(
@@ -198,8 +205,8 @@ ContentMovie keyboardMenu()
                      {{quad(bar, 160, 146, 500, 152, kGold)}});
 }
 
-// Rows of settings with a bar behind the highlighted row, on a panel around the bars (or the
-// one given). `tracks` adds a slot on each row, [trackLeft, trackRight), that an indicator fills.
+// Rows of settings with a bar behind the highlighted row, on a panel around the bars. `tracks`
+// adds a slot on each row, [trackLeft, trackRight), that an indicator fills.
 struct Tracks
 {
     bool shown = false;
@@ -207,18 +214,14 @@ struct Tracks
 };
 
 ContentMovie rowMenu(const std::string& name, const std::string& stem,
-                     const std::vector<float>& rows, float left, float right, Tracks tracks,
-                     const Rect* around = nullptr)
+                     const std::vector<float>& rows, float left, float right, Tracks tracks)
 {
     ContentMovie movie(name);
     const int bar = movie.texture(Art::kBar, kHighlightSortOrder);
     Quads panels = menuBands(movie);
-    // The fine-rimmed panel: the plain one's rim, a 32nd of the 400 pixels of the party
-    // set-up, took 12 of them from the hints at its right.
+    // The fine-rimmed panel: the plain one's rim is a 32nd of the panel's width.
     const int panel = movie.texture(Art::kPanelFine);
-    panels.push_back(around
-                         ? quad(panel, around->left, around->top, around->right, around->bottom)
-                         : quad(panel, left - 20, rows.front() - 30, right + 20, rows.back() + 44));
+    panels.push_back(quad(panel, left - 20, rows.front() - 30, right + 20, rows.back() + 44));
     if (tracks.shown)
     {
         const int track = movie.texture(Art::kTrack);
@@ -230,6 +233,23 @@ ContentMovie rowMenu(const std::string& name, const std::string& stem,
         highlights.push_back({quad(bar, left, y - 10, right, y + 30, kGold)});
     return flashMenu(std::move(movie), numbered(stem, static_cast<int>(rows.size())), panels,
                      highlights);
+}
+
+// The party set-up: three rows, each with its label and hint at the left (from x 50, in line
+// with the title) and its control at the right: the players' choices at y 218, the
+// difficulty's steps at 268, the control schemes at 320, their choices from x 268 to 443. A
+// bar lies behind the highlighted row's two lines and its control; one panel holds the rows
+// and, above them, the chosen game's logo, which the set-up centres at (320, 150).
+ContentMovie partySetUp()
+{
+    ContentMovie movie("PARTY_GAMES_OPTS_main");
+    const int bar = movie.texture(Art::kBar, kHighlightSortOrder);
+    Quads panels = menuBands(movie);
+    panels.push_back(quad(movie.texture(Art::kPanelFine), 36, 112, 484, 370));
+    std::vector<Quads> highlights;
+    for (float y : {218.0f, 268.0f, 320.0f})
+        highlights.push_back({quad(bar, 42, y - 6, 478, y + 44, kGold)});
+    return flashMenu(std::move(movie), numbered("option_", 3), panels, highlights);
 }
 
 std::vector<ContentMovie> flashMenus()
@@ -254,12 +274,7 @@ std::vector<ContentMovie> flashMenus()
     for (int i = 0; i < 5; ++i)
         volumes.push_back(110.0f + 50.4f * static_cast<float>(i));
     menus.push_back(rowMenu("SOUND_OPTS_main", "option_", volumes, 160, 560, {true, 336, 544}));
-    // The party set-up: the choices on the left half (players, difficulty, control), the item
-    // labels on the menu's arc at the right; one panel holds both, and the logo above them.
-    // The panel reaches up round the chosen game's logo, which the set-up centres at y 150.
-    const Rect partyPanel{226, 112, 626, 364};
-    menus.push_back(
-        rowMenu("PARTY_GAMES_OPTS_main", "option_", {218, 266, 320}, 240, 400, {}, &partyPanel));
+    menus.push_back(partySetUp());
     return menus;
 }
 

@@ -160,8 +160,9 @@ std::vector<ContentMovie> indicators()
     movies.push_back(indicator("QUICK_GAME_incicators_double", 1, 10, boxAt(315, 80, 166, 34)));
     movies.push_back(
         indicator("QUICK_GAME_incicators_setsandlegs", 1, 10, boxAt(244, 27.75f, 268, 13)));
-    movies.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(272, 56, 218, 20)));
-    // Five pips under the players' choices, clear of the control label on the menu's arc.
+    // The party set-up's players, printed from x 284, 350 and 416 on the row at 218.
+    movies.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(292, 66, 218, 20)));
+    // Five steps on the difficulty's row (its label at y 268), under the players' choices.
     movies.push_back(indicator("PARTY_GAME_incicators_difficulty", 1, 8,
                                [](ContentMovie& movie, int value) -> Quads
                                {
@@ -170,9 +171,9 @@ std::vector<ContentMovie> indicators()
                                    const int track = movie.texture(Art::kTrack);
                                    for (int i = 0; i < 5; ++i)
                                    {
-                                       const float x = 276.0f + 27.0f * static_cast<float>(i);
+                                       const float x = 284.0f + 29.0f * static_cast<float>(i);
                                        pips.push_back(
-                                           quad(i <= value ? block : track, x, 262, x + 22, 286));
+                                           quad(i <= value ? block : track, x, 267, x + 22, 289));
                                    }
                                    return pips;
                                }));

@@ -135,13 +135,14 @@ ContentMovie banner(const std::string& name, bool stop)
     return popup(name, centred(letteredPath(name), 320, 240, 300), stop);
 }
 
-// The mode indicator beside the current player: a light that blinks between "blip" and
-// "blip_loop".
-ContentMovie blinker(const std::string& name, float x, float y)
+// The mode indicator beside the current player: a light `size` across that blinks between
+// "blip" and "blip_loop".
+ContentMovie blinker(const std::string& name, float x, float y, float size)
 {
     ContentMovie movie(name);
     const int glow = movie.texture(Art::kGlow);
-    const ContentQuad light = quad(glow, x - 22, y - 22, x + 22, y + 22, 0xFFFFE060u);
+    const float half = size / 2.0f;
+    const ContentQuad light = quad(glow, x - half, y - half, x + half, y + half, 0xFFFFE060u);
     movie.frame(0, {faded(light, 0.3f)});
     movie.label("blip", 200);
     movie.frame(200, {light});
@@ -168,43 +169,58 @@ ContentMovie dartThrow(int player)
     return movie;
 }
 
+// The lights stand off the board's numbers (which reach 202 pixels from the screen's middle)
+// and clear of the names and the side panels' pictures. The game places each mode's copies
+// from the movie's spot: a mode with one indicator 64 left and 48 down for the first row, 300.8
+// right for the second, 300 further down for the third and fourth; a mode with a top and a
+// bottom one 236.8 right for the second row of each; 21 moves its top 48 down and its bottom
+// 48 up.
+constexpr float kLightSize = 24.0f;
+
 std::vector<ContentMovie> indicators()
 {
     std::vector<ContentMovie> movies;
-    // Modes with one indicator place four copies around it; the others a top and a bottom one.
-    // The corner light stands high enough that it ends above black and white's target icon
-    // below it (its top at 73).
-    for (const char* name :
-         {"standard_rules_indicator", "blackandwhite_indicator", "fives_indicator",
-          "killer_indicator", "oddmanin_indicator", "shanghai_indicator"})
-        movies.push_back(blinker(name, 214, 8));
+    // One indicator: the lights at the inner corners of the four players' panels, (137.6, 90)
+    // to (502.4, 390), right of the values and above the darts in hand.
+    for (const char* name : {"standard_rules_indicator", "fives_indicator", "killer_indicator",
+                             "oddmanin_indicator", "shanghai_indicator"})
+        movies.push_back(blinker(name, 201.6f, 42, kLightSize));
+    // Black and white's target icons stand at those corners (from (128, 73) and (480, 368)): a
+    // smaller light above each, under the first player's name.
+    movies.push_back(blinker("blackandwhite_indicator", 208, 12, 17));
+    // A top and a bottom one: the lights at the top and bottom edges, beside the names, where
+    // the players' badges show at the start of a turn.
     for (const char* stem : {"aroundtheclock_indicator", "cricket_indicator", "knockout_indicator"})
     {
-        movies.push_back(blinker(std::string(stem) + "_top", 150, 70));
-        movies.push_back(blinker(std::string(stem) + "_bottom", 150, 410));
+        movies.push_back(blinker(std::string(stem) + "_top", 201.6f, 22, kLightSize));
+        movies.push_back(blinker(std::string(stem) + "_bottom", 201.6f, 458, kLightSize));
     }
-    movies.push_back(blinker("21_indicator_top", 150, 22));
-    movies.push_back(blinker("21_indicator_bottom", 150, 458));
+    movies.push_back(blinker("21_indicator_top", 201.6f, -26, kLightSize));
+    movies.push_back(blinker("21_indicator_bottom", 201.6f, 506, kLightSize));
     return movies;
 }
 
 std::vector<ContentMovie> playerItems()
 {
     std::vector<ContentMovie> movies;
-    // Beside each player's corner of the side panel.
-    const float corners[4][2] = {{190, 60}, {450, 60}, {190, 420}, {450, 420}};
+    // The turn badges at the top and bottom edges, beside each player's name and off the
+    // board's numbers (the first player's at (182, 4)-(218, 40), clear of the 12 and the 5).
+    const float corners[4][2] = {{200, 22}, {440, 22}, {200, 458}, {440, 458}};
     for (int p = 1; p <= 4; ++p)
     {
         const std::string name = "player_" + std::to_string(p);
         movies.push_back(popup(
-            name, centred(letteredPath(name), corners[p - 1][0], corners[p - 1][1], 96), false));
+            name, centred(letteredPath(name), corners[p - 1][0], corners[p - 1][1], 40), false));
         // The life icons of killer, placed per life by the game from these left and right spots.
         movies.push_back(popup("gainlife_" + std::to_string(p),
                                centred(letteredPath("heart"), p % 2 ? 150.0f : 490.0f, 150, 32),
                                false));
-        // The used-dart item: placed per player from this spot.
-        movies.push_back(popup("COMMON_used_dart_" + std::to_string(p),
-                               centred(Art::kDart, 70, 210, 56, kPlayerColours[p - 1]), false));
+        // The used-dart item between the upper and the lower players' panels at the side, from
+        // y 222 to 259: the game places the second and fourth players' 515 further right and
+        // the third and fourth players' 90 further down, so the lower players' spot is 90 up.
+        movies.push_back(popup(
+            "COMMON_used_dart_" + std::to_string(p),
+            centred(Art::kDart, 70, p <= 2 ? 240.0f : 150.0f, 40, kPlayerColours[p - 1]), false));
         const std::string killer = "becomes_killer_" + std::to_string(p);
         movies.push_back(banner(killer, true));
         movies.push_back(banner(killer + "_spa", true));

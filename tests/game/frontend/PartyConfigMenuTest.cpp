@@ -4,6 +4,9 @@
 #include "game/frontend/FrontEndState.h"
 #include "game/frontend/PartyMenuState.h"
 #include "game/frontend/PartySettings.h"
+#include "scene/GsFlashFrame.h"
+#include "scene/GsFlashLabel.h"
+#include "scene/GsFlashMovie.h"
 #include "tests/game/frontend/MenuTestSupport.h"
 
 #include <algorithm>
@@ -231,6 +234,72 @@ TEST_F(PartyConfigTest, PlayersAndControlWrapDifficultyStopsAtItsEndsAndTheIndic
     }
 }
 
+// A change shows at once: the indicator, restarted from the hold on the value before, plays on
+// to the new value's label and shows that frame (a start alone would keep the old hold).
+TEST_F(PartyConfigTest, AChangedValueShowsOnItsIndicator)
+{
+    drawMoviesFirst = true;
+    struct Case
+    {
+        uint32_t item;
+        std::vector<uint32_t> keys;
+        const char* label;
+    };
+    const std::vector<Case> cases{
+        {0, {kKeyRight, kKeyRight}, "ind_3"},
+        {1, {kKeyLeft}, "ind_2"},
+        {1, {kKeyRight, kKeyRight}, "ind_5"},
+        {2, {kKeyRight}, "ind_2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "item " << c.item << ", " << c.keys.size() << " keys");
+        start(0);
+        highlight(c.item);
+        GsFlashMovie* movie = menu()->indicator(c.item);
+        ASSERT_NE(movie, nullptr);
+        ASSERT_TRUE(tickUntil([&] { return movie->held != 0; }));
+        for (uint32_t key : c.keys)
+            press(key);
+        const GsFlashLabel* label = movie->findLabel(c.label);
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(tickUntil([&] { return movie->held != 0 && movie->elapsedMs == label->time; }))
+            << "held at " << movie->elapsedMs;
+        ASSERT_NE(movie->currentFrame, nullptr);
+        EXPECT_EQ(movie->currentFrame->time, label->time) << "the frame shown";
+    }
+}
+
+// Each item's label stands at the left of its own row, where its control stands: the players'
+// choices, the difficulty's steps, the control schemes.
+TEST_F(PartyConfigTest, EachItemsLabelStandsOnItsControlsRow)
+{
+    start(0);
+    tick();
+    const PartyConfigMenu* m = menu();
+    ASSERT_EQ(m->itemTexts.size(), 3u);
+    const float rows[3] = {PartyConfigMenu::kPlayerLabelY, PartyConfigMenu::kDifficultyRowY,
+                           PartyConfigMenu::kControlLabelY};
+    for (int item = 0; item < 3; ++item)
+    {
+        const ZezovMenuState::LabelPosition at = m->itemLabelPosition(3, item);
+        EXPECT_EQ(at.x, PartyConfigMenu::kItemLabelX) << item;
+        EXPECT_EQ(at.y, rows[item]) << item;
+    }
+    // As drawn: the labels' first glyphs at x 50 on the three rows (between the title at y 50
+    // and the description's line at 420, which start at x 50 too).
+    std::vector<float> labelRows;
+    for (const CapturedQuad& q : quads)
+        if (q.colour == 0xFFFFFFFFu && std::round(q.x[0]) == PartyConfigMenu::kItemLabelX &&
+            std::fabs(q.y[3] - q.y[0] - kGlyphHeight) < 0.01f && q.y[0] > 100.0f && q.y[0] < 370.0f)
+            labelRows.push_back(std::round(q.y[0]));
+    std::sort(labelRows.begin(), labelRows.end());
+    labelRows.erase(std::unique(labelRows.begin(), labelRows.end()), labelRows.end());
+    EXPECT_EQ(labelRows, (std::vector<float>{218.0f, 218.0f + kGlyphHeight, 268.0f,
+                                             268.0f + kGlyphHeight, 320.0f, 320.0f + kGlyphHeight}))
+        << "each label and its hint below it";
+}
+
 TEST_F(PartyConfigTest, YesWritesTheSetUpAndStartsThePartyGame)
 {
     struct Case
@@ -297,23 +366,24 @@ TEST_F(PartyConfigTest, ThePlayerLabelsStandAtTwoHundredAndEighteenOnlyWhereThey
         int32_t mode;
         std::vector<std::pair<float, float>> glyphs; // x and width on the players' row
     };
-    const std::vector<Case> cases{{0, {{264.0f, 2.0f}, {320.0f, 3.0f}, {376.0f, 4.0f}}},
-                                  {6, {{264.0f, 2.0f}}},
-                                  {7, {{264.0f, 4.0f}}},
-                                  {8, {{264.0f, 4.0f}}},
-                                  {13, {{264.0f, 2.0f}, {320.0f, 3.0f}, {376.0f, 4.0f}}}};
+    const std::vector<Case> cases{{0, {{284.0f, 2.0f}, {350.0f, 3.0f}, {416.0f, 4.0f}}},
+                                  {6, {{284.0f, 2.0f}}},
+                                  {7, {{284.0f, 4.0f}}},
+                                  {8, {{284.0f, 4.0f}}},
+                                  {13, {{284.0f, 2.0f}, {350.0f, 3.0f}, {416.0f, 4.0f}}}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode);
         start(c.mode);
         tick();
         // White glyph quads by their top left corner and width: "2", "3" and "4" are 2, 3 and
-        // 4 wide, every other glyph 8.
+        // 4 wide, every other glyph 8. The items' labels on the same rows stand left of x 260.
         std::vector<std::pair<float, float>> players;
         std::vector<float> controls;
         for (const CapturedQuad& q : quads)
         {
-            if (q.colour != 0xFFFFFFFFu || std::fabs(q.y[3] - q.y[0] - kGlyphHeight) > 0.01f)
+            if (q.colour != 0xFFFFFFFFu || std::fabs(q.y[3] - q.y[0] - kGlyphHeight) > 0.01f ||
+                q.x[0] < 260.0f)
                 continue;
             const float x = std::round(q.x[0]);
             const float y = std::round(q.y[0]);

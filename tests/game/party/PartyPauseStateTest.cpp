@@ -1,13 +1,14 @@
-#include "game/party/PartyBoardDisplay.h"
 #include "game/party/PartyPauseState.h"
+#include "game/frontend/ZezovTopState.h"
+#include "game/party/PartyBoardDisplay.h"
 #include "game/party/PartyInstructionsMenuState.h"
 #include "game/party/PartyPauseMenuState.h"
 #include "scene/GsFlashMovie.h"
+#include "scene/GsFont.h"
 #include "scene/GsScreenRecorder.h"
 #include "scene/GsSprite.h"
 #include "tests/game/party/PartyChainTestSupport.h"
 
-#include <cmath>
 #include <string>
 
 namespace
@@ -138,7 +139,11 @@ TEST_F(PartyPauseStateTest, TheRulesScrollStopsAtBothEnds)
     }
     const float bottom = rules.scroll();
     EXPECT_LT(bottom, -100.0f) << "the long text scrolls a long way";
-    EXPECT_GT(bottom, -2000.0f);
+    GsFont* font = ZezovTopState::game()->menuFont;
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(bottom, -font->textHeight(PartyInstructionsMenuState::kTextWidth, "%s",
+                                        rules.rulesText().c_str()))
+        << "up to the text's whole height";
     for (int i = 0; i < 5; ++i)
         step(kKeyRulesDown);
     EXPECT_EQ(rules.scroll(), bottom) << "and stops at its end";
@@ -208,8 +213,9 @@ int drawnQuads(const char* part)
     return count;
 }
 
-// Under the pause's panels the board shows without the crosshair and its shadow, the HUD's
-// popups (the turn badge) are off and the board is dimmed; on resuming all of it comes back.
+// Under the pause's panels the board shows without the crosshair and its shadow or the darts,
+// the HUD's popups (the turn badge) are off and the board is dimmed; on resuming all of it
+// comes back.
 TEST_F(PartyPauseStateTest, ThePauseHidesTheAimingAidsAndPopupsUntilPlayGoesOn)
 {
     struct Recording
@@ -232,6 +238,9 @@ TEST_F(PartyPauseStateTest, ThePauseHidesTheAimingAidsAndPopupsUntilPlayGoesOn)
     };
     frameSeen();
     EXPECT_EQ(drawnQuads("Crosshair"), 2) << "the crosshair and its shadow while aiming";
+    GsFlashMovie* nextDart = game().player(0)->dartMovie(0);
+    ASSERT_NE(nextDart, nullptr);
+    EXPECT_EQ(nextDart->enabled, 1) << "the next dart at the crosshair";
     EXPECT_EQ(badge->enabled, 1);
     EXPECT_EQ(game().backgroundSprite()->colour().r, 1.0f);
 
@@ -245,6 +254,12 @@ TEST_F(PartyPauseStateTest, ThePauseHidesTheAimingAidsAndPopupsUntilPlayGoesOn)
             EXPECT_EQ(movie->enabled, 0) << "HUD item " << item;
         }
     EXPECT_EQ(drawnQuads(badge->name().c_str()), 0) << "the turn badge";
+    for (int32_t p = 0; p < game().playerCount(); ++p)
+        for (int32_t slot = 0; slot < PartyPlayer::kVisitDarts; ++slot)
+        {
+            EXPECT_EQ(game().player(p)->dartMovie(slot)->enabled, 0)
+                << "player " << p << "'s dart " << slot;
+        }
     EXPECT_EQ(game().backgroundSprite()->colour().r, PartyGameState::kPausedShade);
 
     choose(0);
@@ -252,6 +267,7 @@ TEST_F(PartyPauseStateTest, ThePauseHidesTheAimingAidsAndPopupsUntilPlayGoesOn)
     frameSeen();
     frameSeen();
     EXPECT_EQ(drawnQuads("Crosshair"), 2);
+    EXPECT_EQ(nextDart->enabled, 1) << "the darts come back";
     EXPECT_EQ(badge->enabled, 1) << "the badge comes back as it was";
     EXPECT_EQ(game().backgroundSprite()->colour().r, 1.0f);
 }
@@ -265,38 +281,22 @@ TEST_F(PartyPauseStateTest, APauseTornDownWithItsGameLetsGameTimeRunAgain)
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
 }
 
-// The rules box shows whole lines: a text that fits does not scroll, a longer one scrolls until
-// its last line stands at the bottom of the box, and it is drawn at the whole line nearest to
-// the scroll, so that no line shows cut in half at the top.
-TEST(PartyRulesScroll, AShortTextStaysAndALongOneShowsWholeLinesDownToItsLast)
+// The scroll runs from the text's top at the top of the box (0) up to its whole height, by
+// the step it was moved, without rounding to lines; a text of no height does not move.
+TEST(PartyRulesScroll, TheScrollStaysBetweenTheTopAndTheTextsHeight)
 {
     using Rules = PartyInstructionsMenuState;
-    // 258 units hold 13 whole lines of 19.
-    EXPECT_EQ(Rules::shownHeight(19.0f), 247.0f);
-    EXPECT_EQ(Rules::shownHeight(0.0f), Rules::kClipHeight) << "without a font";
     struct Row
     {
-        float lines;
-        float limit;
+        float scroll, height, held;
     };
-    for (const Row& row : {Row{1, 0}, Row{5, 0}, Row{13, 0}, Row{14, 19}, Row{40, 513}})
+    for (const Row& row : {Row{0, 120, 0}, Row{16, 120, 0}, Row{-16, 120, -16}, Row{-48, 120, -48},
+                           Row{-120, 120, -120}, Row{-128, 120, -120}, Row{-16, 0, 0},
+                           Row{-16, -5, 0}, Row{-500, 38, -38}})
     {
-        SCOPED_TRACE(row.lines);
-        EXPECT_EQ(Rules::scrollLimit(row.lines * 19.0f, 19.0f), row.limit);
+        SCOPED_TRACE(testing::Message() << row.scroll << " in " << row.height);
+        EXPECT_EQ(Rules::clampedScroll(row.scroll, row.height), row.held);
     }
-    struct Shown
-    {
-        float scroll;
-        float shown;
-    };
-    for (const Shown& row : {Shown{0, 0}, Shown{-8, 0}, Shown{-16, -19}, Shown{-32, -38},
-                             Shown{-494, -494}})
-    {
-        SCOPED_TRACE(row.scroll);
-        EXPECT_EQ(Rules::shownScroll(row.scroll, 19.0f), row.shown);
-        EXPECT_EQ(std::fmod(Rules::shownScroll(row.scroll, 19.0f), 19.0f), 0.0f);
-    }
-    EXPECT_EQ(Rules::shownScroll(-16.0f, 0.0f), -16.0f) << "without a font";
 }
 
 } // namespace

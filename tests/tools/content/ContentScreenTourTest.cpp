@@ -9,8 +9,10 @@
 #include "game/match/GameOverState.h"
 #include "game/match/GamePlayState.h"
 #include "game/match/ZezovGameState.h"
+#include "game/party/PartyGameState.h"
 #include "game/party/PartyIntroState.h"
 #include "game/party/PartyPlayState.h"
+#include "game/party/PartyPlayer.h"
 #include "scene/GsFlashMenu.h"
 #include "sys/gpu/HeadlessPresenter.h"
 #include "tests/tools/content/ContentTestSupport.h"
@@ -217,6 +219,31 @@ void quickGameMenus(Tour& tour)
     backToMainMenu(tour);
 }
 
+// Changes each item of the party set-up as a player does, left and right, and checks the
+// screen after each change: the value chosen is framed where it is printed, beside its label.
+// Leaves the set-up on its first item with four players (where the game lets them be chosen).
+void changeSetUp(Tour& tour, const std::string& screen)
+{
+    struct Change
+    {
+        uint32_t item;
+        int key;
+    };
+    for (const Change& change :
+         {Change{0, Tour::kRight}, Change{0, Tour::kRight}, Change{1, Tour::kLeft},
+          Change{1, Tour::kRight}, Change{2, Tour::kRight}, Change{2, Tour::kLeft}})
+    {
+        ASSERT_TRUE(tour.highlight("PartyConfigMenu", change.item));
+        tour.press(change.key);
+        tour.idle(20);
+        const std::string at = screen + ", item " + std::to_string(change.item + 1) + " " +
+                               (change.key == Tour::kLeft ? "lowered" : "raised");
+        tour.visit(at);
+        tour.checkPartySetUp(at);
+    }
+    ASSERT_TRUE(tour.highlight("PartyConfigMenu", 0));
+}
+
 // Every party game's logo and description, the set-up and its question, then back.
 void partyMenus(Tour& tour)
 {
@@ -232,9 +259,10 @@ void partyMenus(Tour& tour)
     }
     tour.until([&] { return !modes->sliding(); });
     tour.press(Tour::kReturn);
-    // The set-up marks its item with a bar behind the row of its choices, not its label.
+    // The set-up marks its item with a bar behind its row: the label, its hint and its control.
     tour.visitOptions("PartyConfigMenu", "party set-up",
-                      {{240, 208, 400, 248}, {240, 256, 400, 296}, {240, 310, 400, 350}});
+                      {{42, 212, 478, 262}, {42, 262, 478, 312}, {42, 314, 478, 364}});
+    changeSetUp(tour, "party set-up");
     tour.press(Tour::kReturn);
     ASSERT_NE(tour.openQuestion(Tour::state("PartyConfigMenu")), nullptr);
     tour.idle(10);
@@ -689,8 +717,91 @@ void career(Tour& tour)
     EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
 }
 
-// Party game `mode` from the main menu: its play screen, its pause and its rules (at the top
-// and scrolled), then quit from the pause.
+// Plays one visit of each player in a party game, throwing as a player does (the throw key
+// whenever the player aims), with the HUD judged on every frame: its badges, used darts and
+// popups come and go clear of the board's numbers, the texts and the side panels' pictures.
+// Ends while the next player aims, after the last player's popups have played out.
+void playPartyVisits(Tour& tour, const std::string& game)
+{
+    auto* party = dynamic_cast<PartyGameState*>(Tour::state("PartyGameState"));
+    ASSERT_NE(party, nullptr);
+    tour.watch(
+        [&tour, game]
+        {
+            ScreenTextRules::checkHud(tour.recorder(), tour.pictures(), Tour::partyHud(),
+                                      tour.screenName(game + ", playing"), tour.findings());
+        });
+    // Turns of the game itself: the first round (the throw for the order of play) passes the
+    // turn too, uncounted.
+    int turns = 0;
+    int32_t thrower = party->currentPlayer();
+    int sinceThrow = 0;
+    int presses = 0;
+    constexpr int kVisitFrames = 4000;
+    for (int frame = 0; frame < kVisitFrames && turns < party->playerCount(); ++frame)
+    {
+        auto* play = dynamic_cast<PartyPlayState*>(Tour::state("PartyPlayState"));
+        if (!play || Tour::state("PartyOverState"))
+            break;
+        const bool firstRound = play->phase() == PartyPlayState::kFirstRound;
+        if (party->currentPlayer() != thrower)
+        {
+            thrower = party->currentPlayer();
+            turns += firstRound ? 0 : 1;
+        }
+        const PartyPlayer* player = party->player(party->currentPlayer());
+        const bool aims = play->phase() == PartyPlayState::kAim ||
+                          (firstRound && play->orderStep() == PartyPlayState::kOrderAim);
+        // The waits between presses vary, so that the sweep stops at varied places (killer's
+        // first round throws again until a dart lands in a number of its own).
+        if (aims && player && player->aiming() && ++sinceThrow > 8 + (presses * 7) % 41)
+        {
+            sinceThrow = 0;
+            ++presses;
+            tour.press(Tour::kSpace);
+            continue;
+        }
+        tour.frame();
+    }
+    // The last visit's popups play out while the next player aims.
+    tour.idle(90);
+    tour.stopWatching();
+    EXPECT_GE(turns, 2) << game << ": the turn never passed; the screens: " << Tour::stateChain();
+    // A game that ended meanwhile (players knocked out): its end, and another game.
+    if (!Tour::state("PartyOverState"))
+        return;
+    tour.visit(game + ", over");
+    ConfirmState* again = nullptr;
+    ASSERT_TRUE(tour.until(
+        [&]
+        {
+            again = dynamic_cast<ConfirmState*>(party->currentChild());
+            if (again && again->stage() == BcState::kRunning)
+                return true;
+            if (Tour::state("PartyOverState"))
+                tour.press(Tour::kReturn);
+            return false;
+        }))
+        << game << "; the screens: " << Tour::stateChain();
+    tour.idle(10);
+    tour.press(Tour::kRight);
+    tour.idle(5);
+    tour.press(Tour::kReturn);
+    ASSERT_TRUE(tour.until(
+        []
+        {
+            auto* intro = dynamic_cast<PartyIntroState*>(Tour::state("PartyIntroState"));
+            return intro && intro->step() == PartyIntroState::kWaitForAction;
+        }))
+        << game << "; the screens: " << Tour::stateChain();
+    tour.press(Tour::kReturn);
+    ASSERT_TRUE(tour.until([] { return Tour::state("PartyPlayState") != nullptr; }));
+    tour.idle(30);
+}
+
+// Party game `mode` from the main menu: its set-up for four players, its play screen and a
+// visit of each player, its pause and its rules (at the top and scrolled), then quit from the
+// pause.
 void partyGame(Tour& tour, int32_t mode)
 {
     const std::string game = "party game " + std::to_string(mode);
@@ -706,6 +817,13 @@ void partyGame(Tour& tour, int32_t mode)
     }
     tour.press(Tour::kReturn);
     ASSERT_NE(tour.openMenu("PartyConfigMenu"), nullptr);
+    // Four players where the game lets them be chosen: right, right.
+    for (int step = 0; step < 2; ++step)
+    {
+        tour.press(Tour::kRight);
+        tour.idle(20);
+        tour.checkPartySetUp(game + ", set-up");
+    }
     tour.press(Tour::kReturn);
     ASSERT_NE(tour.openQuestion(Tour::state("PartyConfigMenu")), nullptr);
     tour.press(Tour::kRight);
@@ -722,6 +840,9 @@ void partyGame(Tour& tour, int32_t mode)
     ASSERT_TRUE(tour.until([] { return Tour::state("PartyPlayState") != nullptr; }));
     tour.idle(30);
     tour.visit(game + ", play");
+    playPartyVisits(tour, game);
+    if (::testing::Test::HasFatalFailure())
+        return;
     tour.press(Tour::kPause);
     ASSERT_NE(tour.openMenu("PartyPauseMenuState"), nullptr);
     tour.idle(10);
@@ -730,12 +851,14 @@ void partyGame(Tour& tour, int32_t mode)
     tour.press(Tour::kReturn);
     ASSERT_NE(tour.openMenu("PartyInstructionsMenuState"), nullptr);
     tour.idle(10);
-    tour.visit(game + ", rules");
+    // The rules scroll without keeping to whole lines: the box's edges cut the lines they
+    // cross.
+    tour.visitScrolling(game + ", rules");
     tour.game().keyDown(Tour::kDown);
-    tour.idle(20);
+    tour.idle(8);
     tour.game().keyUp(Tour::kDown);
     tour.idle(2);
-    tour.visit(game + ", rules scrolled");
+    tour.visitScrolling(game + ", rules scrolled");
     tour.press(Tour::kReturn);
     ASSERT_TRUE(tour.highlight("PartyPauseMenuState", 2));
     tour.press(Tour::kReturn);

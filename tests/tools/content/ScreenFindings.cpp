@@ -3,11 +3,15 @@
 const std::vector<const char*>& ScreenFindings::rules()
 {
     static const std::vector<const char*> all = {
-        kTextOnScreen,   kTextInBox,      kTextOnPanel,       kTextOverPicture,
-        kTextsOverlap,   kInsideFrame,    kTextWhole,  kClearOfBoard,    kApartOnRow,        kHighlightPlain,
-        kNoOverlayInPause, kGlyphCells,   kOneColourView,     kPlayersVisible,
-        kComputerBoardView, kTurnMarker,  kHighlightMoves,    kSoundSliders,
-        kDescriptionClear, kWordsTranslated, kScorePanelPlaces, kLog};
+        kTextOnScreen,    kTextInBox,        kTextOnPanel,
+        kTextOverPicture, kTextsOverlap,     kInsideFrame,
+        kTextWhole,       kClearOfBoard,     kApartOnRow,
+        kHighlightPlain,  kNoOverlayInPause, kGlyphCells,
+        kOneColourView,   kPlayersVisible,   kComputerBoardView,
+        kTurnMarker,      kHighlightMoves,   kSoundSliders,
+        kSetUpChoices,    kHudOffNumbers,    kBoardHiddenInPause,
+        kMovingClear,     kDescriptionClear, kWordsTranslated,
+        kWordsFromTable,  kScorePanelPlaces, kLog};
     return all;
 }
 

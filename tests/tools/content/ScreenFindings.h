@@ -43,6 +43,15 @@ public:
     static constexpr const char* kHighlightMoves = "the name-entry highlight moves with the cursor";
     static constexpr const char* kSoundSliders =
         "every sound slider has its label and shows its level";
+    static constexpr const char* kSetUpChoices =
+        "each set-up label stands beside its control, and the chosen value is framed there";
+    static constexpr const char* kHudOffNumbers = "no board number lies under a HUD picture";
+    static constexpr const char* kBoardHiddenInPause =
+        "nothing of the board is legible through a pause or rules panel";
+    static constexpr const char* kMovingClear =
+        "a moving picture never crosses a text or a picture of the side panels";
+    static constexpr const char* kWordsFromTable =
+        "every visible word is in one of the language's string tables";
     static constexpr const char* kLog = "no missing asset and no error logged";
 
     static const std::vector<const char*>& rules();

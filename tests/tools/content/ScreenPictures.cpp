@@ -66,11 +66,20 @@ const ScreenPictures::Sheet& ScreenPictures::picture(const RcShader* shader)
     const RcLayerMap* map = shader->layerAt(0)->currentMapEntry();
     if (!map || !map->texture)
         return none;
+    // Checks that read a picture texel by texel ask for one texture many times in a row.
+    if (map->texture == m_lastTexture && m_lastPicture)
+        return *m_lastPicture;
     const std::string name = map->texture->name().c_str();
     auto found = m_pictures.find(name);
     if (found != m_pictures.end())
+    {
+        m_lastTexture = map->texture;
+        m_lastPicture = &found->second;
         return found->second;
+    }
     Sheet& sheet = m_pictures[name];
+    m_lastTexture = map->texture;
+    m_lastPicture = &sheet;
     sheet.read = sheet.image.readTga(map->texture->name(), BcImage::kRgba32);
     if (sheet.read)
     {
@@ -289,6 +298,27 @@ double ScreenPictures::solidShare(const GsScreenRecorder::Quad& quad, const Rect
             solidTexels += coverage(texture.image, x, y) >= 128;
         }
     return all == 0 ? 0.0 : static_cast<double>(solidTexels) / all;
+}
+
+bool ScreenPictures::texel(const GsScreenRecorder::Quad& quad, float x, float y, uint32_t& rgba)
+{
+    const Rect& r = quad.rect;
+    if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+        return false;
+    const Sheet& texture = picture(quad.shaderUsed);
+    if (!texture.read)
+        return false;
+    // As solidShare: s from s0 at the left to s1 at the right, t from t0 at the top to t1 at
+    // the bottom, row 0 of the picture at t 1.
+    const float s = quad.s0 + (quad.s1 - quad.s0) * (x - r.left) / (r.right - r.left);
+    const float t = quad.t0 + (quad.t1 - quad.t0) * (y - r.top) / (r.bottom - r.top);
+    const auto column = static_cast<int>(std::floor(s * static_cast<float>(texture.width)));
+    const auto row = static_cast<int>(std::floor((1.0f - t) * static_cast<float>(texture.height)));
+    if (column < 0 || row < 0 || column >= static_cast<int>(texture.width) ||
+        row >= static_cast<int>(texture.height))
+        return false;
+    rgba = texture.image.pixelRgba(static_cast<uint32_t>(column), static_cast<uint32_t>(row), 0);
+    return true;
 }
 
 std::vector<std::string> ScreenPictures::glyphsReadingOthers(const GsFont& font)

@@ -29,6 +29,10 @@ public:
     // The share of the texels under `area` (screen units, held to the quad) that are solid;
     // 1 when the texture cannot be read, 0 when the area misses the quad.
     double solidShare(const GsScreenRecorder::Quad& quad, const Rect& area);
+    // The texel (0xAABBGGRR) of the quad's texture that the screen point (x, y) shows, by the
+    // quad's texture coordinates; false when the point misses the quad or the texture cannot
+    // be read.
+    bool texel(const GsScreenRecorder::Quad& quad, float x, float y, uint32_t& rgba);
 
     // The part of a drawn glyph's quad that shows ink (coverage above a quarter), in screen
     // units; false when the quad shows none or the font's sheet cannot be read.
@@ -68,4 +72,7 @@ private:
     std::map<const GsFont*, Sheet> m_sheets;
     std::map<std::string, Sheet> m_pictures;
     std::map<const Sheet*, Frame> m_frames;
+    // The texture read last and its picture (std::map keeps its entries where they are).
+    const void* m_lastTexture = nullptr;
+    const Sheet* m_lastPicture = nullptr;
 };

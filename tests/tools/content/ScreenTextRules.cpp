@@ -339,12 +339,22 @@ void checkApart(const std::vector<ScreenTextRules::SeenText>& texts, const Frame
 }
 
 // The party games draw their board as one picture centred on its sprite; its numbers stand
-// round it out to this share of the sprite's half width. The side panels' pictures (names'
-// icons, lives, targets) stay off that disc; the board's own highlights, the darts in it and
-// the crosshair aiming at it belong on it.
+// round it, past the double ring, out to this share of the sprite's half width. The side
+// panels' pictures (names' icons, lives, targets) stay off that disc; the board's own
+// highlights, the darts in it and the crosshair aiming at it belong on it. The HUD's pictures
+// (the movies the caller names: badges, banners, lights) may cross the beds but stay off the
+// ring of the numbers.
 constexpr float kBoardNumbersReach = 0.79f;
+constexpr float kBoardNumbersFrom = 0.66f;
 
-void checkBoard(const Frame& frame, const std::string& screen, ScreenFindings& findings)
+bool isHudPicture(const Quad& quad, const std::vector<const void*>& hud)
+{
+    return quad.kind == GsScreenRecorder::QuadKind::panel && quad.alpha >= kSeenAlpha &&
+           std::find(hud.begin(), hud.end(), quad.source) != hud.end();
+}
+
+void checkBoard(const Frame& frame, const std::vector<const void*>& hud, const std::string& screen,
+                ScreenFindings& findings)
 {
     const auto endsWith = [](const std::string& text, const char* tail)
     {
@@ -358,27 +368,80 @@ void checkBoard(const Frame& frame, const std::string& screen, ScreenFindings& f
             continue;
         const float cx = (board.rect.left + board.rect.right) * 0.5f;
         const float cy = (board.rect.top + board.rect.bottom) * 0.5f;
-        const float reach = (board.rect.right - board.rect.left) * 0.5f * kBoardNumbersReach;
+        const float halfWidth = (board.rect.right - board.rect.left) * 0.5f;
+        const float reach = halfWidth * kBoardNumbersReach;
+        const float from = halfWidth * kBoardNumbersFrom;
+        const auto where = [&]
+        {
+            return " (centre " + std::to_string(static_cast<int>(cx)) + ", " +
+                   std::to_string(static_cast<int>(cy)) + ", numbers from " +
+                   std::to_string(static_cast<int>(from)) + " out to " +
+                   std::to_string(static_cast<int>(reach)) + " px)";
+        };
         for (size_t i = 0; i < frame.quads.size(); ++i)
         {
             const Quad& quad = frame.quads[i];
-            if (!isPicture(quad) || !frame.at[i].after(frame.at[b]) ||
+            const bool hudPicture = isHudPicture(quad, hud);
+            if ((!hudPicture && !isPicture(quad)) || !frame.at[i].after(frame.at[b]) ||
                 frame.solid[i].right <= frame.solid[i].left)
-                continue;
-            bool onBoard = false;
-            for (const char* own : {"highlight_", "Dart", "Crosshair"})
-                onBoard = onBoard || quad.owner.find(own) != std::string::npos;
-            if (onBoard)
                 continue;
             const Rect& r = frame.solid[i];
             const float dx = std::max({r.left - cx, 0.0f, cx - r.right});
             const float dy = std::max({r.top - cy, 0.0f, cy - r.bottom});
-            if (dx * dx + dy * dy < reach * reach)
+            const float nearest = std::sqrt(dx * dx + dy * dy);
+            if (hudPicture)
+            {
+                const float fx = std::max(std::fabs(r.left - cx), std::fabs(r.right - cx));
+                const float fy = std::max(std::fabs(r.top - cy), std::fabs(r.bottom - cy));
+                if (nearest < reach && std::sqrt(fx * fx + fy * fy) > from)
+                    findings.add(ScreenFindings::kHudOffNumbers, screen,
+                                 quadText(frame, i) + " lies on the board's numbers" + where());
+                continue;
+            }
+            bool onBoard = false;
+            for (const char* own : {"highlight_", "Dart", "Crosshair"})
+                onBoard = onBoard || quad.owner.find(own) != std::string::npos;
+            if (!onBoard && nearest < reach)
                 findings.add(ScreenFindings::kClearOfBoard, screen,
-                             quadText(frame, i) + " lies on the board's numbers (centre " +
-                                 std::to_string(static_cast<int>(cx)) + ", " +
-                                 std::to_string(static_cast<int>(cy)) + ", out to " +
-                                 std::to_string(static_cast<int>(reach)) + " px)");
+                             quadText(frame, i) + " lies on the board's numbers" + where());
+        }
+    }
+}
+
+// The HUD's pictures come and go over the side panels while a party game is played: none of
+// them may cross a text or a picture of the side panels (a sprite over the board other than
+// the board's own highlights and the crosshair).
+void checkHudClear(const Frame& frame, const std::vector<ScreenTextRules::SeenText>& texts,
+                   const std::vector<const void*>& hud, const std::string& screen,
+                   ScreenFindings& findings)
+{
+    for (size_t h = 0; h < frame.quads.size(); ++h)
+    {
+        if (!isHudPicture(frame.quads[h], hud) || frame.solid[h].right <= frame.solid[h].left)
+            continue;
+        const Rect& picture = frame.solid[h];
+        for (const ScreenTextRules::SeenText& text : texts)
+            for (const Rect& ink : text.ink)
+                if (overlapArea(picture, ink) > 0.0f)
+                {
+                    findings.add(ScreenFindings::kMovingClear, screen,
+                                 quadText(frame, h) + " crosses " +
+                                     ScreenTextRules::describe(text));
+                    break;
+                }
+        for (size_t i = 0; i < frame.quads.size(); ++i)
+        {
+            const Quad& quad = frame.quads[i];
+            if (!isPicture(quad) || frame.solid[i].right <= frame.solid[i].left ||
+                quad.owner.find("Resources/PartyGames/") == std::string::npos)
+                continue;
+            bool sidePanel = true;
+            for (const char* own :
+                 {"/Background.shader", "/Board.shader", "highlight_", "Crosshair"})
+                sidePanel = sidePanel && quad.owner.find(own) == std::string::npos;
+            if (sidePanel && overlapArea(picture, frame.solid[i]) > 0.0f)
+                findings.add(ScreenFindings::kMovingClear, screen,
+                             quadText(frame, h) + " crosses " + quadText(frame, i));
         }
     }
 }
@@ -483,8 +546,18 @@ std::vector<ScreenTextRules::SeenText> ScreenTextRules::seenTexts(const GsScreen
     return texts;
 }
 
+void ScreenTextRules::checkHud(const GsScreenRecorder& recorder, ScreenPictures& pictures,
+                               const std::vector<const void*>& hud, const std::string& screen,
+                               ScreenFindings& findings)
+{
+    const Frame frame = frameOf(recorder, pictures);
+    ::checkBoard(frame, hud, screen, findings);
+    ::checkHudClear(frame, seenTexts(recorder, frame, pictures), hud, screen, findings);
+}
+
 void ScreenTextRules::check(const GsScreenRecorder& recorder, ScreenPictures& pictures,
-                            const std::string& screen, ScreenFindings& findings, bool scrolling)
+                            const std::string& screen, ScreenFindings& findings, bool scrolling,
+                            const std::vector<const void*>& hud)
 {
     const Frame frame = frameOf(recorder, pictures);
     const std::vector<SeenText> texts = seenTexts(recorder, frame, pictures);
@@ -511,7 +584,8 @@ void ScreenTextRules::check(const GsScreenRecorder& recorder, ScreenPictures& pi
             }
     }
     checkApart(texts, frame, screen, findings);
-    checkBoard(frame, screen, findings);
+    ::checkBoard(frame, hud, screen, findings);
+    ::checkHudClear(frame, texts, hud, screen, findings);
     for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b)
         {

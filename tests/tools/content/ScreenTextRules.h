@@ -32,7 +32,9 @@ class ScreenFindings;
 // - whole: a clipped print shows no glyph cut in part;
 // - apart on a row: no glyph comes within 8 px of a glyph of another print on its row, nor of
 //   a picture seen over the text's panel (lying on it);
-// - clear of the board: no picture of a party game's side panels lies on its board's numbers.
+// - clear of the board: no picture of a party game's side panels lies on its board, and no
+//   picture of its HUD on the board's numbers;
+// - the HUD clear: no picture of a party game's HUD crosses a text or a side panel's picture.
 class ScreenTextRules
 {
 public:
@@ -74,10 +76,15 @@ public:
 
     // Checks the frame the recorder holds; findings go to `findings` under `screen`.
     // `scrolling` for a text that scrolls through its window, whose edge cuts its lines as
-    // they pass (the "whole" rule is left out).
+    // they pass (the "whole" rule is left out). `hud` names the movies of a party game's HUD.
     static void check(const GsScreenRecorder& recorder, ScreenPictures& pictures,
-                      const std::string& screen, ScreenFindings& findings,
-                      bool scrolling = false);
+                      const std::string& screen, ScreenFindings& findings, bool scrolling = false,
+                      const std::vector<const void*>& hud = {});
+    // The rules of a party game's HUD alone (clear of the board's numbers; clear of the texts
+    // and the side panels' pictures), for a frame of a game whose HUD movies are `hud`.
+    static void checkHud(const GsScreenRecorder& recorder, ScreenPictures& pictures,
+                         const std::vector<const void*>& hud, const std::string& screen,
+                         ScreenFindings& findings);
 
     static Frame frameOf(const GsScreenRecorder& recorder, ScreenPictures& pictures);
     // The texts of the frame as a player sees them (prints with no visible ink left out).

@@ -1,11 +1,16 @@
 #include "tests/tools/content/ScreenTour.h"
 
 #include "game/frontend/ConfirmState.h"
+#include "game/frontend/PartyConfigMenu.h"
+#include "game/frontend/PartySettings.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovMenuState.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/ZezovGameState.h"
+#include "game/party/PartyGameState.h"
 #include "render/RcDevice.h"
+#include "scene/GsFlashFrame.h"
+#include "scene/GsFlashLabel.h"
 #include "scene/GsFlashMenu.h"
 #include "scene/GsFontManager.h"
 #include "scene/GsFontPrintState.h"
@@ -19,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -229,7 +235,7 @@ void ScreenTour::visit(const std::string& screen)
 {
     const std::string name = screenName(screen);
     m_findings.visited(name);
-    ScreenTextRules::check(recorder(), m_pictures, name, m_findings);
+    ScreenTextRules::check(recorder(), m_pictures, name, m_findings, false, partyHud());
     checkPauseOverlays(screen);
     checkDescriptions(screen);
     checkWords(screen);
@@ -240,9 +246,19 @@ void ScreenTour::visitScrolling(const std::string& screen)
 {
     const std::string name = screenName(screen);
     m_findings.visited(name);
-    ScreenTextRules::check(recorder(), m_pictures, name, m_findings, true);
+    ScreenTextRules::check(recorder(), m_pictures, name, m_findings, true, partyHud());
     checkPauseOverlays(screen);
     checkWords(screen);
+}
+
+std::vector<const void*> ScreenTour::partyHud()
+{
+    std::vector<const void*> hud;
+    if (const auto* party = dynamic_cast<const PartyGameState*>(state("PartyGameState")))
+        for (int32_t item = 0; item < PartyGameState::kHudItemCount; ++item)
+            if (const GsFlashMovie* movie = party->hudItem(item))
+                hud.push_back(movie);
+    return hud;
 }
 
 void ScreenTour::visitOptions(const char* name, const std::string& screen,
@@ -356,12 +372,28 @@ void ScreenTour::checkHighlight(BcState* menu, size_t option,
     }
 }
 
+namespace
+{
+
+double luminance(uint32_t red, uint32_t green, uint32_t blue)
+{
+    return 0.2126 * red + 0.7152 * green + 0.0722 * blue;
+}
+
+// A board that shows through a panel: the shown pixels over the board's light texels and
+// those over its dark ones differ by this much on the panel's rows.
+constexpr double kLegibleLevels = 4.0;
+
+} // namespace
+
 void ScreenTour::checkPauseOverlays(const std::string& screen)
 {
-    const bool paused = state("GamePauseState") || state("PartyPauseMenuState") ||
-                        state("PartyInstructionsMenuState");
+    const bool partyPaused = state("PartyPauseMenuState") || state("PartyInstructionsMenuState");
+    const bool paused = state("GamePauseState") || partyPaused;
     if (!paused)
         return;
+    if (partyPaused)
+        checkBoardHidden(screen);
     for (const GsScreenRecorder::Quad& quad : recorder().quads())
     {
         if (quad.alpha < 0.05f)
@@ -374,6 +406,238 @@ void ScreenTour::checkPauseOverlays(const std::string& screen)
                                "\"" + quad.owner + "\" is drawn over the pause");
                 break;
             }
+    }
+}
+
+void ScreenTour::checkBoardHidden(const std::string& screen)
+{
+    const sys::HeadlessPresenter* presenter = shown();
+    if (!presenter || presenter->frame().empty())
+        return;
+    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    const auto& quads = frame.quads;
+    int board = -1;
+    for (size_t i = 0; i < quads.size(); ++i)
+    {
+        const std::string& owner = quads[i].owner;
+        const std::string tail = "/Board.shader";
+        if (quads[i].kind == GsScreenRecorder::QuadKind::sprite && owner.size() >= tail.size() &&
+            owner.compare(owner.size() - tail.size(), tail.size(), tail) == 0)
+            board = static_cast<int>(i);
+    }
+    if (board < 0)
+        return;
+    const GsScreenRecorder::Quad& boardQuad = quads[static_cast<size_t>(board)];
+    // What is drawn over a panel (texts, bars, other panels) hides the board by itself.
+    std::vector<GsScreenRecorder::Rect> glyphs;
+    for (const GsScreenRecorder::Print& print : recorder().prints())
+        for (const GsScreenRecorder::Glyph& glyph : print.glyphs)
+            glyphs.push_back(glyph.quad);
+    // The pixels of the 640 x 480 screen that rectangles cover.
+    std::vector<uint8_t> covered;
+    const auto cover = [&covered](const GsScreenRecorder::Rect& r)
+    {
+        const int x0 = std::clamp(static_cast<int>(std::floor(r.left)), 0, 640);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(r.right)), 0, 640);
+        const int y0 = std::clamp(static_cast<int>(std::floor(r.top)), 0, 480);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(r.bottom)), 0, 480);
+        for (int y = y0; y < y1; ++y)
+            std::fill(covered.begin() + y * 640 + x0, covered.begin() + y * 640 + x1, 1);
+    };
+    const float sx = static_cast<float>(presenter->width()) / 640.0f;
+    const float sy = static_cast<float>(presenter->height()) / 480.0f;
+    for (size_t p = 0; p < quads.size(); ++p)
+    {
+        const GsScreenRecorder::Quad& panel = quads[p];
+        if (panel.kind != GsScreenRecorder::QuadKind::panel || panel.alpha < 0.3f ||
+            !frame.at[p].after(frame.at[static_cast<size_t>(board)]))
+            continue;
+        const GsScreenRecorder::Rect in = m_pictures.inside(panel);
+        const GsScreenRecorder::Rect area{
+            std::max(in.left, boardQuad.rect.left), std::max(in.top, boardQuad.rect.top),
+            std::min(in.right, boardQuad.rect.right), std::min(in.bottom, boardQuad.rect.bottom)};
+        if (area.right <= area.left || area.bottom <= area.top)
+            continue;
+        covered.assign(640 * 480, 0);
+        for (size_t q = 0; q < quads.size(); ++q)
+            if (frame.at[q].after(frame.at[p]) && quads[q].alpha >= 0.05f)
+                cover(quads[q].rect);
+        for (const GsScreenRecorder::Rect& glyph : glyphs)
+            cover(glyph);
+        // Row by row (a panel's fill changes only from top to bottom), the mean shown level
+        // over light texels of the board against the mean over its dark ones.
+        double weighted = 0.0, weights = 0.0;
+        for (float y = std::floor(area.top) + 0.5f; y < area.bottom; y += 1.0f)
+        {
+            double light = 0.0, dark = 0.0;
+            int lights = 0, darks = 0;
+            for (float x = std::floor(area.left) + 0.5f; x < area.right; x += 1.0f)
+            {
+                const auto px = static_cast<int>(x), py = static_cast<int>(y);
+                uint32_t texel = 0;
+                if (px < 0 || py < 0 || px >= 640 || py >= 480 ||
+                    covered[static_cast<size_t>(py * 640 + px)] ||
+                    !m_pictures.texel(boardQuad, x, y, texel) || (texel >> 24) < 128)
+                    continue;
+                const double level =
+                    luminance(texel & 0xFFu, (texel >> 8) & 0xFFu, (texel >> 16) & 0xFFu);
+                if (level > 50.0 && level < 150.0)
+                    continue;
+                const uint32_t c =
+                    presenter->pixel(static_cast<uint32_t>(x * sx), static_cast<uint32_t>(y * sy));
+                const double seen = luminance((c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu);
+                if (level >= 150.0)
+                    light += seen, ++lights;
+                else
+                    dark += seen, ++darks;
+            }
+            if (lights < 2 || darks < 2)
+                continue;
+            const double weight = std::min(lights, darks);
+            weighted += weight * (light / lights - dark / darks);
+            weights += weight;
+        }
+        if (weights < 50.0 || weighted / weights < kLegibleLevels)
+            continue;
+        char what[200];
+        std::snprintf(what, sizeof what,
+                      " shows the board: over its light parts %.1f levels brighter than over "
+                      "its dark ones",
+                      weighted / weights);
+        m_findings.add(ScreenFindings::kBoardHiddenInPause, screenName(screen),
+                       "\"" + panel.owner + "\" element " + std::to_string(panel.element) + what);
+    }
+}
+
+void ScreenTour::checkPartySetUp(const std::string& screen)
+{
+    auto* setUp = dynamic_cast<PartyConfigMenu*>(state("PartyConfigMenu"));
+    if (!setUp)
+        return;
+    const std::string name = screenName(screen);
+    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    const std::vector<ScreenTextRules::SeenText> texts =
+        ScreenTextRules::seenTexts(recorder(), frame, m_pictures);
+    using Rect = GsScreenRecorder::Rect;
+    const auto unite = [](const Rect& a, const Rect& b)
+    {
+        return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                    std::max(a.bottom, b.bottom)};
+    };
+    // The seen text printed as `text` at (x, y), or null.
+    const auto printedAt = [&texts](const std::string& text, float x, float y)
+    {
+        for (const ScreenTextRules::SeenText& seen : texts)
+            if (seen.print->text == text && std::fabs(seen.print->x - x) < 1.0f &&
+                std::fabs(seen.print->y - y) < 1.0f)
+                return &seen;
+        return static_cast<const ScreenTextRules::SeenText*>(nullptr);
+    };
+    const int32_t values[3] = {setUp->playersChoice, setUp->difficulty, setUp->controlChoice};
+    const int itemCount = static_cast<int>(setUp->itemTexts.size());
+    for (int item = 0; item < 3 && item < itemCount; ++item)
+    {
+        const std::string which = "item " + std::to_string(item + 1);
+        GsFlashMovie* indicator = setUp->indicator(static_cast<uint32_t>(item));
+        // The indicator shows the frame of the chosen value.
+        const GsFlashLabel* label =
+            indicator ? indicator->findLabel(PartyConfigMenu::indicatorLabel(values[item]))
+                      : nullptr;
+        if (!label || !indicator->currentFrame || indicator->currentFrame->time != label->time)
+            m_findings.add(ScreenFindings::kSetUpChoices, name,
+                           which + "'s indicator does not show the frame of value " +
+                               std::to_string(values[item] + 1));
+        // The item's control: its printed choices, or the indicator's own pictures.
+        const std::array<BcString, 3>* choices = item == 0   ? &setUp->playerLabels
+                                                 : item == 2 ? &setUp->controlLabels
+                                                             : nullptr;
+        // The choices as printed, and the one chosen. A mode played by a fixed number of
+        // players prints that number alone, where the first choice stands.
+        const int32_t mode = PartySettings::instance()->partyMode();
+        const bool fixedPlayers = item == 0 && !PartyConfigMenu::playersChosen(mode);
+        std::string chosenText;
+        std::vector<const ScreenTextRules::SeenText*> printed;
+        if (choices)
+        {
+            const bool players = item == 0;
+            const float y =
+                players ? PartyConfigMenu::kPlayerLabelY : PartyConfigMenu::kControlLabelY;
+            const size_t shown = fixedPlayers ? 1 : choices->size();
+            for (size_t k = 0; k < shown; ++k)
+            {
+                const size_t choice =
+                    fixedPlayers ? static_cast<size_t>(PartyConfigMenu::playersFor(mode, 0) - 2)
+                                 : k;
+                const float x = players ? PartyConfigMenu::kPlayerLabelX[k]
+                                        : PartyConfigMenu::kControlLabelX[k];
+                if (const auto* seen = printedAt((*choices)[choice].c_str(), x, y))
+                    printed.push_back(seen);
+            }
+            chosenText =
+                fixedPlayers
+                    ? (*choices)[static_cast<size_t>(PartyConfigMenu::playersFor(mode, 0) - 2)]
+                          .c_str()
+                    : (*choices)[static_cast<size_t>(values[item])].c_str();
+        }
+        bool anyControl = false;
+        Rect control{};
+        for (const ScreenTextRules::SeenText* seen : printed)
+        {
+            control = anyControl ? unite(control, seen->bounds) : seen->bounds;
+            anyControl = true;
+        }
+        for (size_t q = 0; q < frame.quads.size() && !choices; ++q)
+            if (frame.quads[q].source == indicator && frame.quads[q].alpha >= 0.3f &&
+                frame.solid[q].right > frame.solid[q].left)
+            {
+                control = anyControl ? unite(control, frame.solid[q]) : frame.solid[q];
+                anyControl = true;
+            }
+        // The label: its first line.
+        const ZezovMenuState::LabelPosition at = setUp->itemLabelPosition(itemCount, item);
+        const ScreenTextRules::SeenText* itemLabel =
+            printedAt(setUp->itemTexts[static_cast<size_t>(item)].c_str(), at.x, at.y);
+        if (!itemLabel || !anyControl)
+        {
+            m_findings.add(ScreenFindings::kSetUpChoices, name,
+                           which + (itemLabel ? " shows no control" : "'s label is not shown"));
+            continue;
+        }
+        Rect firstLine = itemLabel->ink.front();
+        for (const Rect& ink : itemLabel->ink)
+            if (ink.top < itemLabel->bounds.top + 10.0f)
+                firstLine = unite(firstLine, ink);
+        const float shared =
+            std::min(firstLine.bottom, control.bottom) - std::max(firstLine.top, control.top);
+        if (shared <
+            0.5f * std::min(firstLine.bottom - firstLine.top, control.bottom - control.top))
+            m_findings.add(ScreenFindings::kSetUpChoices, name,
+                           which + "'s label " + ScreenTextRules::describe(*itemLabel) +
+                               " does not stand on its control's row");
+        // The chosen value, where it is printed, inside the indicator's frame; the others not.
+        if (!choices)
+            continue;
+        for (const ScreenTextRules::SeenText* seen : printed)
+        {
+            const bool chosen = seen->print->text == chosenText;
+            bool framed = false;
+            for (size_t q = 0; q < frame.quads.size(); ++q)
+            {
+                if (frame.quads[q].source != indicator || frame.quads[q].alpha < 0.3f)
+                    continue;
+                const Rect around = frame.solid[q];
+                const Rect within = m_pictures.inside(frame.quads[q]);
+                framed = framed ||
+                         (seen->bounds.left >= within.left && seen->bounds.right <= within.right &&
+                          seen->bounds.top >= within.top && seen->bounds.bottom <= within.bottom &&
+                          around.right > around.left);
+            }
+            if (framed != chosen)
+                m_findings.add(
+                    ScreenFindings::kSetUpChoices, name,
+                    which + ": " + ScreenTextRules::describe(*seen) +
+                        (chosen ? " is chosen and not framed" : " is framed, not chosen"));
+        }
     }
 }
 
@@ -456,10 +720,20 @@ void ScreenTour::checkWords(const std::string& screen)
             m_findings.add(ScreenFindings::kWordsTranslated, screenName(screen),
                            "\"" + word + "\" of " + what + " is English");
     };
+    // The labels the game prints as they stand in every language: the name entry's function
+    // keys.
+    static const std::set<std::string> kFixedLabels = {"caps", "del", "clear"};
     const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
     for (const ScreenTextRules::SeenText& text :
          ScreenTextRules::seenTexts(recorder(), frame, m_pictures))
+    {
         judge(ScreenTextRules::describe(text), text.print->text);
+        for (const std::string& word : m_words.unknown(language, text.print->text))
+            if (!kFixedLabels.count(word))
+                m_findings.add(ScreenFindings::kWordsFromTable, screenName(screen),
+                               "\"" + word + "\" in " + ScreenTextRules::describe(text) +
+                                   " is in none of the tables");
+    }
     // The pictures seen that carry lettering: drawn, and not under an opaque quad drawn later.
     static const std::vector<content::ContentPictures::Lettering> lettered =
         content::ContentPictures::letterings();

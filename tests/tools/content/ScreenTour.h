@@ -9,7 +9,9 @@
 #include "tests/tools/content/ScreenWords.h"
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@ public:
     static constexpr int kReturn = 13;
     static constexpr int kEscape = 27;
     static constexpr int kPause = 'P';
+    static constexpr int kSpace = 32;
 
     // Frames a wait gives a screen before it gives up.
     static constexpr int kScreenFrames = 1500;
@@ -97,6 +100,12 @@ public:
                       const std::vector<GsScreenRecorder::Rect>& rows = {});
     // The glyph rule on the four fonts of the game.
     void checkFonts();
+    // The party set-up as shown: each item's label stands on one row with its control, and
+    // each chosen value is framed where it is printed (the players, the control schemes), or
+    // its indicator shows the value's own frame (the difficulty's steps).
+    void checkPartySetUp(const std::string& screen);
+    // The movies of the running party game's HUD; none outside a party game.
+    static std::vector<const void*> partyHud();
     // Runs after every frame until cleared.
     void watch(std::function<void()> check) { m_watchers.push_back(std::move(check)); }
     void stopWatching() { m_watchers.clear(); }
@@ -111,11 +120,16 @@ public:
 private:
     void checkHighlight(BcState* menu, size_t option,
                         const std::vector<GsScreenRecorder::Rect>& rows, const std::string& screen);
-    // While a pause panel is open, no aiming overlay (crosshair, power meter) is drawn.
+    // While a pause panel is open, no aiming overlay (crosshair, power meter) is drawn, and
+    // under a party game's pause nothing of the board reads through the panels.
     void checkPauseOverlays(const std::string& screen);
     // A box opened over a menu (a question) leaves the menu's description clear.
     void checkDescriptions(const std::string& screen);
-    // Every word a text or a lettered picture shows is the language's own, not left in English.
+    // Over each panel drawn over a party board, where nothing else is drawn over the panel,
+    // the pixels over the board's light parts look as those over its dark parts.
+    void checkBoardHidden(const std::string& screen);
+    // Every word a text shows is in one of the language's string tables, and no word a text
+    // or a lettered picture shows is left in English.
     void checkWords(const std::string& screen);
     // While the match's score panel shows, its texts stand at the places the match's layout
     // gives them, in the menu font.

@@ -3,6 +3,7 @@
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -10,8 +11,9 @@
 namespace
 {
 
+namespace fs = std::filesystem;
+
 constexpr int32_t kEnglish = 1;
-constexpr const char* kTables[] = {"Menu", "Players", "ZezovGame", "PartyGame", "Credits"};
 // The "Players" items that are roster keys.
 constexpr uint32_t kRosterKeys = 11;
 
@@ -51,35 +53,44 @@ std::vector<std::string> ScreenWords::words(const std::string& text)
     return found;
 }
 
-const std::set<std::string>& ScreenWords::wordsOf(int32_t language)
+const ScreenWords::Tables& ScreenWords::tablesOf(int32_t language)
 {
-    const auto known = m_words.find(language);
-    if (known != m_words.end())
+    const auto known = m_tables.find(language);
+    if (known != m_tables.end())
         return known->second;
-    std::set<std::string>& all = m_words[language];
-    for (const char* name : kTables)
+    Tables& tables = m_tables[language];
+    const std::string suffix = StringTableManager::tableFileSuffix(language);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(m_folder + "/Strings", error))
     {
-        const std::string path =
-            m_folder + "/Strings/" + name + StringTableManager::tableFileSuffix(language);
+        const std::string file = entry.path().filename().string();
+        if (suffix.empty() || file.size() <= suffix.size() ||
+            file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const std::string name = file.substr(0, file.size() - suffix.size());
+        const std::string path = entry.path().string();
         std::ifstream in(path, std::ios::binary);
         const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                          std::istreambuf_iterator<char>()};
-        StringTable table(name);
+        StringTable table(name.c_str());
         if (bytes.empty() || !table.loadFromMemory(bytes.data(), bytes.size(), path.c_str()))
         {
             m_problems.push_back(path + " cannot be read");
             continue;
         }
-        const bool players = std::string(name) == "Players";
+        const bool rosterKeys = name == "Players" && language != kEnglish;
         for (uint32_t item = 0; item < table.count(); ++item)
-        {
-            if (players && item < kRosterKeys && language != kEnglish)
-                continue;
             for (const std::string& word : words(table.get(item)))
-                all.insert(word);
-        }
+            {
+                tables.all.insert(word);
+                if (!rosterKeys || item >= kRosterKeys)
+                    tables.own.insert(word);
+            }
     }
-    return all;
+    if (error || tables.all.empty())
+        m_problems.push_back(m_folder + "/Strings holds no table of language " +
+                             std::to_string(language));
+    return tables;
 }
 
 std::vector<std::string> ScreenWords::untranslated(int32_t language, const std::string& text)
@@ -87,12 +98,22 @@ std::vector<std::string> ScreenWords::untranslated(int32_t language, const std::
     std::vector<std::string> left;
     if (language == kEnglish)
         return left;
-    const std::set<std::string>& english = wordsOf(kEnglish);
-    const std::set<std::string>& own = wordsOf(language);
+    const std::set<std::string>& english = tablesOf(kEnglish).own;
+    const std::set<std::string>& own = tablesOf(language).own;
     for (const std::string& word : words(text))
         if (english.count(word) && !own.count(word))
             left.push_back(word);
     return left;
+}
+
+std::vector<std::string> ScreenWords::unknown(int32_t language, const std::string& text)
+{
+    std::vector<std::string> strangers;
+    const std::set<std::string>& all = tablesOf(language).all;
+    for (const std::string& word : words(text))
+        if (!all.count(word))
+            strangers.push_back(word);
+    return strangers;
 }
 
 std::vector<std::string> ScreenWords::takeProblems()
