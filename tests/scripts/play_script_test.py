@@ -95,20 +95,10 @@ class PlayScriptTest(unittest.TestCase):
             self.assertIn(expected, lines, result.stdout)
 
 
-def write_tally(result):
-    """Leaves the case counts where the test run collects them (see tests/support/TestMain)."""
-    folder, entry = os.environ.get('ZEZOV_TEST_TALLY'), os.environ.get('ZEZOV_TEST_ENTRY')
-    if not folder or not entry:
-        return
-    failed = len(result.failures) + len(result.errors)
-    with open(os.path.join(folder, entry.replace('/', '_') + '.tally'), 'w') as out:
-        out.write('%s %d %d %d\n' % (entry, result.testsRun - failed - len(result.skipped),
-                                     failed, len(result.skipped)))
-
-
 if __name__ == '__main__':
     SCRIPT = os.path.abspath(sys.argv.pop(1))
+    # The shared runner is imported once no bytecode is written, so that nothing lands in the
+    # tree.
     sys.dont_write_bytecode = True
-    result = unittest.main(exit=False, verbosity=2).result
-    write_tally(result)
-    sys.exit(0 if result.wasSuccessful() else 1)
+    import script_test_main
+    script_test_main.run(sys.modules[__name__])

@@ -717,6 +717,24 @@ void career(Tour& tour)
     EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
 }
 
+// Answers the open question yes and waits past the party game's intro until its play runs.
+void answerYesIntoPlay(Tour& tour, const std::string& game)
+{
+    tour.press(Tour::kRight);
+    tour.idle(5);
+    tour.press(Tour::kReturn);
+    ASSERT_TRUE(tour.until(
+        []
+        {
+            auto* intro = dynamic_cast<PartyIntroState*>(Tour::state("PartyIntroState"));
+            return intro && intro->step() == PartyIntroState::kWaitForAction;
+        }))
+        << game << "; the screens: " << Tour::stateChain();
+    tour.press(Tour::kReturn);
+    ASSERT_TRUE(tour.until([] { return Tour::state("PartyPlayState") != nullptr; }));
+    tour.idle(30);
+}
+
 // Plays one visit of each player in a party game, throwing as a player does (the throw key
 // whenever the player aims), with the HUD judged on every frame: its badges, used darts and
 // popups come and go clear of the board's numbers, the texts and the side panels' pictures.
@@ -784,19 +802,7 @@ void playPartyVisits(Tour& tour, const std::string& game)
         }))
         << game << "; the screens: " << Tour::stateChain();
     tour.idle(10);
-    tour.press(Tour::kRight);
-    tour.idle(5);
-    tour.press(Tour::kReturn);
-    ASSERT_TRUE(tour.until(
-        []
-        {
-            auto* intro = dynamic_cast<PartyIntroState*>(Tour::state("PartyIntroState"));
-            return intro && intro->step() == PartyIntroState::kWaitForAction;
-        }))
-        << game << "; the screens: " << Tour::stateChain();
-    tour.press(Tour::kReturn);
-    ASSERT_TRUE(tour.until([] { return Tour::state("PartyPlayState") != nullptr; }));
-    tour.idle(30);
+    answerYesIntoPlay(tour, game);
 }
 
 // Party game `mode` from the main menu: its set-up for four players, its play screen and a
@@ -826,19 +832,9 @@ void partyGame(Tour& tour, int32_t mode)
     }
     tour.press(Tour::kReturn);
     ASSERT_NE(tour.openQuestion(Tour::state("PartyConfigMenu")), nullptr);
-    tour.press(Tour::kRight);
-    tour.idle(5);
-    tour.press(Tour::kReturn);
-    ASSERT_TRUE(tour.until(
-        []
-        {
-            auto* intro = dynamic_cast<PartyIntroState*>(Tour::state("PartyIntroState"));
-            return intro && intro->step() == PartyIntroState::kWaitForAction;
-        }))
-        << game << "; the screens: " << Tour::stateChain();
-    tour.press(Tour::kReturn);
-    ASSERT_TRUE(tour.until([] { return Tour::state("PartyPlayState") != nullptr; }));
-    tour.idle(30);
+    answerYesIntoPlay(tour, game);
+    if (::testing::Test::HasFatalFailure())
+        return;
     tour.visit(game + ", play");
     playPartyVisits(tour, game);
     if (::testing::Test::HasFatalFailure())
