@@ -169,7 +169,8 @@ TEST_F(ProgramTest, ALostWindowEndsTheProgramAsClosingItDoes)
         Program program(folder.path(), lockFolder.path(), {script, "ZEZOV_VIRTUAL_CLOCK=1"});
         ASSERT_TRUE(program.started());
         ASSERT_EQ(program.wait(), 0) << program.output();
-        EXPECT_EQ(linesWith(program.output(), lostLine), std::vector<std::string>{lostLine})
+        EXPECT_EQ(linesWith(program.output(), lostLine),
+                  std::vector<std::string>{"outputDebugString: " + lostLine})
             << program.output();
     }
     EXPECT_TRUE(std::ifstream(folder.path() + "/before.bmp").good());
@@ -198,7 +199,7 @@ TEST_F(ProgramTest, HelpPrintsUsageAndStartsNothing)
         ASSERT_TRUE(program.started());
         EXPECT_EQ(program.wait(), 0) << program.output();
         EXPECT_EQ(program.output().rfind("Usage: zezov [--help]\n", 0), 0u) << program.output();
-        EXPECT_NE(program.output().find("README.md"), std::string::npos);
+        EXPECT_NE(program.output().find("docs/headless.md"), std::string::npos);
         EXPECT_EQ(program.output().find("Kestrel"), std::string::npos);
         EXPECT_FALSE(std::ifstream(folder.path() + "/error.log").good());
     }

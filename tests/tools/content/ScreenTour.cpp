@@ -721,8 +721,8 @@ void ScreenTour::checkWords(const std::string& screen)
                            "\"" + word + "\" of " + what + " is English");
     };
     // The labels the game prints as they stand in every language: the name entry's function
-    // keys.
-    static const std::set<std::string> kFixedLabels = {"caps", "del", "clear"};
+    // keys and the checkout table's bull.
+    static const std::set<std::string> kFixedLabels = {"caps", "del", "clear", "bull"};
     const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
     for (const ScreenTextRules::SeenText& text :
          ScreenTextRules::seenTexts(recorder(), frame, m_pictures))
