@@ -5,8 +5,10 @@ namespace sys
 
 bool GpuSimdSampler::canSampleFourAtOnce(const SamplerConfig& s)
 {
-    if (!s.present || s.levelCount < 1 || s.addressU != TextureAddress::wrap ||
-        s.addressV != TextureAddress::wrap || s.minFilter != TextureFilter::linear ||
+    const auto wrapOrClamp = [](TextureAddress a)
+    { return a == TextureAddress::wrap || a == TextureAddress::clamp; };
+    if (!s.present || s.levelCount < 1 || !wrapOrClamp(s.addressU) || !wrapOrClamp(s.addressV) ||
+        s.minFilter != TextureFilter::linear ||
         s.magFilter != TextureFilter::linear ||
         (s.mipFilter != TextureFilter::none && s.mipFilter != TextureFilter::linear))
         return false;

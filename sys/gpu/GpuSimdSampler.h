@@ -12,16 +12,28 @@ namespace sys
 class GpuSimdSampler
 {
 public:
-    // Wrapped addressing, linear minification and magnification, no or linear mip filtering
-    // and power-of-two levels.
+    // Wrapped or clamped addressing (each way its own), linear minification and
+    // magnification, no or linear mip filtering and power-of-two levels.
     static bool canSampleFourAtOnce(const SamplerConfig& sampler);
 
     explicit GpuSimdSampler(const SamplerConfig& sampler)
         : m_sampler(&sampler), m_width(sampler.width()), m_height(sampler.height()),
           m_lastLevel(sampler.levelCount - 1),
           m_mipmapped(sampler.mipFilter == TextureFilter::linear && sampler.levelCount > 1),
-          m_alpha(sampler.alpha)
+          m_alpha(sampler.alpha), m_clampU(sampler.addressU == TextureAddress::clamp),
+          m_clampV(sampler.addressV == TextureAddress::clamp)
     {
+    }
+
+    // A texel index brought into a level of size mask + 1 (a power of two), as sampleTexture
+    // addresses it: wrapped, or clamped to the edges.
+    [[gnu::always_inline]] static inline __m128i address(__m128i i, __m128i mask, bool clamp)
+    {
+        if (!clamp)
+            return _mm_and_si128(i, mask);
+        const __m128i positive = _mm_andnot_si128(_mm_srai_epi32(i, 31), i); // SSE2: no min/max
+        const __m128i over = _mm_cmpgt_epi32(positive, mask);
+        return _mm_or_si128(_mm_and_si128(over, mask), _mm_andnot_si128(over, positive));
     }
 
     // One level of detail for every pixel from now on (a triangle's): sampleFixed.
@@ -144,12 +156,13 @@ private:
     }
 
     // Texels left and right of four pixels in one texture row (row offset + x of the left).
-    // When no pixel wraps around the row, each pair is one 64-bit load.
+    // When each pixel's right texel follows its left in memory (none wraps around the row or
+    // is clamped at its edge: apart is false), each pair is one 64-bit load.
     [[gnu::always_inline]] static inline void rowTexels(const uint32_t* pixels, __m128i row,
-                                                        __m128i x0, __m128i x1, bool wraps,
+                                                        __m128i x0, __m128i x1, bool apart,
                                                         simd::Colour4* left, simd::Colour4* right)
     {
-        if (wraps)
+        if (apart)
         {
             *left = simd::widen(simd::gather(pixels, _mm_add_epi32(row, x0)));
             *right = simd::widen(simd::gather(pixels, _mm_add_epi32(row, x1)));
@@ -167,7 +180,7 @@ private:
             simd::widen(_mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1))));
     }
 
-    // One level for all four pixels, as sampleBilinear with wrapped addressing.
+    // One level for all four pixels, as sampleBilinear with wrapped or clamped addressing.
     [[gnu::always_inline]] inline simd::Colour4 bilinear(const LevelVectors& l, __m128 u, __m128 v,
                                                          bool tame) const
     {
@@ -184,14 +197,15 @@ private:
         const __m128i fu = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(tu, _mm_cvtepi32_ps(x)), scale));
         const __m128i fv = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(tv, _mm_cvtepi32_ps(y)), scale));
         const __m128i one = _mm_set1_epi32(1);
-        const __m128i x0 = _mm_and_si128(x, l.maskU);
-        const __m128i x1 = _mm_and_si128(_mm_add_epi32(x, one), l.maskU);
-        const bool wraps = _mm_movemask_epi8(_mm_cmpeq_epi32(x0, l.maskU)) != 0;
-        const __m128i row0 = _mm_sll_epi32(_mm_and_si128(y, l.maskV), l.shift);
-        const __m128i row1 = _mm_sll_epi32(_mm_and_si128(_mm_add_epi32(y, one), l.maskV), l.shift);
+        const __m128i x0 = address(x, l.maskU, m_clampU);
+        const __m128i x1 = address(_mm_add_epi32(x, one), l.maskU, m_clampU);
+        const bool apart =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(x1, _mm_add_epi32(x0, one))) != 0xFFFF;
+        const __m128i row0 = _mm_sll_epi32(address(y, l.maskV, m_clampV), l.shift);
+        const __m128i row1 = _mm_sll_epi32(address(_mm_add_epi32(y, one), l.maskV, m_clampV), l.shift);
         simd::Colour4 t00, t01, t10, t11;
-        rowTexels(l.pixels, row0, x0, x1, wraps, &t00, &t01);
-        rowTexels(l.pixels, row1, x0, x1, wraps, &t10, &t11);
+        rowTexels(l.pixels, row0, x0, x1, apart, &t00, &t01);
+        rowTexels(l.pixels, row1, x0, x1, apart, &t10, &t11);
         const simd::Weights4 wu = simd::spreadWeights(fu);
         return simd::lerp(simd::lerp(t00, t01, wu), simd::lerp(t10, t11, wu),
                           simd::spreadWeights(fv));
@@ -204,6 +218,7 @@ private:
     int32_t m_lastLevel;
     bool m_mipmapped; // linear between levels; else level 0 only
     bool m_alpha;
+    bool m_clampU, m_clampV; // clamped addressing across and down; else wrapped
     // Set by fixLevelOfDetail (not cleared on construction: a kernel is built per triangle).
     LevelVectors m_fixed[2]; // the fixed level and the next
     bool m_fixedBlend;       // the fixed level of detail mixes in the next level

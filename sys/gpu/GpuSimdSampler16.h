@@ -124,14 +124,15 @@ private:
     }
 
     // The texels left and right of sixteen pixels in one texture row (at: row offset + x of
-    // the left texels). When no left texel is the last of its row, each pixel's pair is one
-    // 64-bit element of a gather (the processors with AVX-512 gather faster than they load the
-    // pairs one by one); else left and right are gathered apart, the right wrapped (x1).
+    // the left texels). When each pixel's right texel follows its left in memory (apart is
+    // false), each pixel's pair is one 64-bit element of a gather (the processors with AVX-512
+    // gather faster than they load the pairs one by one); else left and right are gathered
+    // apart, the right wrapped or clamped (x1).
     [[gnu::always_inline]] static inline void rowTexels(const uint32_t* pixels, __m512i at,
-                                                        __m512i right, bool wraps,
+                                                        __m512i right, bool apart,
                                                         simd16::Colour16* t0, simd16::Colour16* t1)
     {
-        if (wraps)
+        if (apart)
         {
             *t0 = simd16::widen(_mm512_i32gather_epi32(at, pixels, 4));
             *t1 = simd16::widen(_mm512_i32gather_epi32(right, pixels, 4));
@@ -144,6 +145,14 @@ private:
         const long long* pairs = reinterpret_cast<const long long*>(pixels);
         widenPairs(_mm512_i32gather_epi64(_mm512_castsi512_si256(sorted), pairs, 4),
                    _mm512_i32gather_epi64(_mm512_extracti64x4_epi64(sorted, 1), pairs, 4), t0, t1);
+    }
+
+    // As GpuSimdSampler::address, for sixteen texel indices.
+    [[gnu::always_inline]] static inline __m512i address(__m512i i, __m512i mask, bool clamp)
+    {
+        if (clamp)
+            return _mm512_min_epi32(_mm512_max_epi32(i, _mm512_setzero_si512()), mask);
+        return _mm512_and_si512(i, mask);
     }
 
     // One level for all sixteen pixels, as GpuSimdSampler8::bilinear.
@@ -168,16 +177,17 @@ private:
         const __m512i fu = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tu, floorU), scale));
         const __m512i fv = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_sub_ps(tv, floorV), scale));
         const __m512i one = _mm512_set1_epi32(1);
-        const __m512i x0 = _mm512_and_si512(x, maskU);
-        const __m512i row0 = _mm512_sll_epi32(_mm512_and_si512(y, maskV), l.shift);
+        const bool clampU = m_eight.m_clampU, clampV = m_eight.m_clampV;
+        const __m512i x0 = address(x, maskU, clampU);
+        const __m512i row0 = _mm512_sll_epi32(address(y, maskV, clampV), l.shift);
         const __m512i row1 =
-            _mm512_sll_epi32(_mm512_and_si512(_mm512_add_epi32(y, one), maskV), l.shift);
-        const bool wraps = _mm512_cmpeq_epi32_mask(x0, maskU) != 0;
-        const __m512i x1 = _mm512_and_si512(_mm512_add_epi32(x, one), maskU);
+            _mm512_sll_epi32(address(_mm512_add_epi32(y, one), maskV, clampV), l.shift);
+        const __m512i x1 = address(_mm512_add_epi32(x, one), maskU, clampU);
+        const bool apart = _mm512_cmpneq_epi32_mask(x1, _mm512_add_epi32(x0, one)) != 0;
         simd16::Colour16 t00, t01, t10, t11;
-        rowTexels(l.pixels, _mm512_add_epi32(row0, x0), _mm512_add_epi32(row0, x1), wraps, &t00,
+        rowTexels(l.pixels, _mm512_add_epi32(row0, x0), _mm512_add_epi32(row0, x1), apart, &t00,
                   &t01);
-        rowTexels(l.pixels, _mm512_add_epi32(row1, x0), _mm512_add_epi32(row1, x1), wraps, &t10,
+        rowTexels(l.pixels, _mm512_add_epi32(row1, x0), _mm512_add_epi32(row1, x1), apart, &t10,
                   &t11);
         const simd16::Weights16 wu = simd16::spreadWeights(fu);
         return simd16::lerp(simd16::lerp(t00, t01, wu), simd16::lerp(t10, t11, wu),

@@ -10,7 +10,7 @@ namespace sys
 
 // GpuSimdSampler for eight pixels at once with AVX2 (run only where the processor has it):
 // the same results, each pixel's pair of texels fetched with one load (with gathers where a
-// pair would wrap around a row). Samples what
+// pair would wrap around a row or meet a clamped edge). Samples what
 // GpuSimdSampler::canSampleFourAtOnce accepts.
 class GpuSimdSampler8
 {
@@ -23,7 +23,8 @@ public:
         : m_sampler(&sampler), m_width(sampler.width()), m_height(sampler.height()),
           m_lastLevel(sampler.levelCount - 1),
           m_mipmapped(sampler.mipFilter == TextureFilter::linear && sampler.levelCount > 1),
-          m_alpha(sampler.alpha)
+          m_alpha(sampler.alpha), m_clampU(sampler.addressU == TextureAddress::clamp),
+          m_clampV(sampler.addressV == TextureAddress::clamp)
     {
     }
 
@@ -111,6 +112,7 @@ private:
     {
         const uint32_t* pixels;
         const uint32_t* nextRow; // pixels one row on: the row below a texel when none wraps
+                                 // or is clamped
         __m256 width, height;
         __m256i maskU, maskV;
         __m128i shift;
@@ -164,14 +166,23 @@ private:
         *weight = _mm256_andnot_si256(atLast, fraction);
     }
 
+    // As GpuSimdSampler::address, for eight texel indices.
+    [[gnu::always_inline]] static inline __m256i address(__m256i i, __m256i mask, bool clamp)
+    {
+        if (clamp)
+            return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), mask);
+        return _mm256_and_si256(i, mask);
+    }
+
     // Texels left and right of eight pixels in one texture row (row offset + x of the left).
-    // When no pixel wraps around the row, each pair is one 64-bit element of a gather.
+    // When each pixel's right texel follows its left in memory (apart is false), each pair is
+    // one 64-bit load.
     [[gnu::always_inline]] static inline void rowTexels(const uint32_t* pixels, __m256i row,
-                                                        __m256i x0, __m256i x1, bool wraps,
+                                                        __m256i x0, __m256i x1, bool apart,
                                                         simd8::Colour8* left, simd8::Colour8* right)
     {
         const __m256i at = _mm256_add_epi32(row, x0);
-        if (wraps)
+        if (apart)
         {
             *left = simd8::widen(simd8::gather(pixels, at));
             *right = simd8::widen(simd8::gather(pixels, _mm256_add_epi32(row, x1)));
@@ -220,7 +231,7 @@ private:
     }
 
     // The four texels around each of eight pixels when none of them wraps around the texture
-    // (at: the offsets of the top left texels; the row below starts at nextRow): each pixel's
+    // or meets a clamped edge (at: the offsets of the top left texels; the row below starts at nextRow): each pixel's
     // offset serves both its rows, so it is read from the register once. The pairs are
     // arranged as in rowTexels.
     [[gnu::always_inline]] static inline void blockTexels(const uint32_t* pixels,
@@ -247,7 +258,7 @@ private:
         widenPairs(a1, b1, t10, t11);
     }
 
-    // One level for all eight pixels, as sampleBilinear with wrapped addressing.
+    // One level for all eight pixels, as sampleBilinear with wrapped or clamped addressing.
     [[gnu::always_inline]] inline simd8::Colour8 bilinear(const LevelVectors& l, __m256 u, __m256 v,
                                                           bool tame) const
     {
@@ -267,21 +278,24 @@ private:
         const __m256i fu = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tu, floorU), scale));
         const __m256i fv = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_sub_ps(tv, floorV), scale));
         const __m256i one = _mm256_set1_epi32(1);
-        const __m256i x0 = _mm256_and_si256(x, l.maskU);
-        const __m256i x1 = _mm256_and_si256(_mm256_add_epi32(x, one), l.maskU);
-        const __m256i row0 = _mm256_sll_epi32(_mm256_and_si256(y, l.maskV), l.shift);
-        const __m256i row1 =
-            _mm256_sll_epi32(_mm256_and_si256(_mm256_add_epi32(y, one), l.maskV), l.shift);
-        const __m256i wrapU = _mm256_cmpeq_epi32(x0, l.maskU);
-        const __m256i wrapV = _mm256_cmpeq_epi32(_mm256_and_si256(y, l.maskV), l.maskV);
+        const __m256i x0 = address(x, l.maskU, m_clampU);
+        const __m256i x1 = address(_mm256_add_epi32(x, one), l.maskU, m_clampU);
+        const __m256i y0 = address(y, l.maskV, m_clampV);
+        const __m256i y1 = address(_mm256_add_epi32(y, one), l.maskV, m_clampV);
+        const __m256i row0 = _mm256_sll_epi32(y0, l.shift);
+        const __m256i row1 = _mm256_sll_epi32(y1, l.shift);
+        // Lanes whose right texel follows the left, and whose lower row follows the upper.
+        const __m256i nextU = _mm256_cmpeq_epi32(x1, _mm256_add_epi32(x0, one));
+        const __m256i nextV = _mm256_cmpeq_epi32(y1, _mm256_add_epi32(y0, one));
+        const __m256i all = _mm256_set1_epi32(-1);
         simd8::Colour8 t00, t01, t10, t11;
-        if (_mm256_testz_si256(_mm256_or_si256(wrapU, wrapV), _mm256_set1_epi32(-1)))
+        if (_mm256_testc_si256(_mm256_and_si256(nextU, nextV), all))
             blockTexels(l.pixels, l.nextRow, _mm256_add_epi32(row0, x0), &t00, &t01, &t10, &t11);
         else
         {
-            const bool wraps = !_mm256_testz_si256(wrapU, wrapU);
-            rowTexels(l.pixels, row0, x0, x1, wraps, &t00, &t01);
-            rowTexels(l.pixels, row1, x0, x1, wraps, &t10, &t11);
+            const bool apart = !_mm256_testc_si256(nextU, all);
+            rowTexels(l.pixels, row0, x0, x1, apart, &t00, &t01);
+            rowTexels(l.pixels, row1, x0, x1, apart, &t10, &t11);
         }
         const simd8::Weights8 wu = simd8::spreadWeights(fu);
         return simd8::lerp(simd8::lerp(t00, t01, wu), simd8::lerp(t10, t11, wu),
@@ -295,6 +309,7 @@ private:
     int32_t m_lastLevel;
     bool m_mipmapped; // linear between levels; else level 0 only
     bool m_alpha;
+    bool m_clampU, m_clampV; // clamped addressing across and down; else wrapped
     // Set by fixLevelOfDetail (not cleared on construction: a kernel is built per triangle).
     LevelVectors m_fixed[2]; // the fixed level and the next
     bool m_fixedBlend;       // the fixed level of detail mixes in the next level

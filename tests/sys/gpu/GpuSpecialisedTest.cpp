@@ -104,6 +104,13 @@ void textureTimesDiffuse(TestDevice& d, sys::GpuTexture* texture)
           sys::TextureOp::modulate, texture);
 }
 
+// Texture addressing of stage `s` across and down.
+void address(TestDevice& d, uint32_t s, sys::TextureAddress u, sys::TextureAddress v)
+{
+    d->setSamplerState(s, sys::SamplerState::addressU, static_cast<uint32_t>(u));
+    d->setSamplerState(s, sys::SamplerState::addressV, static_cast<uint32_t>(v));
+}
+
 // Textured triangles tested against a depth cleared to the middle of the scene's depths with
 // `function`, writing their own.
 std::function<void(TestDevice&, const Textures&)> depthTest(sys::Compare function)
@@ -196,6 +203,26 @@ const Case kCases[] = {
     {"depth not equal", depthTest(sys::Compare::notEqual), false},
     {"depth greater or equal", depthTest(sys::Compare::greaterEqual), false},
     {"depth always", depthTest(sys::Compare::always), false},
+    // Clamped textures: the scene's coordinates run well past both edges, so that pixels meet
+    // each edge and corner, and mix with pixels inside in the same group.
+    {"alpha blended, clamped both ways",
+     [](TestDevice& d, const Textures& t)
+     {
+         textureTimesDiffuse(d, t.square);
+         address(d, 0, sys::TextureAddress::clamp, sys::TextureAddress::clamp);
+         d.setBlend(sys::Blend::srcAlpha, sys::Blend::invSrcAlpha);
+     },
+     false},
+    {"two stages, clamped across then clamped down",
+     [](TestDevice& d, const Textures& t)
+     {
+         textureTimesDiffuse(d, t.square);
+         address(d, 0, sys::TextureAddress::clamp, sys::TextureAddress::wrap);
+         stage(d, 1, sys::TextureOp::modulate, sys::kTaTexture, sys::kTaCurrent,
+               sys::TextureOp::disable, t.wide);
+         address(d, 1, sys::TextureAddress::wrap, sys::TextureAddress::clamp);
+     },
+     false},
     {"equal depth second pass",
      [](TestDevice& d, const Textures& t) { textureTimesDiffuse(d, t.wide); }, true},
 };
@@ -432,6 +459,10 @@ TEST(GpuSpecialised, CommonStatesAreSpecialisedAndOthersAreNot)
     additive.blendOp = sys::BlendOp::add;
     additive.srcBlend = additive.destBlend = sys::Blend::one;
     EXPECT_NE(nullptr, sys::selectSpanKernel(additive)) << "glows add source and destination";
+    sys::PixelConfig clamped = c;
+    clamped.samplers[0].addressU = sys::TextureAddress::clamp;
+    clamped.samplers[0].addressV = sys::TextureAddress::clamp;
+    EXPECT_NE(nullptr, sys::selectSpanKernel(clamped)) << "panels clamp their pictures";
     struct Other
     {
         const char* name;
@@ -439,8 +470,10 @@ TEST(GpuSpecialised, CommonStatesAreSpecialisedAndOthersAreNot)
     } others[] = {
         {"fog", [](sys::PixelConfig& p) { p.fog = true; }},
         {"alpha test", [](sys::PixelConfig& p) { p.alphaTest = true; }},
-        {"clamped",
-         [](sys::PixelConfig& p) { p.samplers[0].addressU = sys::TextureAddress::clamp; }},
+        {"mirrored",
+         [](sys::PixelConfig& p) { p.samplers[0].addressU = sys::TextureAddress::mirror; }},
+        {"border",
+         [](sys::PixelConfig& p) { p.samplers[0].addressV = sys::TextureAddress::border; }},
         {"point filter",
          [](sys::PixelConfig& p) { p.samplers[0].magFilter = sys::TextureFilter::point; }},
         {"destination colour",
