@@ -186,6 +186,18 @@ std::string writeCollisionMesh(const GsMeshCollisionShape& mesh)
     return std::string(stream.bytes().begin(), stream.bytes().end());
 }
 
+std::string writeFloorMesh(float x0, float x1, float y)
+{
+    std::vector<CollisionTriangle> triangles(2);
+    triangles[0].corners[0] = {x0, y, -50.0f};
+    triangles[0].corners[1] = {x0, y, 50.0f};
+    triangles[0].corners[2] = {x1, y, 50.0f};
+    triangles[1].corners[0] = {x0, y, -50.0f};
+    triangles[1].corners[1] = {x1, y, 50.0f};
+    triangles[1].corners[2] = {x1, y, -50.0f};
+    return writeCollisionMesh(*buildCollisionMesh(triangles));
+}
+
 std::string writeVisWorld(const GsVisWorld& world)
 {
     BcMemoryStream stream;

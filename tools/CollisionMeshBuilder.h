@@ -41,6 +41,9 @@ buildCollisionMesh(const std::vector<CollisionTriangle>& triangles,
 
 // The collision-mesh block of `mesh`, written through the mesh's own write.
 std::string writeCollisionMesh(const GsMeshCollisionShape& mesh);
+// The collision-mesh block of a floor of two triangles spanning x0..x1, z -50..50 at height
+// y, facing up: the test venues' ground.
+std::string writeFloorMesh(float x0, float x1, float y = 0.0f);
 // The vis-world block of `world`, written through its own write.
 std::string writeVisWorld(const GsVisWorld& world);
 

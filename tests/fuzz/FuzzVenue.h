@@ -38,19 +38,6 @@
 // file is sound: a two-zone level with a render brush, three collision hulls and one object
 // of every other editor type.
 
-// A flat floor of two triangles from x0 to x1, as a collision-mesh block.
-inline std::string venueFloorMesh(float x0, float x1)
-{
-    std::vector<tools::CollisionTriangle> triangles(2);
-    triangles[0].corners[0] = {x0, 0.0f, -50.0f};
-    triangles[0].corners[1] = {x0, 0.0f, 50.0f};
-    triangles[0].corners[2] = {x1, 0.0f, 50.0f};
-    triangles[1].corners[0] = {x0, 0.0f, -50.0f};
-    triangles[1].corners[1] = {x1, 0.0f, 50.0f};
-    triangles[1].corners[2] = {x1, 0.0f, -50.0f};
-    return tools::writeCollisionMesh(*tools::buildCollisionMesh(triangles));
-}
-
 // One record of every editor object type beside the brushes, linked to each other by name,
 // so that inputs grown from this venue reach every type's description.
 inline void addEveryObjectType(tools::LevelWriter& level)
@@ -156,8 +143,8 @@ inline std::string soundVenueGeometry()
     tools::GeometryWriter geometry;
     geometry.beginZone()
         .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
-        .collisionBrush(2, venueFloorMesh(0.0f, 100.0f));
-    geometry.beginZone().collisionBrush(1, venueFloorMesh(100.0f, 200.0f));
+        .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f));
+    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f));
     return geometry.bytes();
 }
 

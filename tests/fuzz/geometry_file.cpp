@@ -34,8 +34,10 @@ std::vector<std::string> damagedRenderBrushes()
             body.resize(at + 8);
         }
         tools::GeometryWriter geometry;
-        geometry.beginZone().rawBrush('r', 1, body).collisionBrush(2, venueFloorMesh(0.0f, 100.0f));
-        geometry.beginZone().collisionBrush(1, venueFloorMesh(100.0f, 200.0f));
+        geometry.beginZone()
+            .rawBrush('r', 1, body)
+            .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f));
+        geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f));
         seeds.push_back(geometry.bytes());
     }
     return seeds;

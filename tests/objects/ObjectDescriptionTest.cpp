@@ -1112,23 +1112,12 @@ TEST_F(ObjectDescriptionTest, MalformedRecordsAreSkippedWithALogLine)
 // cloth between sound posts hangs as ever.
 TEST_F(ObjectDescriptionTest, CraftedClothVenuesLoadWithinTheCapsInALineACloth)
 {
-    const auto floorMesh = [](float x0, float x1)
-    {
-        std::vector<tools::CollisionTriangle> triangles(2);
-        triangles[0].corners[0] = {x0, 0.0f, -50.0f};
-        triangles[0].corners[1] = {x0, 0.0f, 50.0f};
-        triangles[0].corners[2] = {x1, 0.0f, 50.0f};
-        triangles[1].corners[0] = {x0, 0.0f, -50.0f};
-        triangles[1].corners[1] = {x1, 0.0f, 50.0f};
-        triangles[1].corners[2] = {x1, 0.0f, -50.0f};
-        return tools::writeCollisionMesh(*tools::buildCollisionMesh(triangles));
-    };
     // "Hall" with render brush 1 and collision brush 2, "Bar" with collision brush 1.
     tools::GeometryWriter geometry;
     geometry.beginZone()
         .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
-        .collisionBrush(2, floorMesh(0.0f, 100.0f));
-    geometry.beginZone().collisionBrush(1, floorMesh(100.0f, 200.0f));
+        .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f));
+    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f));
     struct ClothLine
     {
         const char* name;

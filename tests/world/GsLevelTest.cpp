@@ -47,19 +47,6 @@
 namespace
 {
 
-// A floor of two triangles spanning x0..x1, z -50..50 at height y, facing up.
-std::string floorMesh(float x0, float x1, float y)
-{
-    std::vector<tools::CollisionTriangle> triangles(2);
-    triangles[0].corners[0] = {x0, y, -50.0f};
-    triangles[0].corners[1] = {x0, y, 50.0f};
-    triangles[0].corners[2] = {x1, y, 50.0f};
-    triangles[1].corners[0] = {x0, y, -50.0f};
-    triangles[1].corners[1] = {x1, y, 50.0f};
-    triangles[1].corners[2] = {x1, y, -50.0f};
-    return tools::writeCollisionMesh(*tools::buildCollisionMesh(triangles));
-}
-
 // The two-zone venue: zone "Hall" (x 0..100) and zone "Bar" (x 100..200), each with a floor
 // hull and a render brush joined in one Brush per zone.
 struct Venue
@@ -96,8 +83,8 @@ struct Venue
 
         geometry.beginZone()
             .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
-            .collisionBrush(2, floorMesh(0.0f, 100.0f, 0.0f));
-        geometry.beginZone().collisionBrush(1, floorMesh(100.0f, 200.0f, 0.0f));
+            .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f, 0.0f));
+        geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f, 0.0f));
     }
 };
 
@@ -255,8 +242,8 @@ TEST_F(LevelTest, BrushTypeNamesComeFromTheTypeTablesAndSkyBoxesWidenFarDistance
         .renderBrush(2, tools::RenderBrush::quads("hall", 1, 5.0f, 0.0f));
     geometry.beginZone().renderBrush(1, tools::RenderBrush::quads("sky", 1, 10.0f, 0.0f));
     geometry.beginZone()
-        .collisionBrush(1, floorMesh(300.0f, 310.0f, 0.0f))
-        .collisionBrush(2, floorMesh(300.0f, 310.0f, -5.0f));
+        .collisionBrush(1, tools::writeFloorMesh(300.0f, 310.0f, 0.0f))
+        .collisionBrush(2, tools::writeFloorMesh(300.0f, 310.0f, -5.0f));
     const std::string bytes = geometry.bytes();
     write("Sky", level.bytes(), &bytes);
     GsLevel& loaded = load("Sky");
@@ -354,7 +341,7 @@ TEST_F(LevelTest, EmptyZonesGetTheSmallFarDistanceAndHugeOnesTheCap)
     level.addCollisionHull(1, "huge", 1);
     tools::GeometryWriter geometry;
     geometry.beginZone();
-    geometry.beginZone().collisionBrush(1, floorMesh(-60000.0f, 60000.0f, 0.0f));
+    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(-60000.0f, 60000.0f, 0.0f));
     const std::string bytes = geometry.bytes();
     write("Far", level.bytes(), &bytes);
     GsLevel& far = load("Far");
@@ -441,10 +428,10 @@ TEST_F(LevelTest, GeometryFaultsKeepTheLevelsZones)
          [] {
              tools::GeometryWriter g;
              g.beginZone()
-                 .collisionBrush(2, floorMesh(0.0f, 100.0f, 0.0f))
+                 .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f, 0.0f))
                  .rawBrush('q', 3, "????")
                  .renderBrush(1, tools::RenderBrush::quads("floor", 1, 1.0f, 0.0f));
-             g.beginZone().collisionBrush(1, floorMesh(100.0f, 200.0f, 0.0f));
+             g.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f, 0.0f));
              return g.bytes();
          },
          1, 0},
