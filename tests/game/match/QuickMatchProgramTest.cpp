@@ -48,8 +48,11 @@ protected:
         ASSERT_EQ(content.wait(), 0) << content.output();
         const std::string venue = m_folder.path() + "/level/" + kVenue;
         ASSERT_TRUE(std::filesystem::exists(venue + "/" + kVenue + ".level"));
-        // The tests read the engine's whole log, which the generated Game.ini mutes.
-        std::ofstream(m_folder.path() + "/Game.ini", std::ios::app) << "\nBcSuppressPrintf 0\n";
+        // The tests read the engine's whole log, which the generated Game.ini mutes; the window
+        // is drawn at 320 by 240 (the match plays the same at any size, and drawing took most of
+        // the test's time).
+        std::ofstream(m_folder.path() + "/Game.ini", std::ios::app)
+            << "\nBcSuppressPrintf 0\nWidth 320\nHeight 240\n";
         std::string script;
         for (int frame = 60; frame < kFrameLimit; frame += kFramesPerStroke)
         {

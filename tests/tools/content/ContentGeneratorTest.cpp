@@ -49,41 +49,26 @@ std::map<std::string, std::string> filesBelow(const std::string& root)
     return files;
 }
 
-// Two runs of the program give the same tree, byte for byte.
-TEST(ContentGenerator, TwoRunsOfTheProgramWriteTheSameTree)
-{
-    TempDirectory first, second;
-    const std::string firstTree = programTree(first);
-    ASSERT_FALSE(firstTree.empty());
-    ASSERT_TRUE(runGenerator(second.path() + "/data"));
-    const auto a = filesBelow(firstTree);
-    const auto b = filesBelow(second.path() + "/data");
-    EXPECT_GT(a.size(), 700u);
-    ASSERT_EQ(a.size(), b.size());
-    for (const auto& [name, bytes] : a)
-    {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(b.count(name), 1u);
-        EXPECT_FALSE(bytes.empty());
-        EXPECT_TRUE(bytes == b.at(name));
-    }
-}
-
-// A generation in this process writes what the program writes.
-TEST(ContentGenerator, TheProgramAndTheLibraryWriteTheSameFiles)
+// The program and a generation in this process (another process, another heap) write the
+// same tree, byte for byte: the generation depends on nothing but its code.
+TEST(ContentGenerator, TheProgramAndTheLibraryWriteTheSameTree)
 {
     TempDirectory folder;
     content::ContentOutput inProcess(folder.path() + "/library");
     ASSERT_TRUE(content::ContentGenerator::generate(inProcess));
     const std::string tree = programTree(folder);
     ASSERT_FALSE(tree.empty());
-    const auto files = filesBelow(tree);
-    ASSERT_EQ(files.size(), inProcess.files().size());
-    for (const auto& [name, size] : inProcess.files())
+    const auto a = filesBelow(tree);
+    const auto b = filesBelow(folder.path() + "/library");
+    EXPECT_GT(a.size(), 700u);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_EQ(a.size(), inProcess.files().size());
+    for (const auto& [name, bytes] : a)
     {
         SCOPED_TRACE(name);
-        ASSERT_EQ(files.count(name), 1u);
-        EXPECT_EQ(files.at(name).size(), size);
+        ASSERT_EQ(b.count(name), 1u);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == b.at(name));
     }
 }
 

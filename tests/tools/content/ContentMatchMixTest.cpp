@@ -67,27 +67,6 @@ void silenceWaves(const std::string& folder)
     }
 }
 
-// The window drawn at 160 by 120 in place of 640 by 480: the test listens, drawing took most of
-// its time, and the game and its mix are the same, sample for sample.
-void drawSmall(const std::string& folder)
-{
-    const fs::path path = fs::path(folder) / "Game.ini";
-    std::string text, line;
-    {
-        std::ifstream in(path);
-        while (std::getline(in, line))
-        {
-            if (line.rfind("Width ", 0) == 0)
-                line = "Width 160";
-            else if (line.rfind("Height ", 0) == 0)
-                line = "Height 120";
-            text += line + "\n";
-        }
-    }
-    fs::remove(path);
-    std::ofstream(path) << text;
-}
-
 struct Capture
 {
     TempDirectory data, lock, documents;
@@ -103,7 +82,8 @@ void start(Capture& run, const std::vector<const char*>& silenced)
     fs::copy(GeneratedContent::instance().path(), run.data.path(), fs::copy_options::recursive);
     for (const char* folder : silenced)
         silenceWaves(run.data.path() + "/Resources/Sounds/" + folder);
-    drawSmall(run.data.path());
+    // The test listens: the mix is the same, sample for sample, at any window size.
+    ASSERT_TRUE(GeneratedContent::drawAt(run.data.path(), 160, 120));
     const std::string script = run.data.write("strokes.txt", strokes());
     run.program = std::make_unique<GameProgram>(
         run.data.path(), run.lock.path(),

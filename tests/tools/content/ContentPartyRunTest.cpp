@@ -522,6 +522,8 @@ protected:
     ContentPartyRun() : m_cwd(m_data.path())
     {
         fs::copy(GeneratedContent::instance().path(), m_data.path(), fs::copy_options::recursive);
+        // The runs compare their pictures with the replay's and read none at a place.
+        m_drawnSmall = GeneratedContent::drawAt(m_data.path(), 320, 240);
         m_shots.clear();
         for (int frame = kShotEvery; frame <= kShotLimit; frame += kShotEvery)
         {
@@ -541,6 +543,7 @@ protected:
     void playModes(std::span<const RunGame> games, bool replay)
     {
         ASSERT_TRUE(GeneratedContent::instance().succeeded());
+        ASSERT_TRUE(m_drawnSmall);
         std::string out;
         std::string script;
         {
@@ -642,6 +645,7 @@ protected:
     ScopedEnvironment m_environment;
     std::string m_shots;
     std::vector<int> m_frames;
+    bool m_drawnSmall = false;
 };
 
 // The standard modes (their background in four mirrored quarters), then the program itself

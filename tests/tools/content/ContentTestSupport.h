@@ -61,6 +61,21 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    // Has the game in `folder` (a test's copy of the content) draw its window at `width` by
+    // `height`: for the runs that read no picture at a place of the 640 by 480 screen, where
+    // drawing takes most of the time and the game plays the same at any size. "Game.ini" is
+    // written anew, not through a hard link to the run's generation.
+    static bool drawAt(const std::string& folder, int width, int height)
+    {
+        const std::string settings = folder + "/Game.ini";
+        const std::string text = readFile(settings);
+        std::error_code error;
+        std::filesystem::remove(settings, error);
+        std::ofstream out(settings, std::ios::binary);
+        out << text << "\nWidth " << width << "\nHeight " << height << "\n";
+        return !text.empty() && out.good();
+    }
+
 private:
     GeneratedContent() { m_succeeded = (copyRunGeneration() || generate()) && showWholeLog(); }
 
