@@ -126,11 +126,13 @@ const Item kZezovGame[] = {
     /* 42 */ {"100+", "100+", "100+", "100+", "100+", "100+"},
     /* 43 */ {"140+", "140+", "140+", "140+", "140+", "140+"},
     /* 44 */ {"180s", "180", "180", "180er", "180", "180's"},
-    /* 45 */ {"Per dart", "Par fléchette", "Per freccetta", "Pro Dart", "Por dardo", "Per pijl"},
-    /* 46 */ {"Per visit", "Par volée", "Per turno", "Pro Aufnahme", "Por turno", "Per beurt"},
+    // Items 45, 46 and 48 head the match's statistics slide too, centred in boxes 60 pixels
+    // wide side by side: one short word each, the menu font's 8-pixel gap kept between them.
+    /* 45 */ {"Dart", "Fléch.", "Tiro", "Dart", "Dardo", "Pijl"},
+    /* 46 */ {"Visit", "Volée", "Serie", "Aufn.", "Serie", "Beurt"},
     /* 47 */ {"Best checkout", "Meilleure finition", "Miglior chiusura", "Bestes Finish",
               "Mejor cierre", "Beste uitgooi"},
-    /* 48 */ {"Breaks", "Breaks", "Break", "Breaks", "Breaks", "Breaks"},
+    /* 48 */ {"Break", "Break", "Break", "Break", "Break", "Break"},
     /* 49 */ {"Match statistics", "Statistiques du match", "Statistiche della partita",
               "Spielstatistik", "Estadísticas del partido", "Wedstrijdstatistieken"},
     /* 50 */ {""},
@@ -172,31 +174,52 @@ std::vector<Item> creditsItems()
         {"Tools", "Outils", "Strumenti", "Werkzeuge", "Herramientas", "Gereedschap"},
         {"Production", "Production", "Produzione", "Produktion", "Producción", "Productie"},
     };
+    const Item team = {"The Zezov team", "L'équipe Zezov", "La squadra Zezov", "Das Zezov-Team",
+                       "El equipo Zezov", "Het Zezov-team"};
     for (const Item& heading : headings)
     {
         items.push_back(heading);
-        items.push_back(same("The Zezov team"));
+        items.push_back(team);
     }
     items.push_back({"Fonts", "Polices", "Caratteri", "Schriften", "Fuentes", "Lettertypen"}); // 43
     items.push_back(same("DejaVu Sans Bold"));
-    items.push_back(same("by the DejaVu fonts team"));
+    items.push_back({"by the DejaVu fonts team", "par le projet DejaVu", "dal progetto DejaVu",
+                     "vom DejaVu-Projekt", "del proyecto DejaVu", "door het DejaVu-project"});
     items.push_back({"Font rendering", "Rendu des polices", "Resa dei caratteri", "Schriftdarstellung",
                      "Representación de fuentes", "Letterweergave"});
     items.push_back(same("FreeType"));
     items.push_back({"Voice of the announcer", "Voix de l'annonceur", "Voce dell'annunciatore",
                      "Stimme des Ansagers", "Voz del locutor", "Stem van de omroeper"}); // 48
     items.push_back(same("espeak-ng"));
-    items.push_back(same("speech synthesis"));
+    items.push_back({"speech synthesis", "synthèse vocale", "sintesi vocale", "Sprachsynthese",
+                     "síntesis de voz", "spraaksynthese"});
     items.push_back({"The professionals", "Les professionnels", "I professionisti", "Die Profis",
                      "Los profesionales", "De profs"}); // 51
     for (const char* name : kCreditedNames)
         items.push_back(same(name));
     items.push_back({"Special thanks", "Remerciements", "Ringraziamenti", "Besonderer Dank",
                      "Agradecimientos", "Met dank aan"}); // 62
-    for (const char* thanks : {"Every pub league in the land", "The chalkers and the markers",
-                               "The oche builders", "The crowd at every venue", "SDL2",
-                               "GoogleTest", "Everyone who ever threw a dart"})
-        items.push_back(same(thanks)); // 63-69
+    const Item thanks[7] = {
+        {"Every pub league in the land", "Toutes les ligues de bistrot du pays",
+         "Tutti i campionati dei pub del paese", "Jede Kneipenliga im Land",
+         "Todas las ligas de bar del país", "Elke kroegcompetitie in het land"},
+        {"The chalkers and the markers", "Les marqueurs et les compteurs",
+         "I segnapunti e gli arbitri", "Die Schreiber und die Zähler",
+         "Los anotadores y los marcadores", "De schrijvers en de tellers"},
+        {"The oche builders", "Les bâtisseurs des lignes de tir",
+         "Chi costruisce le pedane di tiro", "Die Erbauer der Abwurflinien",
+         "Los constructores de líneas de tiro", "De bouwers van de werplijnen"},
+        {"The crowd at every venue", "Le public de chaque salle", "Il pubblico di ogni locale",
+         "Das Publikum an jedem Austragungsort", "El público de cada escenario",
+         "Het publiek in elke zaal"},
+        same("SDL2"),
+        same("GoogleTest"),
+        {"Everyone who ever threw a dart", "Tous ceux qui ont lancé une fléchette",
+         "Chiunque abbia lanciato una freccetta", "Alle, die je einen Dart warfen",
+         "Quien haya lanzado un dardo", "Iedereen die ooit een pijl gooide"},
+    };
+    for (const Item& line : thanks)
+        items.push_back(line); // 63-69
     const Item closing[11] = {
         {"Thank you for playing!", "Merci d'avoir joué !", "Grazie per aver giocato!",
          "Danke fürs Spielen!", "¡Gracias por jugar!", "Bedankt voor het spelen!"},

@@ -265,4 +265,93 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }
 
+// Both statistics slides as printed in every language, with counts and averages of two and
+// three digits: each heading and value stands on one line inside its 60 x 24 box, and on each
+// row the texts of neighbouring boxes keep 8 pixels apart.
+TEST_F(ContentHudFrame, TheStatisticsSlidesTextsFitTheirBoxesAndKeepApartInEveryLanguage)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    struct RecorderGuard
+    {
+        ~RecorderGuard() { GsScreenRecorder::destroyInstance(); }
+    } guard;
+    GsScreenRecorder* recorder = GsScreenRecorder::instance();
+    constexpr float kBoxWidth = 60.0f, kBoxHeight = 24.0f;
+    for (int visit = 0; visit < 12; ++visit)
+    {
+        profiles[0].addMatchStatistics(60, 60, 60, 3, 0, 0, 0);
+        profiles[0].addMatchStatistics(60, 57, 40, 3, 1, 1, 1);
+        profiles[1].addMatchStatistics(20, 20, 1, 3, 0, 0, 0);
+    }
+    int judged = 0;
+    for (int32_t language = 1; language <= 6; ++language)
+        for (int32_t slide : {ZezovHud::kCountsSlide, ZezovHud::kAveragesSlide})
+        {
+            SCOPED_TRACE("language " + std::to_string(language) + ", slide " +
+                         std::to_string(slide));
+            StringTableManager::instance()->setLanguage(language);
+            hud = std::make_unique<ZezovHud>();
+            hud->load();
+            BcResourceManager::instance()->loadRequested();
+            hud->setProfiles(&profiles[0], &profiles[1]);
+            // The slide is drawn at random: asked again until it is this one.
+            for (int draw = 0; draw < 200 && hud->statisticsShown() != slide; ++draw)
+            {
+                hud->showStatistics(0);
+                hud->showStatistics(1);
+            }
+            ASSERT_EQ(hud->statisticsShown(), slide);
+            for (int i = 0; i < 4; ++i)
+                tick();
+            recorder->clear();
+            tick();
+            ASSERT_TRUE(hud->statisticsPanelShowing());
+            struct Seen
+            {
+                std::string text;
+                float left, right;
+            };
+            std::map<float, std::vector<Seen>> rows;
+            for (const GsScreenRecorder::Print& print : recorder->prints())
+            {
+                if (print.width != kBoxWidth)
+                    continue;
+                float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+                for (const GsScreenRecorder::Glyph& glyph : print.glyphs)
+                    if (!glyph.shadow)
+                    {
+                        left = std::min(left, glyph.quad.left);
+                        right = std::max(right, glyph.quad.right);
+                        // One line: every glyph's cell starts at the same height.
+                        if (top < 1e9f)
+                        {
+                            EXPECT_EQ(glyph.quad.top, top) << print.text;
+                        }
+                        top = std::min(top, glyph.quad.top);
+                        bottom = std::max(bottom, glyph.quad.bottom);
+                    }
+                ASSERT_LT(left, right) << print.text;
+                EXPECT_EQ(print.height, kBoxHeight) << print.text;
+                EXPECT_GE(left, print.x) << print.text;
+                EXPECT_LE(right, print.x + kBoxWidth) << print.text;
+                EXPECT_GE(top, print.y) << print.text;
+                EXPECT_LE(bottom, print.y + kBoxHeight) << print.text;
+                rows[print.y].push_back({print.text, left, right});
+                ++judged;
+            }
+            EXPECT_EQ(rows.size(), 3u);
+            for (auto& [y, row] : rows)
+            {
+                EXPECT_EQ(row.size(), 3u) << y;
+                std::sort(row.begin(), row.end(),
+                          [](const Seen& a, const Seen& b) { return a.left < b.left; });
+                for (size_t i = 1; i < row.size(); ++i)
+                    EXPECT_GE(row[i].left - row[i - 1].right, 8.0f)
+                        << "\"" << row[i - 1].text << "\" and \"" << row[i].text << "\"";
+            }
+        }
+    EXPECT_EQ(judged, 6 * 2 * 9);
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
 } // namespace

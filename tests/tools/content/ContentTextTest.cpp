@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -146,6 +147,36 @@ TEST(ContentText, TheCreditsRunToEightyOneLines)
     EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
+// The credits' worded lines (each heading's team, the font and speech lines, the thanks) read
+// in each language's own words; names and the game's title stay as they are.
+TEST(ContentText, TheCreditsWordedLinesReadInEveryLanguage)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* credits = manager->findOrLoad("Credits");
+    // The team under each of the 21 headings (items 1 to 41), then the lines that say what
+    // a name did or thank whom.
+    std::vector<uint32_t> worded;
+    for (uint32_t item = 2; item <= 42; item += 2)
+        worded.push_back(item);
+    for (uint32_t item : {45u, 50u, 63u, 64u, 65u, 66u, 69u})
+        worded.push_back(item);
+    std::vector<std::string> english;
+    for (uint32_t item : worded)
+        english.emplace_back(credits->get(item));
+    for (int language = 2; language <= 6; ++language)
+    {
+        SCOPED_TRACE(language);
+        manager->setLanguage(language);
+        for (size_t i = 0; i < worded.size(); ++i)
+            EXPECT_STRNE(credits->get(worded[i]), english[i].c_str()) << worded[i];
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
 // The save dialogue's lines: every text a screen shows is there in every language.
 TEST(ContentText, TheSaveDialogueHasEveryLineItShows)
 {
@@ -211,9 +242,9 @@ TEST(ContentText, TheMatchTableHasATextAtEveryItemTheMatchReads)
         const char* sets;    // item 35
         const char* legs;    // item 37
         const char* perDart; // item 45
-    } cases[] = {{1, "Sets", "Legs", "Per dart"},     {2, "Sets", "Manches", "Par fl\xE9" "chette"},
-                 {3, "Set", "Leg", "Per freccetta"},  {4, "Sets", "Legs", "Pro Dart"},
-                 {5, "Sets", "Legs", "Por dardo"},    {6, "Sets", "Legs", "Per pijl"}};
+    } cases[] = {{1, "Sets", "Legs", "Dart"},  {2, "Sets", "Manches", "Fl\xE9" "ch."},
+                 {3, "Set", "Leg", "Tiro"},    {4, "Sets", "Legs", "Dart"},
+                 {5, "Sets", "Legs", "Dardo"}, {6, "Sets", "Legs", "Pijl"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.language);
