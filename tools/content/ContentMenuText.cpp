@@ -260,12 +260,13 @@ void playerTexts(Items& items)
                   "Wirf mit der Kraftanzeige oder ziele ohne sie wie ein Profi.",
                   "Lanza con la barra de fuerza o apunta como un pro sin ella.",
                   "Gooi met de krachtmeter, of richt zonder als een pro."};
-    items[89] = {"Type a name of up to eight letters, then choose Done.",
-                 "Tapez un nom de huit lettres au plus, puis Terminé.",
-                 "Scrivi un nome di massimo otto lettere, poi scegli Fatto.",
-                 "Name mit bis zu acht Buchstaben, dann Fertig.",
-                 "Escribe un nombre de hasta ocho letras y elige Hecho.",
-                 "Typ een naam van maximaal acht letters en kies Klaar."};
+    // The done key shows "OK" (the keyboard's picture), which every language reads.
+    items[89] = {"Type a name of up to eight letters, then choose OK.",
+                 "Tapez un nom de huit lettres au plus, puis OK.",
+                 "Scrivi un nome di massimo otto lettere, poi scegli OK.",
+                 "Name mit bis zu acht Buchstaben, dann OK.",
+                 "Escribe un nombre de hasta ocho letras y elige OK.",
+                 "Typ een naam van maximaal acht letters en kies OK."};
 }
 
 // Number of players, player select, quick-game rules and the venue select.

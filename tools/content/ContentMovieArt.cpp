@@ -206,7 +206,7 @@ bool ContentMovieArt::write(ContentOutput& out, const std::string& fontFolder)
     writeTexture(out, kArrowDown, arrow(false));
     ContentImage key = framed(0xE0404858u, 0xF0A0A8C0u, 3);
     writeTexture(out, kKey, key);
-    lettering.drawCentred(key, "OK", 24, 32, 41, 56, 0xFFFFFFFFu);
+    lettering.drawCentred(key, kDoneMark, 24, 32, 41, 56, 0xFFFFFFFFu);
     writeTexture(out, kKeyOk, key);
     writeTexture(out, kTrack, framed(0xC0101018u, 0xE0707888u, 3));
     writeTexture(out, kBlock, framed(0xFF40C060u, 0xFF208040u, 4));

@@ -30,6 +30,9 @@ public:
     static constexpr const char* kArrowDown = "Textures/Flash/arrow_down.tga";
     static constexpr const char* kKey = "Textures/Flash/key.tga";       // a key cap
     static constexpr const char* kKeyOk = "Textures/Flash/key_ok.tga";  // the done key
+    // The done key's mark, a word every language of the game reads: the name entry's
+    // description names the key by it.
+    static constexpr const char* kDoneMark = "OK";
     static constexpr const char* kTrack = "Textures/Flash/track.tga";   // a slider's slot
     static constexpr const char* kBlock = "Textures/Flash/block.tga";   // a slider's step
     static constexpr const char* kDart = "Textures/Flash/dart.tga";     // a dart, point up

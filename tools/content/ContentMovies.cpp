@@ -25,6 +25,9 @@ constexpr uint32_t kGold = 0xFFFFC040u;
 // shaders of one sort order draw in the reverse order of their loading, so a bar of the
 // panels' own order would lie under the panel it was loaded after, a faint glow through it.
 constexpr int kHighlightSortOrder = 20;
+// The name entry's key caps lie on the keyboard's panel: they sort over it and under the
+// highlight that frames the key chosen.
+constexpr int kKeyCapSortOrder = 18;
 
 ContentQuad quad(int texture, float left, float top, float right, float bottom,
                  uint32_t colour = kWhite)
@@ -179,8 +182,8 @@ ContentMovie keyboardMenu()
 {
     ContentMovie movie("Keyboard");
     const int panel = movie.texture(Art::kPanel);
-    const int key = movie.texture(Art::kKey);
-    const int ok = movie.texture(Art::kKeyOk);
+    const int key = movie.texture(Art::kKey, kKeyCapSortOrder);
+    const int ok = movie.texture(Art::kKeyOk, kKeyCapSortOrder);
     const int bar = movie.texture(Art::kBar, kHighlightSortOrder);
     Quads panels = menuBands(movie);
     panels.push_back(quad(panel, 160, 100, 500, 146));

@@ -1,12 +1,15 @@
 #include "tools/content/ContentMenuText.h"
+#include "game/frontend/NameEntryMenuState.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tools/content/ContentMovieArt.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -115,6 +118,21 @@ TEST(ContentMenuText, TranslationsAreTheirOwn)
             EXPECT_GE(translated, 3)
                 << screen.screen << ", item " << item << ": " << items[item][0];
         }
+}
+
+// The name entry's description names the done key by the mark the keyboard's picture letters
+// on it, in every language.
+TEST(ContentMenuText, TheNameEntryNamesTheDoneKeyByItsMark)
+{
+    const std::vector<content::ContentText::Item> items = content::ContentMenuText::items();
+    const content::ContentText::Item& help = items.at(NameEntryMenuState::kHelpItem);
+    for (int language = 0; language < content::ContentText::kLanguages; ++language)
+    {
+        const char* text =
+            help[static_cast<size_t>(language)] ? help[static_cast<size_t>(language)] : help[0];
+        EXPECT_NE(std::string(text).find(content::ContentMovieArt::kDoneMark), std::string::npos)
+            << text;
+    }
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "tools/content/ContentMovies.h"
-#include "tools/content/ContentMovieArt.h"
+#include "game/frontend/NameEntryMenuState.h"
 #include "scene/GsFlashMenu.h"
 #include "tests/scene/FlashTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tools/content/ContentMovieArt.h"
 #include "tools/content/ContentPartyMovies.h"
 #include "tools/content/ContentPartyNames.h"
 
@@ -224,6 +225,60 @@ TEST_F(ContentMovieReadBack, AFlashMenuOpensAndCloses)
         }
         EXPECT_EQ(menu.inputState(), 3);
     }
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+// The name entry's keyboard as drawn: every key's cap shows over the keyboard's panel (at
+// each cap's middle its grey fill, not the panel's blue, whose red stays below 0x21), and
+// the done key carries its mark in white.
+TEST_F(ContentMovieReadBack, TheKeyboardShowsEveryKeyCapAndTheDoneKeysMark)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    ScopedWorkingDirectory cwd(content.path());
+    renderer->init(nullptr, 640, 480, 0, 0, 1, 0, 0);
+    GsFlashMovie keyboard(BcString("Keyboard"));
+    keyboard.startPlaying();
+    for (int step = 0; step < 6; ++step)
+        tick(keyboard, 100.0);
+    const sys::HeadlessPresenter& shown = frame([&] { keyboard.draw(); });
+    const auto red = [&](float x, float y)
+    { return (shown.pixel(static_cast<uint32_t>(x), static_cast<uint32_t>(y)) >> 16) & 0xFF; };
+    // The caps of the keys the name entry prints a character on, 34 x 34 from 9 left of and 6
+    // above where it prints, and those of the function keys.
+    int caps = 0;
+    for (const NameEntryMenuState::Key& key : NameEntryMenuState::keys())
+        if (key.character != 0 && key.character != ' ')
+        {
+            const float x = NameEntryMenuState::keyScreenX(key) + 8.0f;
+            const float y = NameEntryMenuState::keyScreenY(key) + 11.0f;
+            EXPECT_GE(red(x, y), 0x30u) << "key " << key.index;
+            ++caps;
+        }
+    const struct
+    {
+        const char* key;
+        float left, top, right, bottom;
+    } functionKeys[] = {{"Del", 496, 154, 548, 188},
+                        {"Caps", 152, 314, 212, 348},
+                        {"space", 230, 314, 412, 348},
+                        {"Clear", 422, 314, 490, 348},
+                        {"done", 540, 194, 594, 270}};
+    for (const auto& key : functionKeys)
+    {
+        EXPECT_GE(red(key.left + 6.0f, (key.top + key.bottom) / 2.0f), 0x30u) << key.key;
+        ++caps;
+    }
+    EXPECT_EQ(caps, 37 + 5);
+    const auto& done = functionKeys[4];
+    int mark = 0;
+    for (auto y = static_cast<uint32_t>(done.top); y < static_cast<uint32_t>(done.bottom); ++y)
+        for (auto x = static_cast<uint32_t>(done.left); x < static_cast<uint32_t>(done.right); ++x)
+        {
+            const uint32_t c = shown.pixel(x, y);
+            mark += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) > 200 && (c & 0xFF) > 200;
+        }
+    EXPECT_GT(mark, 80);
     EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
