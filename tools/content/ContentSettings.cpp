@@ -77,10 +77,12 @@ BindJoystickButton QuickGameUp jup Down
 BindJoystickButton QuickGameDown jdown Down
 BindJoystickButton QuickGameLeft jleft Down
 BindJoystickButton QuickGameRight jright Down
-BindKey PartyGameUp up Down
-BindKey PartyGameDown down Down
-BindJoystickButton PartyGameUp jup Down
-BindJoystickButton PartyGameDown jdown Down
+// Held, not pressed: the party rules page scrolls every frame the button is down, and the
+// party menu steps on through the games while it stays down
+BindKey PartyGameUp up
+BindKey PartyGameDown down
+BindJoystickButton PartyGameUp jup
+BindJoystickButton PartyGameDown jdown
 
 // The match: throwing, pausing and the cameras
 BindKey Action space Down

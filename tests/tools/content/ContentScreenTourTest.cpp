@@ -850,8 +850,9 @@ void partyGame(Tour& tour, int32_t mode)
     // The rules scroll without keeping to whole lines: the box's edges cut the lines they
     // cross.
     tour.visitScrolling(game + ", rules");
+    // Held for two frames, two steps: the shortest rules still show in part.
     tour.game().keyDown(Tour::kDown);
-    tour.idle(8);
+    tour.idle(2);
     tour.game().keyUp(Tour::kDown);
     tour.idle(2);
     tour.visitScrolling(game + ", rules scrolled");
