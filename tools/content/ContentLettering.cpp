@@ -115,4 +115,44 @@ void ContentLettering::drawCentred(ContentImage& image, const std::string& text,
     }
 }
 
+std::vector<std::string> ContentLettering::wrappedLines(const std::string& text, int pixels,
+                                                        int maxWidth)
+{
+    // On one line the size may shrink by an eighth; a longer text takes two.
+    std::vector<std::string> best = {text};
+    if (measure(text, pixels - pixels / 8) <= maxWidth)
+        return best;
+    int narrowest = measure(text, pixels);
+    for (std::size_t blank = text.find(' '); blank != std::string::npos;
+         blank = text.find(' ', blank + 1))
+    {
+        std::vector<std::string> lines = {text.substr(0, blank), text.substr(blank + 1)};
+        const int wider = std::max(measure(lines[0], pixels), measure(lines[1], pixels));
+        if (wider < narrowest)
+        {
+            narrowest = wider;
+            best = std::move(lines);
+        }
+    }
+    return best;
+}
+
+void ContentLettering::drawWrapped(ContentImage& image, const std::string& text, int pixels,
+                                   int centreX, int baselineY, int maxWidth, uint32_t argb)
+{
+    const std::vector<std::string> lines = wrappedLines(text, pixels, maxWidth);
+    if (lines.size() == 1)
+    {
+        drawCentred(image, text, pixels, centreX, baselineY, maxWidth, argb);
+        return;
+    }
+    while (pixels > 6 && std::max(measure(lines[0], pixels), measure(lines[1], pixels)) > maxWidth)
+        --pixels;
+    // A line apart: the size and a tenth, so that one line's descenders keep off the next
+    // line's capitals.
+    const int pitch = pixels + (pixels + 5) / 10;
+    drawCentred(image, lines[0], pixels, centreX, baselineY - pitch / 2, maxWidth, argb);
+    drawCentred(image, lines[1], pixels, centreX, baselineY - pitch / 2 + pitch, maxWidth, argb);
+}
+
 } // namespace content

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace content
 {
@@ -25,8 +26,17 @@ public:
     // size shrinks until the text fits `maxWidth`.
     void drawCentred(ContentImage& image, const std::string& text, int pixels, int centreX,
                      int baselineY, int maxWidth, uint32_t argb);
+    // The same for a text that may take two lines: one line when it fits `maxWidth` at an
+    // eighth below `pixels` (or has no blank), else two split at the blank that leaves the
+    // wider line narrowest, their baselines a line apart around `baselineY`. A size shrinks
+    // only as far as the wider line needs.
+    void drawWrapped(ContentImage& image, const std::string& text, int pixels, int centreX,
+                     int baselineY, int maxWidth, uint32_t argb);
 
 private:
+    // The lines drawWrapped draws the text in.
+    std::vector<std::string> wrappedLines(const std::string& text, int pixels, int maxWidth);
+
     struct Library;
     std::unique_ptr<Library> m_library;
 };

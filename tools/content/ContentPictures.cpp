@@ -235,7 +235,9 @@ void writePartyLogos(ContentOutput& out, ContentLettering& lettering)
                 for (int x = 0; x < 128; ++x)
                     if (std::hypot(x + 0.5 - 64.0, y + 0.5 - 64.0) < 62.0)
                         image.set(x, y, y < 64 ? colour : mixColour(colour, 0xFF000000u, 0.3f));
-            lettering.drawCentred(image, kPartyNames[language][game], 18, 64, 71, 112, 0xFFFFFFFFu);
+            // The party set-up shows the badge 64 pixels wide: a long name takes two lines
+            // rather than shrinking to letters a few pixels high.
+            lettering.drawWrapped(image, kPartyNames[language][game], 18, 64, 71, 112, 0xFFFFFFFFu);
             write(out, image, logoShader(language, game), true, kPortraitSortOrder);
         }
 }

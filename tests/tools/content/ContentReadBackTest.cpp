@@ -1,3 +1,4 @@
+#include "base/BcImage.h"
 #include "base/BcLog.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
@@ -20,12 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -197,6 +200,48 @@ TEST_F(ContentPicturesReadBack, PartyLogosAreSquarePowerOfTwoTextures)
 
 // The font sheets and the power meter keep the texture loader's size rule too: each is read as
 // written, square and a power of two wide, and none is listed as invalid and stretched.
+// Every party game's badge letters its name large enough to read where the party set-up shows
+// it at half its 128 texels: in one or two lines, each at least 11 texels (5.5 pixels there)
+// from its highest to its lowest ink, and all of it on the badge's disc (62 texels round
+// its centre).
+TEST(ContentPicturesLettering, PartyLogosLetterTheirNamesLargeEnoughForTheSetUp)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    int logos = 0;
+    for (const std::string& name : content.files())
+    {
+        if (name.rfind("Textures/PartyGames/Logos/", 0) != 0)
+            continue;
+        SCOPED_TRACE(name);
+        BcImage image;
+        ASSERT_TRUE(
+            image.readTga(BcString((content.path() + "/" + name).c_str()), BcImage::kRgba32));
+        ASSERT_EQ(image.width(0), 128u);
+        // The rows holding the lettering's white, gathered into lines: an accent a row or two
+        // above its letter belongs to the letter's line.
+        std::vector<std::pair<uint32_t, uint32_t>> lines;
+        for (uint32_t y = 0; y < 128; ++y)
+            for (uint32_t x = 0; x < 128; ++x)
+            {
+                const uint32_t c = image.pixelRgba(x, y, 0);
+                if ((c & 0xFF) <= 200 || (c >> 8 & 0xFF) <= 200 || (c >> 16 & 0xFF) <= 200 ||
+                    (c >> 24) <= 128)
+                    continue;
+                EXPECT_LT(std::hypot(x + 0.5 - 64.0, y + 0.5 - 64.0), 62.0) << x << ", " << y;
+                if (!lines.empty() && y <= lines.back().second + 3)
+                    lines.back().second = y;
+                else
+                    lines.emplace_back(y, y);
+            }
+        EXPECT_GE(lines.size(), 1u);
+        EXPECT_LE(lines.size(), 2u);
+        for (const auto& [top, bottom] : lines)
+            EXPECT_GE(bottom - top + 1, 11u) << "rows " << top << " to " << bottom;
+        ++logos;
+    }
+    EXPECT_EQ(logos, 78);
+}
+
 TEST_F(ContentPicturesReadBack, FontSheetsAndThePowerMeterAreSquarePowerOfTwoTextures)
 {
     const GeneratedContent& content = GeneratedContent::instance();
