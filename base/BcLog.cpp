@@ -20,16 +20,32 @@ bool logMuted()
     return g_suppressed.load() != 0;
 }
 
-// Formats into the buffer, leaving room for the line feed logMessage may add.
+// A text cut at the buffer keeps the line feed it ended with, so that the next entry still
+// starts a line of its own. The buffer holds at most kLogBufferSize - 2 characters here, so
+// there is room for it.
+void keepLineEnd(char (&buffer)[kLogBufferSize], std::size_t wholeLength, bool endsWithLineFeed)
+{
+    const std::size_t length = std::strlen(buffer);
+    if (wholeLength <= length || !endsWithLineFeed || (length > 0 && buffer[length - 1] == '\n'))
+        return;
+    buffer[length] = '\n';
+    buffer[length + 1] = 0;
+}
+
+// Formats into the buffer, leaving room for the line feed logMessage may add or a cut text
+// keeps.
 void formatLogBuffer(char (&buffer)[kLogBufferSize], const char* format, va_list args)
 {
-    BcLogText::formatInto(buffer, kLogBufferSize - 1, format, args);
+    const std::size_t whole = BcLogText::formatInto(buffer, kLogBufferSize - 1, format, args);
+    const std::size_t formatLength = format ? std::strlen(format) : 0;
+    keepLineEnd(buffer, whole, formatLength > 0 && format[formatLength - 1] == '\n');
 }
 
 // A composed text in the buffer, cut as a formatted one is.
 void copyLogBuffer(char (&buffer)[kLogBufferSize], const BcLogText& text)
 {
     std::snprintf(buffer, kLogBufferSize - 1, "%s", text.c_str());
+    keepLineEnd(buffer, text.length(), !text.isEmpty() && text.c_str()[text.length() - 1] == '\n');
 }
 
 // logMessage's output: a line feed appended to a text that is not empty and lacks one, then

@@ -11,7 +11,7 @@ class BcLogText;
 // ("%s"), never as the format. The formatted functions format as BcLogText does: the text
 // a conversion inserts has its control characters escaped, so that a name holding line
 // breaks cannot split an entry, while the format's own line breaks stand. Lines longer than
-// the 8 KB log buffer are cut.
+// the 8 KB log buffer are cut; a cut text keeps the line feed it ended with.
 
 // Formats a message and prints it unless the log is muted; adds a line feed when the
 // message is not empty and lacks one.

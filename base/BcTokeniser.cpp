@@ -243,17 +243,31 @@ bool BcTokeniser::readPhysicalLine(char* buffer)
 {
     if (!m_file.isOpen() || m_file.stream()->isEof())
         return false;
-    ++m_lineNumber;
-    const int stored = m_file.readUntil(buffer, maxLineLength, '\n');
-    if (stored + 1 == static_cast<int>(maxLineLength) && !m_reportedLongLine &&
+    // The rest of a line longer than the buffer is read as a following piece of the same
+    // physical line: it keeps that line's number and is not reported again.
+    const bool restOfLongLine = m_readingLongLine;
+    if (!restOfLongLine)
+        ++m_lineNumber;
+    const int stored = m_file.readUntil(buffer, maxLineLength, '\n') + 1;
+    m_readingLongLine = static_cast<uint32_t>(stored) == maxLineLength && !lineEndsHere();
+    if (m_readingLongLine && !restOfLongLine && !m_reportedLongLine &&
         firstReportOfLongLine(m_path, m_lineNumber))
     {
-        // The rest of such a line is read as the next line.
         m_reportedLongLine = true;
         logError("BcTokeniser: \"%s\" line %u is longer than %u characters\n", m_path.c_str(),
                  m_lineNumber, maxLineLength);
     }
     return true;
+}
+
+bool BcTokeniser::lineEndsHere()
+{
+    BcFileStream* stream = m_file.stream();
+    const int next = stream->getChar();
+    if (next == EOF || next == '\n')
+        return true;
+    stream->seek(stream->tell() - 1);
+    return false;
 }
 
 bool BcTokeniser::isCommentOrBlank(const char* line)

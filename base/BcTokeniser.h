@@ -27,9 +27,10 @@ public:
     // maxExpandedTokens, with an error (an alias that refers to itself never settles).
     static constexpr uint32_t maxAliasPasses = 32;
     static constexpr int32_t maxExpandedTokens = 8192;
-    // Physical lines are read in pieces of at most this many characters. The first overlong
-    // line of a reading is logged, once a run for each file and line: a file read again (as
-    // "Game.ini" is by each of its readers) does not log it again.
+    // Physical lines are read in pieces of at most this many characters; the pieces after the
+    // first are delivered as lines of their own, under the same line number. The first
+    // overlong line of a reading is logged with its number, once a run for each file and
+    // line: a file read again (as "Game.ini" is by each of its readers) does not log it again.
     static constexpr uint32_t maxLineLength = 4096;
 
     // Opens `path` for reading and reads the first logical line. Tokens are lower-cased
@@ -76,6 +77,9 @@ private:
     void readLine(bool emptyFirst);
     // True when a line was read; false at the end of the file.
     bool readPhysicalLine(char* buffer);
+    // After a full buffer: true when the line ends there (a line feed, consumed, or the end
+    // of the file); false when more of it follows, which is left to be read.
+    bool lineEndsHere();
     bool isCommentOrBlank(const char* line);
     void splitTokens(const char* line);
     void readNextLine(bool emptyFirst);
@@ -104,6 +108,7 @@ private:
     bool m_hasError = false;
     uint32_t m_depth = 0;
     bool m_reportedLongLine = false;
+    bool m_readingLongLine = false;
 };
 
 // Directory aliases, replaced as prefixes of every token: name (e.g. "#texturesdir") and

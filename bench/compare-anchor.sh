@@ -1,40 +1,43 @@
 #!/usr/bin/env bash
 # Measures the software graphics device side by side with Mesa's llvmpipe on the fill-rate
-# anchor's workload (shared/anchors/gl-fill) and prints a table of medians.
+# anchor's workload (bench/AnchorWorkload.h) and prints a table of medians. Everything it runs
+# is in the project: bench/anchor/llvmpipe_fill.cpp draws the workload through OpenGL on
+# llvmpipe, bench_gpu_fillrate's anchor_* cases draw it on the device.
 #
-# Builds the anchor and bench_gpu_fillrate (Release) in a temporary folder, then runs both,
-# alternating, RUNS times (default 5) in each setting: one core (both pinned to the same
-# processor, LP_NUM_THREADS=1; the device then starts no tile workers), four cores and all
-# cores. The ratio is llvmpipe's time per frame over the device's (above 1: the device is
-# faster). Nothing is left behind.
+# Builds both (Release) in a temporary folder, then runs them, alternating, RUNS times (default
+# 5) in each setting: one core (both pinned to the same processor, LP_NUM_THREADS=1; the device
+# then starts no tile workers), four cores and all cores. The ratio is llvmpipe's time per
+# frame over the device's (above 1: the device is faster). Nothing is left behind.
 #
-#   bash bench/compare-anchor.sh                 # anchor from ../shared/anchors/gl-fill
-#   ANCHOR=path/to/gl-fill RUNS=3 bash bench/compare-anchor.sh
-# The default anchor folder is shared/anchors/gl-fill beside the project's root folder.
-# Needs a C compiler, libegl-dev and libgl-dev (Mesa's llvmpipe at run time), cmake, ninja and
-# Google Benchmark.
+#   bash bench/compare-anchor.sh
+#   RUNS=3 SECONDS_PER_CASE=2 JOBS=2 bash bench/compare-anchor.sh
+#   BENCH=build-release/bench/bench_gpu_fillrate bash bench/compare-anchor.sh   # built already
+# Needs a C++ compiler, libegl-dev and libgl-dev (Mesa's llvmpipe at run time), cmake, ninja
+# and Google Benchmark.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
-anchor="${ANCHOR:-$here/../shared/anchors/gl-fill}"
 runs="${RUNS:-5}"
 seconds="${SECONDS_PER_CASE:-1}"
 jobs="${JOBS:-3}"
-[ -f "$anchor/glfill.c" ] || { echo "compare-anchor: no glfill.c in $anchor (ANCHOR names the folder)" >&2; exit 1; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/compare-anchor.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
-echo "building the anchor and the benchmark in $work ..." >&2
-${CC:-cc} -O2 -std=c11 -Wall -Wextra -o "$work/glfill" "$anchor/glfill.c" -lEGL -lOpenGL -lm
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$here" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEZOV_TESTS=OFF \
-    -DZEZOV_BENCH=ON "${launcher[@]}" >"$work/cmake.log" 2>&1 || { cat "$work/cmake.log" >&2; exit 1; }
-cmake --build "$work/build" -j "$jobs" --target bench_gpu_fillrate >"$work/build.log" 2>&1 ||
-    { tail -50 "$work/build.log" >&2; exit 1; }
-bench="$work/build/bench/bench_gpu_fillrate"
+echo "building in $work ..." >&2
+${CXX:-c++} -O2 -std=c++20 -Wall -Wextra -I"$here" -o "$work/llvmpipe_fill" \
+    "$here/bench/anchor/llvmpipe_fill.cpp" -lEGL -lOpenGL -lm
+bench="${BENCH:-}"
+if [ -z "$bench" ]; then
+    launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    cmake -S "$here" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEZOV_TESTS=OFF \
+        -DZEZOV_BENCH=ON "${launcher[@]}" >"$work/cmake.log" 2>&1 || { cat "$work/cmake.log" >&2; exit 1; }
+    cmake --build "$work/build" -j "$jobs" --target bench_gpu_fillrate >"$work/build.log" 2>&1 ||
+        { tail -50 "$work/build.log" >&2; exit 1; }
+    bench="$work/build/bench/bench_gpu_fillrate"
+fi
 
 processors=$(nproc)
 core=$((processors - 1))   # one core, the same for both
@@ -42,17 +45,14 @@ four="0-$((processors < 4 ? processors - 1 : 3))"
 all="0-$((processors - 1))"
 settings=("1 core|$core|1" "4 cores|$four|4" "all cores|$all|default")
 cases=(flat textured blend two_textures scene)
-anchorNames=(flat tex blend tex2 scene)
 
-# One llvmpipe run: "case ms" lines from the anchor's machine-readable table.
+# One llvmpipe run: "case ms" lines. LP_NUM_THREADS is read when the driver loads.
 runAnchor() { # cpus threads
-    local threads="$2"
-    (cd "$work" && taskset -c "$1" ./glfill -t "$seconds" -r 1 "$threads") >"$work/anchor.out" 2>&1 ||
-        { cat "$work/anchor.out" >&2; exit 1; }
-    for i in "${!anchorNames[@]}"; do
-        awk -v name="${anchorNames[$i]}" -v c="${cases[$i]}" \
-            '$1 == name && NF >= 9 && $2 ~ /^[0-9]+$/ { print c, $7 }' "$work/anchor.out"
-    done
+    local threads=()
+    [ "$2" = default ] || threads=(LP_NUM_THREADS="$2")
+    (cd "$work" && env -u LP_NUM_THREADS "${threads[@]}" taskset -c "$1" ./llvmpipe_fill "$seconds") \
+        >"$work/anchor.out" 2>&1 || { cat "$work/anchor.out" >&2; exit 1; }
+    cat "$work/anchor.out"
 }
 
 # One device run: "case ms" lines.

@@ -1,14 +1,15 @@
 // Fill rate of the software graphics device.
 //
-// The anchor_* cases replay the llvmpipe fill-rate anchor (glfill.c) exactly: the same
-// 640 x 480 target, the same vertices from the same xorshift sequence, the same two 256 x 256
-// textures with every level down to 1 x 1, the same states. Each reports items_per_second as
+// The anchor_* cases draw the fill-rate anchor's workload (AnchorWorkload.h), which
+// bench/anchor/llvmpipe_fill.cpp draws on Mesa's llvmpipe: the same 640 x 480 target, the same
+// vertices, the same two 256 x 256 textures with every level down to 1 x 1, the same states. Each reports items_per_second as
 // the fragments that passed the depth test, counted once against the device's own count of
 // written fragments. They run with the device's default tile workers (one fewer than the
 // processors the process may use; ZEZOV_GPU_WORKERS overrides), so pinning the process to one
 // processor measures one core.
 //
 // The device_* cases are the device's own: the argument is the number of tile workers.
+#include "bench/AnchorWorkload.h"
 #include "sys/gpu/GpuSystem.h"
 
 #include <benchmark/benchmark.h>
@@ -23,10 +24,11 @@
 namespace
 {
 
-constexpr uint32_t kWidth = 640, kHeight = 480, kTextureSize = 256;
+constexpr uint32_t kWidth = AnchorWorkload::kWidth, kHeight = AnchorWorkload::kHeight;
+constexpr uint32_t kTextureSize = AnchorWorkload::kTextureSize;
 
 // ---------------------------------------------------------------------------------------------
-// The anchor's workload.
+// The anchor's workload on the device.
 
 // The anchor's vertex as the device reads it: position, diffuse colour, two coordinate sets.
 struct AnchorVertex
@@ -38,188 +40,43 @@ struct AnchorVertex
 constexpr uint32_t kAnchorFvf = sys::kFvfXyz | sys::kFvfDiffuse | sys::kFvfTex2;
 static_assert(sizeof(AnchorVertex) == 32, "packed as the device reads it");
 
-// The anchor's random numbers, in the order it draws them.
-struct AnchorRandom
-{
-    uint32_t state = 0x12345678u;
+using AnchorTexel = AnchorWorkload::Texel;
 
-    uint32_t next()
-    {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return state;
-    }
-    float unit() { return static_cast<float>(next() >> 8) * (1.0f / 16777216.0f); }
-    uint8_t between(int lo, int hi)
-    {
-        return static_cast<uint8_t>(
-            lo + static_cast<int>(unit() * static_cast<float>(hi - lo + 1)) % (hi - lo + 1));
-    }
-};
-
-struct AnchorTexel
+// OpenGL's vertex in the device's conventions: depth 0..1 rather than -1..1, and pixel centres
+// on whole coordinates rather than halves (half a pixel left and up), so that both sample the
+// same points.
+AnchorVertex deviceVertex(const AnchorWorkload::Vertex& v)
 {
-    uint8_t r, g, b, a;
-};
-
-// Level 0 of the anchor's texture `variant` (0: checker with alpha, 1: grey waves).
-std::vector<AnchorTexel> anchorTexture(AnchorRandom& random, int variant)
-{
-    std::vector<AnchorTexel> image(kTextureSize * kTextureSize);
-    for (int y = 0; y < static_cast<int>(kTextureSize); ++y)
-        for (int x = 0; x < static_cast<int>(kTextureSize); ++x)
-        {
-            AnchorTexel& p = image[y * kTextureSize + x];
-            const int checker = ((x >> 5) ^ (y >> 5)) & 1;
-            const int n = static_cast<int>(random.next() & 63);
-            if (variant == 0)
-            {
-                p.r = static_cast<uint8_t>(120 + checker * 100 + (n >> 1));
-                p.g = static_cast<uint8_t>(((x ^ y) & 0xff) / 2 + 64);
-                p.b = static_cast<uint8_t>(200 - checker * 120 + (n >> 2));
-                p.a = static_cast<uint8_t>(80 + ((x * 3 + y) & 127) + n);
-            }
-            else
-            {
-                const float l =
-                    0.55f + 0.45f * sinf(static_cast<float>(x) * (6.2831853f * 2 / kTextureSize)) *
-                                cosf(static_cast<float>(y) * (6.2831853f * 3 / kTextureSize));
-                p.r = p.g = p.b = static_cast<uint8_t>(l * 255.0f);
-                p.a = 255;
-            }
-        }
-    return image;
-}
-
-// Pixel position to the anchor's vertex (its texture coordinates rotate by a0 and a1 and take
-// k0 and k1 texels a pixel), then to the device's conventions: depth 0..1 rather than -1..1,
-// and pixel centres on whole coordinates rather than halves (half a pixel left and up), so
-// that both sample the same points.
-AnchorVertex anchorVertex(float px, float py, float z, float k0, float a0, float o0u, float o0v,
-                          float k1, float a1, float o1u, float o1v, uint8_t r, uint8_t g, uint8_t b,
-                          uint8_t a)
-{
-    const float x = px / kWidth * 2.0f - 1.0f, y = py / kHeight * 2.0f - 1.0f;
-    AnchorVertex v;
-    v.x = x - 1.0f / kWidth;
-    v.y = y + 1.0f / kHeight;
-    v.z = z * 0.5f + 0.5f;
-    v.u0 = (px * cosf(a0) - py * sinf(a0)) * k0 / kTextureSize + o0u;
-    v.v0 = (px * sinf(a0) + py * cosf(a0)) * k0 / kTextureSize + o0v;
-    v.u1 = (px * cosf(a1) - py * sinf(a1)) * k1 / kTextureSize + o1u;
-    v.v1 = (px * sinf(a1) + py * cosf(a1)) * k1 / kTextureSize + o1v;
-    v.colour = static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r) << 16 |
-               static_cast<uint32_t>(g) << 8 | b;
-    return v;
-}
-
-// Four full-screen layers drawn far to near, so that every layer passes LESSEQUAL.
-std::vector<AnchorVertex> anchorLayers(AnchorRandom& random, bool blend)
-{
-    static const float cx[6] = {0, kWidth, kWidth, 0, kWidth, 0};
-    static const float cy[6] = {0, 0, kHeight, 0, kHeight, kHeight};
-    std::vector<AnchorVertex> out;
-    for (int layer = 0; layer < 4; ++layer)
-    {
-        const float fl = static_cast<float>(layer);
-        const float z = 0.6f - 0.4f * fl;
-        const float k0 = 1.25f + 0.1f * fl, a0 = 0.35f * fl;
-        const float k1 = 1.15f + 0.1f * fl, a1 = -0.5f - 0.3f * fl;
-        float o[4];
-        for (float& f : o)
-            f = random.unit();
-        uint8_t colour[4][4];
-        for (auto& c : colour)
-        {
-            c[0] = random.between(150, 255);
-            c[1] = random.between(150, 255);
-            c[2] = random.between(150, 255);
-            c[3] = blend ? random.between(130, 220) : 255;
-        }
-        for (int i = 0; i < 6; ++i)
-        {
-            const int c = (cx[i] > 0) + 2 * (cy[i] > 0);
-            out.push_back(anchorVertex(cx[i], cy[i], z, k0, a0, o[0], o[1], k1, a1, o[2], o[3],
-                                       colour[c][0], colour[c][1], colour[c][2], colour[c][3]));
-        }
-    }
+    AnchorVertex out;
+    out.x = v.x - 1.0f / kWidth;
+    out.y = v.y + 1.0f / kHeight;
+    out.z = v.z * 0.5f + 0.5f;
+    out.u0 = v.u0;
+    out.v0 = v.v0;
+    out.u1 = v.u1;
+    out.v1 = v.v1;
+    out.colour = static_cast<uint32_t>(v.a) << 24 | static_cast<uint32_t>(v.r) << 16 |
+                 static_cast<uint32_t>(v.g) << 8 | v.b;
     return out;
 }
 
-// 20,000 random small triangles, 5 to 40 pixels across (density ~ size^-2.5), random depth.
-std::vector<AnchorVertex> anchorScene(AnchorRandom& random)
+// Each case's vertices for the device, made once. The flat case takes each triangle's colour
+// from its last vertex (OpenGL's provoking vertex): every corner gets that colour.
+const std::vector<AnchorVertex>& deviceVertices(AnchorWorkload::Case which)
 {
-    const float smin = 5.0f, smax = 40.0f, e = 1.5f;
-    const float a = powf(smin, -e), b = powf(smax, -e);
-    std::vector<AnchorVertex> out;
-    for (int t = 0; t < 20000; ++t)
+    static const auto all = []
     {
-        const float s = powf(a - random.unit() * (a - b), -1.0f / e);
-        const float r = 0.5f * s;
-        const float cx = r + random.unit() * (static_cast<float>(kWidth) - 2 * r);
-        const float cy = r + random.unit() * (static_cast<float>(kHeight) - 2 * r);
-        const float z = random.unit() * 1.8f - 0.9f;
-        const float angle = random.unit() * 6.2831853f;
-        const float ta = random.unit() * 6.2831853f, k = 1.2f + 0.5f * random.unit();
-        const float ou = random.unit(), ov = random.unit();
-        for (int i = 0; i < 3; ++i)
-        {
-            const float va =
-                angle + static_cast<float>(i) * 2.0943951f + (random.unit() - 0.5f) * 0.6f;
-            const float px = cx + r * cosf(va), py = cy + r * sinf(va);
-            const uint8_t cr = random.between(120, 255), cg = random.between(120, 255);
-            const uint8_t cb = random.between(120, 255);
-            out.push_back(anchorVertex(px, py, z, k, ta, ou, ov, k, ta, ou, ov, cr, cg, cb, 255));
-        }
-    }
-    return out;
+        std::vector<std::vector<AnchorVertex>> cases(AnchorWorkload::kCaseCount);
+        for (int c = 0; c < AnchorWorkload::kCaseCount; ++c)
+            for (const AnchorWorkload::Vertex& v : AnchorWorkload::get().vertices[c])
+                cases[c].push_back(deviceVertex(v));
+        std::vector<AnchorVertex>& flat = cases[AnchorWorkload::kFlat];
+        for (size_t i = 0; i + 2 < flat.size(); i += 3)
+            flat[i].colour = flat[i + 1].colour = flat[i + 2].colour;
+        return cases;
+    }();
+    return all[which];
 }
-
-// The anchor's flat case takes each triangle's colour from its last vertex (GL's provoking
-// vertex): every corner gets that colour.
-void provokingColours(std::vector<AnchorVertex>* vertices)
-{
-    for (size_t i = 0; i + 2 < vertices->size(); i += 3)
-        (*vertices)[i].colour = (*vertices)[i + 1].colour = (*vertices)[i + 2].colour;
-}
-
-enum AnchorCase
-{
-    kAnchorFlat,
-    kAnchorTextured,
-    kAnchorBlend,
-    kAnchorTwoTextures,
-    kAnchorScene,
-    kAnchorCaseCount
-};
-
-// Everything the anchor builds, in its order (both textures first, then each case's vertices),
-// so that every case sees the same random numbers as there.
-struct AnchorWorkload
-{
-    std::vector<AnchorTexel> textures[2];
-    std::vector<AnchorVertex> vertices[kAnchorCaseCount];
-
-    AnchorWorkload()
-    {
-        AnchorRandom random;
-        textures[0] = anchorTexture(random, 0);
-        textures[1] = anchorTexture(random, 1);
-        vertices[kAnchorFlat] = anchorLayers(random, false);
-        vertices[kAnchorTextured] = anchorLayers(random, false);
-        vertices[kAnchorBlend] = anchorLayers(random, true);
-        vertices[kAnchorTwoTextures] = anchorLayers(random, false);
-        vertices[kAnchorScene] = anchorScene(random);
-        provokingColours(&vertices[kAnchorFlat]);
-    }
-
-    static const AnchorWorkload& get()
-    {
-        static const AnchorWorkload workload;
-        return workload;
-    }
-};
 
 // The fragments of a case counted apart from the device: each pixel centre inside a triangle
 // (edge ties, rare with these coordinates, count as inside), its depth interpolated in double
@@ -378,10 +235,10 @@ sys::GpuTexture* makeAnchorTexture(sys::GpuDevice* device, const std::vector<Anc
 
 // sixteenLanes: the pixel work may run sixteen lanes at a time where the processor can (the
 // device's default); off, the same frames eight lanes at a time, to compare in one process.
-void anchorCase(benchmark::State& state, AnchorCase which, bool sixteenLanes = true)
+void anchorCase(benchmark::State& state, AnchorWorkload::Case which, bool sixteenLanes = true)
 {
     const AnchorWorkload& workload = AnchorWorkload::get();
-    const std::vector<AnchorVertex>& vertices = workload.vertices[which];
+    const std::vector<AnchorVertex>& vertices = deviceVertices(which);
     // RGBA8 target as the anchor's, cleared to its colour.
     Bench b(sys::Format::a8r8g8b8);
     sys::GpuDevice* d = b.device;
@@ -398,12 +255,12 @@ void anchorCase(benchmark::State& state, AnchorCase which, bool sixteenLanes = t
     d->setFvf(kAnchorFvf);
     d->setStreamSource(0, buffer, 0, sizeof(AnchorVertex));
 
-    const bool flat = which == kAnchorFlat, two = which == kAnchorTwoTextures;
+    const bool flat = which == AnchorWorkload::kFlat, two = which == AnchorWorkload::kTwoTextures;
     b.stage(0, flat ? sys::TextureOp::selectArg2 : sys::TextureOp::modulate, sys::kTaDiffuse,
             flat ? nullptr : textures[0], 0);
     b.stage(1, two ? sys::TextureOp::modulate : sys::TextureOp::disable, sys::kTaCurrent,
             two ? textures[1] : nullptr, 1);
-    if (which == kAnchorBlend)
+    if (which == AnchorWorkload::kBlend)
         b.blendSourceAlpha();
     const uint32_t triangles = static_cast<uint32_t>(vertices.size() / 3);
     auto frame = [&]
@@ -428,7 +285,7 @@ void anchorCase(benchmark::State& state, AnchorCase which, bool sixteenLanes = t
     auto near = [](uint64_t a, uint64_t b)
     { return std::llabs(static_cast<long long>(a - b)) * 10000 <= static_cast<long long>(b); };
     if (!near(rasterised, reference.rasterised) || !near(passed, reference.passed) ||
-        (which != kAnchorScene && passed != 4ull * kWidth * kHeight))
+        (which != AnchorWorkload::kScene && passed != 4ull * kWidth * kHeight))
     {
         state.SkipWithError(("fragment counts differ: device " + std::to_string(rasterised) + "/" +
                              std::to_string(passed) + ", reference " +
@@ -451,23 +308,23 @@ void anchorCase(benchmark::State& state, AnchorCase which, bool sixteenLanes = t
 
 void anchor_flat(benchmark::State& s)
 {
-    anchorCase(s, kAnchorFlat);
+    anchorCase(s, AnchorWorkload::kFlat);
 }
 void anchor_textured(benchmark::State& s)
 {
-    anchorCase(s, kAnchorTextured);
+    anchorCase(s, AnchorWorkload::kTextured);
 }
 void anchor_blend(benchmark::State& s)
 {
-    anchorCase(s, kAnchorBlend);
+    anchorCase(s, AnchorWorkload::kBlend);
 }
 void anchor_two_textures(benchmark::State& s)
 {
-    anchorCase(s, kAnchorTwoTextures);
+    anchorCase(s, AnchorWorkload::kTwoTextures);
 }
 void anchor_scene(benchmark::State& s)
 {
-    anchorCase(s, kAnchorScene);
+    anchorCase(s, AnchorWorkload::kScene);
 }
 
 BENCHMARK(anchor_flat)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -482,19 +339,19 @@ BENCHMARK(anchor_scene)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()-
 // The textured cases eight lanes at a time (the same frames), beside the cases above.
 void anchor_textured_eight_lanes(benchmark::State& s)
 {
-    anchorCase(s, kAnchorTextured, false);
+    anchorCase(s, AnchorWorkload::kTextured, false);
 }
 void anchor_blend_eight_lanes(benchmark::State& s)
 {
-    anchorCase(s, kAnchorBlend, false);
+    anchorCase(s, AnchorWorkload::kBlend, false);
 }
 void anchor_two_textures_eight_lanes(benchmark::State& s)
 {
-    anchorCase(s, kAnchorTwoTextures, false);
+    anchorCase(s, AnchorWorkload::kTwoTextures, false);
 }
 void anchor_scene_eight_lanes(benchmark::State& s)
 {
-    anchorCase(s, kAnchorScene, false);
+    anchorCase(s, AnchorWorkload::kScene, false);
 }
 
 BENCHMARK(anchor_textured_eight_lanes)

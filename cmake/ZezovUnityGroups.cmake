@@ -154,8 +154,6 @@ set(ZEZOV_UNITY_SET2_tests_sys_gpu GpuFixedFunctionTest.cpp GpuRasterTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_sys_os 1)
 set(ZEZOV_UNITY_SET1_tests_sys_os PathResolverTest.cpp)
 set(ZEZOV_UNITY_ALONE_tests_sys_window SdlX11WatchTest.cpp)
-set(ZEZOV_UNITY_SETS_tests_sys_window 1)
-set(ZEZOV_UNITY_SET1_tests_sys_window WindowBackendTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_tools_content 1 2 3 4 5 6 7 8)
 set(ZEZOV_UNITY_SET1_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentGeneratorTest.cpp
     ContentMatchMixTest.cpp ContentWindowCloseRunTest.cpp)

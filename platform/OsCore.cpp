@@ -18,7 +18,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace
 {
@@ -40,18 +39,6 @@ constexpr OsCore::DirectoryAlias kDirectoryAliases[OsCore::kDirectoryAliasCount]
 };
 
 constexpr const char* kConsoleFontPath = "Shaders/console\\font.tga";
-
-// The start-up lines end in "\r\n"; the debug output adds its own line feed.
-void printLogLine(const char* text)
-{
-    char line[OsCore::kLogBufferSize];
-    std::snprintf(line, sizeof line, "%s", text);
-    std::size_t length = std::strlen(line);
-    while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
-        line[--length] = 0;
-    if (length > 0)
-        outputDebugString(line);
-}
 
 // A window cannot be made with a size that is not positive, and the graphics device refuses
 // a side beyond its limit: such a value is ignored.
@@ -302,7 +289,6 @@ void OsCore::log(const char* format, ...)
     va_start(args, format);
     std::vsnprintf(m_logBuffer, sizeof m_logBuffer, format, args);
     va_end(args);
-    printLogLine(m_logBuffer);
 }
 
 void installZezovTopState()

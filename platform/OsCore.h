@@ -74,7 +74,8 @@ public:
     void setGameTopState(BcState* state) { m_gameTopState = state; }
     OsTopState* rootState() const { return m_rootState; }
 
-    // Formats a start-up line into the core's log buffer (cut to fit) and prints it.
+    // Formats a start-up line into the core's log buffer (cut to fit). The text is kept there
+    // and shown nowhere: the engine's log proper is logMessage's.
     void log(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // The last line formatted by log().
     const char* lastLog() const { return m_logBuffer; }

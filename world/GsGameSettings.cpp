@@ -1,11 +1,13 @@
 #include "world/GsGameSettings.h"
 
+#include "base/BcFile.h"
 #include "base/BcLog.h"
 #include "base/BcTokeniser.h"
 #include "platform/OsActionMap.h"
 #include "platform/OsCore.h"
 #include "render/RcRenderer.h"
 #include "sound/SndDevice.h"
+#include "sys/os/Directory.h"
 
 #include <cerrno>
 #include <cfloat>
@@ -231,6 +233,34 @@ bool bindAction(const BcString& keyword, const BcString& action, const BcString&
     return true;
 }
 
+// The folder a settings file is looked for in, absolute where the working folder can be read.
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    if (!folder.empty() && folder[0] == '/')
+        return folder;
+    const std::string working = sys::currentDirectory();
+    if (working.empty())
+        return folder.empty() ? "." : folder;
+    return folder.empty() ? working : working + "/" + folder;
+}
+
+// Without the file the game has its built-in settings and no key bindings at all, so the
+// menus answer no key: the terminal and "error.log" say so, whatever the log's setting, and
+// how to get the default file back.
+void reportUnreadableFile(const BcString& iniPath)
+{
+    const std::string path = iniPath.c_str();
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string folder = folderOf(path);
+    logError("\"%s\" could not be read in %s (missing, or not a file): the game runs with no key "
+             "bindings and its built-in settings. The content generator writes the default "
+             "one: bash scripts/play.sh writes what is missing, or run zezov_content %s.\n",
+             name.c_str(), folder.c_str(), folder.c_str());
+}
+
 } // namespace
 
 GsGameSettings::GsGameSettings()
@@ -255,6 +285,8 @@ void GsGameSettings::load(const BcString& commandLine, const BcString& iniPath)
     if (commandLineTokens.size() >= 2)
         start = commandLineTokens[1];
 
+    if (!fileExists(iniPath))
+        reportUnreadableFile(iniPath);
     for (BcTokeniser reader(iniPath); !reader.atEnd(); reader.nextLine())
     {
         switch (reader.tokenCount())

@@ -291,6 +291,23 @@ void GamePlayState::score(ZezovPlayer& p)
     match->hud.checkoutText();
 }
 
+// The match's result for whoever runs the game: in a match of one set the legs decided it.
+void GamePlayState::printResult(int32_t w, const ZezovPlayer& winner, int32_t winnerLegs,
+                                int32_t loserLegs, int32_t loserSets) const
+{
+    const TournamentRound* rules = currentRound();
+    const bool byLegs = rules && rules->setsToWinMatch == 1;
+    const int32_t won = byLegs ? winnerLegs : winner.setsWon;
+    const int32_t lost = byLegs ? loserLegs : loserSets;
+    outputDebugString(BcLogText()
+                          .format("Result: player %d %s wins the match by %d %s to %d",
+                                  static_cast<int>(w + 1), winner.key.c_str(),
+                                  static_cast<int>(won),
+                                  byLegs ? (won == 1 ? "leg" : "legs") : "sets",
+                                  static_cast<int>(lost))
+                          .c_str());
+}
+
 void GamePlayState::legWon(ZezovPlayer& winner)
 {
     const int32_t w = match->currentPlayer;
@@ -310,6 +327,7 @@ void GamePlayState::legWon(ZezovPlayer& winner)
     if (loser)
         loser->startLeg();
     const int32_t darts = static_cast<int32_t>(winner.dartsInVisit);
+    const int32_t winnerLegs = winner.legsInSet + 1;
     Announcer* caller = match->announcer;
     if (winner.winLeg())
     {
@@ -321,12 +339,7 @@ void GamePlayState::legWon(ZezovPlayer& winner)
                 caller->callMatchWon(winner.surname, noSuffix());
             if (match->commentator)
                 match->commentator->setEvent(1, 1);
-            outputDebugString(BcLogText()
-                                  .format("Result: player %d %s wins the match by %d sets to %d",
-                                          static_cast<int>(w + 1), winner.key.c_str(),
-                                          static_cast<int>(winner.setsWon),
-                                          static_cast<int>(loserSets))
-                                  .c_str());
+            printResult(w, winner, winnerLegs, loserLegs, loserSets);
             addStatistics(w, winner, darts, 1, brokeThrow, 1);
             if (ZezovTopState* top = ZezovTopState::game())
                 top->currentMatch.recordResult(w == 0 ? TournamentRound::kWon

@@ -66,6 +66,9 @@ private:
     void watchFromBeside(const char* camera);
     void score(ZezovPlayer& p);
     void legWon(ZezovPlayer& winner);
+    // Prints the match's result: legs to legs in a match of one set, else sets to sets.
+    void printResult(int32_t w, const ZezovPlayer& winner, int32_t winnerLegs, int32_t loserLegs,
+                     int32_t loserSets) const;
     void replay(ZezovPlayer& p);
     void collect(ZezovPlayer& p);
     // Adds the visit as its darts counted to the profile of side `side`.

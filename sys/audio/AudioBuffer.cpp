@@ -287,15 +287,14 @@ template <typename Visit> void AudioBuffer::withLayout(Visit&& visit)
 }
 
 template <int Bits, int Channels>
-uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* wraps)
+void AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* wraps)
 {
     constexpr uint32_t bytesPerFrame = Channels * Bits / 8;
     const uint8_t* data = m_data.data();
     const uint64_t end = uint64_t{m_frameCount} << 32;
     const float gain = m_gain;
     uint64_t position = m_position;
-    uint32_t n = 0;
-    for (; n < frames; ++n)
+    for (uint32_t n = 0; n < frames; ++n)
     {
         if (position >= end)
         {
@@ -312,18 +311,9 @@ uint32_t AudioBuffer::mixFrames(float* accumulator, uint32_t frames, uint32_t* w
         accumulator[2 * n + 1] += right * gain;
         position += m_step;
     }
-    if (position >= end)
-    {
-        if (m_looping)
-        {
-            *wraps += static_cast<uint32_t>(position / end);
-            position %= end;
-        }
-        else
-            m_playing = false;
-    }
+    // The cursor at the end of the last frame: a loop wraps, a one-shot past its end stops.
     m_position = position;
-    return n;
+    moveOn(0, wraps);
 }
 
 // Mixes in passes. Each pass converts the frames its output frames read into the mixer's

@@ -79,7 +79,7 @@ private:
     template <typename Visit> void withLayout(Visit&& visit);
     // Whole frames from the cursor on: the buffer's rate is the output's or a multiple of it.
     template <int Bits, int Channels>
-    uint32_t mixFrames(float* accumulator, uint32_t frames, uint32_t* wraps);
+    void mixFrames(float* accumulator, uint32_t frames, uint32_t* wraps);
     // Frames between the buffer's own, through the mixer's resampler, in passes of these steps:
     template <int Bits, int Channels>
     void mixResampled(float* accumulator, uint32_t frames, uint32_t* wraps);

@@ -4,6 +4,7 @@
 #include "sys/audio/AudioTypes.h"
 #include "sys/os/SysLog.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -35,8 +36,11 @@ int CaptureAudioOutput::start(AudioMixer* mixer)
 void CaptureAudioOutput::stop()
 {
     m_mixer = nullptr;
+    errno = 0;
+    // Said whatever the log's setting: the capture is what such a run was made for.
     if (!m_wavPath.empty() && !writeWav(m_wavPath))
-        logLine("Audio: cannot write the captured sound to \"%s\"", m_wavPath.c_str());
+        noticeLine("The captured sound could not be written to \"%s\": %s.", m_wavPath.c_str(),
+                   errno ? std::strerror(errno) : "too long for a WAV file");
 }
 
 std::string CaptureAudioOutput::description() const

@@ -3,7 +3,9 @@
 #include "sys/gpu/GpuSurface.h"
 #include "sys/os/SysLog.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace sys
 {
@@ -63,10 +65,7 @@ bool GpuPresenter::writeBmp(const char* path, uint32_t width, uint32_t height,
     }
     FILE* file = std::fopen(path, "wb");
     if (!file)
-    {
-        logLine("gpu: cannot write the frame to \"%s\"", path);
         return false;
-    }
     const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
     return std::fclose(file) == 0 && written;
 }
@@ -74,8 +73,20 @@ bool GpuPresenter::writeBmp(const char* path, uint32_t width, uint32_t height,
 void GpuPresenter::writePendingCaptures(const GpuSurface& backBuffer)
 {
     for (const std::string& path : m_pendingCaptures)
-        writeBmp(path.c_str(), backBuffer.width(), backBuffer.height(), backBuffer.pixels());
+        writeCapture(path, backBuffer.width(), backBuffer.height(), backBuffer.pixels());
     m_pendingCaptures.clear();
+}
+
+void GpuPresenter::writeCapture(const std::string& path, uint32_t width, uint32_t height,
+                                const uint32_t* pixels)
+{
+    errno = 0;
+    if (writeBmp(path.c_str(), width, height, pixels) || m_captureFailureSaid)
+        return;
+    m_captureFailureSaid = true;
+    noticeLine("The frame capture \"%s\" could not be written: %s (later captures that fail "
+               "are not said).",
+               path.c_str(), errno ? std::strerror(errno) : "no frame");
 }
 
 } // namespace sys

@@ -58,7 +58,7 @@ int HeadlessPresenter::present(const GpuSurface& backBuffer)
     m_digest = digestFrame(m_digest, m_width, m_height, m_frame);
     for (const Capture& capture : m_captures)
         if (capture.frame == m_frameCount)
-            writeBmp(capture.path.c_str());
+            writeCapture(capture.path, m_width, m_height, m_frame.data());
     writePendingCaptures(backBuffer);
     return 0;
 }

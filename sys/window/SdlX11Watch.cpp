@@ -110,6 +110,13 @@ int onXIoError(Display*)
     SdlX11Watch::endForLostDisplay(); // Xlib exits itself if this returns
 }
 
+// The window's X11 side, when SDL has one for it.
+bool x11WindowInfo(SDL_Window* window, SDL_SysWMinfo& info)
+{
+    SDL_VERSION(&info.version);
+    return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 #endif
 
 } // namespace
@@ -121,8 +128,7 @@ bool SdlX11Watch::start(SDL_Window* window)
     if (!window || !driver || std::strcmp(driver, "x11") != 0)
         return false;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    if (!x11WindowInfo(window, info))
     {
         logLine("SdlX11Watch: the X11 window cannot be watched: %s", SDL_GetError());
         return false;
@@ -189,13 +195,8 @@ void SdlX11Watch::sync()
 unsigned long SdlX11Watch::x11Window(SDL_Window* window)
 {
 #ifdef ZEZOV_HAVE_X11
-    if (!window)
-        return 0;
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return 0;
-    return info.info.x11.window;
+    return x11WindowInfo(window, info) ? info.info.x11.window : 0;
 #else
     (void)window;
     return 0;

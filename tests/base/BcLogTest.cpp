@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -173,6 +174,52 @@ TEST(BcLog, EscapingNeverOverrunsTheBuffer)
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4);
     EXPECT_EQ(log.substr(log.size() - 2), "\\n");
     EXPECT_LE(log.size(), 8190u + 21u + 66u);
+}
+
+// An entry whose inserted text fills the buffer with its escapes (a texture named by 2,100
+// control characters, each written as \xHH) is cut, but keeps its line feed: the next entry
+// (a broken blend line of the next shader) starts a line of its own, in error.log and on
+// standard output, whether the entry was formatted or composed.
+TEST(BcLog, AnEntryCutAtTheBufferKeepsItsLineFeed)
+{
+    const std::string name(2100, '\x01');
+    const struct
+    {
+        const char* how;
+        void (*write)(const std::string&);
+    } cases[] = {
+        {"formatted",
+         [](const std::string& texture)
+         { logError("RcShaderManager: texture \"%s\" not found\n", texture.c_str()); }},
+        {"composed",
+         [](const std::string& texture)
+         {
+             logError(BcLogText()
+                          .format("RcShaderManager: texture \"%s\"", texture.c_str())
+                          .appendFormat(" not found\n"));
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        TempDirectory dir;
+        ScopedWorkingDirectory inside(dir.path());
+        testing::internal::CaptureStdout();
+        c.write(name);
+        logError("RcShaderManager: \"%s\" line %d: bad blend\n", "b.shader", 3);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string next = "RcShaderManager: \"b.shader\" line 3: bad blend\n";
+        EXPECT_NE(printed.find("\n\noutputDebugString: " + next), std::string::npos) << printed;
+
+        std::istringstream log(readFile(dir.path() + "/error.log"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(log, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), 6u);
+        EXPECT_EQ(lines[4].rfind("RcShaderManager: texture \"\\x01\\x01", 0), 0u);
+        EXPECT_LE(lines[4].size(), 8190u);
+        EXPECT_EQ(lines[5] + "\n", next);
+    }
 }
 
 TEST(BcLog, LongLinesAreCutNotOverrun)

@@ -359,6 +359,59 @@ TEST_F(BcTokeniserTest, AnOverlongLineIsReportedOnceHoweverOftenItsFileIsRead)
     EXPECT_EQ(reports(printed, "is longer than 4096 characters"), 1u) << printed;
 }
 
+// A line longer than the buffer is reported once, with its own number, however many pieces
+// it is read in and however often its file is read (as "Game.ini" is, by three readers); the
+// lines after it keep their numbers. A line that exactly fills the buffer is not overlong.
+TEST_F(BcTokeniserTest, AnOverlongLineIsReportedOnceWithItsOwnNumber)
+{
+    const uint32_t full = BcTokeniser::maxLineLength;
+    std::string shortLines;
+    for (int i = 0; i < 115; ++i)
+        shortLines += "key " + std::to_string(i) + "\n";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        const char* report; // "" when nothing is reported
+        uint32_t lastLine;  // the number of the line holding "last"
+    } cases[] = {
+        {"first line of 10,000", std::string(10000, 'a') + "\nlast\n", "line 1 ", 2},
+        {"line 116 of 5,000", shortLines + std::string(5000, 'b') + "\nlast\n", "line 116 ", 117},
+        {"one past the buffer", "x\n" + std::string(full + 1, 'c') + "\nlast\n", "line 2 ", 3},
+        {"three buffers whole", std::string(3 * full, 'd') + "\nlast", "line 1 ", 2},
+        {"exactly the buffer", std::string(full, 'e') + "\nlast\n", "", 2},
+        {"exactly the buffer, at the end", "last " + std::string(full - 5, 'f'), "", 1},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string name = "case" + std::to_string(index++) + ".ini";
+        m_dir.write(name, c.text);
+        testing::internal::CaptureStdout();
+        for (int reading = 0; reading < 3; ++reading)
+        {
+            BcTokeniser reader(name.c_str());
+            uint32_t lastLine = 0;
+            for (; !reader.atEnd(); reader.nextLine())
+                if (reader.token(0) == BcString("last"))
+                    lastLine = reader.lineNumber();
+            EXPECT_EQ(lastLine, c.lastLine) << reading;
+        }
+        const std::string printed = testing::internal::GetCapturedStdout();
+        size_t reports = 0;
+        for (size_t at = printed.find("longer than"); at != std::string::npos;
+             at = printed.find("longer than", at + 1))
+            ++reports;
+        const std::string expected = std::string("\"") + name + "\" " + c.report + "is longer";
+        EXPECT_EQ(reports, *c.report ? 1u : 0u) << printed;
+        if (*c.report)
+        {
+            EXPECT_NE(printed.find(expected), std::string::npos) << printed;
+        }
+    }
+}
+
 TEST(BcTokeniserErrors, ContextTrailAndLastErrorText)
 {
     EXPECT_EQ(errorContextTrail(), BcString("none available"));

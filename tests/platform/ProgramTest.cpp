@@ -27,11 +27,7 @@ protected:
 };
 
 const std::vector<std::string> kSequence = {
-    "[Kestrel Engine]",
-    "Initialising OsCore...",
-    "   .AppWindow OK",
     "RcRenderer: 640 x 480",
-    "   .Renderer OK",
     "DirectSoundCreate ok.",
     "OsCore: the main loop ended after",
     "RcRenderer: shut down",
@@ -58,21 +54,37 @@ TEST_F(ProgramTest, RunsHeadlessUntilTheScriptClosesTheWindow)
 }
 
 // "Game.ini" is read by the core, the display system and the game settings: a line too long
-// to read whole is still logged once, and the lines around it still apply.
+// to read whole is still logged once, with its own line number, and the lines after it
+// still apply.
 TEST_F(ProgramTest, AnOverlongGameIniLineIsLoggedOnce)
 {
-    folder.write("Game.ini", "Width 320\n" + std::string(5000, 'x') + "\nHeight 240\n");
-    Program program(folder.path(), lockFolder.path(),
-                    {"ZEZOV_WINDOW_SCRIPT=6 close", "ZEZOV_VIRTUAL_CLOCK=1"});
-    ASSERT_TRUE(program.started());
-    EXPECT_EQ(program.wait(), 0) << program.output();
-    std::ifstream errorLog(folder.path() + "/error.log");
-    const std::string logged((std::istreambuf_iterator<char>(errorLog)),
-                             std::istreambuf_iterator<char>());
-    EXPECT_EQ(linesWith(logged, "is longer than 4096 characters").size(), 1u) << logged;
-    EXPECT_EQ(linesWith(program.output(), "is longer than 4096 characters").size(), 1u)
-        << program.output();
-    EXPECT_TRUE(inOrder(program.output(), {"RcRenderer: 320 x 240"})) << program.output();
+    const struct
+    {
+        int linesBefore;
+        size_t length;
+    } cases[] = {{1, 5000}, {0, 10000}, {115, 5000}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.length);
+        TempDirectory run;
+        std::string text;
+        for (int i = 0; i < c.linesBefore; ++i)
+            text += "PlayerName line" + std::to_string(i + 1) + "\n";
+        run.write("Game.ini", text + std::string(c.length, 'x') + "\nWidth 320\nHeight 240\n");
+        Program program(run.path(), lockFolder.path(),
+                        {"ZEZOV_WINDOW_SCRIPT=6 close", "ZEZOV_VIRTUAL_CLOCK=1"});
+        ASSERT_TRUE(program.started());
+        EXPECT_EQ(program.wait(), 0) << program.output();
+        std::ifstream errorLog(run.path() + "/error.log");
+        const std::string logged((std::istreambuf_iterator<char>(errorLog)),
+                                 std::istreambuf_iterator<char>());
+        const std::string report = "\"Game.ini\" line " + std::to_string(c.linesBefore + 1) +
+                                   " is longer than 4096 characters";
+        EXPECT_EQ(linesWith(logged, "is longer than").size(), 1u) << logged;
+        EXPECT_EQ(linesWith(logged, report).size(), 1u) << logged;
+        EXPECT_EQ(linesWith(program.output(), "is longer than").size(), 1u) << program.output();
+        EXPECT_TRUE(inOrder(program.output(), {"RcRenderer: 320 x 240"})) << program.output();
+    }
 }
 
 TEST_F(ProgramTest, ASecondCopyIsRefusedAndTheFirstQuitsOnSigtermWhileInactive)
@@ -80,13 +92,13 @@ TEST_F(ProgramTest, ASecondCopyIsRefusedAndTheFirstQuitsOnSigtermWhileInactive)
     // The first copy loses the activation at frame 3 and then sleeps in its message pump.
     Program first(folder.path(), lockFolder.path(), {"ZEZOV_WINDOW_SCRIPT=3 deactivate"});
     ASSERT_TRUE(first.started());
-    ASSERT_TRUE(first.waitFor("Initialising OsCore...", 60)) << first.output();
+    ASSERT_TRUE(first.waitFor("RcRenderer: 640 x 480", 60)) << first.output();
 
     Program second(folder.path(), lockFolder.path(), {"ZEZOV_WINDOW_SCRIPT=1 close"});
     ASSERT_TRUE(second.started());
     EXPECT_EQ(second.wait(), 1);
     EXPECT_NE(second.output().find("already running"), std::string::npos) << second.output();
-    EXPECT_EQ(second.output().find("Kestrel"), std::string::npos);
+    EXPECT_EQ(second.output().find("RcRenderer"), std::string::npos);
 
     ::usleep(200 * 1000);
     first.signal(SIGTERM);
@@ -120,11 +132,14 @@ TEST_F(ProgramTest, TheLogGoesToStandardOutputAndBcSuppressPrintfMutesItsMessage
         ASSERT_EQ(program.wait(), 0) << program.output();
         const std::string& out = program.output();
 
-        // The banner is a finished text; a logMessage line of the start-up, before the
-        // settings are read, is followed by an empty line.
-        EXPECT_EQ(out.rfind("outputDebugString: [Kestrel Engine]\n", 0), 0u) << out;
-        EXPECT_NE(out.find("\noutputDebugString: OsApplication: virtual clock, 60 frames a "
-                           "second\n\n"),
+        // The core's start-up log (its banner, the window's and the renderer's lines) is
+        // kept in its buffer and shown nowhere; a logMessage line of the start-up, before
+        // the settings are read, is followed by an empty line.
+        for (const char* coreLine : {"[Kestrel Engine]", "Initialising OsCore...",
+                                     ".AppWindow OK", ".Renderer OK"})
+            EXPECT_EQ(out.find(coreLine), std::string::npos) << coreLine << "\n" << out;
+        EXPECT_NE(("\n" + out).find("\noutputDebugString: OsApplication: virtual clock, 60 "
+                                    "frames a second\n\n"),
                   std::string::npos)
             << out;
         EXPECT_EQ(linesWith(out, "ALSA").size(), 0u) << out;
@@ -200,13 +215,13 @@ TEST_F(ProgramTest, HelpPrintsUsageAndStartsNothing)
         EXPECT_EQ(program.wait(), 0) << program.output();
         EXPECT_EQ(program.output().rfind("Usage: zezov [--help]\n", 0), 0u) << program.output();
         EXPECT_NE(program.output().find("docs/headless.md"), std::string::npos);
-        EXPECT_EQ(program.output().find("Kestrel"), std::string::npos);
+        EXPECT_EQ(program.output().find("RcRenderer"), std::string::npos);
         EXPECT_FALSE(std::ifstream(folder.path() + "/error.log").good());
     }
     Program program(gameProgramPath(), {"--helpful"}, folder.path(), lockFolder.path(),
                     {"ZEZOV_WINDOW_SCRIPT=1 close"});
     EXPECT_EQ(program.wait(), 0) << program.output();
-    EXPECT_NE(program.output().find("Kestrel"), std::string::npos) << program.output();
+    EXPECT_NE(program.output().find("RcRenderer"), std::string::npos) << program.output();
 }
 
 constexpr uint32_t kWhite = 0xFFFFFF;
@@ -392,7 +407,7 @@ TEST_F(ProgramTest, RunsInAnSdlWindowOnTheDummyDriverUntilSigint)
 {
     Program program(folder.path(), lockFolder.path(), {"ZEZOV_VIDEO=sdl", "SDL_VIDEODRIVER=dummy"});
     ASSERT_TRUE(program.started());
-    ASSERT_TRUE(program.waitFor("   .Renderer OK", 60)) << program.output();
+    ASSERT_TRUE(program.waitFor("RcRenderer: 640 x 480", 60)) << program.output();
     ::usleep(200 * 1000);
     program.signal(SIGINT);
     EXPECT_EQ(program.wait(), 0) << program.output();

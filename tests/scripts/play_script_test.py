@@ -3,7 +3,8 @@
 
 --help must print how to run the script and exit 0 before anything is installed or built. A
 relative folder or file in a ZEZOV_* variable must mean one below the folder play.sh was
-started in, although the game itself runs in data/.
+started in, although the game itself runs in data/. A generated file that is missing brings
+the content back.
 
 Usage: play_script_test.py <path of play.sh>
 """
@@ -93,6 +94,30 @@ class PlayScriptTest(unittest.TestCase):
                          'ZEZOV_VIDEO=headless',
                          'args=one']:
             self.assertIn(expected, lines, result.stdout)
+
+    def test_a_missing_generated_file_brings_the_content_back(self):
+        data = os.path.join(self.root, 'data')
+        ini = os.path.join(data, 'Game.ini')
+        # Each run: what was removed or put in the file's place, whether the content is
+        # generated, the exit code.
+        cases = [('nothing yet', None, True, 0),
+                 ('nothing', None, False, 0),
+                 ('the file deleted', os.remove, True, 0),
+                 ('a folder in its place', lambda path: (os.remove(path), os.makedirs(path)),
+                  False, 1)]
+        for name, change, generated, code in cases:
+            with self.subTest(name):
+                if change:
+                    change(ini)
+                result = self.run_play(['--headless'])
+                self.assertEqual(result.returncode, code, result.stdout + result.stderr)
+                self.assertEqual('Generating' in result.stdout, generated, result.stdout)
+                if code == 0:
+                    with open(ini) as f:
+                        self.assertEqual(f.read(), 'Width 640\n')
+        self.assertTrue(os.path.isdir(ini))
+        self.assertIn('data/Game.ini is a folder', result.stderr)
+        self.assertNotIn('folder=', result.stdout)
 
 
 if __name__ == '__main__':

@@ -4,12 +4,16 @@
 #include "platform/OsActionMap.h"
 #include "render/RcRenderer.h"
 #include "sound/SndDevice.h"
+#include "sys/os/Directory.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,6 +74,57 @@ TEST_F(GameSettingsTest, DefaultsWithoutAFile)
     // Brush polygons draw from the start.
     EXPECT_EQ(GsGameSettings::s_brushDebugDraw, 1u);
     EXPECT_EQ(GsGameSettings::s_meshDebugDraw, 0u);
+}
+
+// A "Game.ini" that cannot be read (missing, or a folder in its place) leaves the game with
+// no key bindings: one line on standard output and in "error.log" says so, naming the folder,
+// and how to get the default back. A file that is there, empty or not, says nothing.
+TEST_F(GameSettingsTest, AnUnreadableFileIsSaidInOneLine)
+{
+    const struct
+    {
+        const char* name;
+        const char* written; // below the folder; null: nothing
+        const char* text;
+        bool said;
+    } cases[] = {
+        {"missing", nullptr, "", true},
+        {"a folder in its place", "Game.ini/inside.txt", "BindKey Pause p\n", true},
+        {"empty", "Game.ini", "", false},
+        {"with a binding", "Game.ini", "BindKey Pause p\n", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDirectory folder;
+        ScopedWorkingDirectory inside(folder.path());
+        if (c.written)
+            folder.write(c.written, c.text);
+        const size_t before = OsActionMap::instance()->bindings().size();
+        setLogSuppressed(1); // said whatever the log's setting
+        testing::internal::CaptureStdout();
+        {
+            GsGameSettings settings("", "Game.ini");
+        }
+        const std::string printed = testing::internal::GetCapturedStdout();
+        setLogSuppressed(0);
+        std::ifstream errorLog(folder.path() + "/error.log");
+        const std::string logged((std::istreambuf_iterator<char>(errorLog)),
+                                 std::istreambuf_iterator<char>());
+        if (!c.said)
+        {
+            EXPECT_EQ(printed, "");
+            EXPECT_EQ(logged, "");
+            continue;
+        }
+        const std::string line = "\"Game.ini\" could not be read in " + sys::currentDirectory() +
+                                 " (missing, or not a file): the game runs with no key bindings";
+        EXPECT_EQ(printed.rfind("outputDebugString: " + line, 0), 0u) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
+        EXPECT_NE(printed.find("bash scripts/play.sh"), std::string::npos) << printed;
+        EXPECT_NE(logged.find("\n" + line), std::string::npos) << logged;
+        EXPECT_EQ(OsActionMap::instance()->bindings().size(), before);
+    }
 }
 
 TEST_F(GameSettingsTest, EachKeyType)

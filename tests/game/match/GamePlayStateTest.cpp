@@ -20,6 +20,7 @@
 #include "sound/SndSample.h"
 #include "sys/audio/AudioDevice.h"
 #include "sys/audio/CaptureAudioOutput.h"
+#include "tests/support/GameProgram.h"
 #include "tools/AudioScriptWriter.h"
 #include "tools/WavWriter.h"
 
@@ -477,6 +478,37 @@ TEST_F(GamePlayStateTest, ScriptedVisitsDecideLegsSetsAndTheMatch)
         }
         else
             EXPECT_FALSE(m_match->hud.scorePanelShowing());
+    }
+}
+
+// The printed result says what decided the match: the legs in a match of one set, else the
+// sets.
+TEST_F(GamePlayStateTest, TheResultSaysLegsOrSetsAsTheMatchWasPlayed)
+{
+    const struct
+    {
+        const char* what;
+        MatchFormat setup;
+        const char* score;
+    } rows[] = {
+        {"one leg", {0, 1, 1, {40, 300}}, "1 leg to 0"},
+        {"first to three legs", {0, 3, 1, {40, 300}, {2, 1}}, "3 legs to 1"},
+        {"first to two sets", {0, 2, 2, {40, 300}, {1, 0}, {1, 1}}, "2 sets to 1"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        newMatch(row.setup);
+        script(0, {kD20});
+        script(1, {});
+        testing::internal::CaptureStdout();
+        const std::vector<int32_t> trail = playDarts(1);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(trail.back(), GamePlayState::kMatchOver);
+        EXPECT_EQ(linesWith(printed, "Result: "),
+                  std::vector<std::string>{"outputDebugString: Result: player 1 " +
+                                           std::string(m_match->players[0]->key.c_str()) +
+                                           " wins the match by " + row.score});
     }
 }
 

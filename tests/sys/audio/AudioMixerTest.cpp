@@ -1,13 +1,15 @@
+#include "sys/audio/CaptureAudioOutput.h"
 #include "sys/audio/NullAudioOutput.h"
 #include "sys/os/Event.h"
 #include "sys/os/HighResolutionClock.h"
-#include "sys/os/SysLog.h"
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/sys/audio/AudioTestDevice.h"
 #include "tools/WavWriter.h"
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -358,17 +360,6 @@ TEST(AudioOutputTest, TheNullOutputConsumesAtTheClocksRate)
     sys::HighResolutionClock::setVirtual(false);
 }
 
-std::vector<std::string>& notices()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void recordNotice(const char* line)
-{
-    notices().push_back(line);
-}
-
 // A value that is not taken, or not built in, is said in one line for whoever runs the game.
 TEST(AudioOutputTest, TheOutputIsChosenFromTheEnvironment)
 {
@@ -399,11 +390,10 @@ TEST(AudioOutputTest, TheOutputIsChosenFromTheEnvironment)
     {
         SCOPED_TRACE(std::string(c.requested ? c.requested : "(unset)") +
                      " sdl=" + std::to_string(c.sdlBuilt));
-        notices().clear();
-        sys::setNoticeSink(recordNotice);
+        NoticeRecorder notices;
         EXPECT_EQ(sys::AudioDevice::chooseOutput(c.requested, c.sdlBuilt), c.kind);
-        sys::setNoticeSink(nullptr);
-        EXPECT_EQ(notices(),
+        notices.stop();
+        EXPECT_EQ(notices.lines(),
                   c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
     }
 }
@@ -412,6 +402,32 @@ TEST(AudioOutputTest, TheOutputIsChosenFromTheEnvironment)
 
 namespace
 {
+
+// A sound capture that cannot be written (its folder does not exist) is said in one line for
+// whoever runs the game when the device closes; one that is written says nothing.
+TEST(AudioOutputTest, ACaptureThatCannotBeWrittenIsSaidInOneLine)
+{
+    TempDirectory folder;
+    for (const std::string& path : {folder.path() + "/mix.wav", folder.path() + "/no/mix.wav"})
+    {
+        SCOPED_TRACE(path);
+        const bool folderExists = path.find("/no/") == std::string::npos;
+        NoticeRecorder notices;
+        {
+            sys::CaptureAudioOutput output(44100, false, path);
+            ASSERT_EQ(output.start(nullptr), sys::kAudioOk);
+            output.stop();
+        }
+        notices.stop();
+        EXPECT_EQ(std::ifstream(path).good(), folderExists);
+        const std::vector<std::string> expected =
+            folderExists ? std::vector<std::string>{}
+                         : std::vector<std::string>{"The captured sound could not be written to \"" +
+                                                    path +
+                                                    "\": No such file or directory."};
+        EXPECT_EQ(notices.lines(), expected);
+    }
+}
 
 TEST(AudioOutputTest, ACaptureChosenByTheEnvironmentFollowsTheClockAndWritesItsWav)
 {

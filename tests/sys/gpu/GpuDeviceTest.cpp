@@ -1,6 +1,7 @@
 #include "GpuTestDevice.h"
 
 #include "sys/os/SysLog.h"
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/TempDirectory.h"
 
 #include <algorithm>
@@ -243,6 +244,57 @@ TEST(GpuDevice, HeadlessPresenterWritesTheFramesTheEnvironmentLists)
         ASSERT_EQ(54u + 2 * 8, bytes.size());
         EXPECT_EQ(0xAA, bytes[55]);
     }
+}
+
+// Captures that cannot be written (a folder that does not exist) are said in one line for
+// whoever runs the game, however many fail, whether listed by frame (ZEZOV_CAPTURE_FRAMES)
+// or asked for the next present (a window script's capture); captures that are written say
+// nothing.
+TEST(GpuDevice, CapturesThatCannotBeWrittenAreSaidOnce)
+{
+    TestDevice d(2, 2);
+    sys::GpuSurface* target = nullptr;
+    ASSERT_EQ(sys::kGpuOk, d->getRenderTarget(0, &target));
+    TempDirectory dir;
+    const struct
+    {
+        const char* folder; // below dir
+        bool byFrame;
+        bool written;
+    } cases[] = {
+        {"", true, true},         {"", false, true},
+        {"/missing", true, false}, {"/missing", false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.folder) + (c.byFrame ? " by frame" : " next present"));
+        const std::string folder = dir.path() + c.folder;
+        sys::HeadlessPresenter presenter;
+        NoticeRecorder notices;
+        for (int frame = 1; frame <= 3; ++frame)
+        {
+            const std::string path = folder + "/f" + std::to_string(frame) + ".bmp";
+            if (c.byFrame)
+                presenter.captureFrame(static_cast<uint32_t>(frame), path);
+            else
+                presenter.captureNextPresent(path);
+            ASSERT_EQ(0, presenter.present(*target));
+        }
+        notices.stop();
+        EXPECT_EQ(std::ifstream(folder + "/f3.bmp").good(), c.written);
+        if (c.written)
+        {
+            EXPECT_EQ(notices.lines(), std::vector<std::string>{});
+            continue;
+        }
+        ASSERT_EQ(notices.lines().size(), 1u);
+        EXPECT_EQ(notices.lines()[0].rfind("The frame capture \"" + folder +
+                                               "/f1.bmp\" could not be written: No such file",
+                                           0),
+                  0u)
+            << notices.lines()[0];
+    }
+    target->release();
 }
 
 TEST(GpuDevice, APresenterAskedToCaptureWritesOnlyItsNextPresent)

@@ -1,7 +1,7 @@
 #include "sys/input/ScriptedPad.h"
 
 #include "sys/input/NonePad.h"
-#include "sys/os/SysLog.h"
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 
@@ -137,17 +137,6 @@ TEST(PadScript, SkipsBadEntriesAndKeepsTheRest)
     }
 }
 
-std::vector<std::string>& notices()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void recordNotice(const char* line)
-{
-    notices().push_back(line);
-}
-
 // A value that is not taken, or not built in, is said in one line for whoever runs the game.
 TEST(PadBackend, IsChosenFromTheEnvironment)
 {
@@ -182,12 +171,11 @@ TEST(PadBackend, IsChosenFromTheEnvironment)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.requested ? c.requested : "(unset)");
-        notices().clear();
-        sys::setNoticeSink(recordNotice);
+        NoticeRecorder notices;
         EXPECT_EQ(sys::Pad::chooseBackend(c.requested, c.script, c.sdlBuilt, c.realWindow),
                   c.expected);
-        sys::setNoticeSink(nullptr);
-        EXPECT_EQ(notices(),
+        notices.stop();
+        EXPECT_EQ(notices.lines(),
                   c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
     }
 }

@@ -1,6 +1,6 @@
 #include "sys/os/Environment.h"
 
-#include "sys/os/SysLog.h"
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 
@@ -12,17 +12,6 @@
 
 namespace
 {
-
-std::vector<std::string>& notices()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void recordNotice(const char* line)
-{
-    notices().push_back(line);
-}
 
 TEST(EnvironmentFolder, ARelativeFolderIsTakenFromTheWorkingFolder)
 {
@@ -64,8 +53,7 @@ TEST(EnvironmentFolder, ARelativeFolderWithoutAWorkingFolderIsRefusedWithOneLine
     folder.write("gone/keep", "");
     ScopedEnvironment env;
     env.set("ZEZOV_TEST_FOLDER", "saves");
-    notices().clear();
-    sys::setNoticeSink(recordNotice);
+    NoticeRecorder notices;
     std::string chosen = "unset";
     {
         ScopedWorkingDirectory inside(folder.path() + "/gone");
@@ -73,14 +61,14 @@ TEST(EnvironmentFolder, ARelativeFolderWithoutAWorkingFolderIsRefusedWithOneLine
         chosen = sys::environmentFolder("ZEZOV_TEST_FOLDER");
     }
     EXPECT_EQ(sys::environmentFolder("ZEZOV_TEST_FOLDER").empty(), false);
-    sys::setNoticeSink(nullptr);
+    notices.stop();
     EXPECT_EQ(chosen, "");
-    ASSERT_EQ(notices().size(), 1u);
-    EXPECT_EQ(notices()[0].rfind("ZEZOV_TEST_FOLDER=saves is a relative path, but the working "
+    ASSERT_EQ(notices.lines().size(), 1u);
+    EXPECT_EQ(notices.lines()[0].rfind("ZEZOV_TEST_FOLDER=saves is a relative path, but the working "
                                  "folder cannot be read (",
                                  0),
               0u)
-        << notices()[0];
+        << notices.lines()[0];
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "WindowTestSupport.h"
 #include "sys/os/QuitSignal.h"
 #include "sys/os/SysLog.h"
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 
@@ -171,9 +172,7 @@ TEST_F(HeadlessWindowTest, AQuitSignalClosesTheWindowOnceEvenWhileWaiting)
 // the system reports it, and the player is told once; the window stays lost.
 TEST_F(HeadlessWindowTest, ALostWindowClosesOnceAndTellsThePlayerOnce)
 {
-    static std::vector<std::string> notices;
-    notices.clear();
-    sys::setNoticeSink([](const char* line) { notices.emplace_back(line); });
+    NoticeRecorder notices;
     script("2 lost; 2 keydown 65; 3 lost; 4 close");
     EXPECT_FALSE(window.isLost());
     EXPECT_EQ(pumpAndDrain(window), Messages{});
@@ -182,8 +181,8 @@ TEST_F(HeadlessWindowTest, ALostWindowClosesOnceAndTellsThePlayerOnce)
     EXPECT_TRUE(window.quitPending());
     EXPECT_EQ(pumpAndDrain(window), Messages{});
     EXPECT_EQ(pumpAndDrain(window), Messages{"close"}); // a close of its own still comes
-    sys::setNoticeSink(nullptr);
-    EXPECT_EQ(notices, std::vector<std::string>{
+    notices.stop();
+    EXPECT_EQ(notices.lines(), std::vector<std::string>{
                            "The game's window was destroyed by another program; the game ends."});
     EXPECT_TRUE(window.isLost());
 }

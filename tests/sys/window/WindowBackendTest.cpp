@@ -1,7 +1,7 @@
 #include "sys/window/Window.h"
 
-#include "sys/os/SysLog.h"
 
+#include "tests/support/NoticeRecorder.h"
 #include "tests/support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +13,6 @@ namespace
 {
 
 using sys::WindowBackend;
-
-std::vector<std::string>& notices()
-{
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-void recordNotice(const char* line)
-{
-    notices().push_back(line);
-}
 
 // A value that is not taken, or not built in, is said in one line for whoever runs the game.
 TEST(WindowBackend, IsChosenFromTheEnvironmentWithHeadlessAsFallback)
@@ -57,11 +46,10 @@ TEST(WindowBackend, IsChosenFromTheEnvironmentWithHeadlessAsFallback)
     {
         SCOPED_TRACE(std::string(c.requested ? c.requested : "(unset)") + " " +
                      std::to_string(c.sdlBuilt) + std::to_string(c.display));
-        notices().clear();
-        sys::setNoticeSink(recordNotice);
+        NoticeRecorder notices;
         EXPECT_EQ(sys::Window::chooseBackend(c.requested, c.sdlBuilt, c.display), c.expected);
-        sys::setNoticeSink(nullptr);
-        EXPECT_EQ(notices(),
+        notices.stop();
+        EXPECT_EQ(notices.lines(),
                   c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{});
     }
 }
@@ -103,15 +91,14 @@ TEST(WindowBackend, AnUnknownValueIsSaidOnceWhenTheWindowIsMade)
     env.set("DISPLAY", nullptr);
     env.set("WAYLAND_DISPLAY", nullptr);
     env.set("SDL_VIDEODRIVER", nullptr);
-    notices().clear();
-    sys::setNoticeSink(recordNotice);
+    NoticeRecorder notices;
     EXPECT_EQ(sys::Window::environmentBackend(), WindowBackend::headless);
-    EXPECT_EQ(notices().size(), 0u);
+    EXPECT_EQ(notices.lines().size(), 0u);
     std::unique_ptr<sys::Window> window = sys::Window::create();
-    sys::setNoticeSink(nullptr);
+    notices.stop();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->backend(), WindowBackend::headless);
-    EXPECT_EQ(notices(), std::vector<std::string>{
+    EXPECT_EQ(notices.lines(), std::vector<std::string>{
                              "ZEZOV_VIDEO=bogus is not a value it takes (headless or sdl); "
                              "using headless."});
 }

@@ -181,7 +181,7 @@ TEST(ContentMenuWalk, LongRunWalksFromTheLanguageMenuToTheEndOfAQuickGame)
     const std::vector<std::string> darts = linesWith(out, "Dart: player ");
     ASSERT_FALSE(darts.empty());
     EXPECT_NE(darts.back().find(", remaining 0"), std::string::npos) << darts.back();
-    EXPECT_NE(linesWith(out, "Result: ").front().find("by 1 sets to 0"), std::string::npos)
+    EXPECT_NE(linesWith(out, "Result: ").front().find("by 1 leg to 0"), std::string::npos)
         << linesWith(out, "Result: ").front();
 
     // Nothing the walk asked for was missing.
