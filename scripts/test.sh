@@ -264,10 +264,10 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
   # whole venue (tools/CraftedLevels.h). Each goes through the fuzz target of its kind (by its
   # extension), and the stage times each run itself: libFuzzer looks at -timeout only every
   # second or so, and lets an input run seconds past it. A run (the target's start and the
-  # file) of over crafted_limit_ms fails; the files run well under 0.5 s. One pass or
-  # failure per file, each printed with its time.
+  # file) of over crafted_limit_ms fails, as -timeout=2 means to; they take under a second
+  # even on a busy machine. One pass or failure per file, each printed with its time.
   stage "crafted files through their fuzz targets"
-  crafted_limit_ms=1000
+  crafted_limit_ms=2000
   writer="$root/build-release/tools/content/zezov_crafted_levels"
   crafted="$run_tmp/crafted"
   mkdir -p "$crafted/files" "$crafted/scratch"
