@@ -27,8 +27,7 @@ public:
     // entry is logged with the file and line and stops the load (false); entries read
     // before it stay loaded. With a budget, the file's displacement maps draw their cells
     // from it (BcGraphFactory::create).
-    bool load(const BcString& path, BcEvaluatorOwnerGroup& group,
-              BcVenueBudget* budget = nullptr);
+    bool load(const BcString& path, BcEvaluatorOwnerGroup& group, BcVenueBudget* budget = nullptr);
     // Adds `name`. An existing name gets the new evaluator only when `replace` is set; false
     // when the name existed and was kept.
     bool add(const BcString& name, const BcRefPointer<BcValueEvaluator>& evaluator, bool replace);

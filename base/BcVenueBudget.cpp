@@ -76,8 +76,8 @@ uint64_t BcVenueBudget::takeSome(Kind kind, uint64_t wanted, uint64_t least, con
         return 0;
     }
     m_used[kind] += given;
-    logError("%s: %s asks for %llu %s, and %llu of the venue's %llu are left; cut to them\n",
-             where, what, static_cast<unsigned long long>(wanted), unitName(kind),
+    logError("%s: %s asks for %llu %s, and %llu of the venue's %llu are left; cut to them\n", where,
+             what, static_cast<unsigned long long>(wanted), unitName(kind),
              static_cast<unsigned long long>(given),
              static_cast<unsigned long long>(m_limits[kind]));
     return given;

@@ -2,10 +2,10 @@
 // while together they ask for more than a whole venue may cost: one load of each (the time
 // of the benchmark), then its frame ("frame_ms": the mean of 30 frames of 1/60 s, each the
 // displacement maps' update, the level's update, the camera manager's step and the drawing
-// on a 64 x 48 headless device on one core, after 40 frames of 0.1 s that fill the blim pools and settle the cloths) and the
-// memory the load kept ("kept_mb", resident), and how many records of each kind the budget
-// left out ("left_out_<kind>"). "base" is the crafted venue alone: its frame is
-// the one the others should stay near. The trophy stands use the figure model of
+// on a 64 x 48 headless device on one core, after 40 frames of 0.1 s that fill the blim pools and
+// settle the cloths) and the memory the load kept ("kept_mb", resident), and how many records of
+// each kind the budget left out ("left_out_<kind>"). "base" is the crafted venue alone: its frame
+// is the one the others should stay near. The trophy stands use the figure model of
 // tools::VenueWriter, whose files are written beside the venue.
 //
 // "bounded" loads with the venue's budget (BcVenueBudget::defaultLimits). With
@@ -136,7 +136,8 @@ void craftedVenue(benchmark::State& state, const CraftedCase& craft, bool bounde
     {
         GsLevel level;
         level.setName(kVenue);
-        level.setBudgetLimits(bounded ? BcVenueBudget::defaultLimits() : BcVenueBudget::unbounded());
+        level.setBudgetLimits(bounded ? BcVenueBudget::defaultLimits()
+                                      : BcVenueBudget::unbounded());
         RcRenderer* render = RcRenderer::instance();
         const auto frame = [&](double seconds) -> double
         {

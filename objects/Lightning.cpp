@@ -282,10 +282,9 @@ void Lightning::drawStraightBolt(const BcVector3& s, const BcVector3& e)
 {
     m_strip.setAlpha(m_brightness.value());
     const BcVector3 span = e - s;
-    const int32_t count = limitedCount(
-        std::floor(static_cast<double>(span.length()) *
-                   static_cast<double>(m_shape.piecesPer100) * 0.01),
-        1, m_pieceLimit);
+    const int32_t count = limitedCount(std::floor(static_cast<double>(span.length()) *
+                                                  static_cast<double>(m_shape.piecesPer100) * 0.01),
+                                       1, m_pieceLimit);
     const BcVector3 step = span * (1.0f / static_cast<float>(count));
     const float width = m_width.value();
 

@@ -83,7 +83,8 @@ std::string overlappingRecordsLevel(const std::string& type, int count, std::siz
     bytes.resize(bytes.size() + 4 + 4 * static_cast<std::size_t>(count));
     putWord(bytes, list, static_cast<uint32_t>(count));
     for (int i = 0; i < count; ++i)
-        putWord(bytes, list + 4 + 4 * static_cast<uint32_t>(i), first + 4 * static_cast<uint32_t>(i));
+        putWord(bytes, list + 4 + 4 * static_cast<uint32_t>(i),
+                first + 4 * static_cast<uint32_t>(i));
     putWord(bytes, entry, list);
     return bytes;
 }
@@ -293,7 +294,8 @@ std::string craftedTrophyStandsLevel(int count)
         const std::array<float, 3> at{static_cast<float>(i % 40) * 5.0f, 0.0f,
                                       static_cast<float>(i / 40) * 5.0f};
         LevelRecord stand = level.object("PickupContainer", "stand" + std::to_string(i), at);
-        stand.text("model", "Scripts/BonedModels/figure").text("animation0", "Anims/figure_rest.anim");
+        stand.text("model", "Scripts/BonedModels/figure")
+            .text("animation0", "Anims/figure_rest.anim");
         for (int k = 1; k < 4; ++k)
             stand.text("animation" + std::to_string(k), "none");
         stand.text("pickupModel0", "Scripts/BonedModels/figure").text("pickupName0", "Elbow");

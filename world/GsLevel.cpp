@@ -209,8 +209,8 @@ BcString GsLevel::levelFilePath() const
 BcString GsLevel::recordPlace(const uint8_t* record) const
 {
     BcString place;
-    const bool inBlock = !m_block.empty() && record >= m_block.data() &&
-                         record < m_block.data() + m_blockSize;
+    const bool inBlock =
+        !m_block.empty() && record >= m_block.data() && record < m_block.data() + m_blockSize;
     if (inBlock)
         place.format("%s, record at byte %llu", levelFilePath().c_str(),
                      static_cast<unsigned long long>(record - m_block.data()));

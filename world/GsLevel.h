@@ -5,8 +5,8 @@
 #include "base/BcPlane.h"
 #include "base/BcPooledString.h"
 #include "base/BcString.h"
-#include "base/BcVenueBudget.h"
 #include "base/BcVector3.h"
+#include "base/BcVenueBudget.h"
 #include "render/RcResourcePointer.h"
 #include "render/RcShaderGroup.h"
 

@@ -80,8 +80,7 @@ uint64_t GsObjectDescription::drawSomeFromBudget(BcVenueBudget::Kind kind, uint6
         return budget.takeSome(kind, wanted, least, "", "");
     BcString what;
     what.format("%s \"%s\"", typeName, textAt(12).c_str());
-    return budget.takeSome(kind, wanted, least, what.c_str(),
-                           level->recordPlace(m_record).c_str());
+    return budget.takeSome(kind, wanted, least, what.c_str(), level->recordPlace(m_record).c_str());
 }
 
 void GsObjectDescription::reportSkipped(const char* typeName, const char* why) const

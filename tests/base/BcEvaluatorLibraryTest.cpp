@@ -155,7 +155,8 @@ TEST_F(BcEvaluatorLibraryTest, MapsPastTheVenuesCellsAreLeftOutAndTheFileReadOn)
         uint64_t used = 0;
         for (const char* name : c.kept)
         {
-            BcRefPointer<BcDisplacementMap> map = BcGraphFactory::instance()->findDisplacementMap(name);
+            BcRefPointer<BcDisplacementMap> map =
+                BcGraphFactory::instance()->findDisplacementMap(name);
             ASSERT_TRUE(map) << name;
             used += map->baseGrid().size();
             EXPECT_EQ(map->baseGrid().size(),
@@ -166,10 +167,8 @@ TEST_F(BcEvaluatorLibraryTest, MapsPastTheVenuesCellsAreLeftOutAndTheFileReadOn)
         for (const char* name : c.leftOut)
         {
             EXPECT_FALSE(BcGraphFactory::instance()->findDisplacementMap(name)) << name;
-            EXPECT_TRUE(logged(std::string("\"level.evaluator\" line ")))
-                << errorLog();
-            EXPECT_TRUE(logged(std::string("displacementmap \"") + name + "\" of "))
-                << errorLog();
+            EXPECT_TRUE(logged(std::string("\"level.evaluator\" line "))) << errorLog();
+            EXPECT_TRUE(logged(std::string("displacementmap \"") + name + "\" of ")) << errorLog();
         }
         EXPECT_EQ(budget.refusals(BcVenueBudget::kMapCells), c.leftOut.size());
         // Nothing else went wrong.

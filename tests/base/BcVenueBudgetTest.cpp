@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,8 +54,14 @@ TEST(BcVenueBudget, DrawsTakeWhatFitsAndLeaveOutWhatDoesNot)
         std::vector<Draw> draws;
         uint64_t refusals;
     } cases[] = {
-        {"within and exactly to the limit", 10, {{4, true, 0, 4}, {6, true, 0, 6}, {0, true, 0, 0}}, 0},
-        {"one past the limit takes nothing", 10, {{4, true, 0, 4}, {7, true, 0, 0}, {6, true, 0, 6}}, 1},
+        {"within and exactly to the limit",
+         10,
+         {{4, true, 0, 4}, {6, true, 0, 6}, {0, true, 0, 0}},
+         0},
+        {"one past the limit takes nothing",
+         10,
+         {{4, true, 0, 4}, {7, true, 0, 0}, {6, true, 0, 6}},
+         1},
         {"a cut to what is left", 10, {{4, true, 0, 4}, {9, false, 2, 6}, {1, false, 1, 0}}, 1},
         {"less left than the least", 10, {{9, true, 0, 9}, {5, false, 2, 0}, {1, false, 1, 1}}, 1},
         {"a least of 0 is one", 10, {{10, true, 0, 10}, {3, false, 0, 0}}, 1},
@@ -88,14 +94,19 @@ TEST(BcVenueBudget, DrawsTakeWhatFitsAndLeaveOutWhatDoesNot)
 TEST(BcVenueBudget, ARefusalAndACutAreOneLineEachNamingWhatAndWhere)
 {
     BcVenueBudget budget(limitsOf(100));
-    EXPECT_TRUE(budget.take(BcVenueBudget::kClothWork, 60, "Cloth \"a\"", "F.level, record at byte 8"));
+    EXPECT_TRUE(
+        budget.take(BcVenueBudget::kClothWork, 60, "Cloth \"a\"", "F.level, record at byte 8"));
     EXPECT_EQ(errorLog(), "");
-    EXPECT_FALSE(budget.take(BcVenueBudget::kClothWork, 50, "Cloth \"b\"", "F.level, record at byte 200"));
-    EXPECT_EQ(budget.takeSome(BcVenueBudget::kClothWork, 70, 1, "Cloth \"c\"", "F.level, record at byte 400"), 40u);
+    EXPECT_FALSE(
+        budget.take(BcVenueBudget::kClothWork, 50, "Cloth \"b\"", "F.level, record at byte 200"));
+    EXPECT_EQ(budget.takeSome(BcVenueBudget::kClothWork, 70, 1, "Cloth \"c\"",
+                              "F.level, record at byte 400"),
+              40u);
     const std::string log = errorLog();
-    EXPECT_NE(log.find("F.level, record at byte 200: Cloth \"b\" needs 50 cloth relaxations a step, "
-                       "and 40 of the venue's 100 are left; left out\n"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("F.level, record at byte 200: Cloth \"b\" needs 50 cloth relaxations a step, "
+                 "and 40 of the venue's 100 are left; left out\n"),
+        std::string::npos)
         << log;
     EXPECT_NE(log.find("F.level, record at byte 400: Cloth \"c\" asks for 70 cloth relaxations a "
                        "step, and 40 of the venue's 100 are left; cut to them\n"),
@@ -115,13 +126,15 @@ TEST(BcVenueBudget, PastTheNamedRefusalsTheRestAreCountedInOneLine)
         std::remove("error.log");
         BcVenueBudget budget(limitsOf(0));
         for (uint64_t i = 0; i < refused; ++i)
-            EXPECT_FALSE(budget.take(BcVenueBudget::kAnimatedModels, 1, "PickupContainer \"s\"", "F.level"));
+            EXPECT_FALSE(
+                budget.take(BcVenueBudget::kAnimatedModels, 1, "PickupContainer \"s\"", "F.level"));
         budget.reportTotals("F.level");
         const std::string log = errorLog();
         EXPECT_EQ(occurrences(log, "left out\n"), std::min(refused, named)) << log;
         EXPECT_EQ(occurrences(log, "are left out unnamed"), refused >= named ? 1u : 0u) << log;
         const std::string total =
-            "F.level: " + std::to_string(refused) + " records in all were left out past the venue's 0 animated models\n";
+            "F.level: " + std::to_string(refused) +
+            " records in all were left out past the venue's 0 animated models\n";
         EXPECT_EQ(occurrences(log, total), refused > named ? 1u : 0u) << log;
         EXPECT_EQ(budget.refusals(BcVenueBudget::kAnimatedModels), refused);
     }

@@ -1205,14 +1205,34 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
         const char* type;
         std::vector<uint64_t> held;
     } cases[] = {
-        {"cloths", tools::craftedManyClothsLevel(3), BcVenueBudget::kClothWork,
-         2 * clothCost + clothCost / 2, "flag", "Cloth", {clothCost, clothCost, 0}},
-        {"lightning", tools::craftedManyLightningLevel(4), BcVenueBudget::kLightningSegments,
-         boltSegments + 64 * 10, "bolt", "Lightning", {1024, 10, 0, 0}},
-        {"blims", tools::craftedManyBlimsLevel(3), BcVenueBudget::kBlims, 4096 + 100, "motes",
-         "AtmosphereBlims", {4096, 100, 0}},
-        {"trophy stands", tools::craftedTrophyStandsLevel(5), BcVenueBudget::kAnimatedModels, 3,
-         "stand", "PickupContainer", {1, 1, 1, 0, 0}},
+        {"cloths",
+         tools::craftedManyClothsLevel(3),
+         BcVenueBudget::kClothWork,
+         2 * clothCost + clothCost / 2,
+         "flag",
+         "Cloth",
+         {clothCost, clothCost, 0}},
+        {"lightning",
+         tools::craftedManyLightningLevel(4),
+         BcVenueBudget::kLightningSegments,
+         boltSegments + 64 * 10,
+         "bolt",
+         "Lightning",
+         {1024, 10, 0, 0}},
+        {"blims",
+         tools::craftedManyBlimsLevel(3),
+         BcVenueBudget::kBlims,
+         4096 + 100,
+         "motes",
+         "AtmosphereBlims",
+         {4096, 100, 0}},
+        {"trophy stands",
+         tools::craftedTrophyStandsLevel(5),
+         BcVenueBudget::kAnimatedModels,
+         3,
+         "stand",
+         "PickupContainer",
+         {1, 1, 1, 0, 0}},
     };
     for (const auto& c : cases)
     {
@@ -1247,9 +1267,10 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
                 used += c.kind == BcVenueBudget::kLightningSegments ? held * 64 : held;
                 // A record left out or cut is named once, with its file and place.
                 const std::string named = std::string(c.type) + " \"" + name + "\"";
-                const bool whole = c.held[i] != 0 && (i == 0 || c.kind == BcVenueBudget::kClothWork ||
-                                                      c.kind == BcVenueBudget::kAnimatedModels ||
-                                                      c.held[i] == c.held[0]);
+                const bool whole =
+                    c.held[i] != 0 &&
+                    (i == 0 || c.kind == BcVenueBudget::kClothWork ||
+                     c.kind == BcVenueBudget::kAnimatedModels || c.held[i] == c.held[0]);
                 size_t lines = 0;
                 for (size_t at = log.find(named); at != std::string::npos;
                      at = log.find(named, at + 1))

@@ -40,7 +40,8 @@ int main(int argc, char** argv)
         const std::string path = std::string(argv[1]) + "/" + file.name;
         const std::string bytes = file.bytes();
         std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (bytes.empty() || !out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+        if (bytes.empty() || !out ||
+            std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
         {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             failed = 1;

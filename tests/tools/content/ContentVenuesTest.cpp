@@ -15,25 +15,25 @@
 #include "objects/Brush.h"
 #include "objects/Cloth.h"
 #include "objects/Corona.h"
+#include "objects/CoronaDefinition.h"
+#include "objects/DynamicOmniLight.h"
+#include "objects/GsBrushManager.h"
+#include "objects/GsCameraManager.h"
 #include "objects/GsCameraObject.h"
+#include "objects/GsCameraPoint.h"
 #include "objects/Lensflare.h"
 #include "objects/Lightning.h"
+#include "objects/MessageDispatcher.h"
+#include "objects/ParticleEmitter.h"
 #include "objects/Path.h"
 #include "objects/PickupContainer.h"
 #include "objects/PlayerStub.h"
 #include "objects/Portal.h"
 #include "objects/SoundFX.h"
 #include "objects/SoundTrack.h"
+#include "objects/StaticCamera.h"
 #include "objects/Trigger_AxisBox.h"
 #include "objects/WorldPos.h"
-#include "objects/CoronaDefinition.h"
-#include "objects/DynamicOmniLight.h"
-#include "objects/GsBrushManager.h"
-#include "objects/GsCameraManager.h"
-#include "objects/GsCameraPoint.h"
-#include "objects/MessageDispatcher.h"
-#include "objects/ParticleEmitter.h"
-#include "objects/StaticCamera.h"
 #include "scene/GsBrushCollisionTypes.h"
 #include "scene/GsBrushRenderTypes.h"
 #include "scene/GsScreenWobbleManager.h"
@@ -166,8 +166,7 @@ TEST_F(ContentVenuesReadBack, EveryVenueLiesFarInsideWhatAVenueMayCost)
             SCOPED_TRACE(BcVenueBudget::unitName(kind));
             EXPECT_EQ(budget.refusals(kind), 0u);
             EXPECT_LE(budget.used(kind) * 2, budget.limit(kind));
-            RecordProperty(std::string(name) + "_" + kinds[i],
-                           std::to_string(budget.used(kind)));
+            RecordProperty(std::string(name) + "_" + kinds[i], std::to_string(budget.used(kind)));
         }
         level->unload();
     }
