@@ -4,14 +4,16 @@
 
 BcVenueBudget::Limits BcVenueBudget::defaultLimits()
 {
+    // Each total keeps a venue's frame within a millisecond or two of its own on one core
+    // (bench_crafted_venues), and the generated venues within half of it.
     Limits limits{};
     // One cloth at the most one cloth may cost a step (Cloth::kMaxStepCost); the generated
-    // venues' two banners take about 1,500.
+    // venues' two banners and their bars take 1,488.
     limits[kClothWork] = 50000;
-    // One lightning record at its caps (64 bolts of 1,024 pieces); the generated venues'
-    // bolt of two takes 2,048.
+    // Four bolts at their cap of 1,024 pieces; the generated venues' lightning of two bolts
+    // takes 2,048 and draws 48 segments a frame.
     limits[kLightningSegments] = 4096;
-    // One pool at its cap; the generated venues' two pools hold 48.
+    // A quarter of one pool at its cap; the generated venues' two pools hold 48.
     limits[kBlims] = 1024;
     // One 512 x 512 map; the generated venues' evaluator files make none.
     limits[kMapCells] = 262144;

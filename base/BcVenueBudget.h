@@ -6,7 +6,7 @@
 // What a whole venue may cost, kind by kind, beside the caps each record already has: the
 // loaders draw from it as they make the venue's objects, and what would pass a kind's total is
 // left out with one line naming it and where it was asked for. The level keeps one for each
-// load; the totals are far above what the generated venues use (see the limits below), so
+// load; the generated venues use at most half of any total (defaultLimits says how much), so
 // only a venue made to cost too much meets them. Main thread only.
 class BcVenueBudget
 {
