@@ -4,6 +4,7 @@
 #include "base/BcLog.h"
 #include "base/BcMaths.h"
 #include "base/BcTokeniser.h"
+#include "base/BcVenueBudget.h"
 
 #include <climits>
 #include <cmath>
@@ -108,7 +109,15 @@ bool latticeBound(int32_t size, float scale, int32_t& bound)
 
 } // namespace
 
-bool BcDisplacementMap::parse(BcTokeniser& tokeniser)
+bool BcDisplacementMap::parse(BcTokeniser& tokeniser, BcVenueBudget* budget)
+{
+    m_budget = budget;
+    const bool ok = parseBlock(tokeniser);
+    m_budget = nullptr;
+    return ok;
+}
+
+bool BcDisplacementMap::parseBlock(BcTokeniser& tokeniser)
 {
     if (tokeniser.atEnd())
         return true;
@@ -159,9 +168,9 @@ bool BcDisplacementMap::parseCreate(BcTokeniser& tokeniser)
     return ok;
 }
 
-bool BcDisplacementMap::resize(int32_t width, int32_t height)
+bool BcDisplacementMap::resize(const BcTokeniser& tokeniser, int32_t width, int32_t height)
 {
-    if (width < 1 || height < 1)
+    if (width < 1 || height < 1 || m_leftOut)
         return false;
     const int64_t cells = int64_t{width} * height;
     if (cells > maxCells)
@@ -169,6 +178,19 @@ bool BcDisplacementMap::resize(int32_t width, int32_t height)
         logError("BcDisplacementMap \"%s\": %d x %d cells are more than the %lld allowed\n",
                  m_name.c_str(), width, height, static_cast<long long>(maxCells));
         return false;
+    }
+    if (m_budget)
+    {
+        BcString what;
+        what.format("displacementmap \"%s\" of %d x %d", m_name.c_str(), width, height);
+        BcString where;
+        where.format("\"%s\" line %u", tokeniser.path().c_str(), tokeniser.lineNumber());
+        if (!m_budget->take(BcVenueBudget::kMapCells, static_cast<uint64_t>(cells), what.c_str(),
+                            where.c_str()))
+        {
+            m_leftOut = true;
+            return false;
+        }
     }
     m_width = width;
     m_height = height;
@@ -195,8 +217,8 @@ bool BcDisplacementMap::createNoise(const BcTokeniser& tokeniser)
                  m_name.c_str(), static_cast<double>(xScale), static_cast<double>(yScale));
         return false;
     }
-    if (!resize(width, height))
-        return false;
+    if (!resize(tokeniser, width, height))
+        return m_leftOut;
     return fillNoise(xScale, yScale, amplitude);
 }
 
@@ -219,8 +241,8 @@ bool BcDisplacementMap::fillNoise(float xScale, float yScale, float amplitude)
 
 bool BcDisplacementMap::createData(BcTokeniser& tokeniser)
 {
-    if (!resize(integerToken(tokeniser, 2), integerToken(tokeniser, 3)))
-        return false;
+    if (!resize(tokeniser, integerToken(tokeniser, 2), integerToken(tokeniser, 3)))
+        return m_leftOut && skipDataRows(tokeniser);
     tokeniser.nextLine();
     if (tokeniser.atEnd() || !wordIs(tokeniser, 0, "{"))
         return false;
@@ -251,11 +273,25 @@ bool BcDisplacementMap::createImage(const BcTokeniser& tokeniser)
     const uint32_t width = image.width(0);
     const uint32_t height = image.height(0);
     if (width > static_cast<uint32_t>(INT32_MAX) || height > static_cast<uint32_t>(INT32_MAX) ||
-        !resize(static_cast<int32_t>(width), static_cast<int32_t>(height)))
-        return false;
+        !resize(tokeniser, static_cast<int32_t>(width), static_cast<int32_t>(height)))
+        return m_leftOut;
     const uint8_t* pixels = image.levelData(0);
     for (size_t i = 0; i < m_baseGrid.size(); ++i)
         m_baseGrid[i] = pixels[i * 4 + static_cast<size_t>(channel)];
+    return true;
+}
+
+bool BcDisplacementMap::skipDataRows(BcTokeniser& tokeniser)
+{
+    tokeniser.nextLine();
+    if (tokeniser.atEnd() || !wordIs(tokeniser, 0, "{"))
+        return false;
+    tokeniser.nextLine();
+    while (!tokeniser.atEnd() && !wordIs(tokeniser, 0, "}"))
+        tokeniser.nextLine();
+    if (tokeniser.atEnd())
+        return false;
+    tokeniser.nextLine();
     return true;
 }
 

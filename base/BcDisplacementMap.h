@@ -9,6 +9,7 @@
 #include <vector>
 
 class BcTokeniser;
+class BcVenueBudget;
 
 // A grid of integers made from noise, numbers or an image channel, to which an evaluator's
 // value is added every frame and the sum folded back into [minimum, maximum].
@@ -43,7 +44,12 @@ public:
 
     // Reads the map's block, starting on the line after its name line; true on success.
     // A file that ends where the block should start leaves the map empty and succeeds.
-    bool parse(BcTokeniser& tokeniser);
+    // With a budget, every grid the block creates draws its cells from it first: a grid the
+    // venue has no room for is not made (one line naming the map, file and line), the rest of
+    // the block is read, and the map is left out (leftOut).
+    bool parse(BcTokeniser& tokeniser, BcVenueBudget* budget = nullptr);
+    // Set when a grid of the map passed the budget's map cells: the map is not to be used.
+    bool leftOut() const { return m_leftOut; }
     // Brings the offset evaluator to `time` and rewrites the output grid; returns the number
     // of cells written, 0 (and nothing changes) without an offset evaluator.
     int32_t update(float time);
@@ -69,6 +75,7 @@ public:
     int32_t& referenceCount() { return m_referenceCount; }
 
 private:
+    bool parseBlock(BcTokeniser& tokeniser);
     bool parseLine(BcTokeniser& tokeniser);
     bool parseCreate(BcTokeniser& tokeniser);
     bool createNoise(const BcTokeniser& tokeniser);
@@ -78,9 +85,11 @@ private:
     bool parseManip(const BcTokeniser& tokeniser);
     bool parseRange(const BcTokeniser& tokeniser);
     bool parseOverflow(const BcTokeniser& tokeniser);
-    // Sizes the grids to width x height; false (logged, nothing changed) beyond maxCells or
-    // below one cell.
-    bool resize(int32_t width, int32_t height);
+    // Sizes the grids to width x height; false (logged, nothing changed) beyond maxCells, below
+    // one cell, or when the budget has no room for them (then leftOut is set).
+    bool resize(const BcTokeniser& tokeniser, int32_t width, int32_t height);
+    // Past the rows of a "create data" block whose grid was not made, its "}" line included.
+    static bool skipDataRows(BcTokeniser& tokeniser);
     bool fillNoise(float xScale, float yScale, float amplitude);
     int32_t fold(int64_t value) const;
 
@@ -95,4 +104,7 @@ private:
     int32_t m_minimum = -255;
     int32_t m_maximum = 255;
     int32_t m_referenceCount = 0;
+    // Only while parse runs.
+    BcVenueBudget* m_budget = nullptr;
+    bool m_leftOut = false;
 };

@@ -6,7 +6,8 @@
 #include "base/BcLog.h"
 #include "base/BcTokeniser.h"
 
-bool BcEvaluatorLibrary::load(const BcString& path, BcEvaluatorOwnerGroup& group)
+bool BcEvaluatorLibrary::load(const BcString& path, BcEvaluatorOwnerGroup& group,
+                              BcVenueBudget* budget)
 {
     {
         BcFile probe;
@@ -18,7 +19,7 @@ bool BcEvaluatorLibrary::load(const BcString& path, BcEvaluatorOwnerGroup& group
     BcTokeniser tokeniser(path);
     while (!tokeniser.atEnd())
     {
-        if (!loadEntry(tokeniser, group))
+        if (!loadEntry(tokeniser, group, budget))
         {
             logError("BcEvaluatorLibrary: \"%s\": loading stopped at line %u\n", path.c_str(),
                      tokeniser.lineNumber());
@@ -28,10 +29,11 @@ bool BcEvaluatorLibrary::load(const BcString& path, BcEvaluatorOwnerGroup& group
     return true;
 }
 
-bool BcEvaluatorLibrary::loadEntry(BcTokeniser& tokeniser, BcEvaluatorOwnerGroup& group)
+bool BcEvaluatorLibrary::loadEntry(BcTokeniser& tokeniser, BcEvaluatorOwnerGroup& group,
+                                   BcVenueBudget* budget)
 {
     bool ok = false;
-    if (BcGraphFactory::instance()->create(tokeniser, group, ok))
+    if (BcGraphFactory::instance()->create(tokeniser, group, ok, budget))
         return ok;
     return loadValueEvaluator(tokeniser, group);
 }

@@ -8,6 +8,7 @@
 
 class BcEvaluatorOwnerGroup;
 class BcTokeniser;
+class BcVenueBudget;
 
 // The process-wide table of named value evaluators, filled from the level's ".evaluator"
 // file and emptied when the level unloads. Names are exact (the file's tokens arrive
@@ -24,8 +25,9 @@ public:
     // present keeps its first evaluator) and to `group`; graph objects go to the graph
     // factory and `group`. A missing file loads nothing and succeeds. The first malformed
     // entry is logged with the file and line and stops the load (false); entries read
-    // before it stay loaded.
-    bool load(const BcString& path, BcEvaluatorOwnerGroup& group);
+    // before it stay loaded. With a budget, the file's displacement maps draw their cells
+    // from it (BcGraphFactory::create).
+    bool load(const BcString& path, BcEvaluatorOwnerGroup& group, BcVenueBudget* budget = nullptr);
     // Adds `name`. An existing name gets the new evaluator only when `replace` is set; false
     // when the name existed and was kept.
     bool add(const BcString& name, const BcRefPointer<BcValueEvaluator>& evaluator, bool replace);
@@ -37,7 +39,7 @@ public:
 
 private:
     // False when the entry is malformed (logged).
-    bool loadEntry(BcTokeniser& tokeniser, BcEvaluatorOwnerGroup& group);
+    bool loadEntry(BcTokeniser& tokeniser, BcEvaluatorOwnerGroup& group, BcVenueBudget* budget);
     bool loadValueEvaluator(BcTokeniser& tokeniser, BcEvaluatorOwnerGroup& group);
 
     BcHashTable<BcString, BcRefPointer<BcValueEvaluator>> m_table;

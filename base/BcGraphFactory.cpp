@@ -40,7 +40,8 @@ void BcGraphFactory::destroyInstance()
     std::unique_ptr<BcGraphFactory> doomed = std::move(factoryHolder());
 }
 
-bool BcGraphFactory::create(BcTokeniser& tokeniser, BcEvaluatorOwner& owner, bool& ok)
+bool BcGraphFactory::create(BcTokeniser& tokeniser, BcEvaluatorOwner& owner, bool& ok,
+                            BcVenueBudget* budget)
 {
     if (tokeniser.atEnd())
         return false;
@@ -57,7 +58,7 @@ bool BcGraphFactory::create(BcTokeniser& tokeniser, BcEvaluatorOwner& owner, boo
     const BcString name = tokeniser.token(1);
     tokeniser.nextLine();
     if (keyword.compareNoCase("displacementmap") == 0)
-        ok = createDisplacementMap(tokeniser, name, owner);
+        ok = createDisplacementMap(tokeniser, name, owner, budget);
     else
         ok = createCurve(tokeniser, keyword, name, owner);
     if (!ok)
@@ -98,11 +99,13 @@ bool BcGraphFactory::createCurve(BcTokeniser& tokeniser, const BcString& keyword
 }
 
 bool BcGraphFactory::createDisplacementMap(BcTokeniser& tokeniser, const BcString& name,
-                                           BcEvaluatorOwner& owner)
+                                           BcEvaluatorOwner& owner, BcVenueBudget* budget)
 {
     BcRefPointer<BcDisplacementMap> map(new BcDisplacementMap(name));
-    if (!map->parse(tokeniser))
+    if (!map->parse(tokeniser, budget))
         return false;
+    if (map->leftOut())
+        return true;
     BcRefPointer<BcDisplacementMap> inForce = findDisplacementMap(name);
     if (!inForce)
     {

@@ -8,6 +8,7 @@
 class BcEvaluatorOwner;
 class BcString;
 class BcTokeniser;
+class BcVenueBudget;
 
 // The process-wide registry of graph objects by name: graphs, combined graphs and graph
 // sequences in one family, displacement maps in another. Readers of shader, evaluator and
@@ -35,8 +36,11 @@ public:
     // When the current line starts with a graph keyword: reads the whole entry (name line
     // and block), sets `ok` to whether it was read correctly (a failure is logged with the
     // file and line) and returns true. Otherwise returns false, consuming nothing and
-    // leaving `ok` untouched. The object in force under the name is added to `owner`.
-    bool create(BcTokeniser& tokeniser, BcEvaluatorOwner& owner, bool& ok);
+    // leaving `ok` untouched. The object in force under the name is added to `owner`. With a
+    // budget, a displacement map draws its cells from it; one the budget has no room for is
+    // read past and left out (logged by the map), and `ok` stays true.
+    bool create(BcTokeniser& tokeniser, BcEvaluatorOwner& owner, bool& ok,
+                BcVenueBudget* budget = nullptr);
 
     // A new reference to the first object of that name (letter case ignored), or null.
     BcRefPointer<BcGraphBase> findGraph(const BcString& name) const;
@@ -62,7 +66,7 @@ private:
     bool createCurve(BcTokeniser& tokeniser, const BcString& keyword, const BcString& name,
                      BcEvaluatorOwner& owner);
     bool createDisplacementMap(BcTokeniser& tokeniser, const BcString& name,
-                               BcEvaluatorOwner& owner);
+                               BcEvaluatorOwner& owner, BcVenueBudget* budget);
     static void reportFailure(const BcTokeniser& tokeniser, const BcString& keyword,
                               const BcString& name);
 

@@ -98,7 +98,9 @@ set(ZEZOV_UNITY_ALONE_sys_window SdlX11Watch.cpp)
 set(ZEZOV_UNITY_SETS_sys_window 1)
 set(ZEZOV_UNITY_SET1_sys_window WindowScript.cpp)
 set(ZEZOV_UNITY_SETS_tests_base 1 2)
-set(ZEZOV_UNITY_SET1_tests_base BcFileTest.cpp BcImageTest.cpp BcListTest.cpp BcMatrixTest.cpp
+set(ZEZOV_UNITY_SET1_tests_base BcConsoleTest.cpp BcDisplacementMapTest.cpp
+    BcEvaluatorLibraryTest.cpp BcEvaluatorTest.cpp BcFileTest.cpp BcGraphFactoryTest.cpp
+    BcGraphTest.cpp BcImageTest.cpp BcListTest.cpp BcMatrixTest.cpp BcMissingAssetReportTest.cpp
     BcTokeniserTest.cpp)
 set(ZEZOV_UNITY_SET2_tests_base BcImageBmpTest.cpp BcImagePcxTest.cpp BcImageTgaTest.cpp
     BcImageTim2Test.cpp BcImageTimTest.cpp BcQuaternionTest.cpp)
@@ -128,9 +130,9 @@ set(ZEZOV_UNITY_SET3_tests_models GsSkeletonTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_objects 1 2 3)
 set(ZEZOV_UNITY_SET1_tests_objects AnimatingModelTest.cpp AtmosphereTest.cpp BrushFrameTest.cpp
     ClothFrameTest.cpp CollisionShapeTest.cpp DynamicLightTest.cpp LightObjectFrameTest.cpp
-    ModelObjectTest.cpp ParticleEmitterTest.cpp PositionMarkerTest.cpp RenderBrushTest.cpp
+    ObjectDescriptionTest.cpp ParticleEmitterTest.cpp PositionMarkerTest.cpp RenderBrushTest.cpp
     VenueFrameTest.cpp)
-set(ZEZOV_UNITY_SET2_tests_objects CameraFrameTest.cpp ObjectDescriptionTest.cpp PathTest.cpp)
+set(ZEZOV_UNITY_SET2_tests_objects CameraFrameTest.cpp ModelObjectTest.cpp PathTest.cpp)
 set(ZEZOV_UNITY_SET3_tests_objects ObjectFrameTest.cpp PortalTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_platform 1)
 set(ZEZOV_UNITY_SET1_tests_platform OsJoystickTest.cpp OsKeyboardTest.cpp)

@@ -211,6 +211,48 @@ void Cloth::fitObstructions()
     m_obstructions.resize(room);
 }
 
+Cloth::Plan Cloth::planStrands(uint32_t count) const
+{
+    Plan plan;
+    const uint64_t had = m_strands.size();
+    const uint64_t wanted = had + count;
+    plan.iterations = m_iterations;
+    plan.pointsPerStrand = m_pointsPerStrand;
+    plan.strands = wanted;
+    if (stepCost(wanted, plan.pointsPerStrand, plan.iterations) > kMaxStepCost)
+    {
+        while (plan.iterations > 1 &&
+               stepCost(wanted, plan.pointsPerStrand, plan.iterations) > kMaxStepCost)
+            --plan.iterations;
+        while (plan.strands > had &&
+               stepCost(plan.strands, plan.pointsPerStrand, plan.iterations) > kMaxStepCost)
+            --plan.strands;
+        if (plan.strands == 0)
+        {
+            plan.strands = 1;
+            while (plan.pointsPerStrand > 1 &&
+                   stepCost(1, plan.pointsPerStrand, plan.iterations) > kMaxStepCost)
+                --plan.pointsPerStrand;
+        }
+    }
+    // Obstruction boxes added before the strands yield to them.
+    plan.obstructionBoxes =
+        std::min<uint64_t>(m_obstructions.size(),
+                           obstructionRoom(plan.strands, plan.pointsPerStrand, plan.iterations));
+    return plan;
+}
+
+uint64_t Cloth::stepCostAfterAdding(uint32_t count, float spacing) const
+{
+    // What addStrands refuses (and logs) costs nothing.
+    if (count == 0 || m_refused || m_pointsPerStrand == 0 || !std::isfinite(spacing) ||
+        std::fabs(spacing) > kMaxMagnitude ||
+        m_strandsAsked + count > kMaxPoints / m_pointsPerStrand)
+        return 0;
+    const Plan plan = planStrands(count);
+    return stepCost(plan.strands, plan.pointsPerStrand, plan.iterations, plan.obstructionBoxes);
+}
+
 void Cloth::addStrands(uint32_t count, float spacing)
 {
     if (count == 0 || !acceptStrands(spacing))
@@ -224,25 +266,12 @@ void Cloth::addStrands(uint32_t count, float spacing)
     }
     const uint64_t had = m_strands.size();
     const uint64_t wanted = had + count;
-    uint32_t iterations = m_iterations;
-    uint32_t points = m_pointsPerStrand;
-    uint64_t kept = wanted;
-    if (stepCost(wanted, points, iterations) > kMaxStepCost)
-    {
-        while (iterations > 1 && stepCost(wanted, points, iterations) > kMaxStepCost)
-            --iterations;
-        while (kept > had && stepCost(kept, points, iterations) > kMaxStepCost)
-            --kept;
-        if (kept == 0)
-        {
-            kept = 1;
-            while (points > 1 && stepCost(1, points, iterations) > kMaxStepCost)
-                --points;
-        }
-    }
-    // Obstruction boxes added before the strands yield to them.
+    const Plan plan = planStrands(count);
+    const uint64_t kept = plan.strands;
+    const uint32_t points = plan.pointsPerStrand;
+    const uint32_t iterations = plan.iterations;
     const uint64_t boxes = m_obstructions.size();
-    const uint64_t keptBoxes = std::min(boxes, obstructionRoom(kept, points, iterations));
+    const uint64_t keptBoxes = plan.obstructionBoxes;
     if (kept != wanted || points != m_pointsPerStrand || iterations != m_iterations ||
         keptBoxes != boxes)
     {
@@ -390,8 +419,29 @@ std::vector<bool> Cloth::listedStrands(const BcString& list, size_t count)
     return listed;
 }
 
+bool Cloth::hasRoomForObstructionBox() const
+{
+    return m_obstructions.size() <
+           obstructionRoom(m_strands.size(), m_pointsPerStrand, m_iterations);
+}
+
+uint64_t Cloth::currentStepCost() const
+{
+    return stepCost(m_strands.size(), m_pointsPerStrand, m_iterations, m_obstructions.size());
+}
+
+void Cloth::leaveOut()
+{
+    m_refused = true;
+    m_iterationsCut = 0;
+    m_strands.clear();
+    m_obstructions.clear();
+}
+
 void Cloth::addObstructionBox(const BcBox& box)
 {
+    if (m_refused)
+        return;
     const uint64_t room = obstructionRoom(m_strands.size(), m_pointsPerStrand, m_iterations);
     if (m_obstructions.size() >= room)
     {

@@ -68,6 +68,10 @@ public:
     // fewer points per strand, until it fits without its obstruction boxes; then the boxes
     // already added that the rest leaves no room for are left out, the last first.
     void addStrands(uint32_t count, float spacing);
+    // What a step of the cloth would cost after addStrands(count, spacing), the cuts of that
+    // call and the obstruction boxes it keeps included; 0 when the call would add nothing.
+    // Builds nothing.
+    uint64_t stepCostAfterAdding(uint32_t count, float spacing) const;
     // The work of one step, in point relaxations: every pass relaxes every point and goes over
     // each diagonal of the constraint grid (a few points' worth of work even where it holds
     // one point), and forces, integration and collisions cost a few relaxations a point. Each
@@ -94,6 +98,13 @@ public:
     // Points inside the box are pushed out onto its faces from now on. A box that would take
     // the step cost past kMaxStepCost is left out (logged once).
     void addObstructionBox(const BcBox& box);
+    // Whether the cloth's own step cost leaves room for one more obstruction box.
+    bool hasRoomForObstructionBox() const;
+    // What a step of the cloth costs now, its obstruction boxes included (stepCost).
+    uint64_t currentStepCost() const;
+    // Empties the cloth for good without a line of its own: the venue has no room for it
+    // (its loader said so). Later strands and obstruction boxes are not taken.
+    void leaveOut();
     // Lets a new cloth come to rest: ten rounds of relaxing, stopping and ten steps.
     void settle();
 
@@ -134,6 +145,16 @@ public:
     bool hasBackSide() const { return m_backBitmap != nullptr; }
 
 private:
+    // The shape addStrands(count) leaves the cloth in: strands, points per strand, iterations
+    // and obstruction boxes kept.
+    struct Plan
+    {
+        uint64_t strands = 0;
+        uint32_t pointsPerStrand = 0;
+        uint32_t iterations = 0;
+        uint64_t obstructionBoxes = 0;
+    };
+    Plan planStrands(uint32_t count) const;
     void computeBounds();
     void computeNormals();
     void computeColours();

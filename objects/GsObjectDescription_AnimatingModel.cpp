@@ -15,6 +15,9 @@ GsObjectDescription_AnimatingModel::GsObjectDescription_AnimatingModel(int32_t z
     : GsObjectDescription(zoneIndex, record)
 {
     GsLevel::checkRecordVersion("1.2", record, "AnimatingModel");
+    m_leftOut = !drawFromBudget(BcVenueBudget::kAnimatedModels, 1, "AnimatingModel");
+    if (m_leftOut)
+        return;
     GsBonedMeshRequest::create()->set(&m_mesh, textAt(44));
     std::vector<BcString> used;
     for (uint32_t slot = 0; slot < 8; ++slot)
@@ -39,6 +42,8 @@ GsObjectDescription* GsObjectDescription_AnimatingModel::create(const uint8_t* r
 
 void GsObjectDescription_AnimatingModel::createInstance()
 {
+    if (m_leftOut)
+        return;
     new AnimatingModel(textAt(12), m_zoneIndex, m_animationCount, m_modes,
                        BcVector3(floatAt(20), floatAt(24), floatAt(28)),
                        BcVector3(floatAt(32), floatAt(36), floatAt(40)), word(112), word(116),

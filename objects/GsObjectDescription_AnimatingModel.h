@@ -23,6 +23,8 @@ public:
 
 private:
     GsBonedMesh* m_mesh = nullptr;
+    // The venue had no room for the record: it requests and makes nothing.
+    bool m_leftOut = false;
     GsAnimSet* m_animations = nullptr;
     int32_t m_animationCount = 0;
     std::array<uint32_t, 8> m_modes{};

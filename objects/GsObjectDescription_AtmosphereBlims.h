@@ -19,4 +19,8 @@ public:
 
 private:
     GsBitmap* m_bitmap = nullptr;
+    // The venue had no room for the record: it requests and makes nothing.
+    bool m_leftOut = false;
+    // The pool size the venue gave the record.
+    uint32_t m_count = 0;
 };

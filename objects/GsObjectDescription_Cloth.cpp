@@ -49,6 +49,14 @@ void GsObjectDescription_Cloth::postLoad()
 {
     if (!m_cloth)
         return;
+    // The venue's cloth work bounds all its cloths together: a cloth past it is left out
+    // before any of its points are made.
+    const uint64_t cost = m_cloth->stepCostAfterAdding(word(76), floatAt(80));
+    if (cost > 0 && !drawFromBudget(BcVenueBudget::kClothWork, cost, "Cloth"))
+    {
+        m_cloth->leaveOut();
+        return;
+    }
     // A cloth beyond what one may cost a step is cut here (logged by the cloth): the second
     // end pins the last point it kept.
     m_cloth->addStrands(word(76), floatAt(80));

@@ -32,5 +32,12 @@ void GsObjectDescription_ClothObstruction::postLoad()
     }
     const BcVector3 centre(floatAt(20), floatAt(24), floatAt(28));
     const BcVector3 half(floatAt(44) * 0.5f, floatAt(48) * 0.5f, floatAt(52) * 0.5f);
+    // A box tests every point of its cloth each step: that much of the venue's cloth work.
+    // One the cloth's own cost leaves no room for is left out by the cloth (logged there).
+    if (cloth->hasRoomForObstructionBox() &&
+        !drawFromBudget(BcVenueBudget::kClothWork,
+                        static_cast<uint64_t>(cloth->strands().size()) * cloth->pointsPerStrand(),
+                        "ClothObstruction"))
+        return;
     cloth->addObstructionBox(BcBox(centre - half, centre + half));
 }

@@ -20,4 +20,8 @@ public:
 
 private:
     GsBitmap* m_bitmap = nullptr;
+    // The venue had no room for the record: it requests and makes nothing.
+    bool m_leftOut = false;
+    // Pieces a bolt may be cut into, from what the venue gave the record.
+    int32_t m_pieceLimit = 0;
 };

@@ -16,6 +16,9 @@ GsObjectDescription_PickupContainer::GsObjectDescription_PickupContainer(int32_t
     : GsObjectDescription(zoneIndex, record)
 {
     GsLevel::checkRecordVersion("1.1.1.1", record, "PickupContainer");
+    m_leftOut = !drawFromBudget(BcVenueBudget::kAnimatedModels, 1, "PickupContainer");
+    if (m_leftOut)
+        return;
     GsBonedMeshRequest::create()->set(&m_mesh, textAt(44));
     std::vector<BcString> used;
     for (uint32_t offset = 48; offset <= 60; offset += 4)
@@ -39,6 +42,8 @@ GsObjectDescription* GsObjectDescription_PickupContainer::create(const uint8_t* 
 
 void GsObjectDescription_PickupContainer::createInstance()
 {
+    if (m_leftOut)
+        return;
     new PickupContainer(
         textAt(12), m_zoneIndex, m_animationCount, BcVector3(floatAt(20), floatAt(24), floatAt(28)),
         BcVector3(floatAt(32), floatAt(36), floatAt(40)), m_mesh, m_animations,

@@ -33,6 +33,8 @@ private:
     std::array<BcString, kMaxPickups> m_pickupNames;
     int32_t m_pickupCount = 0;
     GsBonedMesh* m_mesh = nullptr;
+    // The venue had no room for the record: it requests and makes nothing.
+    bool m_leftOut = false;
     GsAnimSet* m_animations = nullptr;
     int32_t m_animationCount = 0;
 };

@@ -175,6 +175,11 @@ void Lightning::draw()
     }
 }
 
+void Lightning::setPieceLimit(int32_t pieces)
+{
+    m_pieceLimit = std::clamp(pieces, 1, kMaxPiecesPerBolt);
+}
+
 int32_t Lightning::limitedCount(double wanted, int32_t low, int32_t high)
 {
     // Also catches NaN and the infinities of a bad record before they meet an integer.
@@ -207,7 +212,7 @@ void Lightning::drawSplineBolt(const BcVector3& s, const BcVector3& e, Lightning
         std::floor(length * static_cast<double>(m_shape.pointsPer100));
     const int32_t n = pointFloor == 0.0 ? 5 : limitedCount(pointFloor + 4.0, 5, kMaxPointsPerBolt);
     const int32_t m = limitedCount(std::floor(length * static_cast<double>(m_shape.piecesPer100)),
-                                   1, kMaxPiecesPerBolt);
+                                   1, m_pieceLimit);
 
     const BcVector3 step = span * (1.0f / static_cast<float>(n - 3));
     const BcVector3 dir = span.normalised();
@@ -277,10 +282,9 @@ void Lightning::drawStraightBolt(const BcVector3& s, const BcVector3& e)
 {
     m_strip.setAlpha(m_brightness.value());
     const BcVector3 span = e - s;
-    const int32_t count = limitedCount(
-        std::floor(static_cast<double>(span.length()) *
-                   static_cast<double>(m_shape.piecesPer100) * 0.01),
-        1, kMaxPiecesPerBolt);
+    const int32_t count = limitedCount(std::floor(static_cast<double>(span.length()) *
+                                                  static_cast<double>(m_shape.piecesPer100) * 0.01),
+                                       1, m_pieceLimit);
     const BcVector3 step = span * (1.0f / static_cast<float>(count));
     const float width = m_width.value();
 

@@ -84,6 +84,10 @@ public:
     GsBitmap* bitmap() const { return m_bitmap; }
     const std::vector<LightningBolt>& bolts() const { return m_bolts; }
     const GsLineStrip& lineStrip() const { return m_strip; }
+    // Pieces a bolt may be cut into, at most kMaxPiecesPerBolt (and at least 1): what the
+    // venue gives the record.
+    void setPieceLimit(int32_t pieces);
+    int32_t pieceLimit() const { return m_pieceLimit; }
     // Segments drawn by the last draw.
     int32_t lastSegmentCount() const { return m_segments; }
 
@@ -109,4 +113,5 @@ private:
     std::vector<BcVector3> m_points;
     int32_t m_segments = 0;
     bool m_limitLogged = false;
+    int32_t m_pieceLimit = kMaxPiecesPerBolt;
 };

@@ -7,7 +7,8 @@
 #      the optimiser shows are caught, then the "long" ones (ctest -L long), and each
 #      benchmark once, from the same build;
 #   3. each fuzz target for a short while (clang), several side by side, then the crafted
-#      venues (zezov_crafted_levels of the optimised build) through the level fuzz target.
+#      files (zezov_crafted_levels of the optimised build) each through the fuzz target of
+#      its kind, timed.
 # Each configuration is compiled once, through ccache (its cache stays outside the clone and is
 # shared by every clone on the machine). Everything written at run time goes to the git-ignored
 # build folders and to a temporary folder that is removed at the end; a run that leaves the
@@ -259,27 +260,49 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
     fi
   done
 
-  # The crafted venues ask the level loader for the most its caps allow (tools/CraftedLevels.h):
-  # each must load within the level fuzz target's limits. One pass or failure per venue.
-  stage "crafted venues through the level fuzz target"
+  # The crafted files ask a loader for the most its caps allow, record by record and as a
+  # whole venue (tools/CraftedLevels.h). Each goes through the fuzz target of its kind (by its
+  # extension), and the stage times each run itself: libFuzzer looks at -timeout only every
+  # second or so, and lets an input run seconds past it. A run (the target's start and the
+  # file) of over crafted_limit_ms fails, as -timeout=2 means to; they take under a second
+  # even on a busy machine. One pass or failure per file, each printed with its time.
+  stage "crafted files through their fuzz targets"
+  crafted_limit_ms=2000
   writer="$root/build-release/tools/content/zezov_crafted_levels"
   crafted="$run_tmp/crafted"
-  mkdir -p "$crafted/levels" "$crafted/scratch"
-  if [ ! -x "$writer" ] || [ ! -x "$root/build-fuzz/tests/fuzz/fuzz_level_file" ]; then
-    fail "the crafted venues: the writer or fuzz_level_file was not built"
-  elif ! "$writer" "$crafted/levels" >"$crafted/writer.log" 2>&1; then
+  mkdir -p "$crafted/files" "$crafted/scratch"
+  if [ ! -x "$writer" ]; then
+    fail "the crafted files: zezov_crafted_levels was not built"
+  elif ! "$writer" "$crafted/files" >"$crafted/writer.log" 2>&1; then
     cat "$crafted/writer.log"
-    fail "writing the crafted venues"
+    fail "writing the crafted files"
   else
-    for level in "$crafted"/levels/*.level; do
-      name=$(basename "$level")
-      if (cd "$crafted/scratch" && with_private_tmp "crafted $name" \
-            "$root/build-fuzz/tests/fuzz/fuzz_level_file" -timeout=2 -rss_limit_mb=2048 \
-            "$level" >"$crafted/$name.log" 2>&1); then
-        passed=$((passed + 1))
-      else
+    for file in "$crafted"/files/*; do
+      name=$(basename "$file")
+      case "$name" in
+        *.level) target=fuzz_level_file ;;
+        *.evaluator) target=fuzz_evaluator_file ;;
+        *.anim) target=fuzz_anim_file ;;
+        *) fail "crafted file $name: no fuzz target reads its kind"; continue ;;
+      esac
+      fuzzer="$root/build-fuzz/tests/fuzz/$target"
+      if [ ! -x "$fuzzer" ]; then
+        fail "crafted file $name: $target was not built"
+        continue
+      fi
+      began=$(date +%s%N)
+      (cd "$crafted/scratch" && with_private_tmp "crafted $name" \
+          "$fuzzer" -timeout=2 -rss_limit_mb=2048 "$file" >"$crafted/$name.log" 2>&1)
+      rc=$?
+      ms=$((($(date +%s%N) - began) / 1000000))
+      echo "$name through $target: $ms ms"
+      if [ "$rc" -ne 0 ]; then
         tail -n 40 "$crafted/$name.log"
-        fail "crafted venue $name"
+        fail "crafted file $name"
+      elif [ "$ms" -gt "$crafted_limit_ms" ]; then
+        fail "crafted file $name took $ms ms, over the $crafted_limit_ms ms a crafted file may take"
+      else
+        passed=$((passed + 1))
       fi
     done
   fi

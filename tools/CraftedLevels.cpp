@@ -1,9 +1,11 @@
 #include "tools/CraftedLevels.h"
 
+#include "tools/AnimWriter.h"
 #include "tools/LevelWriter.h"
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -38,6 +40,53 @@ LevelRecord cloth(LevelWriter& level, uint32_t strands, uint32_t points)
         .u32("iterations", 2)
         .text("firstEndA", "a")
         .text("firstEndB", "b");
+}
+
+uint32_t wordAt(const std::string& bytes, uint32_t offset)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+void putWord(std::string& bytes, uint32_t offset, uint32_t value)
+{
+    std::memcpy(bytes.data() + offset, &value, 4);
+}
+
+// The venue with a third zone whose object list holds `count` records of `type` lying over
+// each other four bytes apart: one run of equal words, each the string reference of `type`,
+// so that every record reads the type, its name and every field as that word. `padding`
+// characters of string table before the type's name set how large the word is.
+std::string overlappingRecordsLevel(const std::string& type, int count, std::size_t padding,
+                                    uint32_t recordSize)
+{
+    LevelWriter level;
+    level.text(std::string(padding, 'x'));
+    const uint32_t word = level.text(type);
+    addVenue(level);
+    LevelZone stack;
+    stack.name = "Stack";
+    const std::size_t zone = level.addZone(stack);
+    const uint32_t runSize = recordSize + 4 * static_cast<uint32_t>(count - 1);
+    LevelRecord run = level.record(type, type, {0, 0, 0}, {0, 0, 0}, runSize);
+    for (uint32_t offset = 0; offset < runSize; offset += 4)
+        run.u32(offset, word);
+    level.addRecord(zone, run);
+    std::string bytes = level.bytes();
+    // The zone's list named the run once: a new list at the end names it at every word.
+    const uint32_t zoneTable = wordAt(bytes, wordAt(bytes, 8));
+    const uint32_t entry = wordAt(bytes, zoneTable + 4 + 4 * static_cast<uint32_t>(zone));
+    const uint32_t first = wordAt(bytes, wordAt(bytes, entry) + 4);
+    bytes.resize((bytes.size() + 3) / 4 * 4);
+    const uint32_t list = static_cast<uint32_t>(bytes.size());
+    bytes.resize(bytes.size() + 4 + 4 * static_cast<std::size_t>(count));
+    putWord(bytes, list, static_cast<uint32_t>(count));
+    for (int i = 0; i < count; ++i)
+        putWord(bytes, list + 4 + 4 * static_cast<uint32_t>(i),
+                first + 4 * static_cast<uint32_t>(i));
+    putWord(bytes, entry, list);
+    return bytes;
 }
 
 } // namespace
@@ -161,6 +210,119 @@ std::string craftedFarPostsLevel()
                            .text("firstEndB", "b")
                            .text("firstEndPins", "1 16"));
     return level.bytes();
+}
+
+std::string craftedManyClothsLevel(int count)
+{
+    LevelWriter level;
+    addVenue(level);
+    for (int i = 0; i < count; ++i)
+        level.addRecord(0, level.object("Cloth", "flag" + std::to_string(i), {0, 2, 0})
+                               .u32("strands", 100)
+                               .f32("strandSpacing", 0.01f)
+                               .u32("pointsPerStrand", 95)
+                               .f32("segmentLength", 0.1f)
+                               .u32("iterations", 1)
+                               .text("firstEndA", "a")
+                               .text("firstEndB", "b")
+                               .text("firstEndPins", "1 25 50 75 100")
+                               .f32("limitsMinX", -50.0f)
+                               .f32("limitsMinY", -50.0f)
+                               .f32("limitsMinZ", -50.0f)
+                               .f32("limitsMaxX", 50.0f)
+                               .f32("limitsMaxY", 50.0f)
+                               .f32("limitsMaxZ", 50.0f)
+                               .f32("gravity", -980.0f));
+    return level.bytes();
+}
+
+std::string craftedOverlappingClothsLevel(int count)
+{
+    return overlappingRecordsLevel("Cloth", count, 200, 156);
+}
+
+std::string craftedManyLightningLevel(int count)
+{
+    LevelWriter level;
+    addVenue(level);
+    for (int i = 0; i < count; ++i)
+        level.addRecord(0, level.object("Lightning", "bolt" + std::to_string(i), {1, 1, 0})
+                               .text("visibility", "1")
+                               .u32("kind", 0)
+                               .u32("boltCount", 64)
+                               .f32("piecesPer100", 1.0e6f)
+                               .f32("jitter", 0.1f)
+                               .text("width", "0.05")
+                               .f32("pointsPer100", 1.0e6f)
+                               .f32("displacement", 0.1f)
+                               .f32("morphBase", 1.0f)
+                               .text("bitmap", "Fx/bolt")
+                               .text("brightness", "1")
+                               .text("startObject", "a")
+                               .text("endObject", "b")
+                               .u32("on", 1));
+    return level.bytes();
+}
+
+std::string craftedManyBlimsLevel(int count)
+{
+    LevelWriter level;
+    addVenue(level);
+    for (int i = 0; i < count; ++i)
+        level.addRecord(0, level.object("AtmosphereBlims", "motes" + std::to_string(i), {0, 1, 0})
+                               .f32("boxX", 100.0f)
+                               .f32("boxY", 100.0f)
+                               .f32("boxZ", 100.0f)
+                               .u32("count", 4096)
+                               .f32("blimSize", 0.05f)
+                               .u32("spawnInterval", 1)
+                               .text("bitmap", "Fx/mote"));
+    return level.bytes();
+}
+
+std::string craftedOverlappingBlimsLevel(int count)
+{
+    return overlappingRecordsLevel("AtmosphereBlims", count, 4200, 72);
+}
+
+std::string craftedTrophyStandsLevel(int count)
+{
+    LevelWriter level;
+    addVenue(level);
+    for (int i = 0; i < count; ++i)
+    {
+        const std::array<float, 3> at{static_cast<float>(i % 40) * 5.0f, 0.0f,
+                                      static_cast<float>(i / 40) * 5.0f};
+        LevelRecord stand = level.object("PickupContainer", "stand" + std::to_string(i), at);
+        stand.text("model", "Scripts/BonedModels/figure")
+            .text("animation0", "Anims/figure_rest.anim");
+        for (int k = 1; k < 4; ++k)
+            stand.text("animation" + std::to_string(k), "none");
+        stand.text("pickupModel0", "Scripts/BonedModels/figure").text("pickupName0", "Elbow");
+        for (int k = 1; k < 4; ++k)
+            stand.text("pickupModel" + std::to_string(k), "none");
+        level.addRecord(0, stand);
+    }
+    return level.bytes();
+}
+
+std::string craftedDisplacementMapsEvaluator(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "displacementmap m" + std::to_string(i) +
+                "\n{\ncreate noise 1024 1024 1 1 99\nmanip sin 0 9\n}\n";
+    return text;
+}
+
+std::string craftedManyTracksAnim()
+{
+    AnimFile anim;
+    anim.endTime = 1000;
+    AnimKey last;
+    last.time = 1000;
+    anim.tracks.assign(65535, {AnimKey(), last});
+    return writeAnim(anim);
 }
 
 } // namespace tools

@@ -23,4 +23,31 @@ std::string craftedClothObstructionsLevel();
 // row of 64 strands, a bottom row; and one cloth between sound posts.
 std::string craftedFarPostsLevel();
 
+// Venues of many records each within its own caps, whose sum a whole venue may not cost.
+// `count` cloths of 100 strands of 95 points at one iteration, each just within what one
+// cloth may cost a step, pinned at five strands.
+std::string craftedManyClothsLevel(int count);
+// `count` "Cloth" records lying over each other four bytes apart in one run of equal words,
+// each word the string reference of "Cloth" (about 200): each record a cloth of that many
+// strands and points at as many iterations, named "Cloth" and pinned to itself.
+std::string craftedOverlappingClothsLevel(int count);
+// `count` "Lightning" records at their caps: 64 spline bolts of 1,024 pieces and control
+// points each, on between the two posts.
+std::string craftedManyLightningLevel(int count);
+// `count` "AtmosphereBlims" records of 4,096 blims spawned every millisecond.
+std::string craftedManyBlimsLevel(int count);
+// `count` "AtmosphereBlims" records lying over each other as the overlapping cloths do, the
+// word the string reference of "AtmosphereBlims" (above 4,096, so each asks for more blims
+// than a pool may hold).
+std::string craftedOverlappingBlimsLevel(int count);
+// `count` trophy stands: "PickupContainer" records on a grid, each with the model
+// "Scripts/BonedModels/figure", its animation "Anims/figure_rest.anim" and the same model as
+// its pickup (the files tools::VenueWriter writes).
+std::string craftedTrophyStandsLevel(int count);
+// A level ".evaluator" file of `count` displacement maps of 1,024 x 1,024 noise cells, each
+// moved by a sine: about 55 bytes a map.
+std::string craftedDisplacementMapsEvaluator(int count);
+// An ".anim" file of 65,535 tracks of two keys (the most its count can say).
+std::string craftedManyTracksAnim();
+
 } // namespace tools

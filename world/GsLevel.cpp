@@ -199,6 +199,26 @@ bool GsLevel::indexBlock(uint64_t& repeatedRecords)
     return true;
 }
 
+BcString GsLevel::levelFilePath() const
+{
+    BcString path;
+    path.format("Level\\%s\\%s%s", m_name.c_str(), m_name.c_str(), ".level");
+    return path;
+}
+
+BcString GsLevel::recordPlace(const uint8_t* record) const
+{
+    BcString place;
+    const bool inBlock =
+        !m_block.empty() && record >= m_block.data() && record < m_block.data() + m_blockSize;
+    if (inBlock)
+        place.format("%s, record at byte %llu", levelFilePath().c_str(),
+                     static_cast<unsigned long long>(record - m_block.data()));
+    else
+        place.format("%s, a record outside the file", levelFilePath().c_str());
+    return place;
+}
+
 bool GsLevel::readLevelFile(const BcString& name)
 {
     BcString path;
@@ -309,6 +329,7 @@ void GsLevel::loadContents()
     addDirectoryAlias("#leveldir", levelDirectory());
 
     releaseZones();
+    m_budget.reset();
     BcString geometryPath;
     geometryPath.format("level\\%s\\%s%s", m_name.c_str(), m_name.c_str(), ".geometry");
     loadGeometry(geometryPath);
@@ -359,7 +380,7 @@ void GsLevel::loadGeometry(const BcString& path)
     BcString evaluatorPath(folder);
     evaluatorPath.append(levelName);
     evaluatorPath.append(".evaluator");
-    BcEvaluatorLibrary::instance()->load(evaluatorPath, m_evaluators);
+    BcEvaluatorLibrary::instance()->load(evaluatorPath, m_evaluators, &m_budget);
     BcConsole::popOutputLine();
 
     // The file is taken whole and read from memory: its many small fields would otherwise
@@ -478,6 +499,7 @@ void GsLevel::createObjects()
     types.createInstances();
     types.postLoadAll();
     types.destroyOwnedObjects();
+    m_budget.reportTotals(levelFilePath().c_str());
 
     // The states are built once the load pass has loaded the animations the records asked for.
     if (GsAnimLibrary::hasInstance() && GsAnimLibrary::instance()->entryCount() > 0)

@@ -6,6 +6,7 @@
 #include "base/BcPooledString.h"
 #include "base/BcString.h"
 #include "base/BcVector3.h"
+#include "base/BcVenueBudget.h"
 #include "render/RcResourcePointer.h"
 #include "render/RcShaderGroup.h"
 
@@ -48,6 +49,8 @@ public:
     // rezones tracked objects, then loadContents.
     void load();
     void loadContents();
+    // "Level\<name>\<name>.level".
+    BcString levelFilePath() const;
     // Reads Level\<name>\<name>.level whole; false (logged) when it is missing or damaged,
     // and then no block is kept.
     bool readLevelFile(const BcString& name);
@@ -81,6 +84,15 @@ public:
     void queueFrameObject(GsWorldObject* object) { m_frameObjects.push_back(object); }
     const std::vector<GsWorldObject*>& frameObjects() const { return m_frameObjects; }
     int32_t rendering() const { return m_rendering; }
+
+    // ---- What the venue may cost
+    // Emptied at the start of every load; the loaders draw from it as they make objects.
+    BcVenueBudget& budget() { return m_budget; }
+    const BcVenueBudget& budget() const { return m_budget; }
+    // The totals the next loads draw from (BcVenueBudget::defaultLimits until changed).
+    void setBudgetLimits(const BcVenueBudget::Limits& limits) { m_budget.setLimits(limits); }
+    // "Level\<name>\<name>.level, record at byte <offset>" for a record of the block.
+    BcString recordPlace(const uint8_t* record) const;
 
     // ---- The level block
     void setName(const BcString& name) { m_name = name; }
@@ -148,6 +160,7 @@ private:
     std::vector<GsZone*> m_zones;
     RcResourcePointer m_shaderGroup;
     BcEvaluatorOwnerGroup m_evaluators;
+    BcVenueBudget m_budget;
     GsZone* m_currentZone = nullptr;
     int32_t m_currentZoneIndex = -1;
     BcBox m_box{{1.0e8f, 1.0e8f, 1.0e8f}, {-1.0e8f, -1.0e8f, -1.0e8f}};

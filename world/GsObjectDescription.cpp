@@ -54,6 +54,35 @@ GsWorldObject* GsObjectDescription::worldObjectAt(uint32_t offset, const char* t
     return worldObject;
 }
 
+bool GsObjectDescription::drawFromBudget(BcVenueBudget::Kind kind, uint64_t amount,
+                                         const char* typeName) const
+{
+    GsLevel* level = GsLevel::current();
+    if (!level)
+        return true;
+    BcVenueBudget& budget = level->budget();
+    // The names are only needed for the line of a refusal.
+    if (amount <= budget.left(kind))
+        return budget.take(kind, amount, "", "");
+    BcString what;
+    what.format("%s \"%s\"", typeName, textAt(12).c_str());
+    return budget.take(kind, amount, what.c_str(), level->recordPlace(m_record).c_str());
+}
+
+uint64_t GsObjectDescription::drawSomeFromBudget(BcVenueBudget::Kind kind, uint64_t wanted,
+                                                 uint64_t least, const char* typeName) const
+{
+    GsLevel* level = GsLevel::current();
+    if (!level)
+        return wanted;
+    BcVenueBudget& budget = level->budget();
+    if (wanted <= budget.left(kind))
+        return budget.takeSome(kind, wanted, least, "", "");
+    BcString what;
+    what.format("%s \"%s\"", typeName, textAt(12).c_str());
+    return budget.takeSome(kind, wanted, least, what.c_str(), level->recordPlace(m_record).c_str());
+}
+
 void GsObjectDescription::reportSkipped(const char* typeName, const char* why) const
 {
     logError("%s %s: %s, step skipped\n", typeName, textAt(12).c_str(), why);

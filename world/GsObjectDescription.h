@@ -3,6 +3,7 @@
 #include "base/BcObject.h"
 #include "base/BcPooledString.h"
 #include "base/BcString.h"
+#include "base/BcVenueBudget.h"
 
 #include <cstdint>
 
@@ -41,6 +42,14 @@ public:
     // The world object named by the text at `offset`; null, with a log line naming the
     // record's type and name, when no world object has that name.
     GsWorldObject* worldObjectAt(uint32_t offset, const char* typeName) const;
+    // Draws `amount` of `kind` from the current level's venue budget for this record: false,
+    // with one line naming the record's type, name, file and place, when the venue has no
+    // room left for it. True without a level.
+    bool drawFromBudget(BcVenueBudget::Kind kind, uint64_t amount, const char* typeName) const;
+    // The same for a record that can do with less (BcVenueBudget::takeSome): the amount it
+    // gets, 0 when left out. `wanted` without a level.
+    uint64_t drawSomeFromBudget(BcVenueBudget::Kind kind, uint64_t wanted, uint64_t least,
+                                const char* typeName) const;
     // Logs that a step of the record was skipped, naming its type and the record's name.
     void reportSkipped(const char* typeName, const char* why) const;
 

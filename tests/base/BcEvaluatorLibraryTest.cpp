@@ -1,6 +1,7 @@
 #include "base/BcEvaluatorLibrary.h"
 #include "base/BcEvaluatorOwnerGroup.h"
 #include "base/BcGraphFactory.h"
+#include "base/BcVenueBudget.h"
 
 #include "ScriptTestSupport.h"
 
@@ -111,6 +112,70 @@ TEST_F(BcEvaluatorLibraryTest, AMalformedEntryStopsTheLoadWithALoggedError)
         EXPECT_TRUE(library().find("first")) << c.text;
         EXPECT_FALSE(library().find("second")) << c.text;
         EXPECT_FALSE(library().find("third")) << c.text;
+    }
+}
+
+// A venue's budget of map cells: maps draw in file order; a grid that would pass it is not
+// made, the rest of its block (data rows included) is read past, the map is left out with one
+// line naming it, its file and line, and the entries after it still load.
+TEST_F(BcEvaluatorLibraryTest, MapsPastTheVenuesCellsAreLeftOutAndTheFileReadOn)
+{
+    const std::string file = "displacementmap noisy\n{\ncreate noise 2 3 1 1 5\nmanip sin 0 1\n}\n"
+                             "displacementmap rows\n{\ncreate data 3 3\n{\n1 2 3\n4 5 6\n7 8 9\n}\n"
+                             "range -9 9\n}\n"
+                             "displacementmap small\n{\ncreate data 2 2\n{\n1 2\n3 4\n}\n}\n"
+                             "after\n{\nvalue const 7\n}\n";
+    // Cells of the maps in file order: noisy 6, rows 9, small 4.
+    const struct
+    {
+        uint64_t cells;
+        std::vector<const char*> kept;
+        std::vector<const char*> leftOut;
+    } cases[] = {
+        {UINT64_MAX, {"noisy", "rows", "small"}, {}},
+        {19, {"noisy", "rows", "small"}, {}},
+        {18, {"noisy", "rows"}, {"small"}},
+        {10, {"noisy", "small"}, {"rows"}},
+        {5, {"small"}, {"noisy", "rows"}},
+        {0, {}, {"noisy", "rows", "small"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.cells);
+        BcEvaluatorLibrary::destroyInstance();
+        BcGraphFactory::destroyInstance();
+        m_dir.write("error.log", "");
+        m_dir.write("level.evaluator", file);
+        BcVenueBudget::Limits limits = BcVenueBudget::unbounded();
+        limits[BcVenueBudget::kMapCells] = c.cells;
+        BcVenueBudget budget(limits);
+        BcEvaluatorOwnerGroup group;
+        ASSERT_TRUE(library().load("level.evaluator", group, &budget)) << errorLog();
+        EXPECT_FLOAT_EQ(valueOf("after", 0.0f), 7.0f);
+        uint64_t used = 0;
+        for (const char* name : c.kept)
+        {
+            BcRefPointer<BcDisplacementMap> map =
+                BcGraphFactory::instance()->findDisplacementMap(name);
+            ASSERT_TRUE(map) << name;
+            used += map->baseGrid().size();
+            EXPECT_EQ(map->baseGrid().size(),
+                      static_cast<size_t>(map->width()) * static_cast<size_t>(map->height()));
+        }
+        EXPECT_EQ(budget.used(BcVenueBudget::kMapCells), used);
+        EXPECT_EQ(group.displacementMaps().size(), c.kept.size());
+        for (const char* name : c.leftOut)
+        {
+            EXPECT_FALSE(BcGraphFactory::instance()->findDisplacementMap(name)) << name;
+            EXPECT_TRUE(logged(std::string("\"level.evaluator\" line "))) << errorLog();
+            EXPECT_TRUE(logged(std::string("displacementmap \"") + name + "\" of ")) << errorLog();
+        }
+        EXPECT_EQ(budget.refusals(BcVenueBudget::kMapCells), c.leftOut.size());
+        // Nothing else went wrong.
+        EXPECT_FALSE(logged("could not read")) << errorLog();
+        EXPECT_FALSE(logged("loading stopped")) << errorLog();
+        library().clear();
+        group.releaseEvaluators();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/AnimWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +14,8 @@
 
 // Arbitrary bytes as a ".anim" file: counts, key times and numbers that lie must be refused,
 // never read out of bounds. An accepted anim poses skeletons with fewer and more bones than
-// it has tracks, at times inside, outside and across its range, and answers root motion.
+// it has tracks (up to kMostBones), at times inside, outside and across its range, and answers
+// root motion.
 
 namespace
 {
@@ -38,12 +40,17 @@ std::string seed()
     return tools::writeAnim(anim);
 }
 
+constexpr uint32_t kMostBones = 1024;
+
 void exercise(GsAnim& anim)
 {
     const float times[] = {0.0f,      1.0f,  anim.duration(), anim.duration() * 0.5f,
                            -250.0f,   1e9f,  -1e9f,           NAN,
                            INFINITY,  333.3f};
-    for (uint32_t bones : {0u, 1u, anim.trackCount(), anim.trackCount() + 2})
+    // Skeletons past kMostBones only repeat the same work on more bones: a file of tens of
+    // thousands of tracks would spend seconds there.
+    const uint32_t tracks = std::min(anim.trackCount(), kMostBones);
+    for (uint32_t bones : {0u, 1u, tracks, tracks + 2})
     {
         GsSkeleton skeleton(bones);
         for (uint32_t i = 1; i < bones; ++i)

@@ -2,6 +2,7 @@
 #include "base/BcEvaluatorOwnerGroup.h"
 #include "base/BcGraphFactory.h"
 #include "base/BcTokeniser.h"
+#include "base/BcVenueBudget.h"
 #include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/TgaWriter.h"
@@ -19,7 +20,8 @@
 
 // Arbitrary ".evaluator" files through the real loader: value evaluators, graphs, combined
 // graphs, sequences and displacement maps, then every loaded object evaluated and every map
-// updated at a few times, as a level and the display front would.
+// updated at a few times, as a level and the display front would. The file draws its maps'
+// cells from a venue budget of the game's limits, as a level's evaluator file does.
 //
 // The bytes up to the first zero are the ".evaluator" file, written as they are except that
 // 0xFF followed by a byte n stands for the word kWords[n % count] with a blank after it: the
@@ -156,7 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         : std::string());
     {
         BcEvaluatorOwnerGroup group;
-        BcEvaluatorLibrary::instance()->load((g_folder + "/level.evaluator").c_str(), group);
+        BcVenueBudget budget;
+        BcEvaluatorLibrary::instance()->load((g_folder + "/level.evaluator").c_str(), group,
+                                             &budget);
         exercise(group);
         BcEvaluatorLibrary::instance()->clear();
         group.releaseEvaluators();

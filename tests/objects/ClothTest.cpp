@@ -995,7 +995,8 @@ BcBox numberedBox(size_t i)
 // Obstruction boxes cost every point a test a step: they count in what a step may cost. Boxes
 // beyond it are left out, the last first, in one line per cloth, whether they come before the
 // cloth's strands (settling then sees them) or after; a cloth cut for its own cost keeps no
-// box it has no room for.
+// box it has no room for. What the strands will cost, cuts and kept boxes included, is known
+// before they are made.
 TEST_F(ClothRecordTest, ObstructionBoxesCountInWhatOneStepMayCost)
 {
     const struct
@@ -1033,7 +1034,10 @@ TEST_F(ClothRecordTest, ObstructionBoxesCountInWhatOneStepMayCost)
         Cloth* cloth = make(spec, false);
         for (size_t i = 0; i < c.before; ++i)
             cloth->addObstructionBox(numberedBox(i));
+        // What the venue is asked for before the strands are made is what they then cost.
+        const uint64_t planned = cloth->stepCostAfterAdding(c.strands, spec.spacing);
         cloth->addStrands(c.strands, spec.spacing);
+        EXPECT_EQ(planned, cloth->currentStepCost());
         for (size_t i = c.before; i < c.before + c.after; ++i)
             cloth->addObstructionBox(numberedBox(i));
 

@@ -1180,6 +1180,118 @@ TEST_F(ObjectDescriptionTest, CraftedClothVenuesLoadWithinTheCapsInALineACloth)
     }
 }
 
+// The crafted venues of many records, each within its own caps, loaded with small venue
+// totals: the records draw in record order, the first ones get what they ask, one may be cut
+// to what is left, and the rest are left out, each with one line naming its record's place.
+TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
+{
+    tools::GeometryWriter geometry;
+    geometry.beginZone()
+        .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
+        .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f));
+    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f));
+    // One cloth of the crafted ones costs this a step (they are alike).
+    const uint64_t clothCost = Cloth::stepCost(100, 95, 1);
+    const uint64_t boltSegments = 64 * static_cast<uint64_t>(Lightning::kMaxPiecesPerBolt);
+    // What the records named prefix0, prefix1, ... of a case should hold: 0 for a record
+    // left out (no object, or for a cloth no strands).
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        BcVenueBudget::Kind kind;
+        uint64_t limit;
+        const char* prefix;
+        const char* type;
+        std::vector<uint64_t> held;
+    } cases[] = {
+        {"cloths",
+         tools::craftedManyClothsLevel(3),
+         BcVenueBudget::kClothWork,
+         2 * clothCost + clothCost / 2,
+         "flag",
+         "Cloth",
+         {clothCost, clothCost, 0}},
+        {"lightning",
+         tools::craftedManyLightningLevel(4),
+         BcVenueBudget::kLightningSegments,
+         boltSegments + 64 * 10,
+         "bolt",
+         "Lightning",
+         {1024, 10, 0, 0}},
+        {"blims",
+         tools::craftedManyBlimsLevel(3),
+         BcVenueBudget::kBlims,
+         4096 + 100,
+         "motes",
+         "AtmosphereBlims",
+         {4096, 100, 0}},
+        {"trophy stands",
+         tools::craftedTrophyStandsLevel(5),
+         BcVenueBudget::kAnimatedModels,
+         3,
+         "stand",
+         "PickupContainer",
+         {1, 1, 1, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        write("Level/Crafted/Crafted.level", c.bytes);
+        write("level/Crafted/Crafted.geometry", geometry.bytes());
+        std::remove("error.log");
+        ::testing::internal::CaptureStdout();
+        {
+            GsLevel crafted;
+            crafted.setName("Crafted");
+            BcVenueBudget::Limits limits = BcVenueBudget::defaultLimits();
+            limits[c.kind] = c.limit;
+            crafted.setBudgetLimits(limits);
+            crafted.load();
+            const std::string log = ::testing::internal::GetCapturedStdout();
+            uint64_t used = 0;
+            for (size_t i = 0; i < c.held.size(); ++i)
+            {
+                const std::string name = c.prefix + std::to_string(i);
+                SCOPED_TRACE(name);
+                uint64_t held = 0;
+                if (auto* cloth = find<Cloth>(name))
+                    held = cloth->currentStepCost();
+                else if (auto* lightning = find<Lightning>(name))
+                    held = static_cast<uint64_t>(lightning->pieceLimit());
+                else if (auto* blims = find<AtmosphereBlims>(name))
+                    held = blims->blims().size();
+                else if (find<PickupContainer>(name))
+                    held = 1;
+                EXPECT_EQ(held, c.held[i]);
+                used += c.kind == BcVenueBudget::kLightningSegments ? held * 64 : held;
+                // A record left out or cut is named once, with its file and place.
+                const std::string named = std::string(c.type) + " \"" + name + "\"";
+                const bool whole =
+                    c.held[i] != 0 &&
+                    (i == 0 || c.kind == BcVenueBudget::kClothWork ||
+                     c.kind == BcVenueBudget::kAnimatedModels || c.held[i] == c.held[0]);
+                size_t lines = 0;
+                for (size_t at = log.find(named); at != std::string::npos;
+                     at = log.find(named, at + 1))
+                {
+                    ++lines;
+                    const size_t start = log.rfind('\n', at) + 1;
+                    const std::string head = log.substr(start, at - start);
+                    EXPECT_NE(head.find("Level\\Crafted\\Crafted.level, record at byte "),
+                              std::string::npos)
+                        << head;
+                }
+                EXPECT_EQ(lines, whole ? 0u : 1u) << log;
+            }
+            EXPECT_EQ(crafted.budget().used(c.kind), used);
+            EXPECT_LE(used, c.limit);
+            crafted.unload();
+        }
+        resetWorld();
+    }
+}
+
 TEST(LevelRecordWriter, NamedFieldsCheckTheirNameKindAndPlace)
 {
     struct Case

@@ -1,9 +1,10 @@
 // zezov_crafted_levels <folder>: writes the crafted venue files of tools/CraftedLevels.h into
-// the folder, for the level fuzz target to run one by one ("wide-cloth.level",
-// "many-zones.level", "long-pin-list.level", "cloth-obstructions.level", "far-posts.level").
+// the folder, each named for what it is, for the crafted-file stage of the test run to pass
+// through the fuzz target of its kind (the extension: ".level", ".evaluator", ".anim").
 #include "tools/CraftedLevels.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 int main(int argc, char** argv)
@@ -16,19 +17,31 @@ int main(int argc, char** argv)
     const struct
     {
         const char* name;
-        std::string (*bytes)();
-    } files[] = {{"wide-cloth.level", tools::craftedWideClothLevel},
-                 {"many-zones.level", tools::craftedManyZonesLevel},
-                 {"long-pin-list.level", tools::craftedLongPinListLevel},
-                 {"cloth-obstructions.level", tools::craftedClothObstructionsLevel},
-                 {"far-posts.level", tools::craftedFarPostsLevel}};
+        std::function<std::string()> bytes;
+    } files[] = {
+        {"wide-cloth.level", tools::craftedWideClothLevel},
+        {"many-zones.level", tools::craftedManyZonesLevel},
+        {"long-pin-list.level", tools::craftedLongPinListLevel},
+        {"cloth-obstructions.level", tools::craftedClothObstructionsLevel},
+        {"far-posts.level", tools::craftedFarPostsLevel},
+        {"ten-cloths.level", [] { return tools::craftedManyClothsLevel(10); }},
+        {"forty-cloths.level", [] { return tools::craftedManyClothsLevel(40); }},
+        {"overlapping-cloths.level", [] { return tools::craftedOverlappingClothsLevel(500); }},
+        {"many-lightning.level", [] { return tools::craftedManyLightningLevel(100); }},
+        {"many-blims.level", [] { return tools::craftedManyBlimsLevel(100); }},
+        {"overlapping-blims.level", [] { return tools::craftedOverlappingBlimsLevel(2000); }},
+        {"trophy-stands.level", [] { return tools::craftedTrophyStandsLevel(1000); }},
+        {"ten-maps.evaluator", [] { return tools::craftedDisplacementMapsEvaluator(10); }},
+        {"many-maps.evaluator", [] { return tools::craftedDisplacementMapsEvaluator(100); }},
+        {"many-tracks.anim", tools::craftedManyTracksAnim}};
     int failed = 0;
     for (const auto& file : files)
     {
         const std::string path = std::string(argv[1]) + "/" + file.name;
         const std::string bytes = file.bytes();
         std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (!out || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+        if (bytes.empty() || !out ||
+            std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
         {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             failed = 1;

@@ -4,6 +4,7 @@
 #include "base/BcMatrix4.h"
 #include "base/BcResourceManager.h"
 #include "base/BcTimer.h"
+#include "base/BcVenueBudget.h"
 #include "game/match/Dartboard.h"
 #include "models/GsAnimLibrary.h"
 #include "models/GsBonedMeshInstance.h"
@@ -14,25 +15,25 @@
 #include "objects/Brush.h"
 #include "objects/Cloth.h"
 #include "objects/Corona.h"
+#include "objects/CoronaDefinition.h"
+#include "objects/DynamicOmniLight.h"
+#include "objects/GsBrushManager.h"
+#include "objects/GsCameraManager.h"
 #include "objects/GsCameraObject.h"
+#include "objects/GsCameraPoint.h"
 #include "objects/Lensflare.h"
 #include "objects/Lightning.h"
+#include "objects/MessageDispatcher.h"
+#include "objects/ParticleEmitter.h"
 #include "objects/Path.h"
 #include "objects/PickupContainer.h"
 #include "objects/PlayerStub.h"
 #include "objects/Portal.h"
 #include "objects/SoundFX.h"
 #include "objects/SoundTrack.h"
+#include "objects/StaticCamera.h"
 #include "objects/Trigger_AxisBox.h"
 #include "objects/WorldPos.h"
-#include "objects/CoronaDefinition.h"
-#include "objects/DynamicOmniLight.h"
-#include "objects/GsBrushManager.h"
-#include "objects/GsCameraManager.h"
-#include "objects/GsCameraPoint.h"
-#include "objects/MessageDispatcher.h"
-#include "objects/ParticleEmitter.h"
-#include "objects/StaticCamera.h"
 #include "scene/GsBrushCollisionTypes.h"
 #include "scene/GsBrushRenderTypes.h"
 #include "scene/GsScreenWobbleManager.h"
@@ -146,6 +147,29 @@ TEST_F(ContentVenuesReadBack, EveryVenueLoadsWithItsCameraPointsBoardLightsAndHa
         level->unload();
     }
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
+// The generated venues lie far inside what a whole venue may cost: nothing is left out and
+// no kind is more than half used (the totals are kept as test properties).
+TEST_F(ContentVenuesReadBack, EveryVenueLiesFarInsideWhatAVenueMayCost)
+{
+    const char* const kinds[BcVenueBudget::kKindCount] = {"cloth", "lightning", "blims", "maps",
+                                                          "models"};
+    for (const char* name : ContentVenues::kNames)
+    {
+        SCOPED_TRACE(name);
+        loadVenue(name);
+        const BcVenueBudget& budget = level->budget();
+        for (int i = 0; i < BcVenueBudget::kKindCount; ++i)
+        {
+            const auto kind = static_cast<BcVenueBudget::Kind>(i);
+            SCOPED_TRACE(BcVenueBudget::unitName(kind));
+            EXPECT_EQ(budget.refusals(kind), 0u);
+            EXPECT_LE(budget.used(kind) * 2, budget.limit(kind));
+            RecordProperty(std::string(name) + "_" + kinds[i], std::to_string(budget.used(kind)));
+        }
+        level->unload();
+    }
 }
 
 // From the human's board camera the bull is at the middle of the frame, and every pixel that

@@ -1,0 +1,115 @@
+#include "base/BcVenueBudget.h"
+
+#include "base/BcLog.h"
+
+BcVenueBudget::Limits BcVenueBudget::defaultLimits()
+{
+    // Each total keeps a venue's frame within a millisecond or two of its own on one core
+    // (bench_crafted_venues), and the generated venues within half of it.
+    Limits limits{};
+    // One cloth at the most one cloth may cost a step (Cloth::kMaxStepCost); the generated
+    // venues' two banners and their bars take 1,488.
+    limits[kClothWork] = 50000;
+    // Four bolts at their cap of 1,024 pieces; the generated venues' lightning of two bolts
+    // takes 2,048 and draws 48 segments a frame.
+    limits[kLightningSegments] = 4096;
+    // A quarter of one pool at its cap; the generated venues' two pools hold 48.
+    limits[kBlims] = 1024;
+    // One 512 x 512 map; the generated venues' evaluator files make none.
+    limits[kMapCells] = 262144;
+    // The generated venues pose two (the trophy stand and the television camera).
+    limits[kAnimatedModels] = 64;
+    return limits;
+}
+
+BcVenueBudget::Limits BcVenueBudget::unbounded()
+{
+    Limits limits;
+    limits.fill(UINT64_MAX);
+    return limits;
+}
+
+BcVenueBudget::BcVenueBudget(const Limits& limits) : m_limits(limits) {}
+
+const char* BcVenueBudget::unitName(Kind kind)
+{
+    switch (kind)
+    {
+    case kClothWork:
+        return "cloth relaxations a step";
+    case kLightningSegments:
+        return "lightning segments a frame";
+    case kBlims:
+        return "atmosphere blims";
+    case kMapCells:
+        return "displacement map cells";
+    case kAnimatedModels:
+        return "animated models";
+    default:
+        return "?";
+    }
+}
+
+bool BcVenueBudget::take(Kind kind, uint64_t amount, const char* what, const char* where)
+{
+    if (amount <= left(kind))
+    {
+        m_used[kind] += amount;
+        return true;
+    }
+    refuse(kind, amount, what, where);
+    return false;
+}
+
+uint64_t BcVenueBudget::takeSome(Kind kind, uint64_t wanted, uint64_t least, const char* what,
+                                 const char* where)
+{
+    if (least == 0)
+        least = 1;
+    if (wanted <= left(kind))
+    {
+        m_used[kind] += wanted;
+        return wanted;
+    }
+    const uint64_t given = left(kind);
+    if (given < least)
+    {
+        refuse(kind, wanted, what, where);
+        return 0;
+    }
+    m_used[kind] += given;
+    logError("%s: %s asks for %llu %s, and %llu of the venue's %llu are left; cut to them\n", where,
+             what, static_cast<unsigned long long>(wanted), unitName(kind),
+             static_cast<unsigned long long>(given),
+             static_cast<unsigned long long>(m_limits[kind]));
+    return given;
+}
+
+void BcVenueBudget::refuse(Kind kind, uint64_t amount, const char* what, const char* where)
+{
+    const uint64_t refusal = ++m_refusals[kind];
+    if (refusal <= kNamedRefusals)
+        logError("%s: %s needs %llu %s, and %llu of the venue's %llu are left; left out\n", where,
+                 what, static_cast<unsigned long long>(amount), unitName(kind),
+                 static_cast<unsigned long long>(left(kind)),
+                 static_cast<unsigned long long>(m_limits[kind]));
+    if (refusal == kNamedRefusals)
+        logError("%s: further records past the venue's %s are left out unnamed\n", where,
+                 unitName(kind));
+}
+
+void BcVenueBudget::reportTotals(const char* where) const
+{
+    for (int kind = 0; kind < kKindCount; ++kind)
+        if (m_refusals[kind] > kNamedRefusals)
+            logError("%s: %llu records in all were left out past the venue's %llu %s\n", where,
+                     static_cast<unsigned long long>(m_refusals[kind]),
+                     static_cast<unsigned long long>(m_limits[kind]),
+                     unitName(static_cast<Kind>(kind)));
+}
+
+void BcVenueBudget::reset()
+{
+    m_used.fill(0);
+    m_refusals.fill(0);
+}
