@@ -100,10 +100,9 @@ set(ZEZOV_UNITY_SET1_sys_window WindowScript.cpp)
 set(ZEZOV_UNITY_SETS_tests_base 1 2)
 set(ZEZOV_UNITY_SET1_tests_base BcConsoleTest.cpp BcDisplacementMapTest.cpp
     BcEvaluatorLibraryTest.cpp BcEvaluatorTest.cpp BcFileTest.cpp BcGraphFactoryTest.cpp
-    BcGraphTest.cpp BcImageTest.cpp BcListTest.cpp BcMatrixTest.cpp BcMissingAssetReportTest.cpp
-    BcTokeniserTest.cpp)
+    BcGraphTest.cpp BcImageTest.cpp BcListTest.cpp BcMatrixTest.cpp BcTokeniserTest.cpp)
 set(ZEZOV_UNITY_SET2_tests_base BcImageBmpTest.cpp BcImagePcxTest.cpp BcImageTgaTest.cpp
-    BcImageTim2Test.cpp BcImageTimTest.cpp BcQuaternionTest.cpp)
+    BcImageTim2Test.cpp BcImageTimTest.cpp BcMissingAssetReportTest.cpp BcQuaternionTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_game_frontend 1)
 set(ZEZOV_UNITY_SET1_tests_game_frontend NewOrLoadMenuStateTest.cpp SaveLoadStateTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_game_match 1 2 3 4 5)
