@@ -28,6 +28,7 @@ ZEZOV_UPDATE_FRAMES=1 ctest --test-dir "$build" -R '^tools/content/ContentScreen
 status=$?
 
 echo "== $list"
+git -C "$root" status --short -- "$list"
 git -C "$root" diff --stat -- "$list"
 changed=$build/screen-frames/changed
 for run in "$changed"/*/; do

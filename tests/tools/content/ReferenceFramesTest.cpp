@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -473,14 +474,19 @@ TEST_F(ReferenceRuns, AnUpdateLeavesTheOtherSectionsAndAnUnfinishedRunLeavesTheL
 
 TEST_F(ReferenceRuns, UpdatesSideBySideEachKeepTheirSection)
 {
-    constexpr int kRuns = 8;
+    constexpr int kRuns = 16;
+    std::latch ready(kRuns);
     std::vector<std::thread> runs;
     for (int i = 0; i < kRuns; ++i)
         runs.emplace_back(
-            [this, i]
+            [this, i, &ready]
             {
                 ReferenceFrames references(settings(true), "Run " + std::to_string(i));
-                references.check("frame", pattern(8, 6, static_cast<uint32_t>(100 + i)));
+                for (int frame = 0; frame < 20; ++frame)
+                    references.check("frame " + std::to_string(frame),
+                                     pattern(8, 6, static_cast<uint32_t>(100 + i)));
+                // All finish at once.
+                ready.arrive_and_wait();
                 references.finish(true);
             });
     for (std::thread& t : runs)
@@ -490,8 +496,11 @@ TEST_F(ReferenceRuns, UpdatesSideBySideEachKeepTheirSection)
     EXPECT_TRUE(problems.empty());
     ASSERT_EQ(written.size(), static_cast<size_t>(kRuns));
     for (int i = 0; i < kRuns; ++i)
-        EXPECT_EQ(written.at("Run " + std::to_string(i)).at(0).second,
-                  pattern(8, 6, static_cast<uint32_t>(100 + i)).digest());
+    {
+        const ReferenceFrames::Entries& section = written.at("Run " + std::to_string(i));
+        EXPECT_EQ(section.size(), 20u);
+        EXPECT_EQ(section.at(0).second, pattern(8, 6, static_cast<uint32_t>(100 + i)).digest());
+    }
 }
 
 TEST_F(ReferenceRuns, AListThatCannotBeReadFailsTheRun)
