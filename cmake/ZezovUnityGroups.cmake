@@ -155,22 +155,23 @@ set(ZEZOV_UNITY_SET2_tests_sys_gpu GpuFixedFunctionTest.cpp GpuRasterTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_sys_os 1)
 set(ZEZOV_UNITY_SET1_tests_sys_os PathResolverTest.cpp)
 set(ZEZOV_UNITY_ALONE_tests_sys_window SdlX11WatchTest.cpp)
-set(ZEZOV_UNITY_SETS_tests_tools_content 1 2 3 4 5 6 7 8)
-set(ZEZOV_UNITY_SET1_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentGeneratorTest.cpp
+set(ZEZOV_UNITY_SETS_tests_tools_content 1 2 3 4 5 6 7 8 9)
+set(ZEZOV_UNITY_SET1_tests_tools_content ContentCommentaryTest.cpp ContentMenuTextTest.cpp
+    ContentSoundLevelsTest.cpp ContentTextTest.cpp MatchWatch.cpp ScreenPictures.cpp)
+set(ZEZOV_UNITY_SET2_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentGeneratorTest.cpp
     ContentMatchMixTest.cpp ContentWindowCloseRunTest.cpp)
-set(ZEZOV_UNITY_SET2_tests_tools_content ContentModeRunTest.cpp ContentPartyPictureOrderTest.cpp
-    ScreenPictures.cpp)
-set(ZEZOV_UNITY_SET3_tests_tools_content ContentPartyBoardRuleTest.cpp ContentScreenTourTest.cpp
-    ContentStageViewRunTest.cpp)
-set(ZEZOV_UNITY_SET4_tests_tools_content ContentQuickGameRunTest.cpp ContentSaveLoadRunTest.cpp
+set(ZEZOV_UNITY_SET3_tests_tools_content ContentModeRunTest.cpp ContentPartyBoardRuleTest.cpp
+    ContentPartyPictureOrderTest.cpp)
+set(ZEZOV_UNITY_SET4_tests_tools_content ContentScreenTourTest.cpp ContentStageViewRunTest.cpp)
+set(ZEZOV_UNITY_SET5_tests_tools_content ContentQuickGameRunTest.cpp ContentSaveLoadRunTest.cpp
     InProcessGame.cpp)
-set(ZEZOV_UNITY_SET5_tests_tools_content ContentPartyRulesRunTest.cpp ContentPartyRunTest.cpp
+set(ZEZOV_UNITY_SET6_tests_tools_content ContentPartyRulesRunTest.cpp ContentPartyRunTest.cpp
     ContentVenueShowRunTest.cpp)
-set(ZEZOV_UNITY_SET6_tests_tools_content ContentFrontEndRunTest.cpp ContentMenuWalkTest.cpp)
-set(ZEZOV_UNITY_SET7_tests_tools_content ContentCharactersTest.cpp ContentConsoleTest.cpp
+set(ZEZOV_UNITY_SET7_tests_tools_content ContentFrontEndRunTest.cpp ContentMenuWalkTest.cpp)
+set(ZEZOV_UNITY_SET8_tests_tools_content ContentCharactersTest.cpp ContentConsoleTest.cpp
     ContentHudFrameTest.cpp ContentMatchMoviesTest.cpp ContentMoviesTest.cpp
     ContentPartyPanelTest.cpp ContentReadBackTest.cpp ContentVenuesTest.cpp ScreenTour.cpp)
-set(ZEZOV_UNITY_SET8_tests_tools_content ContentPartyPicturesTest.cpp)
+set(ZEZOV_UNITY_SET9_tests_tools_content ContentPartyPicturesTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_world 1)
 set(ZEZOV_UNITY_SET1_tests_world GsCategoryManagerTest.cpp GsCollisionBoxTreeTest.cpp
     GsDispatchRuntimeTest.cpp GsDispatchScriptTest.cpp GsDispatchSoundTest.cpp

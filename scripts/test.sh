@@ -104,7 +104,7 @@ with_private_tmp() {
 stage "installing the packages"
 bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-config clang \
      libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
-     libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev ccache mold python3 \
+     libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev libpng-dev ccache mold python3 \
   || { fail "installing the packages"; finish; }
 
 # The unity build's batches follow cmake/ZezovUnityGroups.cmake; a file that the sources have

@@ -38,8 +38,9 @@
 // over no picture and apart; glyphs that read only their own cells; every word in the screen's
 // language; descriptions clear of the boxes opened over them; the score panel's texts at their
 // places; the match's views, players and turn marker; the name entry's highlight; the sound
-// sliders; nothing missing or logged as an error). Thousands of frames: "LongRun", optimised
-// build only.
+// sliders; nothing missing or logged as an error). Besides, each frame checked is held against
+// its reference in ScreenTourFrames.txt (ReferenceFrames.h), so that no change to a screen goes
+// unseen. Thousands of frames: "LongRun", optimised build only.
 namespace
 {
 

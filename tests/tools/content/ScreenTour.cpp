@@ -58,10 +58,21 @@ void printFailures(const std::string& out)
     }
 }
 
+// The run's section of the reference frames: the test's name without its "LongRun".
+std::string referenceRun()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string run = test ? test->name() : "ScreenTour";
+    if (run.rfind("LongRun", 0) == 0)
+        run.erase(0, 7);
+    return run;
+}
+
 } // namespace
 
 ScreenTour::ScreenTour(ScreenFindings& findings)
-    : m_findings(findings), m_cwd(m_data.path()), m_words(m_data.path())
+    : m_findings(findings), m_cwd(m_data.path()), m_words(m_data.path()),
+      m_references(ReferenceFrames::fromEnvironment(), referenceRun())
 {
     fs::copy(GeneratedContent::instance().path(), m_data.path(), fs::copy_options::recursive);
     InProcessGame::setEnvironment(m_environment, m_lock.path(), m_documents.path());
@@ -76,6 +87,12 @@ ScreenTour::~ScreenTour()
 {
     finish();
     GsScreenRecorder::destroyInstance();
+    const ReferenceFrames::Outcome frames =
+        m_references.finish(!::testing::Test::HasFatalFailure());
+    std::printf("%s\n", frames.summary().c_str());
+    const std::string failure = frames.failure();
+    if (!failure.empty())
+        ADD_FAILURE() << failure;
 }
 
 void ScreenTour::start(const std::string& locale, const std::string& label)
@@ -240,6 +257,7 @@ void ScreenTour::visit(const std::string& screen)
     checkDescriptions(screen);
     checkWords(screen);
     checkScorePanel(screen);
+    checkReference(screen);
 }
 
 void ScreenTour::visitScrolling(const std::string& screen)
@@ -249,6 +267,14 @@ void ScreenTour::visitScrolling(const std::string& screen)
     ScreenTextRules::check(recorder(), m_pictures, name, m_findings, true, partyHud());
     checkPauseOverlays(screen);
     checkWords(screen);
+    checkReference(screen);
+}
+
+void ScreenTour::checkReference(const std::string& screen)
+{
+    if (const sys::HeadlessPresenter* presenter = shown(); presenter && !presenter->frame().empty())
+        m_references.check(screenName(screen),
+                           FramePicture(presenter->width(), presenter->height(), presenter->frame()));
 }
 
 std::vector<const void*> ScreenTour::partyHud()

@@ -4,6 +4,7 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/InProcessGame.h"
+#include "tests/tools/content/ReferenceFrames.h"
 #include "tests/tools/content/ScreenFindings.h"
 #include "tests/tools/content/ScreenPictures.h"
 #include "tests/tools/content/ScreenWords.h"
@@ -86,7 +87,8 @@ public:
     bool highlight(const char* name, uint32_t option);
 
     // ---- Checks
-    // Judges the texts of the frame drawn last, as the screen `screen`.
+    // Judges the texts of the frame drawn last, as the screen `screen`, and holds the frame
+    // against its reference.
     void visit(const std::string& screen);
     // The same for a screen whose text scrolls through a window (the credits).
     void visitScrolling(const std::string& screen);
@@ -134,6 +136,8 @@ private:
     // While the match's score panel shows, its texts stand at the places the match's layout
     // gives them, in the menu font.
     void checkScorePanel(const std::string& screen);
+    // The frame shown, against the reference frame of that name.
+    void checkReference(const std::string& screen);
 
     ScreenFindings& m_findings;
     TempDirectory m_data, m_lock, m_documents, m_captures;
@@ -144,4 +148,5 @@ private:
     ScreenPictures m_pictures;
     ScreenWords m_words;
     std::vector<std::function<void()>> m_watchers;
+    ReferenceFrames m_references;
 };

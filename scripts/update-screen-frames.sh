@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Writes the screen tour's reference frames (tests/tools/content/ScreenTourFrames.txt) anew from
+# a run of the tour: builds what the tour needs in the optimised build (build-release/,
+# configured as scripts/test.sh configures it), runs the tour's long runs with
+# ZEZOV_UPDATE_FRAMES=1, and shows how the list changed. Each frame that differs from the list
+# as it was is written beside its reference, as a PNG to look at, into
+# build-release/screen-frames/changed/<run>/. A run that stops early leaves its section as it
+# was. ZEZOV_JOBS caps the parallel jobs (default: all cores). The exit code is ctest's.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${ZEZOV_JOBS:-$(nproc)}
+build=$root/build-release
+list=tests/tools/content/ScreenTourFrames.txt
+
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
+  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Release \
+  -DZEZOV_SANITIZE=OFF -DZEZOV_TESTS=ON -DZEZOV_BENCH=ON >/dev/null || exit 1
+cmake --build "$build" -j "$jobs" --target test_tools_content zezov zezov_content || exit 1
+
+ZEZOV_UPDATE_FRAMES=1 ctest --test-dir "$build" -R '^tools/content/ContentScreenTour\.' \
+  -j "$jobs" --output-on-failure
+status=$?
+
+echo "== $list"
+git -C "$root" status --short -- "$list"
+git -C "$root" diff --stat -- "$list"
+changed=$build/screen-frames/changed
+for run in "$changed"/*/; do
+  [ -d "$run" ] || continue
+  echo "$(find "$run" -name '*.png' | wc -l) frames changed or new in $(basename "$run"): $run"
+done
+[ "$status" -eq 0 ] || echo "the tour failed (above): a run that stopped early left its section as it was"
+exit "$status"
