@@ -194,19 +194,19 @@ std::vector<ContentMovie> indicators()
                   });
     sliders.setSortOrder(kIndicatorSortOrder);
     movies.push_back(std::move(sliders));
+    // The quick game's and the party set-up's indicators lie over the bar behind the
+    // highlighted row (as the sliders do), so that its control reads as on the other rows.
+    std::vector<ContentMovie> rows;
     // The quick-game indicators are placed 0.105 below (score, double, legs) or above (sets)
     // where they are drawn, so they sit that far above or between their rows.
-    movies.push_back(indicator("QUICK_GAME_incicators_score", 1, 10, boxAt(275, 80, 115, 34)));
-    movies.push_back(indicator("QUICK_GAME_incicators_double", 1, 10, boxAt(315, 80, 166, 34)));
-    movies.push_back(
+    rows.push_back(indicator("QUICK_GAME_incicators_score", 1, 10, boxAt(275, 80, 115, 34)));
+    rows.push_back(indicator("QUICK_GAME_incicators_double", 1, 10, boxAt(315, 80, 166, 34)));
+    rows.push_back(
         indicator("QUICK_GAME_incicators_setsandlegs", 1, 10, boxAt(244, 27.75f, 268, 13)));
-    // The party set-up's indicators lie over the bar behind the highlighted row (as the
-    // sliders do), so that its control reads as on the other rows. The players, printed from
-    // x 284, 350 and 416 on the row at 218.
-    std::vector<ContentMovie> setUp;
-    setUp.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(292, 66, 218, 20)));
+    // The party set-up's players, printed from x 284, 350 and 416 on the row at 218.
+    rows.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(292, 66, 218, 20)));
     // Five steps on the difficulty's row (its label at y 268), under the players' choices.
-    setUp.push_back(indicator("PARTY_GAME_incicators_difficulty", 1, 8,
+    rows.push_back(indicator("PARTY_GAME_incicators_difficulty", 1, 8,
                                [](ContentMovie& movie, int value) -> Quads
                                {
                                    Quads pips;
@@ -220,8 +220,8 @@ std::vector<ContentMovie> indicators()
                                    }
                                    return pips;
                                }));
-    setUp.push_back(indicator("PARTY_GAME_incicators_control", 1, 8, boxAt(276, 82, 320, 20)));
-    for (ContentMovie& movie : setUp)
+    rows.push_back(indicator("PARTY_GAME_incicators_control", 1, 8, boxAt(276, 82, 320, 20)));
+    for (ContentMovie& movie : rows)
     {
         movie.setSortOrder(kIndicatorSortOrder);
         movies.push_back(std::move(movie));
@@ -348,13 +348,14 @@ ContentMovie trophyPanel()
     const int trophy = movie.texture(Art::kTrophy);
     const int badge = movie.texture(Art::kBadge);
     const Quads shown = {quad(trophy, 150, 110, 330, 330), quad(badge, 300, 262, 380, 342)};
+    // A short loop: a trophy asked to go plays the rest of it out before it fades.
     movie.fade(0, 300, shown, true);
     movie.label("stop", 300);
     movie.frame(300, shown);
-    movie.label("stop_loop", 1300);
-    movie.frame(1300, shown);
-    movie.fade(1300, 1600, shown, false);
-    movie.end(1600);
+    movie.label("stop_loop", 500);
+    movie.frame(500, shown);
+    movie.fade(500, 800, shown, false);
+    movie.end(800);
     return movie;
 }
 
