@@ -207,19 +207,19 @@ std::vector<ContentMovie> indicators()
     rows.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(292, 66, 218, 20)));
     // Five steps on the difficulty's row (its label at y 268), under the players' choices.
     rows.push_back(indicator("PARTY_GAME_incicators_difficulty", 1, 8,
-                               [](ContentMovie& movie, int value) -> Quads
-                               {
-                                   Quads pips;
-                                   const int block = movie.texture(Art::kBlock);
-                                   const int track = movie.texture(Art::kTrack);
-                                   for (int i = 0; i < 5; ++i)
-                                   {
-                                       const float x = 284.0f + 29.0f * static_cast<float>(i);
-                                       pips.push_back(
-                                           quad(i <= value ? block : track, x, 267, x + 22, 289));
-                                   }
-                                   return pips;
-                               }));
+                             [](ContentMovie& movie, int value) -> Quads
+                             {
+                                 Quads pips;
+                                 const int block = movie.texture(Art::kBlock);
+                                 const int track = movie.texture(Art::kTrack);
+                                 for (int i = 0; i < 5; ++i)
+                                 {
+                                     const float x = 284.0f + 29.0f * static_cast<float>(i);
+                                     pips.push_back(
+                                         quad(i <= value ? block : track, x, 267, x + 22, 289));
+                                 }
+                                 return pips;
+                             }));
     rows.push_back(indicator("PARTY_GAME_incicators_control", 1, 8, boxAt(276, 82, 320, 20)));
     for (ContentMovie& movie : rows)
     {
@@ -437,8 +437,8 @@ std::vector<ContentMovie> ContentPanels::movies()
     movies.push_back(infoPanel("TOURNAMENT_RESULTS_main", 36, 92, 410, 370, kScreenPanelSortOrder,
                                Art::kPanelFine));
     movies.push_back(infoPanel("menu_pause_information", 12, 90, 398, 370));
-    movies.push_back(infoPanel("TROPHY_SCREEN_main", 36, 92, 394, 370, kScreenPanelSortOrder,
-                               Art::kPanelFine));
+    movies.push_back(
+        infoPanel("TROPHY_SCREEN_main", 36, 92, 394, 370, kScreenPanelSortOrder, Art::kPanelFine));
     movies.push_back(loopingPanel("CONTROL_OPTS_main", "stop", "stop_loop", "close",
                                   [](ContentMovie& movie) -> Quads
                                   {

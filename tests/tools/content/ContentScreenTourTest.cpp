@@ -669,8 +669,8 @@ void trophyCabinet(Tour& tour)
         ASSERT_TRUE(tour.until(
             [&]
             {
-                return cabinet->trophyShown && !cabinet->changeRequested &&
-                       cabinet->trophyPanel && cabinet->trophyPanel->playFromReached;
+                return cabinet->trophyShown && !cabinet->changeRequested && cabinet->trophyPanel &&
+                       cabinet->trophyPanel->playFromReached;
             }))
             << "trophy " << trophy;
         tour.idle(2);

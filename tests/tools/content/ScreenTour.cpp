@@ -385,11 +385,6 @@ double luminance(uint32_t red, uint32_t green, uint32_t blue)
 // those over its dark ones differ by this much on the panel's rows.
 constexpr double kLegibleLevels = 4.0;
 
-} // namespace
-
-namespace
-{
-
 bool inside(const GsScreenRecorder::Rect& r, float x, float y)
 {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
@@ -424,7 +419,8 @@ void ScreenTour::checkQuestion()
     int box = -1;
     for (size_t i = 0; i < frame.quads.size(); ++i)
         if (frame.quads[i].source == question->box &&
-            (box < 0 || area(frame.quads[i].rect) > area(frame.quads[static_cast<size_t>(box)].rect)))
+            (box < 0 ||
+             area(frame.quads[i].rect) > area(frame.quads[static_cast<size_t>(box)].rect)))
             box = static_cast<int>(i);
     if (box < 0)
     {
