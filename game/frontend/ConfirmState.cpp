@@ -12,11 +12,6 @@ namespace
 
 constexpr const char* kBoxMovie = "menu_MEM_CARD";
 constexpr float kTextDepth = 0.1f;
-constexpr float kQuestionX = 320.0f;
-constexpr float kQuestionY = 240.0f;
-constexpr float kLeftChoiceX = 275.0f;
-constexpr float kRightChoiceX = 365.0f;
-constexpr float kChoiceY = 348.0f;
 
 GsFlashMovie* topPanel(const char* name)
 {

@@ -25,6 +25,12 @@ public:
     // "Menu" items of the two choices.
     static constexpr uint32_t kLeftChoiceItem = 181;
     static constexpr uint32_t kRightChoiceItem = 180;
+    // Where the question and the two choices are printed, centred on the 640 x 480 screen.
+    static constexpr float kQuestionX = 320.0f;
+    static constexpr float kQuestionY = 240.0f;
+    static constexpr float kLeftChoiceX = 275.0f;
+    static constexpr float kRightChoiceX = 365.0f;
+    static constexpr float kChoiceY = 348.0f;
 
     // `answer` is written once, when the box closes; it must outlive the box. The question is
     // copied.

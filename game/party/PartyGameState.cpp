@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <strings.h>
-#include <tuple>
 
 namespace
 {
@@ -668,12 +667,6 @@ void PartyGameState::holdHudForPause(bool isPaused)
     };
     for (size_t item = 0; item < m_hud.size(); ++item)
         hold(m_hud[item].get(), m_hudHeldByPause[item]);
-    static_assert(std::tuple_size_v<decltype(m_dartsHeldByPause)::value_type> ==
-                  PartyPlayer::kVisitDarts);
-    for (int32_t p = 0; p < kMaxPlayers; ++p)
-        for (int32_t slot = 0; slot < PartyPlayer::kVisitDarts; ++slot)
-            hold(m_players[p] ? m_players[p]->dartMovie(slot) : nullptr,
-                 m_dartsHeldByPause[static_cast<size_t>(p)][static_cast<size_t>(slot)]);
 }
 
 bool PartyGameState::paused() const

@@ -174,9 +174,9 @@ private:
     // at kPausedShade of their brightness while paused.
     void drawBackgroundAndBoard();
     // While paused the HUD's movies (the turn badge and the other popups, which stand still
-    // with game time) and the players' darts (the next one rests at the crosshair, an aiming
-    // aid) are switched off, so that none shows around the pause's panels; once play goes on,
-    // those it switched off come back as they were.
+    // with game time) are switched off, so that none shows around the pause's panels; once
+    // play goes on, those it switched off come back as they were. The players' darts stay
+    // drawn: game time stands still, so they rest where they are, under the pause's panels.
     void holdHudForPause(bool paused);
 
     PartyPlayer* m_players[kMaxPlayers] = {};
@@ -188,8 +188,6 @@ private:
     int32_t m_quit = 0;
     std::array<std::unique_ptr<GsFlashMovie>, kHudItemCount> m_hud;
     std::array<bool, kHudItemCount> m_hudHeldByPause{};
-    // The players' three darts of a visit each.
-    std::array<std::array<bool, 3>, kMaxPlayers> m_dartsHeldByPause{};
     std::array<int32_t, kPopupQueueSize> m_popupQueue;
 
     // Which child the next run starts (intro, play, game over), in this order.

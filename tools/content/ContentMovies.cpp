@@ -131,13 +131,6 @@ ContentMovie numberedMenu(int n)
     // plain panel's rim (a 32nd of the height) the six options' last label lay on the frame.
     const int options = movie.texture(Art::kPanelFine);
     panels.push_back(quad(options, left - 10, rows.front().y - 10, 634, rows.back().y + 27));
-    // The one-option menu is also the party pause's rules page, whose text runs from (20, 96)
-    // in a clip to (416, 364), 340 wide: a backdrop left of the option holds it inside its rim,
-    // between the title strip and the description band. The screens that show a panel of
-    // their own there (options, credits, trophy, results) draw theirs over it: panels load
-    // before the menus, and shaders of one sort order draw in the reverse order of loading.
-    if (n == 1)
-        panels.push_back(quad(options, 6, 88, 394, 371));
     std::vector<Quads> highlights;
     for (const ItemRow& row : rows)
         highlights.push_back(

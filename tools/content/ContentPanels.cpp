@@ -18,12 +18,18 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGold = 0xFFFFC040u;
 // Above the "hud" order of the menus' texts (40), below the box font's (60).
 constexpr int kBoxSortOrder = 50;
+// The chosen answer's highlight: over the box, under the box font's text.
+constexpr int kBoxHighlightSortOrder = 51;
 // The "blend" order: above the menus' panels (at the default 16), under their texts (40).
 constexpr int kHighlightSortOrder = 20;
 // Just above the panels' default order (16): the tournament's and the career's screens' own
 // panels, over the background's backdrop. Panels of one sort order draw in the reverse order of
 // their loading, and the background loads first.
 constexpr int kScreenPanelSortOrder = 17;
+// The trophy screen's lights and, over them, its trophy with its badge: on the screen's own
+// panel (kScreenPanelSortOrder), under the menus' highlight bars (kHighlightSortOrder).
+constexpr int kTrophyLightSortOrder = 18;
+constexpr int kTrophySortOrder = ContentPanels::kTrophySortOrder;
 // Over the menus' panels and their highlight bars (16), under the texts (40).
 constexpr int kIndicatorSortOrder = 30;
 
@@ -31,6 +37,12 @@ ContentQuad quad(int texture, float left, float top, float right, float bottom,
                  uint32_t colour = kWhite)
 {
     return {texture, left, top, right, bottom, colour};
+}
+
+Quads join(Quads a, const Quads& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 Quads fadedAll(const Quads& quads, float fade)
@@ -71,6 +83,34 @@ ContentMovie background(const std::string& name, uint32_t tint)
             return {quad(white, 0, 0, 640, 30, tint), quad(white, 0, 450, 640, 480, tint),
                     quad(white, 0, 30, 12, 450, tint), quad(white, 628, 30, 640, 450, tint)};
         });
+}
+
+// The pauses' background. The match's pause loops from "bg_loop" to "base_stop"; a party
+// game's pause holds at "base_stop" (each step jumps back to it, and the last frame at or
+// before it is drawn). That hold alone shows a second frame at "base_stop", with the backdrop
+// the party rules print on (from (20, 96) in a clip to (416, 364), 340 wide): inside its rim,
+// between the title strip and the description band, left of the one-option menu's panel. The
+// match's loop never draws that frame: the step that reaches "base_stop" draws the first frame
+// there, and the next one jumps back before the second.
+ContentMovie pauseBackground()
+{
+    ContentMovie movie("PauseBG");
+    const int white = movie.texture(Art::kWhite);
+    const int panel = movie.texture(Art::kPanelFine);
+    constexpr uint32_t kTint = 0x90000000u;
+    const Quads borders = {quad(white, 0, 0, 640, 30, kTint), quad(white, 0, 450, 640, 480, kTint),
+                           quad(white, 0, 30, 12, 450, kTint),
+                           quad(white, 628, 30, 640, 450, kTint)};
+    movie.fade(0, 300, borders, true);
+    movie.label("bg_loop", 300);
+    movie.frame(300, borders);
+    movie.frame(800, fadedAll(borders, 0.85f));
+    movie.label("base_stop", 1300);
+    movie.frame(1300, borders);
+    movie.frame(1300, join(borders, {quad(panel, 6, 88, 394, 371)}));
+    movie.fade(1400, 1700, borders, false);
+    movie.end(1700);
+    return movie;
 }
 
 // The tournament's and the career's background: the borders, and a backdrop left of the menus
@@ -154,30 +194,38 @@ std::vector<ContentMovie> indicators()
                   });
     sliders.setSortOrder(kIndicatorSortOrder);
     movies.push_back(std::move(sliders));
+    // The quick game's and the party set-up's indicators lie over the bar behind the
+    // highlighted row (as the sliders do), so that its control reads as on the other rows.
+    std::vector<ContentMovie> rows;
     // The quick-game indicators are placed 0.105 below (score, double, legs) or above (sets)
     // where they are drawn, so they sit that far above or between their rows.
-    movies.push_back(indicator("QUICK_GAME_incicators_score", 1, 10, boxAt(275, 80, 115, 34)));
-    movies.push_back(indicator("QUICK_GAME_incicators_double", 1, 10, boxAt(315, 80, 166, 34)));
-    movies.push_back(
+    rows.push_back(indicator("QUICK_GAME_incicators_score", 1, 10, boxAt(275, 80, 115, 34)));
+    rows.push_back(indicator("QUICK_GAME_incicators_double", 1, 10, boxAt(315, 80, 166, 34)));
+    rows.push_back(
         indicator("QUICK_GAME_incicators_setsandlegs", 1, 10, boxAt(244, 27.75f, 268, 13)));
     // The party set-up's players, printed from x 284, 350 and 416 on the row at 218.
-    movies.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(292, 66, 218, 20)));
+    rows.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(292, 66, 218, 20)));
     // Five steps on the difficulty's row (its label at y 268), under the players' choices.
-    movies.push_back(indicator("PARTY_GAME_incicators_difficulty", 1, 8,
-                               [](ContentMovie& movie, int value) -> Quads
-                               {
-                                   Quads pips;
-                                   const int block = movie.texture(Art::kBlock);
-                                   const int track = movie.texture(Art::kTrack);
-                                   for (int i = 0; i < 5; ++i)
-                                   {
-                                       const float x = 284.0f + 29.0f * static_cast<float>(i);
-                                       pips.push_back(
-                                           quad(i <= value ? block : track, x, 267, x + 22, 289));
-                                   }
-                                   return pips;
-                               }));
-    movies.push_back(indicator("PARTY_GAME_incicators_control", 1, 8, boxAt(276, 82, 320, 20)));
+    rows.push_back(indicator("PARTY_GAME_incicators_difficulty", 1, 8,
+                             [](ContentMovie& movie, int value) -> Quads
+                             {
+                                 Quads pips;
+                                 const int block = movie.texture(Art::kBlock);
+                                 const int track = movie.texture(Art::kTrack);
+                                 for (int i = 0; i < 5; ++i)
+                                 {
+                                     const float x = 284.0f + 29.0f * static_cast<float>(i);
+                                     pips.push_back(
+                                         quad(i <= value ? block : track, x, 267, x + 22, 289));
+                                 }
+                                 return pips;
+                             }));
+    rows.push_back(indicator("PARTY_GAME_incicators_control", 1, 8, boxAt(276, 82, 320, 20)));
+    for (ContentMovie& movie : rows)
+    {
+        movie.setSortOrder(kIndicatorSortOrder);
+        movies.push_back(std::move(movie));
+    }
     return movies;
 }
 
@@ -185,30 +233,38 @@ std::vector<ContentMovie> indicators()
 // "option_no" (right choice lit), then two closings, "box_close" and "close", each ending in
 // End. A box opens over a menu that goes on drawing: it sorts above the menus' panels and
 // texts, under the box font's text. It holds the save box's message (from y 135) and the
-// choices on y 348 (their frames 12 pixels above and below). What the menus under it show
-// lies wholly under it or wholly clear of it: from the options' first row (y 96) and the
-// pictures and headings below it down to the ranking table's tenth row, under it; the table's
-// last row (from y 366) and the description band (from y 375) clear of it.
+// choices on y 348. What the menus under it show lies wholly under it or wholly clear of it:
+// from the options' first row (y 96) and the pictures and headings below it down to the
+// ranking table's tenth row, under it; the table's last row (from y 366) and the description
+// band (from y 375) clear of it. The box stays opaque in every frame; only the chosen answer's
+// highlight pulses: the menus' bar behind the answer and a frame around it, 12 pixels above
+// and below its row. The highlight sorts just above the box (shaders of one sort order draw
+// in the reverse order of their loading, so one of the box's own order would lie under it).
 ContentMovie questionBox(const std::string& name, float yesX, float noX)
 {
     ContentMovie movie(name);
     movie.setSortOrder(kBoxSortOrder);
     const int panel = movie.texture(Art::kPanelFine);
-    const int frame = movie.texture(Art::kFrame);
+    // Loaded before the bar, so that the frame draws over the bar.
+    const int frame = movie.texture(Art::kFrame, kBoxHighlightSortOrder);
+    const int bar = movie.texture(Art::kBar, kBoxHighlightSortOrder);
     const Quads box = {quad(panel, 40, 92, 600, 364)};
-    const ContentQuad yes = quad(frame, yesX - 46, 336, yesX + 46, 360, kGold);
-    const ContentQuad no = quad(frame, noX - 46, 336, noX + 46, 360, kGold);
+    const auto highlight = [&](float x) -> Quads
+    {
+        return {quad(bar, x - 46, 336, x + 46, 360, kGold),
+                quad(frame, x - 46, 336, x + 46, 360, kGold)};
+    };
     movie.fade(0, 300, box, true);
-    const auto section = [&](const std::string& label, uint32_t start, const Quads& shown)
+    const auto section = [&](const std::string& label, uint32_t start, const Quads& lit)
     {
         movie.label(label, start);
-        movie.frame(start, shown);
-        movie.frame(start + 500, fadedAll(shown, 0.9f));
+        movie.frame(start, join(box, lit));
+        movie.frame(start + 500, join(box, fadedAll(lit, 0.9f)));
         movie.label(label + "_loop", start + 900);
     };
-    section("box", 300, box);
-    section("option_yes", 1300, {box[0], yes});
-    section("option_no", 2300, {box[0], no});
+    section("box", 300, {});
+    section("option_yes", 1300, highlight(yesX));
+    section("option_no", 2300, highlight(noX));
     movie.label("box_close", 3300);
     movie.frame(3300, box);
     movie.fade(3400, 3700, box, false);
@@ -250,13 +306,15 @@ ContentMovie languageMap()
     return movie;
 }
 
-// The trophy screen's lights: in, on (looped) and out for a won and for a locked trophy.
+// The trophy screen's lights: in, on (looped) and out for a won and for a locked trophy. They
+// lie on the screen's panel (over it, under the trophy).
 ContentMovie trophyLightRig()
 {
     ContentMovie movie("TROPHY_LIGHTRIG");
+    movie.setSortOrder(kTrophyLightSortOrder);
     const int glow = movie.texture(Art::kGlow);
     const auto lights = [&](uint32_t colour) -> Quads {
-        return {quad(glow, 120, 60, 360, 300, colour), quad(glow, 180, 200, 300, 360, colour)};
+        return {quad(glow, 120, 96, 360, 336, colour), quad(glow, 170, 220, 310, 360, colour)};
     };
     movie.frame(0, {});
     uint32_t start = 100;
@@ -280,27 +338,24 @@ ContentMovie trophyLightRig()
 }
 
 // The trophy panel: its first texture shows the trophy, its second the badge; the trophy
-// screen swaps both.
+// screen swaps both for the trophy's pictures, which sort as these do (ContentPictures). It
+// fades in to "stop" and out after "stop_loop", where it stands: on the screen's panel, clear
+// of the menu's.
 ContentMovie trophyPanel()
 {
     ContentMovie movie("TROPHY_inout");
+    movie.setSortOrder(kTrophySortOrder);
     const int trophy = movie.texture(Art::kTrophy);
     const int badge = movie.texture(Art::kBadge);
-    const auto shown = [&](float shift) -> Quads
-    {
-        return {quad(trophy, 150 + shift, 110, 330 + shift, 330),
-                quad(badge, 300 + shift, 262, 380 + shift, 342)};
-    };
-    movie.frame(0, shown(300));
-    movie.frame(100, shown(200));
-    movie.frame(200, shown(100));
+    const Quads shown = {quad(trophy, 150, 110, 330, 330), quad(badge, 300, 262, 380, 342)};
+    // A short loop: a trophy asked to go plays the rest of it out before it fades.
+    movie.fade(0, 300, shown, true);
     movie.label("stop", 300);
-    movie.frame(300, shown(0));
-    movie.label("stop_loop", 1300);
-    movie.frame(1300, shown(0));
-    movie.frame(1400, shown(-100));
-    movie.frame(1500, shown(-200));
-    movie.end(1600);
+    movie.frame(300, shown);
+    movie.label("stop_loop", 500);
+    movie.frame(500, shown);
+    movie.fade(500, 800, shown, false);
+    movie.end(800);
     return movie;
 }
 
@@ -369,7 +424,7 @@ std::vector<ContentMovie> ContentPanels::movies()
     std::vector<ContentMovie> movies;
     movies.push_back(background("MenuBG", 0xC0101830u));
     movies.push_back(tournamentBackground());
-    movies.push_back(background("PauseBG", 0x90000000u));
+    movies.push_back(pauseBackground());
     // The screens' own panels, left of their menus' options and above their description bands.
     // The tournament's and the career's are framed thinly, as the background's backdrop that
     // they cover, and as wide (to x 394, 6 pixels short of the round screen's options from
@@ -382,7 +437,8 @@ std::vector<ContentMovie> ContentPanels::movies()
     movies.push_back(infoPanel("TOURNAMENT_RESULTS_main", 36, 92, 410, 370, kScreenPanelSortOrder,
                                Art::kPanelFine));
     movies.push_back(infoPanel("menu_pause_information", 12, 90, 398, 370));
-    movies.push_back(infoPanel("TROPHY_SCREEN_main", 110, 90, 420, 360));
+    movies.push_back(
+        infoPanel("TROPHY_SCREEN_main", 36, 92, 394, 370, kScreenPanelSortOrder, Art::kPanelFine));
     movies.push_back(loopingPanel("CONTROL_OPTS_main", "stop", "stop_loop", "close",
                                   [](ContentMovie& movie) -> Quads
                                   {

@@ -15,6 +15,10 @@ namespace content
 class ContentPanels
 {
 public:
+    // The trophy screen's trophy and badge, the panel's own textures and the pictures the
+    // screen swaps in alike: over the screen's panel and its lights.
+    static constexpr int kTrophySortOrder = 19;
+
     static std::vector<ContentMovie> movies();
 };
 

@@ -3,6 +3,7 @@
 #include "tools/content/ContentImage.h"
 #include "tools/content/ContentLettering.h"
 #include "tools/content/ContentOutput.h"
+#include "tools/content/ContentPanels.h"
 #include "tools/content/ContentPartyNames.h"
 #include "tools/content/ContentRoster.h"
 
@@ -59,17 +60,19 @@ void writeTrophies(ContentOutput& out)
     // Bronze to gold to platinum, one metal a tournament.
     const uint32_t metals[10] = {0xFFB0703Cu, 0xFFB8803Cu, 0xFFC0C0C8u, 0xFFC8C8D0u, 0xFFD8B030u,
                                  0xFFE0C040u, 0xFFE8D050u, 0xFFD0E0F0u, 0xFFE0F0FFu, 0xFFF8E070u};
+    // The trophy screen draws them in its panel's place: they sort as the panel's own.
+    constexpr int kSort = ContentPanels::kTrophySortOrder;
     for (int i = 1; i <= 10; ++i)
     {
         write(out, trophy(metals[i - 1], false),
-              "Shaders/Trophy/Trophy" + std::to_string(i) + ".shader", true);
+              "Shaders/Trophy/Trophy" + std::to_string(i) + ".shader", true, kSort);
         write(out, trophy(metals[i - 1], true),
-              "Shaders/Trophy/LockedTrophy" + std::to_string(i) + ".shader", true);
+              "Shaders/Trophy/LockedTrophy" + std::to_string(i) + ".shader", true, kSort);
     }
     ContentImage unlocked = trophy(0xFFE0C040u, false);
     for (int i = 0; i < 64; i += 8)
         unlocked.fillRect(i, 0, 4, 4, 0xFFFFFFFFu); // a sparkle border
-    write(out, unlocked, "Shaders/Trophy/Unlocked.shader", true);
+    write(out, unlocked, "Shaders/Trophy/Unlocked.shader", true, kSort);
 }
 
 // A ring with a cross and a centre dot; `shadow` gives the dark copy drawn under it.

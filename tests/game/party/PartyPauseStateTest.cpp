@@ -213,9 +213,9 @@ int drawnQuads(const char* part)
     return count;
 }
 
-// Under the pause's panels the board shows without the crosshair and its shadow or the darts,
-// the HUD's popups (the turn badge) are off and the board is dimmed; on resuming all of it
-// comes back.
+// Under the pause's panels the board shows without the crosshair and its shadow, the HUD's
+// popups (the turn badge) are off and the board is dimmed; the players' darts stay drawn and
+// stand still. On resuming all of it comes back.
 TEST_F(PartyPauseStateTest, ThePauseHidesTheAimingAidsAndPopupsUntilPlayGoesOn)
 {
     struct Recording
@@ -241,6 +241,12 @@ TEST_F(PartyPauseStateTest, ThePauseHidesTheAimingAidsAndPopupsUntilPlayGoesOn)
     GsFlashMovie* nextDart = game().player(0)->dartMovie(0);
     ASSERT_NE(nextDart, nullptr);
     EXPECT_EQ(nextDart->enabled, 1) << "the next dart at the crosshair";
+    // A dart on its way to the board, as a throw starts it; paused halfway.
+    GsFlashMovie* flying = game().player(1)->dartMovie(0);
+    ASSERT_NE(flying, nullptr);
+    flying->startPlaying();
+    frameSeen();
+    ASSERT_EQ(flying->playing, 1);
     EXPECT_EQ(badge->enabled, 1);
     EXPECT_EQ(game().backgroundSprite()->colour().r, 1.0f);
 
@@ -254,12 +260,13 @@ TEST_F(PartyPauseStateTest, ThePauseHidesTheAimingAidsAndPopupsUntilPlayGoesOn)
             EXPECT_EQ(movie->enabled, 0) << "HUD item " << item;
         }
     EXPECT_EQ(drawnQuads(badge->name().c_str()), 0) << "the turn badge";
-    for (int32_t p = 0; p < game().playerCount(); ++p)
-        for (int32_t slot = 0; slot < PartyPlayer::kVisitDarts; ++slot)
-        {
-            EXPECT_EQ(game().player(p)->dartMovie(slot)->enabled, 0)
-                << "player " << p << "'s dart " << slot;
-        }
+    EXPECT_EQ(nextDart->enabled, 1) << "the next dart stays at the crosshair";
+    const uint32_t pausedAt = flying->elapsedMs;
+    for (int i = 0; i < 10; ++i)
+        frameSeen();
+    EXPECT_EQ(flying->elapsedMs, pausedAt) << "the flying dart stands still";
+    EXPECT_EQ(flying->enabled, 1);
+    EXPECT_GE(drawnQuads(flying->name().c_str()), 1) << "the flying dart is drawn";
     EXPECT_EQ(game().backgroundSprite()->colour().r, PartyGameState::kPausedShade);
 
     choose(0);

@@ -323,27 +323,42 @@ int sortOrderOf(const tools::ShaderText& shader)
 
 TEST(ContentMovies, HighlightBarsDrawOverTheirMenusPanelsAndUnderTheTexts)
 {
-    int menus = 0;
+    // The question boxes print their texts with the box font (at 60) and frame the chosen
+    // answer over its bar; the menus print at 40.
+    const std::set<std::string> boxes = {"menu_MEM_CARD", "menu_CONFIRM_BOX_1"};
+    int menus = 0, questions = 0;
     for (const content::ContentMovie& movie : content::ContentMovies::movies())
     {
-        int bar = -1, others = -1;
+        const bool box = boxes.count(movie.name()) > 0;
+        int bar = -1, frame = -1, others = -1;
         for (const tools::ShaderText& shader : movie.text().textures)
         {
-            const bool isBar = shader.layers.at(0).words.at(0) ==
-                               std::string("map ") + content::ContentMovieArt::kBar;
-            (isBar ? bar : others) = std::max(isBar ? bar : others, sortOrderOf(shader));
+            const std::string& map = shader.layers.at(0).words.at(0);
+            int& order = map == std::string("map ") + content::ContentMovieArt::kBar ? bar
+                         : box && map == std::string("map ") + content::ContentMovieArt::kFrame
+                             ? frame
+                             : others;
+            order = std::max(order, sortOrderOf(shader));
         }
         if (bar < 0)
             continue;
-        ++menus;
+        ++(box ? questions : menus);
         SCOPED_TRACE(movie.name());
         // Shaders of one order draw in the reverse order of their loading: the bar, loaded after
-        // the panel, must sort above it to be drawn over it; the texts print at 40.
+        // the panel, must sort above it to be drawn over it, and under the texts.
         EXPECT_GT(bar, others);
-        EXPECT_LT(bar, 40);
+        EXPECT_LT(bar, box ? 60 : 40);
+        if (box)
+        {
+            // The answer's frame over the box, under its text, and not under the bar.
+            EXPECT_GT(frame, others);
+            EXPECT_GE(frame, bar);
+            EXPECT_LT(frame, 60);
+        }
     }
     // The six numbered menus, the keyboard, the quick-game, sound and party set-up rows.
     EXPECT_EQ(menus, 10);
+    EXPECT_EQ(questions, 2);
 }
 
 } // namespace

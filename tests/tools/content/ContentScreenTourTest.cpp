@@ -4,6 +4,7 @@
 #include "game/frontend/PlayerSelectMenuState.h"
 #include "game/frontend/SaveLoadState.h"
 #include "game/frontend/SoundOptionsMenuState.h"
+#include "game/frontend/TrophyState.h"
 #include "game/frontend/VenueSelectMenuState.h"
 #include "game/match/GameIntroState.h"
 #include "game/match/GameOverState.h"
@@ -14,6 +15,7 @@
 #include "game/party/PartyPlayState.h"
 #include "game/party/PartyPlayer.h"
 #include "scene/GsFlashMenu.h"
+#include "scene/GsFlashMovie.h"
 #include "sys/gpu/HeadlessPresenter.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tests/tools/content/MatchWatch.h"
@@ -38,9 +40,11 @@
 // over no picture and apart; glyphs that read only their own cells; every word in the screen's
 // language; descriptions clear of the boxes opened over them; the score panel's texts at their
 // places; the match's views, players and turn marker; the name entry's highlight; the sound
-// sliders; nothing missing or logged as an error). Besides, each frame checked is held against
-// its reference in ScreenTourFrames.txt (ReferenceFrames.h), so that no change to a screen goes
-// unseen. Thousands of frames: "LongRun", optimised build only.
+// sliders; every question's opaque box and its framed answer, in every frame; the trophy
+// cabinet's trophy and badge and the options' logo uncovered; nothing missing or logged as an
+// error). Besides, each frame checked is held against its reference in ScreenTourFrames.txt
+// (ReferenceFrames.h), so that no change to a screen goes unseen. Thousands of frames:
+// "LongRun", optimised build only.
 namespace
 {
 
@@ -368,6 +372,7 @@ void optionsCreditsAndQuit(Tour& tour)
 {
     ASSERT_TRUE(enter(tour, kOptionsOption, "OptionsMenuState"));
     tour.visit("options");
+    tour.checkPictureShown("MenuLogoLeft", 1, "options");
     tour.press(Tour::kReturn);
     visitSoundOptions(tour, "sound options");
     backToMainMenu(tour);
@@ -651,6 +656,34 @@ void tournament(Tour& tour)
     EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
 }
 
+// The trophy cabinet from the ranking table: the first trophy and, up, the next, each shown
+// with its badge on the cabinet's panel; then back to the table.
+void trophyCabinet(Tour& tour)
+{
+    ASSERT_TRUE(tour.highlight("CareerDisplayState", 2));
+    tour.press(Tour::kReturn);
+    for (int trophy = 1; trophy <= 2; ++trophy)
+    {
+        auto* cabinet = tour.openMenu<TrophyState>("TrophyState");
+        ASSERT_NE(cabinet, nullptr);
+        // The trophy before plays out, then this one comes in and holds.
+        ASSERT_TRUE(tour.until(
+            [&]
+            {
+                return cabinet->trophyShown && !cabinet->changeRequested && cabinet->trophyPanel &&
+                       cabinet->trophyPanel->playFromReached;
+            }))
+            << "trophy " << trophy;
+        tour.idle(2);
+        const std::string screen = "trophy cabinet, trophy " + std::to_string(trophy);
+        tour.visit(screen);
+        tour.checkPictureShown("TROPHY_inout", 2, screen);
+        tour.press(Tour::kUp);
+    }
+    tour.press(Tour::kReturn);
+    ASSERT_NE(tour.openMenu("CareerDisplayState"), nullptr);
+}
+
 // The ranking table and its save, the round screen of the first event and back, a confirmed
 // quit; then the career loaded again, its first match given up, and a confirmed quit.
 void career(Tour& tour)
@@ -662,6 +695,7 @@ void career(Tour& tour)
     ASSERT_NE(tour.openMenu("CareerDisplayState"), nullptr);
     tour.idle(30);
     tour.visitOptions("CareerDisplayState", "career table");
+    trophyCabinet(tour);
     ASSERT_TRUE(tour.highlight("CareerDisplayState", 1));
     tour.press(Tour::kReturn);
     saveBox(tour, 14, "career saved");

@@ -11,7 +11,8 @@ const std::vector<const char*>& ScreenFindings::rules()
         kTurnMarker,      kHighlightMoves,   kSoundSliders,
         kSetUpChoices,    kHudOffNumbers,    kBoardHiddenInPause,
         kMovingClear,     kDescriptionClear, kWordsTranslated,
-        kWordsFromTable,  kScorePanelPlaces, kLog};
+        kWordsFromTable,  kScorePanelPlaces, kQuestionFramed,
+        kPictureShown,    kLog};
     return all;
 }
 

@@ -52,6 +52,10 @@ public:
         "a moving picture never crosses a text or a picture of the side panels";
     static constexpr const char* kWordsFromTable =
         "every visible word is in one of the language's string tables";
+    static constexpr const char* kQuestionFramed =
+        "every question's box stays opaque and frames the chosen answer over it, in every frame";
+    static constexpr const char* kPictureShown =
+        "the trophy cabinet's trophy and badge, and the options' logo, show uncovered";
     static constexpr const char* kLog = "no missing asset and no error logged";
 
     static const std::vector<const char*>& rules();

@@ -139,6 +139,7 @@ bool ScreenTour::frame()
         return false;
     recorder().clear();
     const bool running = m_game->frame();
+    checkQuestion();
     for (const auto& watcher : m_watchers)
         watcher();
     return running;
@@ -410,7 +411,106 @@ double luminance(uint32_t red, uint32_t green, uint32_t blue)
 // those over its dark ones differ by this much on the panel's rows.
 constexpr double kLegibleLevels = 4.0;
 
+bool inside(const GsScreenRecorder::Rect& r, float x, float y)
+{
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+float area(const GsScreenRecorder::Rect& r)
+{
+    return std::max(0.0f, r.right - r.left) * std::max(0.0f, r.bottom - r.top);
+}
+
+float overlap(const GsScreenRecorder::Rect& a, const GsScreenRecorder::Rect& b)
+{
+    return area({std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                 std::min(a.bottom, b.bottom)});
+}
+
+// Alphas a player reads as a solid box, and as a highlight plainly seen.
+constexpr float kOpaque = 0.99f;
+constexpr float kPlain = 0.5f;
+
 } // namespace
+
+void ScreenTour::checkQuestion()
+{
+    const auto* question = dynamic_cast<const ConfirmState*>(state("ConfirmState"));
+    if (!question || question->stage() != BcState::kRunning || !question->box)
+        return;
+    const BcState* opener = question->parent();
+    const std::string screen =
+        screenName("question over " + std::string(opener ? opener->name().c_str() : "?"));
+    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    int box = -1;
+    for (size_t i = 0; i < frame.quads.size(); ++i)
+        if (frame.quads[i].source == question->box &&
+            (box < 0 ||
+             area(frame.quads[i].rect) > area(frame.quads[static_cast<size_t>(box)].rect)))
+            box = static_cast<int>(i);
+    if (box < 0)
+    {
+        m_findings.add(ScreenFindings::kQuestionFramed, screen, "the box is not drawn");
+        return;
+    }
+    const auto& panel = frame.quads[static_cast<size_t>(box)];
+    if (panel.alpha < kOpaque)
+        m_findings.add(ScreenFindings::kQuestionFramed, screen,
+                       "the box is drawn see-through (alpha " + std::to_string(panel.alpha) + ")");
+    const bool left = question->choice == ConfirmState::kLeftChoice;
+    const float chosenX = left ? ConfirmState::kLeftChoiceX : ConfirmState::kRightChoiceX;
+    const float otherX = left ? ConfirmState::kRightChoiceX : ConfirmState::kLeftChoiceX;
+    bool framed = false;
+    for (size_t i = 0; i < frame.quads.size() && !framed; ++i)
+    {
+        const auto& q = frame.quads[i];
+        framed = q.source == question->box && static_cast<int>(i) != box && q.alpha >= kPlain &&
+                 frame.at[i].after(frame.at[static_cast<size_t>(box)]) &&
+                 inside(q.rect, chosenX, ConfirmState::kChoiceY) &&
+                 !inside(q.rect, otherX, ConfirmState::kChoiceY);
+    }
+    if (!framed)
+        m_findings.add(ScreenFindings::kQuestionFramed, screen,
+                       std::string("no highlight over the box frames the ") +
+                           (left ? "left" : "right") + " answer");
+}
+
+void ScreenTour::checkPictureShown(const char* owner, size_t elements, const std::string& screen)
+{
+    const std::string name = screenName(screen);
+    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    size_t shown = 0;
+    for (size_t i = 0; i < frame.quads.size(); ++i)
+    {
+        const auto& picture = frame.quads[i];
+        if (picture.owner != owner || picture.alpha < kPlain || area(frame.solid[i]) <= 0.0f)
+            continue;
+        float covered = 0.0f;
+        size_t by = i;
+        for (size_t over = 0; over < frame.quads.size(); ++over)
+            if (frame.quads[over].owner != owner && frame.quads[over].alpha >= kPlain &&
+                frame.at[over].after(frame.at[i]))
+            {
+                const float part = overlap(frame.solid[over], frame.solid[i]);
+                if (part > covered)
+                {
+                    covered = part;
+                    by = over;
+                }
+            }
+        if (covered > 0.25f * area(frame.solid[i]))
+            m_findings.add(ScreenFindings::kPictureShown, name,
+                           "\"" + std::string(owner) + "\" element " +
+                               std::to_string(picture.element) + " lies under " +
+                               ScreenTextRules::describeQuad(frame, by));
+        else
+            ++shown;
+    }
+    if (shown < elements)
+        m_findings.add(ScreenFindings::kPictureShown, name,
+                       "\"" + std::string(owner) + "\" shows " + std::to_string(shown) + " of " +
+                           std::to_string(elements) + " pictures");
+}
 
 void ScreenTour::checkPauseOverlays(const std::string& screen)
 {

@@ -100,6 +100,9 @@ public:
     static constexpr double kHighlightLevels = 40.0;
     void visitOptions(const char* name, const std::string& screen,
                       const std::vector<GsScreenRecorder::Rect>& rows = {});
+    // The movie `owner` shows `elements` pictures at least, each of them with no more than a
+    // quarter of its solid part under an opaque quad drawn over it.
+    void checkPictureShown(const char* owner, size_t elements, const std::string& screen);
     // The glyph rule on the four fonts of the game.
     void checkFonts();
     // The party set-up as shown: each item's label stands on one row with its control, and
@@ -122,6 +125,10 @@ public:
 private:
     void checkHighlight(BcState* menu, size_t option,
                         const std::vector<GsScreenRecorder::Rect>& rows, const std::string& screen);
+    // Each frame while a question takes its answer: its box is opaque, and a picture of the box
+    // drawn over it (its highlight) is opaque enough to see and lies around the chosen answer,
+    // not around the other.
+    void checkQuestion();
     // While a pause panel is open, no aiming overlay (crosshair, power meter) is drawn, and
     // under a party game's pause nothing of the board reads through the panels.
     void checkPauseOverlays(const std::string& screen);
