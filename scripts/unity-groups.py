@@ -798,7 +798,8 @@ class Relation:
         self.not_namespaces = (types - namespaces) | {'>'}
         self.namespaces = namespaces | {c[-1] for c in self.members if c}
         self.operators = {name for source in facts.values()
-                          for _, name, _, _, _ in source.declarations if name.startswith('operator')}
+                          for _, name, _, _, _ in source.declarations
+                          if name.startswith('operator')}
         for source in facts.values():
             self.namespaces.update(source.library_namespaces)
 

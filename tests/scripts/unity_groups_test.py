@@ -12,7 +12,6 @@ Usage: unity_groups_test.py <path of unity-groups.py>
 import json
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -229,7 +228,8 @@ CASES = {
     'type': ({
         'Local.cpp': 'namespace\n{\nstruct Track\n{\n    long number;\n};\n}\n'
                      'long first(Track t) { return t.number; }\n',
-        'Caller.cpp': '#include "base/BcRange.h"\nint number(const Track& t) { return t.number; }\n',
+        'Caller.cpp': '#include "base/BcRange.h"\n'
+                      'int number(const Track& t) { return t.number; }\n',
     }, ('Local.cpp', 'Caller.cpp')),
     'enumerator': ({
         'Local.cpp': 'namespace\n{\nenum Channel\n{\n    Left,\n    Right\n};\n}\n'
@@ -243,8 +243,9 @@ CASES = {
                       'Sample loud() { return 1.5f; }\n',
     }, ('Local.cpp', 'Caller.cpp')),
     'anonymous_class': ({
-        'Local.cpp': 'namespace\n{\nclass Mixer\n{\npublic:\n    int channels() const { return 2; }\n'
-                     '};\n}\nint channels() { return Mixer().channels(); }\n',
+        'Local.cpp': 'namespace\n{\nclass Mixer\n{\npublic:\n'
+                     '    int channels() const { return 2; }\n};\n}\n'
+                     'int channels() { return Mixer().channels(); }\n',
         'Caller.cpp': '#include "base/BcRange.h"\nMixer* none() { return nullptr; }\n',
     }, ('Local.cpp', 'Caller.cpp')),
     'operator': ({
