@@ -813,9 +813,11 @@ class Relation:
 
     def brought(self, giver, taker):
         """What the batch adds to taker's view from giver: declarations as (name, namespaces
-        around it or None for any, kind), the project's macros and the libraries' macros."""
+        around it or None for any, kind), those that count in the headers taker includes only
+        (the names of a namespace that taker's own using-directive names too), the project's
+        macros and the libraries' macros."""
         private = giver.files - taker.files
-        declared = set()
+        declared, in_headers = set(), set()
         for where, declarations in giver.by_file.items():
             if where in private:
                 declared.update((name, chain, tag) for usr, name, chain, tag in declarations
@@ -826,17 +828,21 @@ class Relation:
         own_directives = {(tuple(target), tuple(scope))
                           for target, _, _, scope in taker.directives}
         for target, where, library, scope in giver.directives:
-            if where not in private or (tuple(target), tuple(scope)) in own_directives:
+            if where not in private:
                 continue
-            if library:
-                declared.add((EVERYTHING, None, 'other'))
+            names = {(EVERYTHING, None, 'other')} if library else \
+                {(name, None, 'other') for name in self.members[tuple(target)]}
+            # Taker's own using-directive brings the names to its code as well, but not to the
+            # headers it reads before it.
+            if (tuple(target), tuple(scope)) in own_directives:
+                in_headers |= names
             else:
-                declared.update((name, None, 'other') for name in self.members[tuple(target)])
+                declared |= names
         project_macros, library_macros = set(), set()
         for where, macros in giver.macros.items():
             if where in private:
                 (project_macros if project_file(where) else library_macros).update(macros)
-        return declared, project_macros, library_macros
+        return declared, in_headers, project_macros, library_macros
 
     def looked_up(self, declared, names, opened):
         """Which declared name the code (Names) may look up (None: none). declared: {name:
@@ -885,12 +891,15 @@ class Relation:
     def reason(self, a, b):
         """Why sources a and b must not share a batch (None: they may)."""
         for giver, taker in ((a, b), (b, a)):
-            brought, project_macros, library_macros = self.brought(giver, taker)
-            if not (brought or project_macros or library_macros):
+            brought, in_headers, project_macros, library_macros = self.brought(giver, taker)
+            if not (brought or in_headers or project_macros or library_macros):
                 continue
-            declared = collections.defaultdict(list)
+            declared, in_all = collections.defaultdict(list), collections.defaultdict(list)
             for name, chain, tag in brought:
                 declared[name].append((chain, tag))
+                in_all[name].append((chain, tag))
+            for name, chain, tag in in_headers:
+                in_all[name].append((chain, tag))
             own = [taker.path] + sorted(taker.project_files - giver.files - {taker.path})
             opened = set(taker.directed)
             for where in own:
@@ -902,10 +911,11 @@ class Relation:
                     if any(c == chain for c, _ in declared.get(name, ())):
                         return '%s and %s both declare %s' % (giver.path, taker.path, name)
             for where in own:
-                found = self.looked_up(declared, self.names_of(where), opened)
+                found = self.looked_up(declared if where == taker.path else in_all,
+                                       self.names_of(where), opened)
                 if found:
                     return '%s brings %s, which %s names' % (giver.path, found, where)
-            found = self.looked_up(declared, taker.bodies, opened)
+            found = self.looked_up(in_all, taker.bodies, opened)
             if found:
                 return '%s brings %s, which a macro %s expands names' % (giver.path, found,
                                                                         taker.path)

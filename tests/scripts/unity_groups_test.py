@@ -260,6 +260,18 @@ CASES = {
         'Local.cpp': '#include "base/BcRange.h"\nusing namespace util;\n',
         'Caller.cpp': CALLER,
     }, ('Local.cpp', 'Caller.cpp')),
+    # A source that names the namespace in a using-directive of its own sees those names in
+    # its own code anyway, but not in the header it reads before its directive.
+    'same_directive': ({
+        'Local.cpp': '#include "base/BcRange.h"\nusing namespace util;\n',
+        'Caller.cpp': '#include "base/BcRange.h"\nusing namespace util;\n'
+                      'int32_t track() { return clampToRange(-1, 0, 31); }\n',
+    }, None),
+    'same_directive_header': ({
+        'Local.cpp': '#include "base/BcRange.h"\nusing namespace util;\n',
+        'Track.h': '#pragma once\n' + CALLER.replace('track()', 'headerTrack()'),
+        'Caller.cpp': '#include "same_directive_header/Track.h"\nusing namespace util;\n',
+    }, ('Local.cpp', 'Caller.cpp')),
     # A library's namespace brings names no one lists: such a source is kept apart from all.
     'library_directive': ({
         'Local.cpp': '#include <string>\nusing namespace std;\n',
