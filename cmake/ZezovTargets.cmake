@@ -83,9 +83,9 @@ endfunction()
 # project's root, so that every clone of the project writes the same batches and the
 # compiler cache serves them all.
 # Sources with compile options of their own are batched only with sources that have the same
-# options, and the batch takes them. cmake/ZezovUnityGroups.cmake keeps apart the sources whose
-# internal names clash or where one names what another defines with internal linkage, and
-# lists those compiled alone.
+# options, and the batch takes them. cmake/ZezovUnityGroups.cmake keeps apart the sources of
+# which one would bring another a name its code may look up (scripts/unity-groups.py says how),
+# and lists those compiled alone.
 # With ZEZOV_UNITY_BUILD off, every source is compiled alone (quicker to rebuild one file).
 function(zezov_unity_sources target out)
   set(sources ${ARGN})

@@ -105,13 +105,8 @@ stage "installing the packages"
 bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-config clang \
      libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev \
      libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev libpng-dev ccache mold python3 \
+     python3-clang-14 \
   || { fail "installing the packages"; finish; }
-
-# The unity build's batches follow cmake/ZezovUnityGroups.cmake; a file that the sources have
-# outgrown could let one source's file-local function take another's calls.
-stage "the unity groups file is up to date"
-python3 "$root/scripts/unity-groups.py" --check \
-  || fail "cmake/ZezovUnityGroups.cmake: run python3 scripts/unity-groups.py and commit the file"
 
 # Every clone on the machine shares one compiler cache: paths below the clone are hashed
 # relative to it, and the folder a compile runs in is left out of the hash.
@@ -124,6 +119,15 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   ccache --zero-stats >/dev/null
 fi
+
+# The unity build's batches follow cmake/ZezovUnityGroups.cmake; a file that the sources have
+# outgrown could let one source's declarations or macros change what another's code means.
+# The script parses the sources that changed since its cache (beside the compiler cache) saw
+# them.
+stage "the unity groups file is up to date"
+with_private_tmp "the unity groups check" python3 "$root/scripts/unity-groups.py" --check \
+    --jobs "$jobs" \
+  || fail "cmake/ZezovUnityGroups.cmake: run python3 scripts/unity-groups.py and commit the file"
 
 # configure_and_build <folder> <what> <cmake options...>
 configure_and_build() {
