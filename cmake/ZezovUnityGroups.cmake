@@ -170,7 +170,7 @@ set(ZEZOV_UNITY_SET6_tests_tools_content ContentPartyRulesRunTest.cpp ContentPar
 set(ZEZOV_UNITY_SET7_tests_tools_content ContentFrontEndRunTest.cpp ContentMenuWalkTest.cpp)
 set(ZEZOV_UNITY_SET8_tests_tools_content ContentCharactersTest.cpp ContentConsoleTest.cpp
     ContentHudFrameTest.cpp ContentMatchMoviesTest.cpp ContentMoviesTest.cpp
-    ContentPartyPanelTest.cpp ContentVenuesTest.cpp ScreenTour.cpp)
+    ContentPartyPanelTest.cpp ContentScreenLayerTest.cpp ContentVenuesTest.cpp ScreenTour.cpp)
 set(ZEZOV_UNITY_SET9_tests_tools_content ContentPartyPicturesTest.cpp ContentReadBackTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_world 1)
 set(ZEZOV_UNITY_SET1_tests_world GsCategoryManagerTest.cpp GsCollisionBoxTreeTest.cpp
@@ -183,16 +183,18 @@ set(ZEZOV_UNITY_SET1_tools AudioScriptWriter.cpp BonedModelScriptWriter.cpp Bone
     BrushTypesWriter.cpp DispatchScriptWriter.cpp ParticleScriptWriter.cpp VenueWriter.cpp
     WavWriter.cpp)
 set(ZEZOV_UNITY_SET2_tools FlashWriter.cpp ShaderScriptWriter.cpp)
-set(ZEZOV_UNITY_SETS_tools_content 1 2 3 4 5 6 7)
-set(ZEZOV_UNITY_SET1_tools_content ContentCommentary.cpp ContentMovieArt.cpp
-    ContentPartyPictures.cpp ContentSettings.cpp ContentSounds.cpp ContentText.cpp)
-set(ZEZOV_UNITY_SET2_tools_content ContentBoard.cpp ContentFonts.cpp ContentGenerator.cpp
-    ContentLevels.cpp ContentMenuText.cpp ContentPanels.cpp)
-set(ZEZOV_UNITY_SET3_tools_content ContentPartyMovies.cpp ContentVenues.cpp)
-set(ZEZOV_UNITY_SET4_tools_content ContentSynth.cpp ContentVenueDressing.cpp)
-set(ZEZOV_UNITY_SET5_tools_content ContentMovies.cpp)
-set(ZEZOV_UNITY_SET6_tools_content ContentCharacters.cpp ContentMovie.cpp)
-set(ZEZOV_UNITY_SET7_tools_content ContentMatchMovies.cpp)
+set(ZEZOV_UNITY_SETS_tools_content 1 2 3 4 5 6 7 8)
+set(ZEZOV_UNITY_SET1_tools_content ContentBoard.cpp ContentLevels.cpp ContentSynth.cpp
+    ContentText.cpp ContentVenueDressing.cpp)
+set(ZEZOV_UNITY_SET2_tools_content ContentMenuText.cpp ContentMovieArt.cpp ContentSounds.cpp
+    ContentVenues.cpp)
+set(ZEZOV_UNITY_SET3_tools_content ContentCommentary.cpp ContentMovies.cpp ContentPartyPictures.cpp
+    ContentSettings.cpp)
+set(ZEZOV_UNITY_SET4_tools_content ContentFonts.cpp ContentGenerator.cpp ContentPanels.cpp)
+set(ZEZOV_UNITY_SET5_tools_content ContentCharacters.cpp ContentLevel.cpp)
+set(ZEZOV_UNITY_SET6_tools_content ContentMovie.cpp)
+set(ZEZOV_UNITY_SET7_tools_content ContentPartyMovies.cpp)
+set(ZEZOV_UNITY_SET8_tools_content ContentMatchMovies.cpp)
 set(ZEZOV_UNITY_SETS_world 1 2)
 set(ZEZOV_UNITY_SET1_world GsCollisionBroadPhase.cpp GsCollisionEndPointList.cpp
     GsCollisionVolume.cpp GsGameSettings.cpp GsIndexedStringPool.cpp GsLevel.cpp
