@@ -41,10 +41,11 @@
 // language; descriptions clear of the boxes opened over them; the score panel's texts at their
 // places; the match's views, players and turn marker; the name entry's highlight; the sound
 // sliders; every question's opaque box and its framed answer, in every frame; the trophy
-// cabinet's trophy and badge and the options' logo uncovered; nothing missing or logged as an
-// error). Besides, each frame checked is held against its reference in ScreenTourFrames.txt
-// (ReferenceFrames.h), so that no change to a screen goes unseen. Thousands of frames:
-// "LongRun", optimised build only.
+// cabinet's trophy and badge and the options' logo uncovered; no aiming overlay under a pause
+// or the result screen; in every frame the lens flares drawn after the 3-D scene and before
+// everything on the screen; nothing missing or logged as an error). Besides, each frame checked is
+// held against its reference in ScreenTourFrames.txt (ReferenceFrames.h), so that no change to a
+// screen goes unseen. Thousands of frames: "LongRun", optimised build only.
 namespace
 {
 
@@ -425,6 +426,8 @@ void pauseAndGiveUp(Tour& tour)
     ASSERT_NE(tour.openQuestion(Tour::state("PauseMenuState")), nullptr);
     tour.idle(10);
     tour.visit("pause, quit question");
+    // The venue's lens flare stays in play under the pause: the flare order is checked with it.
+    EXPECT_TRUE(tour.flareOrder().flaresDrawn()) << "no lens flare under the pause";
     tour.press(Tour::kRight);
     tour.idle(5);
     tour.press(Tour::kReturn);
@@ -515,6 +518,7 @@ void quickMatch(Tour& tour)
                               << " frames; the screens: " << Tour::stateChain();
     tour.idle(10);
     tour.visit("result screen");
+    EXPECT_TRUE(tour.flareOrder().flaresDrawn()) << "no lens flare under the result screen";
     tour.stopWatching();
     watch.finish();
     EXPECT_TRUE(gaveUp);
