@@ -413,6 +413,8 @@ void throwDart(Tour& tour)
 // match is given up (the question answered yes), which the computer wins.
 void pauseAndGiveUp(Tour& tour)
 {
+    // While the human aims its crosshair is drawn: the pause's check that it is not is sound.
+    EXPECT_TRUE(tour.flareOrder().drew("Crosshair")) << "no crosshair while the human aims";
     tour.press(Tour::kPause);
     ASSERT_NE(tour.openMenu("PauseMenuState"), nullptr);
     tour.idle(30);

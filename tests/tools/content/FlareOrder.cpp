@@ -2,6 +2,7 @@
 
 #include "scene/GsScreenRecorder.h"
 
+#include <cctype>
 #include <set>
 
 namespace
@@ -64,8 +65,16 @@ bool FlareOrder::flaresDrawn() const
 
 bool FlareOrder::drew(const std::string& part) const
 {
+    // The shader manager keeps names in lower case.
+    const auto lowerCase = [](std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    const std::string wanted = lowerCase(part);
     for (const RcRenderer::DrawnQueue& queue : m_queues)
-        if (queue.shader.find(part) != std::string::npos)
+        if (lowerCase(queue.shader).find(wanted) != std::string::npos)
             return true;
     return false;
 }

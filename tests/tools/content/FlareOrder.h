@@ -28,7 +28,7 @@ public:
     std::vector<std::string> misplaced() const;
     // Whether the frame queued flares and ran the pass over them.
     bool flaresDrawn() const;
-    // Whether the frame drew a queue of a shader whose name holds `part`.
+    // Whether the frame drew a queue of a shader whose name holds `part` (in any case).
     bool drew(const std::string& part) const;
 
 private:
