@@ -211,7 +211,7 @@ set(ZEZOV_UNITY_ALONE_tests_sys_window SdlX11WatchTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_sys_window 1)
 set(ZEZOV_UNITY_SET1_tests_sys_window HeadlessWindowTest.cpp SdlWindowTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_tools_content 1 2 3 4 5 6 7 8 9 10 11 12 13)
-set(ZEZOV_UNITY_SET1_tests_tools_content ContentVenueShowRunTest.cpp FramePicture.cpp
+set(ZEZOV_UNITY_SET1_tests_tools_content ContentVenueShowRunTest.cpp FlareOrder.cpp FramePicture.cpp
     ScreenWords.cpp Sha256.cpp)
 set(ZEZOV_UNITY_SET2_tests_tools_content ReferenceFrames.cpp ReferenceFramesTest.cpp)
 set(ZEZOV_UNITY_SET3_tests_tools_content ContentPartyPictureOrderTest.cpp InProcessGame.cpp
@@ -227,7 +227,8 @@ set(ZEZOV_UNITY_SET9_tests_tools_content ContentQuickGameRunTest.cpp ContentSave
 set(ZEZOV_UNITY_SET10_tests_tools_content ContentCharactersTest.cpp ContentConsoleTest.cpp
     ContentHudFrameTest.cpp ContentMatchMoviesTest.cpp ContentMoviesTest.cpp
     ContentPartyPanelTest.cpp ContentVenuesTest.cpp ScreenTour.cpp)
-set(ZEZOV_UNITY_SET11_tests_tools_content ContentPartyPicturesTest.cpp ContentReadBackTest.cpp)
+set(ZEZOV_UNITY_SET11_tests_tools_content ContentPartyPicturesTest.cpp ContentReadBackTest.cpp
+    ContentScreenLayerTest.cpp)
 set(ZEZOV_UNITY_SET12_tests_tools_content ContentFrontEndRunTest.cpp ContentStageViewRunTest.cpp)
 set(ZEZOV_UNITY_SET13_tests_tools_content ContentPartyRulesRunTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_world 1 2)
@@ -243,13 +244,14 @@ set(ZEZOV_UNITY_SET1_tools AudioScriptWriter.cpp BonedModelScriptWriter.cpp Bone
     ParticleScriptWriter.cpp SphereFileWriter.cpp VenueWriter.cpp WavWriter.cpp)
 set(ZEZOV_UNITY_SET2_tools FlashWriter.cpp ShaderScriptWriter.cpp)
 set(ZEZOV_UNITY_SETS_tools_content 1 2 3 4 5 6)
-set(ZEZOV_UNITY_SET1_tools_content ContentMatchMovies.cpp ContentSpeech.cpp ContentVenues.cpp)
-set(ZEZOV_UNITY_SET2_tools_content ContentLettering.cpp ContentLevels.cpp ContentMovies.cpp
-    ContentOutput.cpp ContentPartyPictures.cpp ContentText.cpp)
-set(ZEZOV_UNITY_SET3_tools_content ContentBoard.cpp ContentPartyMovies.cpp ContentPictures.cpp)
-set(ZEZOV_UNITY_SET4_tools_content ContentFonts.cpp ContentMovie.cpp ContentVenueDressing.cpp)
-set(ZEZOV_UNITY_SET5_tools_content ContentCharacters.cpp ContentCommentary.cpp ContentMovieArt.cpp
-    ContentSounds.cpp)
+set(ZEZOV_UNITY_SET1_tools_content ContentLettering.cpp ContentLevels.cpp ContentMovies.cpp
+    ContentOutput.cpp ContentPartyPictures.cpp ContentSettings.cpp ContentText.cpp
+    ContentVenueShapes.cpp)
+set(ZEZOV_UNITY_SET2_tools_content ContentBoard.cpp ContentFonts.cpp ContentPanels.cpp)
+set(ZEZOV_UNITY_SET3_tools_content ContentMatchMovies.cpp ContentPartyMovies.cpp ContentPictures.cpp)
+set(ZEZOV_UNITY_SET4_tools_content ContentMovie.cpp ContentVenueDressing.cpp)
+set(ZEZOV_UNITY_SET5_tools_content ContentCharacters.cpp ContentCommentary.cpp ContentLevel.cpp
+    ContentMovieArt.cpp ContentSounds.cpp ContentSpeech.cpp)
 set(ZEZOV_UNITY_SET6_tools_content ContentSynth.cpp)
 set(ZEZOV_UNITY_SETS_world 1 2)
 set(ZEZOV_UNITY_SET1_world GsCollisionBroadPhase.cpp GsCollisionEndPointList.cpp

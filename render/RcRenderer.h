@@ -13,6 +13,7 @@
 #include "render/RcViewport.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class BcString;
@@ -178,6 +179,18 @@ public:
     void renderLensFlares();
     // Lens-flare passes run so far (a flush that reaches sort order 800 runs one).
     int32_t lensFlarePasses() const { return m_lensFlarePasses; }
+    // One shader queue as a flush drew it: where it stood against the lens-flare pass, and
+    // how many of its draws were in a view with perspective (the 3-D scene).
+    struct DrawnQueue
+    {
+        std::string shader; // the shader's name
+        uint32_t sortOrder = 0;
+        int32_t sceneDraws = 0;
+        bool afterFlares = false; // drawn after the lens-flare pass of its flush
+    };
+    // While a record is set (not owned), every flush appends each queue it draws to it, in
+    // drawing order, for a test that checks what the flares lie over; null records nothing.
+    void setQueueRecord(std::vector<DrawnQueue>* record) { m_queueRecord = record; }
     void addDebugLine(const BcVector3& point1, const RcColour& colour1, const BcVector3& point2,
                       const RcColour& colour2);
     uint32_t debugLineVertexCount() const { return static_cast<uint32_t>(m_debugLines.size()); }
@@ -296,6 +309,8 @@ private:
     std::vector<RcFlareItem> m_flares; // capacity kFlareCapacity
     int32_t m_flareDropLogFrame = -1;
     int32_t m_lensFlarePasses = 0;
+    bool m_flaresDrawnInFlush = false;
+    std::vector<DrawnQueue>* m_queueRecord = nullptr; // not owned
     std::vector<RcVertex> m_debugLines;
     int32_t m_showShadowBuffer = 0;
     int32_t m_profiling = 0;

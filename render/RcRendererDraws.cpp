@@ -128,14 +128,14 @@ void RcRenderer::flushRenderList()
     RcStateCache::instance()->setRenderState(RenderState::fogEnable, 0);
     if (!RcShaderManager::hasInstance())
         return;
-    bool flaresDrawn = false;
+    m_flaresDrawnInFlush = false;
     for (RcShader* shader : RcShaderManager::instance()->shaders())
     {
         // Flares test against the depth of what sorts before them, also when this shader
         // has nothing queued.
-        if (!flaresDrawn && shader->sortOrder() >= kLensFlareSortOrder)
+        if (!m_flaresDrawnInFlush && shader->sortOrder() >= kLensFlareSortOrder)
         {
-            flaresDrawn = true;
+            m_flaresDrawnInFlush = true;
             renderLensFlares();
             // The pass moved the viewport and states: the next draw sets its view up again.
             m_lastViewIndex = 0xFFFFFFFFu;
@@ -150,6 +150,13 @@ void RcRenderer::drawShaderQueue(RcShader& shader)
 {
     RcShaderManager* manager = RcShaderManager::instance();
     applyShaderStates(shader);
+    DrawnQueue* drawn = nullptr;
+    if (m_queueRecord) [[unlikely]]
+    {
+        m_queueRecord->push_back(
+            {shader.name().c_str(), shader.sortOrder(), 0, m_flaresDrawnInFlush});
+        drawn = &m_queueRecord->back();
+    }
     // Callbacks draw only; nothing queues while the queue is walked.
     for (RcQueuedDraw item : shader.queue())
     {
@@ -164,6 +171,9 @@ void RcRenderer::drawShaderQueue(RcShader& shader)
             setUpView(viewIndex);
             applyShaderStates(shader);
         }
+        // A projection with perspective takes w from the depth.
+        if (drawn && m_projection[2].w != 0.0f) [[unlikely]]
+            ++drawn->sceneDraws;
         m_world = entry.transform;
         m_viewProjection = m_view.multiply(m_projection);
         m_localToScreen = m_world.multiply(m_viewProjection);

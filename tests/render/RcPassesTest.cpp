@@ -8,6 +8,8 @@
 #include "sys/gpu/GpuTexture.h"
 #include "tests/render/FrameTestSupport.h"
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace
@@ -240,6 +242,59 @@ TEST_F(FlareTest, EveryFlushReachingTheLateShadersRunsThePassAndTheArrayIsBounde
     renderer->beginFrame();
     EXPECT_EQ(renderer->flareCount(), 0u);
     renderer->endFrame();
+}
+
+// The record of the drawn queues places each against its flush's flare pass, which runs before
+// the first shader of sort order 800 or more, and counts its draws in views with perspective.
+TEST_F(FlareTest, TheQueueRecordPlacesEachQueueAgainstTheFlarePass)
+{
+    RcShader* early = shader({"sort 20"}, {{"map textures/white.tga"}});
+    RcShader* lateScene = shader({"sort 850"}, {{"map textures/white.tga"}});
+    const auto newView = [&](bool perspective)
+    {
+        RcView* view = RcShaderManager::instance()->newView();
+        view->projection.setIdentity();
+        if (perspective)
+        {
+            view->projection[2].w = 1.0f;
+            view->projection[3].w = 0.0f;
+        }
+    };
+    std::vector<RcRenderer::DrawnQueue> record;
+    renderer->setQueueRecord(&record);
+    frame(
+        [&]
+        {
+            newView(true);
+            quad(white, 0, 0, 8, 8);
+            quad(lateScene, 0, 0, 8, 8);
+            newView(false);
+            quad(early, 0, 0, 8, 8);
+            quad(late, 0, 0, 8, 8);
+            quad(white, 8, 8, 16, 16);
+        });
+    renderer->setQueueRecord(nullptr);
+
+    struct Expected
+    {
+        uint32_t sortOrder;
+        bool afterFlares;
+        int32_t sceneDraws;
+    };
+    const Expected expected[] = {
+        {RcShader::kDefaultSortOrder, false, 1}, {20, false, 0}, {850, true, 1}, {900, true, 0}};
+    ASSERT_EQ(record.size(), std::size(expected));
+    for (size_t i = 0; i < record.size(); ++i)
+    {
+        SCOPED_TRACE("sort order " + std::to_string(expected[i].sortOrder));
+        EXPECT_EQ(record[i].shader, "s");
+        EXPECT_EQ(record[i].sortOrder, expected[i].sortOrder);
+        EXPECT_EQ(record[i].afterFlares, expected[i].afterFlares);
+        EXPECT_EQ(record[i].sceneDraws, expected[i].sceneDraws);
+    }
+    // Without a record, nothing is kept.
+    frame([&] { quad(late, 0, 0, 8, 8); });
+    EXPECT_EQ(record.size(), std::size(expected));
 }
 
 TEST_F(PassesTest, DebugLinesCoverTheirPixelsInChunks)

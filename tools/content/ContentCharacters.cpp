@@ -382,7 +382,7 @@ constexpr uint32_t kHumanSkinTone = 0xFFE0B090u;
 
 const char* const kParts[] = {"skin", "shirt", "trousers"};
 // The figures and darts stand in the venue: they draw with its opaque brushes, before the
-// screen's panels and pictures, which sort at the renderer's default order and above.
+// lens flares and the screen's panels and pictures (ContentScreenLayer).
 constexpr const char* kOpaqueSort = "sort 0";
 
 std::string lowered(std::string text)

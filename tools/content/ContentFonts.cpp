@@ -3,6 +3,7 @@
 #include "tools/FontWriter.h"
 #include "tools/content/ContentImage.h"
 #include "tools/content/ContentOutput.h"
+#include "tools/content/ContentScreenLayer.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -19,11 +20,11 @@ namespace content
 namespace
 {
 
-// The "hud" sort order of the data's shader settings: above every panel.
-constexpr int kTextSortOrder = 40;
+// The "hud" sort order of the data's shader settings, in the screen layer: above every panel.
+constexpr int kTextSortOrder = ContentScreenLayer::order(40);
 // The box font prints inside the question and save boxes, which sort above the menus'
-// texts (50): it sorts above them.
-constexpr int kBoxTextSortOrder = 60;
+// texts (50 above the screen layer's base): it sorts above them.
+constexpr int kBoxTextSortOrder = ContentScreenLayer::order(60);
 
 struct FontSpec
 {
@@ -152,8 +153,9 @@ bool writeFont(ContentOutput& out, FT_Face face, const FontSpec& spec)
             font.spaceWidth = cell.advance;
         font.glyphs.push_back(glyph);
     }
-    // Text goes over the menu and HUD panels (sort 16 and 20): the fonts draw at the "hud"
-    // order the data's shader settings declare, the box font above the boxes.
+    // Text goes over the menu and HUD panels (16 and 20 above the screen layer's base): the
+    // fonts draw at the "hud" order the data's shader settings declare, the box font above the
+    // boxes.
     sheet.writeWithShader(out, font.bitmap, base + ".shader", true, spec.sortOrder);
     return out.write(base + ".font", tools::writeFontScript(font));
 }

@@ -18,7 +18,8 @@ public:
 
     static constexpr const char* kDefaultFontFolder = "/usr/share/fonts/truetype/dejavu";
     // The developer console draws over everything: its backdrop sorts here, above every
-    // screen, the loading picture included, and its text one above its backdrop.
+    // screen's shaders (ContentScreenLayer), the loading picture included, and its text one
+    // above its backdrop.
     static constexpr int kConsoleSortOrder = 1000;
     static constexpr const char* kLicencePath = "/usr/share/doc/fonts-dejavu-core/copyright";
 };

@@ -50,8 +50,8 @@ bool writeLevel(ContentOutput& out, const tools::VenueOptions& options)
 
 bool ContentLevels::write(ContentOutput& out)
 {
-    // The menus' panels and the party games' pictures sort at the renderer's default order
-    // and above: the levels behind them draw first.
+    // The menus' panels and the party games' pictures sort in the screen layer
+    // (ContentScreenLayer): the levels behind them draw first, before the lens flares.
     constexpr int kOpaqueSortOrder = 0;
     constexpr int kLightSortOrder = 10;
     tools::VenueOptions frontEnd;

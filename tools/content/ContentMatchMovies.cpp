@@ -2,6 +2,7 @@
 
 #include "tools/content/ContentImage.h"
 #include "tools/content/ContentOutput.h"
+#include "tools/content/ContentScreenLayer.h"
 
 #include <cmath>
 
@@ -38,11 +39,11 @@ tools::FlashFrameText panelFrame(uint32_t time, const Rect& r, float drop, float
     return frame;
 }
 
-// The panels sort at the "blend" order (20), under the HUD's texts (40). Their pictures are
-// clamped at the edges, so that a side without a rim does not take the opposite side's rim
-// in filtering.
+// The panels sort at the screen layer's "blend" order (20 above its base), under the HUD's
+// texts (40 above it). Their pictures are clamped at the edges, so that a side without a rim
+// does not take the opposite side's rim in filtering.
 std::vector<tools::ShaderText> textureShader(const std::string& shader, const std::string& texture,
-                                             int sortOrder = 20)
+                                             int sortOrder = ContentScreenLayer::order(20))
 {
     return {{shader,
              {"sort " + std::to_string(sortOrder), "cull none"},
@@ -82,7 +83,8 @@ tools::FlashMovieText arrow()
         return panelFrame(time, {322.0f, y - 8.0f, 334.0f, y + 4.0f}, 0.0f, 1.0f);
     };
     tools::FlashMovieText movie;
-    movie.textures = textureShader("hud_arrow", "Textures/HUD/arrow.tga", 30);
+    movie.textures =
+        textureShader("hud_arrow", "Textures/HUD/arrow.tga", ContentScreenLayer::order(30));
     movie.frames = {at(0, rows[1]), at(200, rows[0]), at(400, rows[0]), at(600, rows[1]),
                     at(800, rows[1])};
     movie.labels = {{"arrow_1_to_arrow_2", 0}, {"arrow_2_to_arrow_1", 400}, {"end", 800}};

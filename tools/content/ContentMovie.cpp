@@ -1,6 +1,7 @@
 #include "tools/content/ContentMovie.h"
 
 #include "tools/content/ContentOutput.h"
+#include "tools/content/ContentScreenLayer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,10 @@ ContentQuad faded(ContentQuad quad, float fade)
     return quad;
 }
 
-ContentMovie::ContentMovie(std::string name) : m_name(std::move(name)) {}
+ContentMovie::ContentMovie(std::string name) : m_name(std::move(name))
+{
+    setSortOrder(ContentScreenLayer::kPanels);
+}
 
 int ContentMovie::texture(const std::string& texturePath)
 {

@@ -40,8 +40,10 @@ public:
     int texture(const std::string& texturePath);
     // The same with a sort order of its own for this texture's shader, whatever the movie's.
     int texture(const std::string& texturePath, int sortOrder);
-    // Gives every shader of the movie, those added later too, this sort order (the default
-    // one when never set), so that it draws above or below other movies and texts.
+    // Gives every shader of the movie, those added later too, this sort order (the screen
+    // layer's panels' order when never set), so that it draws above or below other movies and
+    // texts. Movies draw in screen space: their orders lie in the screen layer
+    // (ContentScreenLayer).
     void setSortOrder(int order);
     void label(const std::string& name, uint32_t timeMs);
     // A frame drawing `quads` from `timeMs` on. Frames must come in time order.
@@ -61,7 +63,7 @@ public:
 private:
     std::string m_name;
     tools::FlashMovieText m_text;
-    std::vector<std::string> m_shaderWords;
+    std::vector<std::string> m_shaderWords; // the "sort" word of the movie's shaders
     // Textures (0-based) whose shaders keep a sort order of their own.
     std::vector<std::size_t> m_ownOrder;
 };

@@ -5,6 +5,7 @@
 #include "tools/content/ContentMovieArt.h"
 #include "tools/content/ContentOutput.h"
 #include "tools/content/ContentPanels.h"
+#include "tools/content/ContentScreenLayer.h"
 
 #include <algorithm>
 #include <array>
@@ -21,13 +22,14 @@ using Art = ContentMovieArt;
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGold = 0xFFFFC040u;
-// The highlight bars sort over their menu's panels (the default 16) and under the texts (40):
-// shaders of one sort order draw in the reverse order of their loading, so a bar of the
-// panels' own order would lie under the panel it was loaded after, a faint glow through it.
-constexpr int kHighlightSortOrder = 20;
+// The highlight bars sort over their menu's panels (16 above the screen layer's base,
+// ContentScreenLayer::kPanels) and under the texts (40 above it): shaders of one sort order draw
+// in the reverse order of their loading, so a bar of the panels' own order would lie under the
+// panel it was loaded after, a faint glow through it.
+constexpr int kHighlightSortOrder = ContentScreenLayer::order(20);
 // The name entry's key caps lie on the keyboard's panel: they sort over it and under the
 // highlight that frames the key chosen.
-constexpr int kKeyCapSortOrder = 18;
+constexpr int kKeyCapSortOrder = ContentScreenLayer::order(18);
 
 ContentQuad quad(int texture, float left, float top, float right, float bottom,
                  uint32_t colour = kWhite)

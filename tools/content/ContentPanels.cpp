@@ -1,6 +1,7 @@
 #include "tools/content/ContentPanels.h"
 
 #include "tools/content/ContentMovieArt.h"
+#include "tools/content/ContentScreenLayer.h"
 
 #include <functional>
 #include <string>
@@ -16,22 +17,24 @@ using Art = ContentMovieArt;
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGold = 0xFFFFC040u;
+// Orders in the screen layer (ContentScreenLayer), given above its base: the menus' panels at
+// 16 (ContentScreenLayer::kPanels), their texts at 40.
 // Above the "hud" order of the menus' texts (40), below the box font's (60).
-constexpr int kBoxSortOrder = 50;
+constexpr int kBoxSortOrder = ContentScreenLayer::order(50);
 // The chosen answer's highlight: over the box, under the box font's text.
-constexpr int kBoxHighlightSortOrder = 51;
-// The "blend" order: above the menus' panels (at the default 16), under their texts (40).
-constexpr int kHighlightSortOrder = 20;
-// Just above the panels' default order (16): the tournament's and the career's screens' own
-// panels, over the background's backdrop. Panels of one sort order draw in the reverse order of
-// their loading, and the background loads first.
-constexpr int kScreenPanelSortOrder = 17;
+constexpr int kBoxHighlightSortOrder = ContentScreenLayer::order(51);
+// The "blend" order: above the menus' panels (16), under their texts (40).
+constexpr int kHighlightSortOrder = ContentScreenLayer::order(20);
+// Just above the panels' order (16): the tournament's and the career's screens' own panels,
+// over the background's backdrop. Panels of one sort order draw in the reverse order of their
+// loading, and the background loads first.
+constexpr int kScreenPanelSortOrder = ContentScreenLayer::order(17);
 // The trophy screen's lights and, over them, its trophy with its badge: on the screen's own
 // panel (kScreenPanelSortOrder), under the menus' highlight bars (kHighlightSortOrder).
-constexpr int kTrophyLightSortOrder = 18;
+constexpr int kTrophyLightSortOrder = ContentScreenLayer::order(18);
 constexpr int kTrophySortOrder = ContentPanels::kTrophySortOrder;
-// Over the menus' panels and their highlight bars (16), under the texts (40).
-constexpr int kIndicatorSortOrder = 30;
+// Over the menus' panels and their highlight bars (16 and 20), under the texts (40).
+constexpr int kIndicatorSortOrder = ContentScreenLayer::order(30);
 
 ContentQuad quad(int texture, float left, float top, float right, float bottom,
                  uint32_t colour = kWhite)

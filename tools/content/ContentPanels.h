@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/content/ContentMovie.h"
+#include "tools/content/ContentScreenLayer.h"
 
 #include <vector>
 
@@ -16,8 +17,9 @@ class ContentPanels
 {
 public:
     // The trophy screen's trophy and badge, the panel's own textures and the pictures the
-    // screen swaps in alike: over the screen's panel and its lights.
-    static constexpr int kTrophySortOrder = 19;
+    // screen swaps in alike: over the screen's panel and its lights (17 and 18 above the
+    // screen layer's base).
+    static constexpr int kTrophySortOrder = ContentScreenLayer::order(19);
 
     static std::vector<ContentMovie> movies();
 };

@@ -4,6 +4,7 @@
 #include "tools/content/ContentBoard.h"
 #include "tools/content/ContentLettering.h"
 #include "tools/content/ContentOutput.h"
+#include "tools/content/ContentScreenLayer.h"
 
 #include <cmath>
 #include <numbers>
@@ -17,23 +18,24 @@ namespace
 constexpr int kOrder[21] = {20, 1, 18, 4, 13, 6,  10, 15, 2, 17, 3,
                             19, 7, 16, 8, 11, 14, 9,  12, 5, 20};
 constexpr double kRadii[6] = {0.02, 0.07, 0.38, 0.43, 0.64, 0.69};
-// The "blend" sort order of the data's shader settings.
-constexpr int kVenuePictureSortOrder = 20;
+// The "blend" order in the screen layer.
+constexpr int kVenuePictureSortOrder = ContentScreenLayer::order(20);
 
 constexpr const char* kFolders[10] = {"Common", "Clock",  "BlackWhite", "Cricket",  "Fives",
                                       "21",     "Killer", "Knockout",   "OddManIn", "Shanghai"};
 constexpr uint32_t kThemes[10] = {0xFF1C3A5Cu, 0xFF3A1C5Cu, 0xFF303030u, 0xFF1C5C2Eu, 0xFF5C4A1Cu,
                                   0xFF5C1C1Cu, 0xFF4A0E0Eu, 0xFF1C4A5Cu, 0xFF3C3C14u, 0xFF5C1C48u};
 
-// The party screen's layers. Pictures of one sort order are drawn in the reverse order of
-// their loading, so the full-screen background and the board under the target highlights,
-// the side panel and the crosshair (all at the default 16) take sort orders of their own.
-constexpr int kBackgroundSortOrder = 14;
-constexpr int kBoardSortOrder = 15;
+// The party screen's layers, all drawn in screen space. Pictures of one sort order are drawn
+// in the reverse order of their loading, so the full-screen background and the board under the
+// target highlights, the side panel and the crosshair (all at the screen layer's panels' order,
+// 16 above its base) take sort orders of their own.
+constexpr int kBackgroundSortOrder = ContentScreenLayer::order(14);
+constexpr int kBoardSortOrder = ContentScreenLayer::order(15);
 
-// Writes a picture and a ".shader" of one shader mapping it (at `sortOrder` when given).
+// Writes a picture and a ".shader" of one shader mapping it, at `sortOrder`.
 void writePicture(ContentOutput& out, const ContentImage& image, const std::string& shaderPath,
-                  int sortOrder = -1)
+                  int sortOrder = ContentScreenLayer::kPanels)
 {
     std::string texture = shaderPath.substr(0, shaderPath.size() - 7) + ".tga";
     texture = "Textures" + texture.substr(texture.find('/'));
@@ -284,8 +286,8 @@ void writeVenues(ContentOutput& out, ContentLettering& lettering)
                                       : (static_cast<int>(r) % 6 < 3 ? 0xFF1A1A1Au : 0xFFEADCB4u));
             }
         lettering.drawCentred(image, venue.name, 14, 64, 122, 120, 0xFFFFFFFFu);
-        // The venue menu shows the picture inside its panel, over the front end's room: it
-        // sorts above both (16), below the menu's texts (40).
+        // The venue menu shows the picture inside its panel (16 above the screen layer's base),
+        // over the front end's room: it sorts above both, below the menu's texts (40).
         std::string texture = "Textures/Locations/";
         texture.append(venue.level).append(".tga");
         std::string shader = "Shaders/Locations/";

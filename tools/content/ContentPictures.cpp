@@ -6,6 +6,7 @@
 #include "tools/content/ContentPanels.h"
 #include "tools/content/ContentPartyNames.h"
 #include "tools/content/ContentRoster.h"
+#include "tools/content/ContentScreenLayer.h"
 
 #include <cmath>
 #include <string>
@@ -93,17 +94,22 @@ ContentImage crosshair(uint32_t colour)
 }
 
 // The "hud" sort order of the data's shader settings, at which the HUD's texts draw.
-constexpr int kHudSortOrder = 40;
+constexpr int kHudSortOrder = ContentScreenLayer::order(40);
 
+// The HUD's and the match's pictures. All but the match's crosshair are drawn in screen space,
+// in the screen layer; the crosshair lies on the board, in the scene.
 void writeHud(ContentOutput& out)
 {
-    write(out, ContentImage(8, 8, 0xFF000000u), "Shaders/General/black.shader", false);
-    // The HUD's turn square stands between the checkout and score panels (sort 20), under the
-    // turn arrow: it sorts above them, with the HUD's texts.
+    write(out, ContentImage(8, 8, 0xFF000000u), "Shaders/General/black.shader", false,
+          ContentScreenLayer::kPanels);
+    // The HUD's turn square stands between the checkout and score panels (20 above the screen
+    // layer's base), under the turn arrow: it sorts above them, with the HUD's texts.
     write(out, ContentImage(8, 8, 0xFFFFFFFFu), "Shaders/HUD/White.shader", true, kHudSortOrder);
     write(out, crosshair(0xFFFFFFFFu), "Shaders/Crosshair/Crosshair.shader", true);
-    write(out, crosshair(0xFFFFE040u), "Shaders/Crosshair/PartyCrosshair.shader", true);
-    write(out, crosshair(0x80000000u), "Shaders/Crosshair/PartyCrosshairShadow.shader", true);
+    write(out, crosshair(0xFFFFE040u), "Shaders/Crosshair/PartyCrosshair.shader", true,
+          ContentScreenLayer::kPanels);
+    write(out, crosshair(0x80000000u), "Shaders/Crosshair/PartyCrosshairShadow.shader", true,
+          ContentScreenLayer::kPanels);
     // The power meter: green through yellow to red from the bottom up, a band across the middle
     // three quarters of a square texture (the loader stretches any other shape to a square).
     ContentImage meter(128, 128, 0u);
@@ -114,7 +120,7 @@ void writeHud(ContentOutput& out)
                                          : mixColour(0xFFE0E020u, 0xFFE02020u, t * 2.0f - 1.0f);
         meter.fillRect(16, y, 96, 1, colour);
     }
-    write(out, meter, "Shaders/PowerMeter/PowerMeter.shader", true);
+    write(out, meter, "Shaders/PowerMeter/PowerMeter.shader", true, ContentScreenLayer::kPanels);
     // The replay mark: a red dot and bars. The replay draws it square, over twice its width in
     // height: the dot stands upright.
     ContentImage replay(64, 64, 0u);
@@ -124,7 +130,7 @@ void writeHud(ContentOutput& out)
                 replay.set(x, y, 0xFFE02020u);
     replay.fillRect(34, 16, 6, 32, 0xFFFFFFFFu);
     replay.fillRect(44, 16, 6, 32, 0xFFFFFFFFu);
-    write(out, replay, "Shaders/HUD/Replay.shader", true);
+    write(out, replay, "Shaders/HUD/Replay.shader", true, ContentScreenLayer::kPanels);
 }
 
 // The language menu shows each flag as a square; its texture is square too, as the texture
@@ -154,24 +160,25 @@ void writeFlags(ContentOutput& out)
     ContentImage english(kFlagSize, kFlagSize, 0xFFFFFFFFu);
     english.fillRect(0, 13, kFlagSize, 6, 0xFFC8102Eu);
     english.fillRect(14, 0, 4, kFlagSize, 0xFFC8102Eu);
-    write(out, english, "Shaders/Flags/flags_eng.shader", false);
+    constexpr int kFlagSortOrder = ContentScreenLayer::kPanels;
+    write(out, english, "Shaders/Flags/flags_eng.shader", false, kFlagSortOrder);
     write(out, stripes({0xFF0055A4u, 0xFFFFFFFFu, 0xFFEF4135u}, true),
-          "Shaders/Flags/flags_fre.shader", false);
+          "Shaders/Flags/flags_fre.shader", false, kFlagSortOrder);
     write(out, stripes({0xFF009246u, 0xFFFFFFFFu, 0xFFCE2B37u}, true),
-          "Shaders/Flags/flags_itl.shader", false);
+          "Shaders/Flags/flags_itl.shader", false, kFlagSortOrder);
     write(out, stripes({0xFF000000u, 0xFFDD0000u, 0xFFFFCE00u}, false),
-          "Shaders/Flags/flags_ger.shader", false);
+          "Shaders/Flags/flags_ger.shader", false, kFlagSortOrder);
     ContentImage spanish(kFlagSize, kFlagSize, 0xFFAA151Bu);
     spanish.fillRect(0, 8, kFlagSize, 16, 0xFFF1BF00u);
-    write(out, spanish, "Shaders/Flags/flags_spa.shader", false);
+    write(out, spanish, "Shaders/Flags/flags_spa.shader", false, kFlagSortOrder);
     write(out, stripes({0xFFAE1C28u, 0xFFFFFFFFu, 0xFF21468Bu}, false),
-          "Shaders/Flags/flags_dut.shader", false);
+          "Shaders/Flags/flags_dut.shader", false, kFlagSortOrder);
 }
 
-// The "blend" sort order of the data's shader settings. Shaders of one sort order draw in the
-// reverse order of their loading, and the portraits load after the panels they are shown on
-// (at the default 16): they sort above them, under the text (40) and the question boxes (50).
-constexpr int kPortraitSortOrder = 20;
+// The "blend" order in the screen layer. Shaders of one sort order draw in the reverse order of
+// their loading, and the portraits load after the panels they are shown on (16 above the screen
+// layer's base): they sort above them, under the text (40) and the question boxes (50).
+constexpr int kPortraitSortOrder = ContentScreenLayer::order(20);
 
 std::string portraitShader(const RosterEntry& entry)
 {

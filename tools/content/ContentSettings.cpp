@@ -5,6 +5,7 @@
 #include "tools/content/ContentFonts.h"
 #include "tools/content/ContentImage.h"
 #include "tools/content/ContentOutput.h"
+#include "tools/content/ContentScreenLayer.h"
 
 #include <cmath>
 
@@ -162,7 +163,12 @@ void writeConfigure(ContentOutput& out)
 {
     out.write("configure/aliases.cfg", "// directory and word aliases shared by every script\n");
     tools::ShaderConfigText config;
-    config.sortOrders = {{"opaque", 0}, {"decal", 10}, {"blend", 20}, {"additive", 30}, {"hud", 40}};
+    // The scene's kinds of shader, and the HUD's in the screen layer, over the lens flares.
+    config.sortOrders = {{"opaque", 0},
+                         {"decal", 10},
+                         {"blend", 20},
+                         {"additive", 30},
+                         {"hud", ContentScreenLayer::order(40)}};
     out.write("configure/shader.cfg", tools::writeShaderConfig(config));
     // Each word stands for a command the renderer's "rcore" understands.
     out.write("configure/consolecommands.txt",
@@ -198,7 +204,7 @@ void writeLoadingPicture(ContentOutput& out)
                 image.set(x, y, rings[static_cast<int>(r / 12.0) % 4]);
         }
     image.writeWithShader(out, "Shaders/General/Loading.tga", "Shaders/General/Loading.shader",
-                          false);
+                          false, ContentScreenLayer::kPanels);
 }
 
 } // namespace

@@ -175,9 +175,10 @@ tools::LevelRecord stageLight(tools::LevelWriter& level, const std::string& name
     return lamp;
 }
 
-// Sort orders of the venue's shaders. The screen's panels and pictures sort at the
-// renderer's default order (16) and above, so the whole stage sorts below them: opaque first,
-// then the lamps' light added onto the floor, then the blended haze.
+// Sort orders of the venue's shaders. The screen's panels and pictures sort in the screen layer
+// (ContentScreenLayer), after the lens flares, and the whole stage below them, before the flares,
+// which it hides: opaque first, then the lamps' light added onto the floor, then the blended
+// haze.
 constexpr int kOpaqueSortOrder = 0;
 constexpr int kLightSortOrder = 10;
 constexpr int kHazeSortOrder = 12;

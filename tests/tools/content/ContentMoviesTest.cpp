@@ -6,6 +6,7 @@
 #include "tools/content/ContentMovieArt.h"
 #include "tools/content/ContentPartyMovies.h"
 #include "tools/content/ContentPartyNames.h"
+#include "tools/content/ContentScreenLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -318,13 +319,15 @@ int sortOrderOf(const tools::ShaderText& shader)
     for (const std::string& word : shader.words)
         if (word.rfind("sort ", 0) == 0)
             return std::stoi(word.substr(5));
-    return 16;
+    return RcShader::kDefaultSortOrder;
 }
 
 TEST(ContentMovies, HighlightBarsDrawOverTheirMenusPanelsAndUnderTheTexts)
 {
-    // The question boxes print their texts with the box font (at 60) and frame the chosen
-    // answer over its bar; the menus print at 40.
+    // The question boxes print their texts with the box font (at 60 in the screen layer) and
+    // frame the chosen answer over its bar; the menus print at 40.
+    using content::ContentScreenLayer;
+    const int menuText = ContentScreenLayer::order(40), boxText = ContentScreenLayer::order(60);
     const std::set<std::string> boxes = {"menu_MEM_CARD", "menu_CONFIRM_BOX_1"};
     int menus = 0, questions = 0;
     for (const content::ContentMovie& movie : content::ContentMovies::movies())
@@ -347,13 +350,13 @@ TEST(ContentMovies, HighlightBarsDrawOverTheirMenusPanelsAndUnderTheTexts)
         // Shaders of one order draw in the reverse order of their loading: the bar, loaded after
         // the panel, must sort above it to be drawn over it, and under the texts.
         EXPECT_GT(bar, others);
-        EXPECT_LT(bar, box ? 60 : 40);
+        EXPECT_LT(bar, box ? boxText : menuText);
         if (box)
         {
             // The answer's frame over the box, under its text, and not under the bar.
             EXPECT_GT(frame, others);
             EXPECT_GE(frame, bar);
-            EXPECT_LT(frame, 60);
+            EXPECT_LT(frame, boxText);
         }
     }
     // The six numbered menus, the keyboard, the quick-game, sound and party set-up rows.

@@ -41,10 +41,11 @@
 // language; descriptions clear of the boxes opened over them; the score panel's texts at their
 // places; the match's views, players and turn marker; the name entry's highlight; the sound
 // sliders; every question's opaque box and its framed answer, in every frame; the trophy
-// cabinet's trophy and badge and the options' logo uncovered; nothing missing or logged as an
-// error). Besides, each frame checked is held against its reference in ScreenTourFrames.txt
-// (ReferenceFrames.h), so that no change to a screen goes unseen. Thousands of frames:
-// "LongRun", optimised build only.
+// cabinet's trophy and badge and the options' logo uncovered; no aiming overlay under a pause
+// or the result screen; in every frame the lens flares drawn after the 3-D scene and before
+// everything on the screen; nothing missing or logged as an error). Besides, each frame checked is
+// held against its reference in ScreenTourFrames.txt (ReferenceFrames.h), so that no change to a
+// screen goes unseen. Thousands of frames: "LongRun", optimised build only.
 namespace
 {
 
@@ -412,6 +413,8 @@ void throwDart(Tour& tour)
 // match is given up (the question answered yes), which the computer wins.
 void pauseAndGiveUp(Tour& tour)
 {
+    // While the human aims its crosshair is drawn: the pause's check that it is not is sound.
+    EXPECT_TRUE(tour.flareOrder().drew("Crosshair")) << "no crosshair while the human aims";
     tour.press(Tour::kPause);
     ASSERT_NE(tour.openMenu("PauseMenuState"), nullptr);
     tour.idle(30);
@@ -425,6 +428,8 @@ void pauseAndGiveUp(Tour& tour)
     ASSERT_NE(tour.openQuestion(Tour::state("PauseMenuState")), nullptr);
     tour.idle(10);
     tour.visit("pause, quit question");
+    // The venue's lens flare stays in play under the pause: the flare order is checked with it.
+    EXPECT_TRUE(tour.flareOrder().flaresDrawn()) << "no lens flare under the pause";
     tour.press(Tour::kRight);
     tour.idle(5);
     tour.press(Tour::kReturn);
@@ -515,6 +520,7 @@ void quickMatch(Tour& tour)
                               << " frames; the screens: " << Tour::stateChain();
     tour.idle(10);
     tour.visit("result screen");
+    EXPECT_TRUE(tour.flareOrder().flaresDrawn()) << "no lens flare under the result screen";
     tour.stopWatching();
     watch.finish();
     EXPECT_TRUE(gaveUp);

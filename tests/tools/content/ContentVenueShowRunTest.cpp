@@ -14,12 +14,14 @@
 #include "models/GsParticle.h"
 #include "models/GsParticleEmitterInstance.h"
 #include "render/RcDevice.h"
+#include "scene/GsScreenRecorder.h"
 #include "sys/gpu/HeadlessPresenter.h"
 #include "scene/GsVisManager.h"
 #include "sound/SndDevice.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tests/tools/content/FlareOrder.h"
 #include "tests/tools/content/InProcessGame.h"
 #include "tools/content/ContentVenueDressing.h"
 #include "tools/content/ContentVenues.h"
@@ -100,6 +102,10 @@ struct Watched
     // The walk-out under way: -1 before the first player passes the gate.
     int walkOut = -1;
     int musicFrames = 0;
+    // Queues drawn on the wrong side of the lens-flare pass (FlareOrder), and the frames whose
+    // flares were drawn.
+    std::set<std::string> misplacedDraws;
+    int flareFrames = 0;
     // The hall's sound objects that were on with the listener in their range on some frame
     // (the device keeps no 3-D voices, so that is as far as they go).
     std::set<std::string> soundsInRange;
@@ -271,10 +277,18 @@ protected:
         Watched w;
         // The program's entry asks for the quick start; the game in this process starts there.
         QuickMatch::instance()->request(kMatch);
+        // The HUD's and the result screen's 2-D drawing, for the flare order.
+        GsScreenRecorder::instance();
+        FlareOrder order;
         InProcessGame game(strokes());
         bool named = false;
+        order.beginFrame();
         while (game.frame() && game.nextFrame() < static_cast<uint64_t>(kFrameLimit))
         {
+            for (const std::string& line : order.misplaced())
+                w.misplacedDraws.insert(line);
+            w.flareFrames += order.flaresDrawn() ? 1 : 0;
+            order.beginFrame();
             ZezovTopState* top = ZezovTopState::game();
             if (!named && top &&
                 top->currentMatch.secondName().equalsNoCase(ContentVenues::kNames[0]))
@@ -285,6 +299,7 @@ protected:
             watchFrame(w);
         }
         EXPECT_EQ(game.finish(), 0);
+        GsScreenRecorder::destroyInstance();
         EXPECT_NE(game.output().find("loading the venue \"" + std::string(venue) + "\""),
                   std::string::npos);
         EXPECT_NE(game.output().find("QuickMatchState: the match ended: won by"), std::string::npos)
@@ -305,6 +320,8 @@ protected:
 // the television camera on it; each of the two players walking out of the tunnel passes the
 // gate and fires the pyrotechnics, whose sparks the main view's frame shows as that player
 // walks on; the hall's sound objects hold a voice and its music plays on the stream channel.
+// In every frame the lens flares are drawn after everything of the 3-D scene, which hides
+// them, and before the HUD and the screens drawn over the match (FlareOrder).
 // The game runs once per process, so each venue is a case of its own.
 void expectDressingShown(const Watched& w)
 {
@@ -334,6 +351,11 @@ void expectDressingShown(const Watched& w)
     for (const char* sound : {"stand_left_crowd", "stand_right_crowd", "public_address"})
         EXPECT_TRUE(w.soundsInRange.count(sound)) << sound;
     EXPECT_GT(w.musicFrames, 300) << "the hall's music";
+    std::string misplaced;
+    for (const std::string& line : w.misplacedDraws)
+        misplaced += "  " + line + "\n";
+    EXPECT_TRUE(w.misplacedDraws.empty()) << misplaced;
+    EXPECT_GT(w.flareFrames, 300) << "the frames that drew the venue's lens flare";
 }
 
 TEST_F(ContentVenueShow, LongRunFirstVenueShowsItsDressingInAQuickMatch)

@@ -12,7 +12,7 @@ const std::vector<const char*>& ScreenFindings::rules()
         kSetUpChoices,    kHudOffNumbers,    kBoardHiddenInPause,
         kMovingClear,     kDescriptionClear, kWordsTranslated,
         kWordsFromTable,  kScorePanelPlaces, kQuestionFramed,
-        kPictureShown,    kLog};
+        kPictureShown,    kFlaresBetween,    kLog};
     return all;
 }
 

@@ -32,7 +32,11 @@ public:
     static constexpr const char* kHighlightPlain =
         "the highlighted item differs plainly from the others";
     static constexpr const char* kNoOverlayInPause =
-        "no match overlay shows while a pause panel is open";
+        "no aiming overlay (crosshair, power meter) shows while a pause panel or the match's "
+        "result screen is open";
+    static constexpr const char* kFlaresBetween =
+        "in every frame the lens flares draw over the 3-D scene and under everything drawn on "
+        "the screen";
     static constexpr const char* kGlyphCells = "no glyph reads ink outside its own cell";
     static constexpr const char* kOneColourView =
         "no view is more than 80% one colour for more than 0.25 s";

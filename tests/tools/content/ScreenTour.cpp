@@ -138,7 +138,9 @@ bool ScreenTour::frame()
     if (!m_game)
         return false;
     recorder().clear();
+    m_flareOrder.beginFrame();
     const bool running = m_game->frame();
+    checkFlareOrder();
     checkQuestion();
     for (const auto& watcher : m_watchers)
         watcher();
@@ -515,16 +517,17 @@ void ScreenTour::checkPictureShown(const char* owner, size_t elements, const std
 void ScreenTour::checkPauseOverlays(const std::string& screen)
 {
     const bool partyPaused = state("PartyPauseMenuState") || state("PartyInstructionsMenuState");
-    const bool paused = state("GamePauseState") || partyPaused;
+    const bool paused = state("GamePauseState") || partyPaused || state("GameOverState");
     if (!paused)
         return;
     if (partyPaused)
         checkBoardHidden(screen);
+    constexpr const char* kOverlays[] = {"Crosshair", "PowerMeter"};
     for (const GsScreenRecorder::Quad& quad : recorder().quads())
     {
         if (quad.alpha < 0.05f)
             continue;
-        for (const char* overlay : {"Crosshair", "PowerMeter"})
+        for (const char* overlay : kOverlays)
             if (quad.owner.find(overlay) != std::string::npos ||
                 quad.shader.find(overlay) != std::string::npos)
             {
@@ -533,6 +536,23 @@ void ScreenTour::checkPauseOverlays(const std::string& screen)
                 break;
             }
     }
+    // The match's crosshair lies on the board, in the 3-D scene: the 2-D layer does not see it.
+    for (const char* overlay : kOverlays)
+        if (m_flareOrder.drew(overlay))
+            m_findings.add(ScreenFindings::kNoOverlayInPause, screenName(screen),
+                           std::string("\"") + overlay + "\" is drawn on the board under it");
+}
+
+void ScreenTour::checkFlareOrder()
+{
+    const std::vector<std::string> misplaced = m_flareOrder.misplaced();
+    if (misplaced.empty())
+        return;
+    std::string states;
+    for (BcState* s = ZezovTopState::game(); s; s = s->currentChild())
+        states.append(states.empty() ? "" : " > ").append(s->name().c_str());
+    for (const std::string& line : misplaced)
+        m_findings.add(ScreenFindings::kFlaresBetween, screenName(states), line);
 }
 
 void ScreenTour::checkBoardHidden(const std::string& screen)

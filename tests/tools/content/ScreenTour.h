@@ -3,6 +3,7 @@
 #include "base/BcState.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/tools/content/FlareOrder.h"
 #include "tests/tools/content/InProcessGame.h"
 #include "tests/tools/content/ReferenceFrames.h"
 #include "tests/tools/content/ScreenFindings.h"
@@ -119,6 +120,8 @@ public:
     const sys::HeadlessPresenter* shown() const;
     GsScreenRecorder& recorder() const;
     ScreenPictures& pictures() { return m_pictures; }
+    // The last frame's drawing against the lens-flare pass.
+    const FlareOrder& flareOrder() const { return m_flareOrder; }
     ScreenFindings& findings() { return m_findings; }
     const std::string& documents() const { return m_documents.path(); }
 
@@ -129,9 +132,13 @@ private:
     // drawn over it (its highlight) is opaque enough to see and lies around the chosen answer,
     // not around the other.
     void checkQuestion();
-    // While a pause panel is open, no aiming overlay (crosshair, power meter) is drawn, and
-    // under a party game's pause nothing of the board reads through the panels.
+    // While a pause panel or the match's result screen is open, no aiming overlay (crosshair,
+    // power meter) is drawn, in screen space or on the board, and under a party game's pause
+    // nothing of the board reads through the panels.
     void checkPauseOverlays(const std::string& screen);
+    // Each frame: the lens flares are drawn after the 3-D scene and before the screen's panels,
+    // texts and pictures (FlareOrder).
+    void checkFlareOrder();
     // A box opened over a menu (a question) leaves the menu's description clear.
     void checkDescriptions(const std::string& screen);
     // Over each panel drawn over a party board, where nothing else is drawn over the panel,
@@ -156,4 +163,5 @@ private:
     ScreenWords m_words;
     std::vector<std::function<void()>> m_watchers;
     ReferenceFrames m_references;
+    FlareOrder m_flareOrder;
 };
