@@ -537,6 +537,7 @@ bool GsLevel::releaseZones()
 {
     std::vector<GsZone*> zones;
     zones.swap(m_zones);
+    m_zonesByName.clear();
     for (GsZone* zone : zones)
         zone->release();
     m_evaluators.releaseEvaluators();
@@ -594,6 +595,8 @@ void GsLevel::addZone(GsZone* zone)
     zone->addRef();
     zone->zoneIndex = zoneCount();
     m_zones.push_back(zone);
+    // A name taken by an earlier zone keeps finding that one.
+    m_zonesByName.emplace(zone->nameId().string(), zone);
 }
 
 GsZone* GsLevel::zoneAt(int32_t index) const
@@ -605,11 +608,8 @@ GsZone* GsLevel::zoneAt(int32_t index) const
 
 GsZone* GsLevel::findZone(const BcString& name) const
 {
-    for (GsZone* zone : m_zones)
-        if (zone->nameId().string().length() == name.length() &&
-            zone->nameId().string().compareNoCaseTo(name) == 0)
-            return zone;
-    return nullptr;
+    const auto found = m_zonesByName.find(name);
+    return found == m_zonesByName.end() ? nullptr : found->second;
 }
 
 GsZone* GsLevel::currentZone(int32_t force)

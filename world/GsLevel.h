@@ -2,6 +2,7 @@
 
 #include "base/BcBox.h"
 #include "base/BcEvaluatorOwnerGroup.h"
+#include "base/BcNoCaseKey.h"
 #include "base/BcPlane.h"
 #include "base/BcPooledString.h"
 #include "base/BcString.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class GsCamera;
@@ -106,7 +108,8 @@ public:
     const std::vector<GsZone*>& zones() const { return m_zones; }
     // The zone at the index, or null outside the list.
     GsZone* zoneAt(int32_t index) const;
-    // The first zone of that name, ignoring case; null when none.
+    // The first zone of that name (in zone order), ignoring case; null when none. Looked up
+    // in an index of the zones' names, so a venue's many portals do not each walk the zones.
     GsZone* findZone(const BcString& name) const;
     // Chooses the current zone again when forced (unless "LockZoneVis") or when there is none.
     GsZone* currentZone(int32_t force);
@@ -146,6 +149,8 @@ private:
     BcString m_name;
 
     std::vector<GsZone*> m_zones;
+    // Each zone name (ignoring case) and the first zone of that name.
+    std::unordered_map<BcString, GsZone*, BcNoCaseKey, BcNoCaseKey> m_zonesByName;
     RcResourcePointer m_shaderGroup;
     BcEvaluatorOwnerGroup m_evaluators;
     GsZone* m_currentZone = nullptr;
