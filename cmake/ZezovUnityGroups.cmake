@@ -101,7 +101,7 @@ set(ZEZOV_UNITY_SETS_tests_base 1 2)
 set(ZEZOV_UNITY_SET1_tests_base BcFileTest.cpp BcImageTest.cpp BcListTest.cpp BcMatrixTest.cpp
     BcTokeniserTest.cpp)
 set(ZEZOV_UNITY_SET2_tests_base BcImageBmpTest.cpp BcImagePcxTest.cpp BcImageTgaTest.cpp
-    BcImageTim2Test.cpp BcImageTimTest.cpp BcQuaternionTest.cpp)
+    BcImageTim2Test.cpp BcImageTimTest.cpp BcQuaternionTest.cpp BcResourceManagerTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_game_frontend 1)
 set(ZEZOV_UNITY_SET1_tests_game_frontend NewOrLoadMenuStateTest.cpp SaveLoadStateTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_game_match 1 2 3 4 5)
