@@ -172,12 +172,13 @@ set(ZEZOV_UNITY_SET7_tests_tools_content ContentCharactersTest.cpp ContentConsol
     ContentHudFrameTest.cpp ContentMatchMoviesTest.cpp ContentMoviesTest.cpp
     ContentPartyPanelTest.cpp ContentReadBackTest.cpp ContentVenuesTest.cpp ScreenTour.cpp)
 set(ZEZOV_UNITY_SET8_tests_tools_content ContentPartyPicturesTest.cpp)
-set(ZEZOV_UNITY_SETS_tests_world 1)
-set(ZEZOV_UNITY_SET1_tests_world GsCategoryManagerTest.cpp GsCollisionBoxTreeTest.cpp
-    GsDispatchRuntimeTest.cpp GsDispatchScriptTest.cpp GsDispatchSoundTest.cpp
-    GsGameSettingsTest.cpp GsLevelTest.cpp GsMessageRegistrySoundTest.cpp GsMessageTargetTest.cpp
-    GsMessageTest.cpp GsMovementTest.cpp GsScriptCommandTest.cpp GsScriptValueTest.cpp
-    GsSkyBoxSearchTest.cpp GsWorldObjectTest.cpp)
+set(ZEZOV_UNITY_SETS_tests_world 1 2)
+set(ZEZOV_UNITY_SET1_tests_world GsCollisionBoxTreeTest.cpp GsGameSettingsTest.cpp
+    GsSkyBoxSearchTest.cpp GsSweepAndPruneTest.cpp)
+set(ZEZOV_UNITY_SET2_tests_world GsCategoryManagerTest.cpp GsDispatchRuntimeTest.cpp
+    GsDispatchScriptTest.cpp GsDispatchSoundTest.cpp GsLevelTest.cpp GsMessageRegistrySoundTest.cpp
+    GsMessageTargetTest.cpp GsMessageTest.cpp GsMovementTest.cpp GsScriptCommandTest.cpp
+    GsScriptValueTest.cpp GsWorldObjectTest.cpp)
 set(ZEZOV_UNITY_SETS_tools 1 2)
 set(ZEZOV_UNITY_SET1_tools AudioScriptWriter.cpp BonedModelScriptWriter.cpp BonedModelWriter.cpp
     BrushTypesWriter.cpp DispatchScriptWriter.cpp ParticleScriptWriter.cpp VenueWriter.cpp
@@ -192,9 +193,8 @@ set(ZEZOV_UNITY_SET3_tools_content ContentPartyMovies.cpp ContentVenues.cpp)
 set(ZEZOV_UNITY_SET4_tools_content ContentMovie.cpp ContentVenueDressing.cpp)
 set(ZEZOV_UNITY_SET5_tools_content ContentMovies.cpp)
 set(ZEZOV_UNITY_SET6_tools_content ContentCharacters.cpp ContentMatchMovies.cpp)
-set(ZEZOV_UNITY_SETS_world 1 2)
+set(ZEZOV_UNITY_SETS_world 1)
 set(ZEZOV_UNITY_SET1_world GsCollisionBroadPhase.cpp GsCollisionEndPointList.cpp
     GsCollisionVolume.cpp GsGameSettings.cpp GsIndexedStringPool.cpp GsLevel.cpp
     GsMessageDefinition.cpp GsMessageRegistry.cpp GsMessageTarget.cpp GsModelObject.cpp
-    GsProximitySet.cpp GsSweepAndPrune.cpp GsZone.cpp)
-set(ZEZOV_UNITY_SET2_world GsWorldObject.cpp)
+    GsWorldObject.cpp GsZone.cpp)

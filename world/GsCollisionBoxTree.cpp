@@ -102,7 +102,7 @@ void GsCollisionBoxTree::releaseBranch(int32_t branch)
     m_freeBranch = branch;
 }
 
-int32_t GsCollisionBoxTree::insert(GsCollisionVolume* volume, const BcBox& box)
+int32_t GsCollisionBoxTree::insert(void* item, const BcBox& box)
 {
     int32_t leaf = m_freeLeaf;
     if (leaf == kNone)
@@ -116,7 +116,7 @@ int32_t GsCollisionBoxTree::insert(GsCollisionVolume* volume, const BcBox& box)
     l = Leaf();
     l.box = storable(box);
     l.used = true;
-    l.volume = volume;
+    l.item = item;
     attach(leaf);
     ++m_leafCount;
     return leaf;
@@ -142,13 +142,13 @@ void GsCollisionBoxTree::move(int32_t leaf, const BcBox& box)
     attach(leaf);
 }
 
-void GsCollisionBoxTree::query(const BcBox& box, std::vector<GsCollisionVolume*>& out)
+void GsCollisionBoxTree::queryItems(const BcBox& box, std::vector<void*>& out)
 {
     if (m_root == kNone || !boxesOverlap(m_rootBox, box))
         return;
     if (isLeafRef(m_root))
     {
-        out.push_back(m_leaves[leafOf(m_root)].volume);
+        out.push_back(m_leaves[leafOf(m_root)].item);
         return;
     }
     m_stack.clear();
@@ -164,7 +164,7 @@ void GsCollisionBoxTree::query(const BcBox& box, std::vector<GsCollisionVolume*>
             const int32_t child = branch.children[i];
             if (isLeafRef(child))
             {
-                out.push_back(m_leaves[leafOf(child)].volume);
+                out.push_back(m_leaves[leafOf(child)].item);
                 continue;
             }
             // Asked for now, so that it is on its way while the other child is looked at.

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-class GsCollisionVolume;
-
-// The collision volumes' boxes as the leaves of a balanced binary tree of bounding boxes,
-// so that the volumes whose boxes overlap a given box are found in time that grows with the
-// logarithm of the number of volumes and with the number found, not with the whole world.
+// Boxes as the leaves of a balanced binary tree of bounding boxes, each leaf standing for
+// an item of its owner's (a collision volume, a member of a proximity set), so that the
+// items whose boxes overlap a given box are found in time that grows with the logarithm of
+// the number of leaves and with the number found, not with the whole world.
 // A leaf is named by a handle that stays valid until the leaf is removed, also when it is
 // moved to a new box. Leaves and branches live in two arrays and are reused, so that moving
 // a leaf does not allocate. Main thread only.
@@ -19,15 +18,23 @@ class GsCollisionBoxTree
 public:
     static constexpr int32_t kNone = -1;
 
-    // Adds a leaf for `volume` at `box`; returns its handle.
-    int32_t insert(GsCollisionVolume* volume, const BcBox& box);
+    // Adds a leaf for `item` (not owned) at `box`; returns its handle.
+    int32_t insert(void* item, const BcBox& box);
     // Removes the leaf; a handle that names no leaf is ignored.
     void remove(int32_t leaf);
     // The leaf's box becomes `box`.
     void move(int32_t leaf, const BcBox& box);
-    // Appends to `out` the volume of every leaf whose box overlaps `box` (touching counts),
-    // in no particular order. A coordinate that is no number overlaps nothing.
-    void query(const BcBox& box, std::vector<GsCollisionVolume*>& out);
+    // Appends to `out` the item of every leaf whose box overlaps `box` (touching counts), in
+    // no particular order, cast to T (the type the items were inserted as). A coordinate that
+    // is no number overlaps nothing.
+    template <class T> void query(const BcBox& box, std::vector<T*>& out)
+    {
+        m_found.clear();
+        queryItems(box, m_found);
+        for (void* item : m_found)
+            out.push_back(static_cast<T*>(item));
+    }
+    void queryItems(const BcBox& box, std::vector<void*>& out);
     std::size_t leafCount() const { return m_leafCount; }
     // The height of the tree: 0 for one leaf, -1 when empty.
     int32_t height() const;
@@ -41,7 +48,7 @@ private:
 
     // A branch fills one cache line, and the branches lie apart from the leaves, so that a
     // query reads only branches (deciding from each which children to visit) and a leaf's
-    // volume only when the leaf's box overlaps.
+    // item only when the leaf's box overlaps.
     struct alignas(64) Branch
     {
         BcBox boxes[2] = {};
@@ -57,7 +64,7 @@ private:
         // The next free leaf while the leaf is free.
         int32_t parent = kNone;
         bool used = false;
-        GsCollisionVolume* volume = nullptr;
+        void* item = nullptr;
     };
     // A subtree the sibling search has yet to look at: its box, the growth of the boxes
     // above it, and the least a sibling in it can cost.
@@ -100,5 +107,6 @@ private:
     int32_t m_freeLeaf = kNone;
     std::size_t m_leafCount = 0;
     std::vector<int32_t> m_stack;
+    std::vector<void*> m_found;
     std::vector<Candidate> m_search;
 };
