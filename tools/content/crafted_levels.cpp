@@ -1,6 +1,7 @@
 // zezov_crafted_levels <folder>: writes the crafted venue files of tools/CraftedLevels.h into
 // the folder, for the level fuzz target to run one by one ("wide-cloth.level",
-// "many-zones.level", "long-pin-list.level", "cloth-obstructions.level", "far-posts.level").
+// "many-zones.level", "long-pin-list.level", "cloth-obstructions.level", "far-posts.level",
+// "overlapping-pickups.level", "many-portals.level").
 #include "tools/CraftedLevels.h"
 
 #include <cstdio>
@@ -21,7 +22,9 @@ int main(int argc, char** argv)
                  {"many-zones.level", tools::craftedManyZonesLevel},
                  {"long-pin-list.level", tools::craftedLongPinListLevel},
                  {"cloth-obstructions.level", tools::craftedClothObstructionsLevel},
-                 {"far-posts.level", tools::craftedFarPostsLevel}};
+                 {"far-posts.level", tools::craftedFarPostsLevel},
+                 {"overlapping-pickups.level", tools::craftedOverlappingPickupsLevel},
+                 {"many-portals.level", tools::craftedManyPortalsLevel}};
     int failed = 0;
     for (const auto& file : files)
     {
