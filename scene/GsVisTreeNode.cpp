@@ -87,6 +87,10 @@ public:
             if (bMin <= axisValue(box.maximum(), a) && !std::isnan(bMax))
                 m_highEnds.push_back(bMax);
         }
+        // A node just past the split count is counted faster by a plain pass than sorted.
+        m_sorted = node.objects.size() > kPlainCount;
+        if (!m_sorted)
+            return;
         std::sort(m_lowStarts.begin(), m_lowStarts.end());
         std::sort(m_highEnds.begin(), m_highEnds.end());
     }
@@ -94,6 +98,9 @@ public:
     // Cullables overlapping the low child box whose maximum on the axis is `at`.
     uint32_t low(float at) const
     {
+        if (!m_sorted)
+            return static_cast<uint32_t>(std::count_if(m_lowStarts.begin(), m_lowStarts.end(),
+                                                       [at](float v) { return v <= at; }));
         if (std::isnan(at))
             return 0;
         return static_cast<uint32_t>(
@@ -102,6 +109,9 @@ public:
     // Cullables overlapping the high child box whose minimum on the axis is `at`.
     uint32_t high(float at) const
     {
+        if (!m_sorted)
+            return static_cast<uint32_t>(std::count_if(m_highEnds.begin(), m_highEnds.end(),
+                                                       [at](float v) { return v >= at; }));
         if (std::isnan(at))
             return 0;
         return static_cast<uint32_t>(
@@ -109,8 +119,11 @@ public:
     }
 
 private:
+    static constexpr std::size_t kPlainCount = 64;
+
     std::vector<float> m_lowStarts;
     std::vector<float> m_highEnds;
+    bool m_sorted = false;
 };
 
 } // namespace

@@ -25,7 +25,8 @@ int32_t GsProximitySet::pairGroup(const GsSweepAndPruneMember& member) const
     const auto* proximity = dynamic_cast<const GsProximityMember*>(&member);
     if (!proximity)
         return kOtherMembers;
-    // A flag word equal to the other members' group pairs with none of them either.
+    // A member whose flag word happens to equal that group shares it: groupsPair reads only
+    // flag words, so the groups a member is offered still hold every member it accepts.
     return proximity->flags;
 }
 
