@@ -29,17 +29,22 @@ public:
     // is no number overlaps nothing.
     template <class T> void query(const BcBox& box, std::vector<T*>& out)
     {
-        m_found.clear();
-        queryItems(box, m_found);
-        for (void* item : m_found)
-            out.push_back(static_cast<T*>(item));
+        visit(box, [&out](void* item) { out.push_back(static_cast<T*>(item)); });
     }
-    void queryItems(const BcBox& box, std::vector<void*>& out);
     std::size_t leafCount() const { return m_leafCount; }
     // The height of the tree: 0 for one leaf, -1 when empty.
     int32_t height() const;
 
 private:
+    static bool boxesOverlap(const BcBox& a, const BcBox& b)
+    {
+        return a.minimum().x <= b.maximum().x && a.maximum().x >= b.minimum().x &&
+               a.minimum().y <= b.maximum().y && a.maximum().y >= b.minimum().y &&
+               a.minimum().z <= b.maximum().z && a.maximum().z >= b.minimum().z;
+    }
+    // Calls found(item) for every leaf whose box overlaps `box`.
+    template <class Found> void visit(const BcBox& box, Found&& found);
+
     // A node is named by a reference: a branch by its index (0 and up), a leaf by -2 - its
     // handle, no node by kNone.
     static bool isLeafRef(int32_t ref) { return ref < kNone; }
@@ -107,6 +112,37 @@ private:
     int32_t m_freeLeaf = kNone;
     std::size_t m_leafCount = 0;
     std::vector<int32_t> m_stack;
-    std::vector<void*> m_found;
     std::vector<Candidate> m_search;
 };
+
+template <class Found> void GsCollisionBoxTree::visit(const BcBox& box, Found&& found)
+{
+    if (m_root == kNone || !boxesOverlap(m_rootBox, box))
+        return;
+    if (isLeafRef(m_root))
+    {
+        found(m_leaves[leafOf(m_root)].item);
+        return;
+    }
+    m_stack.clear();
+    m_stack.push_back(m_root);
+    while (!m_stack.empty())
+    {
+        const Branch& branch = m_branches[m_stack.back()];
+        m_stack.pop_back();
+        for (int i = 0; i < 2; ++i)
+        {
+            if (!boxesOverlap(branch.boxes[i], box))
+                continue;
+            const int32_t child = branch.children[i];
+            if (isLeafRef(child))
+            {
+                found(m_leaves[leafOf(child)].item);
+                continue;
+            }
+            // Asked for now, so that it is on its way while the other child is looked at.
+            __builtin_prefetch(&m_branches[child]);
+            m_stack.push_back(child);
+        }
+    }
+}
