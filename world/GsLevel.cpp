@@ -538,6 +538,7 @@ bool GsLevel::releaseZones()
     std::vector<GsZone*> zones;
     zones.swap(m_zones);
     m_zonesByName.clear();
+    m_indexedZones = 0;
     for (GsZone* zone : zones)
         zone->release();
     m_evaluators.releaseEvaluators();
@@ -595,8 +596,6 @@ void GsLevel::addZone(GsZone* zone)
     zone->addRef();
     zone->zoneIndex = zoneCount();
     m_zones.push_back(zone);
-    // A name taken by an earlier zone keeps finding that one.
-    m_zonesByName.emplace(zone->nameId().string(), zone);
 }
 
 GsZone* GsLevel::zoneAt(int32_t index) const
@@ -608,6 +607,11 @@ GsZone* GsLevel::zoneAt(int32_t index) const
 
 GsZone* GsLevel::findZone(const BcString& name) const
 {
+    // Zones added since the last search join the index first, in zone order: a name taken
+    // by an earlier zone keeps finding that one.
+    for (; m_indexedZones < m_zones.size(); ++m_indexedZones)
+        m_zonesByName.emplace(m_zones[m_indexedZones]->nameId().string(),
+                              m_zones[m_indexedZones]);
     const auto found = m_zonesByName.find(name);
     return found == m_zonesByName.end() ? nullptr : found->second;
 }
