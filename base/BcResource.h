@@ -21,6 +21,8 @@ public:
     virtual ~BcResource() = default;
 
     const BcString& name() const { return m_name; }
+    // Name a resource before it is added to the resource manager: it is found by the name
+    // it had then.
     void setName(const BcString& name) { m_name = name; }
 
 private:

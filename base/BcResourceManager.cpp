@@ -38,7 +38,24 @@ void BcResourceManager::popLevel()
     // find the ones being deleted.
     Level level = std::move(m_levels.back());
     m_levels.pop_back();
+    // The top level's resources are the last of their names in the index.
+    for (auto it = level.rbegin(); it != level.rend(); ++it)
+        unindex(*it);
     deleteLevel(level);
+}
+
+void BcResourceManager::unindex(BcResource* resource)
+{
+    const auto named = m_byName.find(resource->name());
+    if (named == m_byName.end())
+        return;
+    std::vector<BcResource*>& held = named->second;
+    if (!held.empty() && held.back() == resource)
+        held.pop_back();
+    else
+        held.erase(std::remove(held.begin(), held.end(), resource), held.end());
+    if (held.empty())
+        m_byName.erase(named);
 }
 
 void BcResourceManager::deleteLevel(Level& level)
@@ -60,6 +77,8 @@ void BcResourceManager::addResource(BcResource* resource)
         pushLevel();
     }
     m_levels.back().push_back(resource);
+    // Added last to the top level: the last of its name in search order.
+    m_byName[resource->name()].push_back(resource);
 }
 
 void BcResourceManager::removeResource(BcResource* resource)
@@ -69,21 +88,21 @@ void BcResourceManager::removeResource(BcResource* resource)
     // Unlinked from every level that holds it, so no later pop deletes it again.
     for (Level& level : m_levels)
         level.erase(std::remove(level.begin(), level.end(), resource), level.end());
+    const auto named = m_byName.find(resource->name());
+    if (named != m_byName.end())
+    {
+        std::vector<BcResource*>& held = named->second;
+        held.erase(std::remove(held.begin(), held.end(), resource), held.end());
+        if (held.empty())
+            m_byName.erase(named);
+    }
     delete resource;
 }
 
 BcResource* BcResourceManager::find(const BcString& name) const
 {
-    for (const Level& level : m_levels)
-    {
-        for (BcResource* resource : level)
-        {
-            const BcString& held = resource->name();
-            if (held.length() == name.length() && stricmpBytes(held.c_str(), name.c_str()) == 0)
-                return resource;
-        }
-    }
-    return nullptr;
+    const auto named = m_byName.find(name);
+    return named == m_byName.end() ? nullptr : named->second.front();
 }
 
 void BcResourceManager::addRequest(BcResourceRequest* request)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "base/BcNoCaseKey.h"
 #include "base/BcSingletonObject.h"
+#include "base/BcString.h"
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 class BcResource;
 class BcResourceRequest;
-class BcString;
 
 // Owns the loaded resources, level by level, and runs the deferred loads.
 //
@@ -37,7 +39,8 @@ public:
     // Unlinks `resource` from whichever level holds it, then deletes it; null does nothing.
     void removeResource(BcResource* resource);
     // The first resource named `name` ignoring case, searching from the bottom level up and
-    // each level in the order added; null when none.
+    // each level in the order added; null when none. Resources are found through an index
+    // of their names as they were when added, in constant time however many are held.
     BcResource* find(const BcString& name) const;
 
     // Queues a request for the next pass; called by BcResourceRequest's constructor.
@@ -61,8 +64,13 @@ private:
     using Level = std::vector<BcResource*>;
 
     static void deleteLevel(Level& level);
+    // Takes the resource out of the name index.
+    void unindex(BcResource* resource);
 
     std::vector<Level> m_levels;
+    // Every held resource under its name (ignoring case), in search order: bottom level first,
+    // each level in the order added.
+    std::unordered_map<BcString, std::vector<BcResource*>, BcNoCaseKey, BcNoCaseKey> m_byName;
     std::vector<BcResourceRequest*> m_requests;
     PassHook m_passHook = nullptr;
 };

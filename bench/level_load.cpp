@@ -8,21 +8,30 @@
 // BM_LevelUnloadObjects: one GsLevel::unload (the load before it not timed) of 3,000 and
 // 30,000 brushes, and of the object mix at 1,000 and 10,000 objects. BM_WriteLevelOfNamedZones:
 // writing (not loading) a level of 3,000 and 30,000 zones, each named apart, as the crafted
-// venue of many zones is written. Each side-by-side pair should cost the same per zone or
-// object at both sizes.
+// venue of many zones is written. BM_LevelLoadPortals: venues of 3,000, 10,000 and 20,000
+// zones, each with a portal that names the next zone. BM_LevelUnloadPortals: the unload of
+// 3,000 and 20,000 portals held by one zone. BM_LevelLoadModels: the written venue
+// (tools::VenueWriter) with 3,000 and 10,000 further "AnimatingModel" copies of its figure,
+// and with 3,000 and 30,000 "PickupContainer" records each holding the figure again. Each
+// side-by-side pair should cost the same per zone or object at both sizes.
 #include "base/BcLog.h"
 #include "scene/GsMeshCollisionShape.h"
+#include "scene/GsObjectCullable.h"
 #include "tools/CollisionMeshBuilder.h"
 #include "tools/DispatchScriptWriter.h"
 #include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
+#include "tools/VenueWriter.h"
 #include "world/GsCollisionBroadPhase.h"
 #include "world/GsLevel.h"
 #include "world/GsObjectRegistry.h"
+#include "world/GsProximitySet.h"
 #include "world/GsZone.h"
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +80,31 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes)
     }
 }
 
+// A copy of the written venue's animated figure (its model and rest animation) at `at`:
+// an "AnimatingModel" (kind 0) or a "PickupContainer" holding the figure again (kind 1).
+tools::LevelRecord copyOfFigure(tools::LevelWriter& level, const std::string& name,
+                                std::array<float, 3> at, int kind)
+{
+    const std::string model = "Scripts/BonedModels/figure";
+    const std::string animation = "Anims/figure_rest.anim";
+    if (kind == 0)
+    {
+        tools::LevelRecord copy = level.object("AnimatingModel", name, at);
+        copy.text("model", model).text("animation0", animation).u32("animationMode0", 0);
+        for (int k = 1; k < 8; ++k)
+            copy.text("animation" + std::to_string(k), "none");
+        return copy.u32("animate", 1).u32("render", 1).u32("viewFilter", 1);
+    }
+    tools::LevelRecord copy = level.object("PickupContainer", name, at);
+    copy.text("model", model).text("animation0", animation);
+    for (int k = 1; k < 4; ++k)
+        copy.text("animation" + std::to_string(k), "none");
+    copy.text("pickupModel0", model).text("pickupName0", "Elbow");
+    for (int k = 1; k < 4; ++k)
+        copy.text("pickupModel" + std::to_string(k), "none");
+    return copy;
+}
+
 void writeVenue(const std::filesystem::path& dir)
 {
     tools::LevelWriter level;
@@ -107,7 +141,8 @@ void writeVenue(const std::filesystem::path& dir)
 // Writes a venue with `write` into a fresh temporary folder, loads it once to warm the file
 // cache and the shader manager's default shaders, then times one load per iteration.
 template <class Write, class Check>
-void timeLoads(benchmark::State& state, Write&& write, Check&& check, bool unloads = false)
+void timeLoads(benchmark::State& state, Write&& write, Check&& check, bool unloads = false,
+               const char* name = "Venue")
 {
     namespace fs = std::filesystem;
     std::string folder = (fs::temp_directory_path() / "zezov-bench-level-XXXXXX").string();
@@ -122,7 +157,7 @@ void timeLoads(benchmark::State& state, Write&& write, Check&& check, bool unloa
     setLogSuppressed(1);
     {
         GsLevel level;
-        level.setName("Venue");
+        level.setName(name);
         level.load();
         if (unloads)
         {
@@ -313,6 +348,116 @@ void BM_WriteLevelOfNamedZones(benchmark::State& state)
                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WriteLevelOfNamedZones)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// A venue of `zones` zones with a portal into each next zone (the last into the first),
+// named in capitals where the zones are named in small letters: every portal looks its zone
+// up by name, ignoring case. Each zone holds its own portal, or (`inFirstZone`) the first
+// zone holds them all.
+void writePortalVenue(const std::filesystem::path& dir, int zones, bool inFirstZone = false)
+{
+    tools::LevelWriter level;
+    tools::GeometryWriter geometry;
+    for (int zone = 0; zone < zones; ++zone)
+    {
+        tools::LevelZone settings;
+        settings.name = "zone" + std::to_string(zone);
+        level.addZone(settings);
+        geometry.beginZone();
+    }
+    for (int zone = 0; zone < zones; ++zone)
+        level.addRecord(inFirstZone ? 0 : static_cast<std::size_t>(zone),
+                        level.object("Portal", "door" + std::to_string(zone))
+                            .f32("halfHeight", 1.0f)
+                            .f32("halfWidth", 1.0f)
+                            .text("targetZone", "ZONE" + std::to_string((zone + 1) % zones))
+                            .u32("open", 1));
+    writeFile(dir / "Level/Venue/Venue.level", level.bytes());
+    writeFile(dir / "Level/Venue/Venue.geometry", geometry.bytes());
+}
+
+void BM_LevelLoadPortals(benchmark::State& state)
+{
+    const int zones = static_cast<int>(state.range(0));
+    timeLoads(
+        state, [zones](const std::filesystem::path& dir) { writePortalVenue(dir, zones); },
+        [&state, zones](GsLevel& level)
+        {
+            int joined = 0;
+            for (int zone = 0; zone < level.zoneCount(); ++zone)
+                for (const GsObjectCullable* portal : level.zoneAt(zone)->portals)
+                    joined += portal->target == level.zoneAt((zone + 1) % zones) ? 1 : 0;
+            if (level.zoneCount() != zones || joined != zones)
+                state.SkipWithError("a portal did not find its zone");
+            state.counters["per_zone"] = benchmark::Counter(
+                static_cast<double>(zones),
+                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        });
+}
+BENCHMARK(BM_LevelLoadPortals)->Arg(3000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void BM_LevelUnloadPortals(benchmark::State& state)
+{
+    const int zones = static_cast<int>(state.range(0));
+    timeLoads(
+        state, [zones](const std::filesystem::path& dir) { writePortalVenue(dir, zones, true); },
+        [&state, zones](GsLevel& level)
+        {
+            if (level.zoneCount() != zones ||
+                level.zoneAt(0)->portals.size() != static_cast<std::size_t>(zones))
+                state.SkipWithError("the venue did not load whole");
+            state.counters["per_portal"] = benchmark::Counter(
+                static_cast<double>(zones),
+                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        },
+        true);
+}
+BENCHMARK(BM_LevelUnloadPortals)->Arg(3000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// The written venue (tools::VenueWriter) with `models` further copies of its animated figure,
+// as "AnimatingModel" records (kind 0) or as "PickupContainer" records each holding the
+// figure again at its elbow (kind 1), 2 units apart on a square grid.
+void writeModelVenue(const std::filesystem::path& dir, int models, int kind)
+{
+    tools::VenueOptions options;
+    options.extraRecords = [models, kind](tools::LevelWriter& level, std::size_t zone)
+    {
+        const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(models))));
+        for (int i = 0; i < models; ++i)
+        {
+            const std::array<float, 3> at{static_cast<float>(i % side) * 2.0f, 0.0f,
+                                          static_cast<float>(i / side) * 2.0f};
+            level.addRecord(zone, copyOfFigure(level, "copy" + std::to_string(i), at, kind));
+        }
+    };
+    tools::VenueWriter(options).write(dir.string());
+}
+
+void BM_LevelLoadModels(benchmark::State& state)
+{
+    const int models = static_cast<int>(state.range(0));
+    const int kind = static_cast<int>(state.range(1));
+    timeLoads(
+        state,
+        [models, kind](const std::filesystem::path& dir) { writeModelVenue(dir, models, kind); },
+        [&state, models, kind](GsLevel&)
+        {
+            // Every copy's model instance (and each pickup's) is a member of the proximity set.
+            const int32_t instances = GsProximitySet::instance()->memberCount();
+            if (instances < models * (kind + 1))
+                state.SkipWithError("the copies' models did not load");
+            state.counters["per_model"] = benchmark::Counter(
+                static_cast<double>(models),
+                benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        },
+        false, "venue");
+}
+BENCHMARK(BM_LevelLoadModels)
+    ->ArgNames({"models", "pickups"})
+    ->Args({3000, 0})
+    ->Args({10000, 0})
+    ->Args({3000, 1})
+    ->Args({30000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A venue of `brushes` "Brush" records over 4 zones, each with a one-quad render brush.
 void writeBrushVenue(const std::filesystem::path& dir, int brushes)

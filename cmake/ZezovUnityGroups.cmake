@@ -126,9 +126,9 @@ set(ZEZOV_UNITY_ALONE_sys_window SdlX11Watch.cpp)
 set(ZEZOV_UNITY_SETS_sys_window 1)
 set(ZEZOV_UNITY_SET1_sys_window WindowScript.cpp)
 set(ZEZOV_UNITY_SETS_tests_base 1 2)
-set(ZEZOV_UNITY_SET1_tests_base BcConsoleTest.cpp BcDisplacementMapTest.cpp
+set(ZEZOV_UNITY_SET1_tests_base BcBitMaskListSetTest.cpp BcConsoleTest.cpp BcDisplacementMapTest.cpp
     BcEvaluatorLibraryTest.cpp BcEvaluatorTest.cpp BcFileTest.cpp BcGraphFactoryTest.cpp
-    BcGraphTest.cpp BcImageTest.cpp BcMatrixTest.cpp BcTokeniserTest.cpp)
+    BcGraphTest.cpp BcImageTest.cpp BcListTest.cpp BcMatrixTest.cpp BcTokeniserTest.cpp)
 set(ZEZOV_UNITY_SET2_tests_base BcImageBmpTest.cpp BcImagePcxTest.cpp BcImageTgaTest.cpp
     BcImageTim2Test.cpp BcImageTimTest.cpp BcMissingAssetReportTest.cpp BcQuaternionTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_game_frontend 1)
@@ -231,13 +231,14 @@ set(ZEZOV_UNITY_SET11_tests_tools_content ContentPartyPicturesTest.cpp ContentRe
     ContentScreenLayerTest.cpp)
 set(ZEZOV_UNITY_SET12_tests_tools_content ContentFrontEndRunTest.cpp ContentStageViewRunTest.cpp)
 set(ZEZOV_UNITY_SET13_tests_tools_content ContentPartyRulesRunTest.cpp)
-set(ZEZOV_UNITY_SETS_tests_world 1 2)
+set(ZEZOV_UNITY_SETS_tests_world 1 2 3)
 set(ZEZOV_UNITY_SET1_tests_world GsCollisionBroadPhaseTest.cpp GsCollisionEndPointListTest.cpp
     GsProximitySetTest.cpp)
-set(ZEZOV_UNITY_SET2_tests_world GsCategoryManagerTest.cpp GsDispatchRuntimeTest.cpp
-    GsDispatchScriptTest.cpp GsLevelTest.cpp GsMessageRegistrySoundTest.cpp GsMessageTargetTest.cpp
-    GsMessageTest.cpp GsMovementTest.cpp GsScriptCommandTest.cpp GsScriptValueTest.cpp
-    GsSkyBoxSearchTest.cpp GsWorldObjectTest.cpp)
+set(ZEZOV_UNITY_SET2_tests_world GsMessageRegistrySoundTest.cpp GsSkyBoxSearchTest.cpp
+    GsSweepAndPruneTest.cpp)
+set(ZEZOV_UNITY_SET3_tests_world GsCategoryManagerTest.cpp GsDispatchRuntimeTest.cpp
+    GsDispatchScriptTest.cpp GsLevelTest.cpp GsMessageTargetTest.cpp GsMessageTest.cpp
+    GsMovementTest.cpp GsScriptCommandTest.cpp GsScriptValueTest.cpp GsWorldObjectTest.cpp)
 set(ZEZOV_UNITY_SETS_tools 1 2)
 set(ZEZOV_UNITY_SET1_tools AudioScriptWriter.cpp BonedModelScriptWriter.cpp BonedModelWriter.cpp
     BrushTypesWriter.cpp CollisionMeshBuilder.cpp DispatchScriptWriter.cpp FontWriter.cpp
@@ -253,9 +254,8 @@ set(ZEZOV_UNITY_SET4_tools_content ContentMovie.cpp ContentVenueDressing.cpp)
 set(ZEZOV_UNITY_SET5_tools_content ContentCharacters.cpp ContentCommentary.cpp ContentLevel.cpp
     ContentMovieArt.cpp ContentSounds.cpp ContentSpeech.cpp)
 set(ZEZOV_UNITY_SET6_tools_content ContentSynth.cpp)
-set(ZEZOV_UNITY_SETS_world 1 2)
+set(ZEZOV_UNITY_SETS_world 1)
 set(ZEZOV_UNITY_SET1_world GsCollisionBroadPhase.cpp GsCollisionEndPointList.cpp
     GsCollisionVolume.cpp GsGameSettings.cpp GsIndexedStringPool.cpp GsLevel.cpp
     GsMessageDefinition.cpp GsMessageRegistry.cpp GsMessageTarget.cpp GsModelObject.cpp
-    GsProximitySet.cpp GsSweepAndPrune.cpp GsZone.cpp)
-set(ZEZOV_UNITY_SET2_world GsWorldObject.cpp)
+    GsWorldObject.cpp GsZone.cpp)

@@ -9,6 +9,8 @@
 #include "scene/GsVisZone.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace
 {
@@ -51,6 +53,78 @@ inline void growBy(BcBox& box, const BcBox& other)
         hi.z = p.z > hi.z ? p.z : hi.z;
     }
 }
+
+// The node's own cullables whose world boxes overlap the low or the high child box of a
+// split, counted for any split position by a binary search, so that weighing every
+// candidate of a full node costs n log n rather than n squared. A cullable overlaps the low
+// child box (the node's box up to the split on the node's axis) when it overlaps the node's
+// box on the other two axes, reaches the node's minimum on the axis and starts at or below
+// the split; the high child box likewise from the other side. A coordinate that is no number
+// fails every comparison, as in BcBox::overlaps.
+class SplitCounter
+{
+public:
+    explicit SplitCounter(const GsVisTreeNode& node)
+    {
+        const int32_t a = node.axis;
+        const BcBox& box = node.box;
+        for (const GsCullable* cullable : node.objects)
+        {
+            if (!cullable)
+                continue;
+            const BcBox& b = cullable->worldBox;
+            bool others = true;
+            for (int32_t o = 0; o < 3; ++o)
+                if (o != a)
+                    others = others && axisValue(b.minimum(), o) <= axisValue(box.maximum(), o) &&
+                             axisValue(b.maximum(), o) >= axisValue(box.minimum(), o);
+            if (!others)
+                continue;
+            const float bMin = axisValue(b.minimum(), a);
+            const float bMax = axisValue(b.maximum(), a);
+            if (bMax >= axisValue(box.minimum(), a) && !std::isnan(bMin))
+                m_lowStarts.push_back(bMin);
+            if (bMin <= axisValue(box.maximum(), a) && !std::isnan(bMax))
+                m_highEnds.push_back(bMax);
+        }
+        // A node just past the split count is counted faster by a plain pass than sorted.
+        m_sorted = node.objects.size() > kPlainCount;
+        if (!m_sorted)
+            return;
+        std::sort(m_lowStarts.begin(), m_lowStarts.end());
+        std::sort(m_highEnds.begin(), m_highEnds.end());
+    }
+
+    // Cullables overlapping the low child box whose maximum on the axis is `at`.
+    uint32_t low(float at) const
+    {
+        if (!m_sorted)
+            return static_cast<uint32_t>(std::count_if(m_lowStarts.begin(), m_lowStarts.end(),
+                                                       [at](float v) { return v <= at; }));
+        if (std::isnan(at))
+            return 0;
+        return static_cast<uint32_t>(
+            std::upper_bound(m_lowStarts.begin(), m_lowStarts.end(), at) - m_lowStarts.begin());
+    }
+    // Cullables overlapping the high child box whose minimum on the axis is `at`.
+    uint32_t high(float at) const
+    {
+        if (!m_sorted)
+            return static_cast<uint32_t>(std::count_if(m_highEnds.begin(), m_highEnds.end(),
+                                                       [at](float v) { return v >= at; }));
+        if (std::isnan(at))
+            return 0;
+        return static_cast<uint32_t>(
+            m_highEnds.end() - std::lower_bound(m_highEnds.begin(), m_highEnds.end(), at));
+    }
+
+private:
+    static constexpr std::size_t kPlainCount = 64;
+
+    std::vector<float> m_lowStarts;
+    std::vector<float> m_highEnds;
+    bool m_sorted = false;
+};
 
 } // namespace
 
@@ -266,6 +340,7 @@ void GsVisTreeNode::splitNode()
                      });
     for (size_t i = 0; i < objects.size(); ++i)
         objects[i]->setSlot(this, static_cast<uint32_t>(i));
+    const SplitCounter counter(*this);
     bool found = false;
     float bestCost = 0.0f;
     float bestSplit = 0.0f;
@@ -285,15 +360,10 @@ void GsVisTreeNode::splitNode()
         split = candidate;
         const GsCullBox lowBox = childBox(false);
         const GsCullBox highBox = childBox(true);
-        uint32_t lowCount = 0;
-        uint32_t highCount = 0;
-        for (GsCullable* cullable : objects)
-        {
-            if (cullable->worldBox.overlaps(lowBox))
-                ++lowCount;
-            if (cullable->worldBox.overlaps(highBox))
-                ++highCount;
-        }
+        // Both child boxes meet at the clamped candidate.
+        const float at = axisValue(lowBox.maximum(), axis);
+        const uint32_t lowCount = counter.low(at);
+        const uint32_t highCount = counter.high(at);
         const float cost = surfaceArea(lowBox) * static_cast<float>(lowCount) +
                            surfaceArea(highBox) * static_cast<float>(highCount);
         if (!found || cost < bestCost)

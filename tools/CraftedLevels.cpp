@@ -4,6 +4,7 @@
 #include "tools/LevelWriter.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -323,6 +324,42 @@ std::string craftedManyTracksAnim()
     last.time = 1000;
     anim.tracks.assign(65535, {AnimKey(), last});
     return writeAnim(anim);
+}
+
+std::string craftedOverlappingPickupsLevel()
+{
+    LevelWriter level;
+    addVenue(level);
+    for (int i = 0; i < 3000; ++i)
+    {
+        LevelRecord pickup = level.object("PickupContainer", "crate" + std::to_string(i), {1, 0, 1});
+        pickup.text("model", "Scripts/BonedModels/arm").text("animation0", "Anims/still.anim");
+        level.addRecord(0, pickup.text("pickupModel0", "Scripts/BonedModels/arm")
+                               .text("pickupName0", "prize"));
+    }
+    return level.bytes();
+}
+
+std::string craftedManyPortalsLevel()
+{
+    constexpr int kZones = 10000;
+    LevelWriter level;
+    addVenue(level);
+    for (int i = 2; i < kZones; ++i)
+    {
+        LevelZone zone;
+        zone.name = "zone" + std::to_string(i);
+        level.addZone(zone);
+    }
+    // The added zones in a ring: each one's portal leads into the next.
+    for (int i = 2; i < kZones; ++i)
+        level.addRecord(static_cast<std::size_t>(i),
+                        level.object("Portal", "door" + std::to_string(i))
+                            .f32("halfHeight", 1)
+                            .f32("halfWidth", 1)
+                            .text("targetZone", "ZONE" + std::to_string(i + 1 < kZones ? i + 1 : 2))
+                            .u32("open", 1));
+    return level.bytes();
 }
 
 } // namespace tools

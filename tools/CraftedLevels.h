@@ -23,6 +23,12 @@ std::string craftedClothObstructionsLevel();
 // row of 64 strands, a bottom row; and one cloth between sound posts.
 std::string craftedFarPostsLevel();
 
+// 3,000 "PickupContainer" records at one place, each with a pickup: their models' boxes all
+// overlap.
+std::string craftedOverlappingPickupsLevel();
+// 10,000 zones: the venue's two and 9,998 more in a ring, each of these with a portal into
+// the next, named in capitals (the zones' names are in small letters).
+std::string craftedManyPortalsLevel();
 // Venues of many records each within its own caps, whose sum a whole venue may not cost.
 // `count` cloths of 100 strands of 95 points at one iteration, each just within what one
 // cloth may cost a step, pinned at five strands.

@@ -7,13 +7,6 @@
 namespace
 {
 
-inline bool boxesOverlap(const BcBox& a, const BcBox& b)
-{
-    return a.minimum().x <= b.maximum().x && a.maximum().x >= b.minimum().x &&
-           a.minimum().y <= b.maximum().y && a.maximum().y >= b.minimum().y &&
-           a.minimum().z <= b.maximum().z && a.maximum().z >= b.minimum().z;
-}
-
 BcBox unite(const BcBox& a, const BcBox& b)
 {
     const BcVector3& p = a.minimum();
@@ -102,7 +95,7 @@ void GsCollisionBoxTree::releaseBranch(int32_t branch)
     m_freeBranch = branch;
 }
 
-int32_t GsCollisionBoxTree::insert(GsCollisionVolume* volume, const BcBox& box)
+int32_t GsCollisionBoxTree::insert(void* item, const BcBox& box)
 {
     int32_t leaf = m_freeLeaf;
     if (leaf == kNone)
@@ -116,7 +109,7 @@ int32_t GsCollisionBoxTree::insert(GsCollisionVolume* volume, const BcBox& box)
     l = Leaf();
     l.box = storable(box);
     l.used = true;
-    l.volume = volume;
+    l.item = item;
     attach(leaf);
     ++m_leafCount;
     return leaf;
@@ -140,38 +133,6 @@ void GsCollisionBoxTree::move(int32_t leaf, const BcBox& box)
     detach(leaf);
     m_leaves[leaf].box = storable(box);
     attach(leaf);
-}
-
-void GsCollisionBoxTree::query(const BcBox& box, std::vector<GsCollisionVolume*>& out)
-{
-    if (m_root == kNone || !boxesOverlap(m_rootBox, box))
-        return;
-    if (isLeafRef(m_root))
-    {
-        out.push_back(m_leaves[leafOf(m_root)].volume);
-        return;
-    }
-    m_stack.clear();
-    m_stack.push_back(m_root);
-    while (!m_stack.empty())
-    {
-        const Branch& branch = m_branches[m_stack.back()];
-        m_stack.pop_back();
-        for (int i = 0; i < 2; ++i)
-        {
-            if (!boxesOverlap(branch.boxes[i], box))
-                continue;
-            const int32_t child = branch.children[i];
-            if (isLeafRef(child))
-            {
-                out.push_back(m_leaves[leafOf(child)].volume);
-                continue;
-            }
-            // Asked for now, so that it is on its way while the other child is looked at.
-            __builtin_prefetch(&m_branches[child]);
-            m_stack.push_back(child);
-        }
-    }
 }
 
 int32_t GsCollisionBoxTree::height() const

@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-class GsCollisionVolume;
-
-// The collision volumes' boxes as the leaves of a balanced binary tree of bounding boxes,
-// so that the volumes whose boxes overlap a given box are found in time that grows with the
-// logarithm of the number of volumes and with the number found, not with the whole world.
+// Boxes as the leaves of a balanced binary tree of bounding boxes, each leaf standing for
+// an item of its owner's (a collision volume, a member of a proximity set), so that the
+// items whose boxes overlap a given box are found in time that grows with the logarithm of
+// the number of leaves and with the number found, not with the whole world.
 // A leaf is named by a handle that stays valid until the leaf is removed, also when it is
 // moved to a new box. Leaves and branches live in two arrays and are reused, so that moving
 // a leaf does not allocate. Main thread only.
@@ -19,20 +18,33 @@ class GsCollisionBoxTree
 public:
     static constexpr int32_t kNone = -1;
 
-    // Adds a leaf for `volume` at `box`; returns its handle.
-    int32_t insert(GsCollisionVolume* volume, const BcBox& box);
+    // Adds a leaf for `item` (not owned) at `box`; returns its handle.
+    int32_t insert(void* item, const BcBox& box);
     // Removes the leaf; a handle that names no leaf is ignored.
     void remove(int32_t leaf);
     // The leaf's box becomes `box`.
     void move(int32_t leaf, const BcBox& box);
-    // Appends to `out` the volume of every leaf whose box overlaps `box` (touching counts),
-    // in no particular order. A coordinate that is no number overlaps nothing.
-    void query(const BcBox& box, std::vector<GsCollisionVolume*>& out);
+    // Appends to `out` the item of every leaf whose box overlaps `box` (touching counts), in
+    // no particular order, cast to T (the type the items were inserted as). A coordinate that
+    // is no number overlaps nothing.
+    template <class T> void query(const BcBox& box, std::vector<T*>& out)
+    {
+        visit(box, [&out](void* item) { out.push_back(static_cast<T*>(item)); });
+    }
     std::size_t leafCount() const { return m_leafCount; }
     // The height of the tree: 0 for one leaf, -1 when empty.
     int32_t height() const;
 
 private:
+    static bool boxesOverlap(const BcBox& a, const BcBox& b)
+    {
+        return a.minimum().x <= b.maximum().x && a.maximum().x >= b.minimum().x &&
+               a.minimum().y <= b.maximum().y && a.maximum().y >= b.minimum().y &&
+               a.minimum().z <= b.maximum().z && a.maximum().z >= b.minimum().z;
+    }
+    // Calls found(item) for every leaf whose box overlaps `box`.
+    template <class Found> void visit(const BcBox& box, Found&& found);
+
     // A node is named by a reference: a branch by its index (0 and up), a leaf by -2 - its
     // handle, no node by kNone.
     static bool isLeafRef(int32_t ref) { return ref < kNone; }
@@ -41,7 +53,7 @@ private:
 
     // A branch fills one cache line, and the branches lie apart from the leaves, so that a
     // query reads only branches (deciding from each which children to visit) and a leaf's
-    // volume only when the leaf's box overlaps.
+    // item only when the leaf's box overlaps.
     struct alignas(64) Branch
     {
         BcBox boxes[2] = {};
@@ -57,7 +69,7 @@ private:
         // The next free leaf while the leaf is free.
         int32_t parent = kNone;
         bool used = false;
-        GsCollisionVolume* volume = nullptr;
+        void* item = nullptr;
     };
     // A subtree the sibling search has yet to look at: its box, the growth of the boxes
     // above it, and the least a sibling in it can cost.
@@ -102,3 +114,35 @@ private:
     std::vector<int32_t> m_stack;
     std::vector<Candidate> m_search;
 };
+
+template <class Found> void GsCollisionBoxTree::visit(const BcBox& box, Found&& found)
+{
+    if (m_root == kNone || !boxesOverlap(m_rootBox, box))
+        return;
+    if (isLeafRef(m_root))
+    {
+        found(m_leaves[leafOf(m_root)].item);
+        return;
+    }
+    m_stack.clear();
+    m_stack.push_back(m_root);
+    while (!m_stack.empty())
+    {
+        const Branch& branch = m_branches[m_stack.back()];
+        m_stack.pop_back();
+        for (int i = 0; i < 2; ++i)
+        {
+            if (!boxesOverlap(branch.boxes[i], box))
+                continue;
+            const int32_t child = branch.children[i];
+            if (isLeafRef(child))
+            {
+                found(m_leaves[leafOf(child)].item);
+                continue;
+            }
+            // Asked for now, so that it is on its way while the other child is looked at.
+            __builtin_prefetch(&m_branches[child]);
+            m_stack.push_back(child);
+        }
+    }
+}

@@ -559,6 +559,8 @@ bool GsLevel::releaseZones()
 {
     std::vector<GsZone*> zones;
     zones.swap(m_zones);
+    m_zonesByName.clear();
+    m_indexedZones = 0;
     for (GsZone* zone : zones)
         zone->release();
     m_evaluators.releaseEvaluators();
@@ -627,11 +629,13 @@ GsZone* GsLevel::zoneAt(int32_t index) const
 
 GsZone* GsLevel::findZone(const BcString& name) const
 {
-    for (GsZone* zone : m_zones)
-        if (zone->nameId().string().length() == name.length() &&
-            zone->nameId().string().compareNoCaseTo(name) == 0)
-            return zone;
-    return nullptr;
+    // Zones added since the last search join the index first, in zone order: a name taken
+    // by an earlier zone keeps finding that one.
+    for (; m_indexedZones < m_zones.size(); ++m_indexedZones)
+        m_zonesByName.emplace(m_zones[m_indexedZones]->nameId().string(),
+                              m_zones[m_indexedZones]);
+    const auto found = m_zonesByName.find(name);
+    return found == m_zonesByName.end() ? nullptr : found->second;
 }
 
 GsZone* GsLevel::currentZone(int32_t force)

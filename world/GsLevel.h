@@ -2,6 +2,7 @@
 
 #include "base/BcBox.h"
 #include "base/BcEvaluatorOwnerGroup.h"
+#include "base/BcNoCaseKey.h"
 #include "base/BcPlane.h"
 #include "base/BcPooledString.h"
 #include "base/BcString.h"
@@ -10,8 +11,10 @@
 #include "render/RcResourcePointer.h"
 #include "render/RcShaderGroup.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class GsCamera;
@@ -118,7 +121,9 @@ public:
     const std::vector<GsZone*>& zones() const { return m_zones; }
     // The zone at the index, or null outside the list.
     GsZone* zoneAt(int32_t index) const;
-    // The first zone of that name, ignoring case; null when none.
+    // The first zone of that name (in zone order), ignoring case; null when none. Looked up
+    // in an index of the zones' names, made by the first search (a level that never searches
+    // pays nothing), so a venue's many portals do not each walk the zones.
     GsZone* findZone(const BcString& name) const;
     // Chooses the current zone again when forced (unless "LockZoneVis") or when there is none.
     GsZone* currentZone(int32_t force);
@@ -158,6 +163,10 @@ private:
     BcString m_name;
 
     std::vector<GsZone*> m_zones;
+    // Each zone name (ignoring case) and the first zone of that name, for the zones before
+    // m_indexedZones.
+    mutable std::unordered_map<BcString, GsZone*, BcNoCaseKey, BcNoCaseKey> m_zonesByName;
+    mutable std::size_t m_indexedZones = 0;
     RcResourcePointer m_shaderGroup;
     BcEvaluatorOwnerGroup m_evaluators;
     BcVenueBudget m_budget;

@@ -26,4 +26,11 @@ public:
     // `results` as it was.
     void findNearest(const GsProximityMember* query, uint32_t mask, int32_t count,
                      std::vector<void*>& results);
+
+protected:
+    // Lights and lit things are kept apart by their flag words: a lit thing added looks only
+    // among the lights, a light only among the lit things. Members of other kinds form a
+    // group of their own and may pair with every group.
+    int32_t pairGroup(const GsSweepAndPruneMember& member) const override;
+    bool groupsPair(const GsSweepAndPruneMember& member, int32_t group) const override;
 };

@@ -1,109 +1,207 @@
 #include "world/GsSweepAndPrune.h"
 
 #include "base/BcBox.h"
-#include "world/GsSweepAndPruneMember.h"
+#include "base/BcLog.h"
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
+#include <limits>
 
-namespace
+GsSweepAndPrune::~GsSweepAndPrune()
 {
-
-float axisOf(const BcVector3& v, int axis)
-{
-    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+    for (Slot& slot : m_slots)
+        if (slot.member)
+        {
+            slot.member->m_set = nullptr;
+            slot.member->m_slot = -1;
+        }
 }
 
-} // namespace
-
-GsSweepAndPrune::PairKey GsSweepAndPrune::pairKey(const GsSweepAndPruneMember* a,
-                                                  const GsSweepAndPruneMember* b)
+int32_t GsSweepAndPrune::pairGroup(const GsSweepAndPruneMember&) const
 {
-    if (std::less<const GsSweepAndPruneMember*>()(b, a))
-        std::swap(a, b);
-    return {a, b};
+    return 0;
 }
 
-std::size_t GsSweepAndPrune::PairKeyHash::operator()(const PairKey& key) const
+bool GsSweepAndPrune::groupsPair(const GsSweepAndPruneMember&, int32_t) const
 {
-    const size_t low = std::hash<const void*>()(key.first);
-    const size_t high = std::hash<const void*>()(key.second);
-    return low * 0x9E3779B97F4A7C15ull ^ (high + (low << 6) + (low >> 2));
+    return true;
 }
 
-bool GsSweepAndPrune::contains(const GsSweepAndPruneMember* member) const
+std::size_t GsSweepAndPrune::groupIndex(int32_t id)
 {
-    return std::find(m_members.begin(), m_members.end(), member) != m_members.end();
+    for (std::size_t i = 0; i < m_groups.size(); ++i)
+        if (m_groups[i]->id == id)
+            return i;
+    m_groups.push_back(std::make_unique<Group>());
+    m_groups.back()->id = id;
+    return m_groups.size() - 1;
 }
 
 void GsSweepAndPrune::add(GsSweepAndPruneMember* member)
 {
-    if (!member || contains(member))
+    if (!member || member->m_set == this)
         return;
-    m_members.push_back(member);
-    const BcBox& box = member->box();
-
-    for (int axis = 0; axis < 3; ++axis)
+    if (member->m_set)
     {
-        std::vector<EndPoint>& points = m_axes[axis];
-        // Each end point moves up from the low end past every end point that is smaller, or
-        // equal with a smaller kind (a minimum stays before a maximum of equal coordinate).
-        auto place = [&](float coordinate, int32_t kind) {
-            const auto at = std::lower_bound(
-                points.begin(), points.end(), EndPoint{coordinate, kind, nullptr},
-                [](const EndPoint& a, const EndPoint& b) {
-                    return a.coordinate < b.coordinate ||
-                           (a.coordinate == b.coordinate && a.kind < b.kind);
-                });
-            const auto index = at - points.begin();
-            points.insert(at, EndPoint{coordinate, kind, member});
-            return index;
-        };
-        place(axisOf(box.minimum(), axis), 0);
-        const auto maxIndex = place(axisOf(box.maximum(), axis), 1);
-
-        // The maximum passed the minimum of every end point below it: each such member
-        // starts to overlap on this axis and becomes a pair when the whole boxes overlap.
-        // (The minimum only passes maxima of members it cannot overlap, and a new member
-        // has no pair to lose.) Boxes that overlap do so on every axis, so the other two
-        // axes would only queue the pairs of the x axis again.
-        if (axis != 0)
-            continue;
-        for (auto i = decltype(maxIndex){0}; i < maxIndex; ++i)
-        {
-            const EndPoint& passed = points[i];
-            if (passed.kind != 0 || passed.member == member)
-                continue;
-            if (box.overlaps(passed.member->box()) && member->acceptsPair(*passed.member))
-                m_pendingAdditions.push_back(Pair{member, passed.member});
-        }
+        logError("GsSweepAndPrune: a member of another set is not added\n");
+        return;
     }
+    int32_t index;
+    if (m_freeSlots.empty())
+    {
+        index = static_cast<int32_t>(m_slots.size());
+        m_slots.emplace_back();
+    }
+    else
+    {
+        index = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    }
+    member->m_set = this;
+    member->m_slot = index;
+    ++m_memberCount;
 
-    // One record a pair, though every overlapping axis queued it.
-    for (const Pair& pair : m_pendingAdditions)
-        if (m_pairKeys.insert(pairKey(pair.first, pair.second)).second)
-            m_pairs.push_back(pair);
-    m_pendingAdditions.clear();
+    Slot& slot = m_slots[static_cast<std::size_t>(index)];
+    const BcBox& box = member->box();
+    slot.member = member;
+    slot.sequence = ++m_sequence;
+    // A minimum that is no number sorts after every other (such a box pairs with nothing).
+    slot.minimumX = std::isnan(box.minimum().x) ? std::numeric_limits<float>::infinity()
+                                                : box.minimum().x;
+    slot.group = groupIndex(pairGroup(*member));
+    collectPartners(slot);
+    slot.leaf = m_groups[slot.group]->tree.insert(member, box);
+    for (GsSweepAndPruneMember* other : m_found)
+        linkPair(member, other);
+}
+
+void GsSweepAndPrune::collectPartners(const Slot& slot)
+{
+    GsSweepAndPruneMember* member = slot.member;
+    const BcBox& box = member->box();
+    m_found.clear();
+    for (const std::unique_ptr<Group>& group : m_groups)
+        if (groupsPair(*member, group->id))
+            group->tree.query(box, m_found);
+    const auto rejected = [&](const GsSweepAndPruneMember* other)
+    { return other == member || !box.overlaps(other->box()) || !member->acceptsPair(*other); };
+    m_found.erase(std::remove_if(m_found.begin(), m_found.end(), rejected), m_found.end());
+    // The order in which the member's maximum, swept up the x axis from the low end, would
+    // pass their minimums: ascending, and of equal ones the later added first (each end
+    // point placed stops before those of its own coordinate and kind).
+    std::sort(m_found.begin(), m_found.end(),
+              [this](const GsSweepAndPruneMember* a, const GsSweepAndPruneMember* b)
+              {
+                  const Slot& p = slotOf(a);
+                  const Slot& q = slotOf(b);
+                  if (p.minimumX != q.minimumX)
+                      return p.minimumX < q.minimumX;
+                  return p.sequence > q.sequence;
+              });
 }
 
 void GsSweepAndPrune::remove(GsSweepAndPruneMember* member)
 {
-    const auto found = std::find(m_members.begin(), m_members.end(), member);
-    if (found == m_members.end())
+    if (!contains(member))
         return;
-    m_members.erase(found);
-    for (std::vector<EndPoint>& points : m_axes)
-        std::erase_if(points, [member](const EndPoint& p) { return p.member == member; });
-    std::erase_if(m_pairs, [&](const Pair& pair) {
-        if (pair.first != member && pair.second != member)
-            return false;
-        m_pairKeys.erase(pairKey(pair.first, pair.second));
-        return true;
-    });
+    Slot& slot = slotOf(member);
+    for (Pair* pair : slot.links)
+    {
+        if (!pair)
+            continue;
+        unlinkFrom(pair->other(member), pair);
+        releasePair(pair);
+    }
+    slot.links.clear();
+    slot.holes = 0;
+    m_groups[slot.group]->tree.remove(slot.leaf);
+    slot.leaf = GsCollisionBoxTree::kNone;
+    slot.member = nullptr;
+    m_freeSlots.push_back(member->m_slot);
+    member->m_set = nullptr;
+    member->m_slot = -1;
+    --m_memberCount;
 }
 
 void GsSweepAndPrune::removeAll()
 {
-    while (!m_members.empty())
-        remove(m_members.back());
+    for (Slot& slot : m_slots)
+        if (slot.member)
+            remove(slot.member);
+}
+
+GsSweepAndPrune::Pair* GsSweepAndPrune::allocatePair()
+{
+    if (m_freePairs.empty())
+    {
+        m_pairStore.push_back(std::make_unique<Pair>());
+        return m_pairStore.back().get();
+    }
+    Pair* pair = m_freePairs.back();
+    m_freePairs.pop_back();
+    return pair;
+}
+
+void GsSweepAndPrune::releasePair(Pair* pair)
+{
+    if (pair->previous)
+        pair->previous->next = pair->next;
+    else
+        m_pairs = pair->next;
+    if (pair->next)
+        pair->next->previous = pair->previous;
+    *pair = Pair();
+    --m_pairCount;
+    m_freePairs.push_back(pair);
+}
+
+void GsSweepAndPrune::linkPair(GsSweepAndPruneMember* first, GsSweepAndPruneMember* second)
+{
+    Pair* pair = allocatePair();
+    pair->first = first;
+    pair->second = second;
+    pair->previous = nullptr;
+    pair->next = m_pairs;
+    if (m_pairs)
+        m_pairs->previous = pair;
+    m_pairs = pair;
+    ++m_pairCount;
+    Slot& a = slotOf(first);
+    pair->firstSlot = static_cast<uint32_t>(a.links.size());
+    a.links.push_back(pair);
+    Slot& b = slotOf(second);
+    pair->secondSlot = static_cast<uint32_t>(b.links.size());
+    b.links.push_back(pair);
+}
+
+void GsSweepAndPrune::unlinkFrom(GsSweepAndPruneMember* member, Pair* pair)
+{
+    Slot& slot = slotOf(member);
+    std::vector<Pair*>& links = slot.links;
+    links[pair->first == member ? pair->firstSlot : pair->secondSlot] = nullptr;
+    ++slot.holes;
+    // Holes at the end go at once, the others once they are half of the links: the links
+    // keep the order the pairs were made in, at a constant cost per removal.
+    while (!links.empty() && !links.back())
+    {
+        links.pop_back();
+        --slot.holes;
+    }
+    if (slot.holes > 8 && slot.holes * 2 > links.size())
+        compactLinks(slot);
+}
+
+void GsSweepAndPrune::compactLinks(Slot& slot)
+{
+    std::size_t kept = 0;
+    for (Pair* pair : slot.links)
+    {
+        if (!pair)
+            continue;
+        (pair->first == slot.member ? pair->firstSlot : pair->secondSlot) =
+            static_cast<uint32_t>(kept);
+        slot.links[kept++] = pair;
+    }
+    slot.links.resize(kept);
+    slot.holes = 0;
 }

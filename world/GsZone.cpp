@@ -207,6 +207,11 @@ void GsZone::clearTypedLists()
         for (GsWorldObject* object : objects)
             object->release();
     }
+    // The portals go with the level's objects after this; each would look itself up in
+    // these lists as it dies, a search through every portal of the zone.
+    portals.clear();
+    unclippedPortals.clear();
+    visiblePortals.clear();
 }
 
 bool GsZone::readBrushes(BcStream& stream, const BcString& brushPath, RcShaderGroup* shaderGroup)

@@ -58,7 +58,8 @@ public:
     void forgetObject(GsWorldObject* object);
     // The same in every zone of the current level that still lists the object.
     static void forgetEverywhere(GsWorldObject* object);
-    // Empties the objects list and the typed lists, dropping one reference per entry.
+    // Empties the objects list and the typed lists, dropping one reference per entry, and
+    // the portal lists (which hold no references).
     void clearTypedLists();
 
     // Reads this zone's brush block of a geometry file. Stops (false, logged) at a damaged

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,57 @@ TEST_F(BcResourceManagerTest, FindSearchesFromTheBottomLevelIgnoringCase)
     EXPECT_STREQ(manager().find("board")->name().c_str(), "Board");
     EXPECT_EQ(manager().find("crow"), nullptr);
     EXPECT_EQ(manager().find(""), nullptr);
+}
+
+// The manager finds resources through an index of their names; through any run of pushes,
+// pops, additions and removals it answers as a walk of every level from the bottom up, each
+// in the order added, comparing names ignoring case, would.
+TEST_F(BcResourceManagerTest, FindAnswersAsAWalkOfTheLevelsThroughEveryChange)
+{
+    const char* const names[] = {"crowd", "CROWD", "Crowd", "crowds", "board", "Board", ""};
+    const char* const asked[] = {"crowd", "CrOwD", "crowds", "crow", "BOARD", "", "hall"};
+    std::vector<std::vector<BcResource*>> levels;
+    const auto walk = [&levels](const char* name) -> BcResource*
+    {
+        for (const std::vector<BcResource*>& level : levels)
+            for (BcResource* resource : level)
+                if (resource->name().length() == std::strlen(name) &&
+                    resource->name().compareNoCase(name) == 0)
+                    return resource;
+        return nullptr;
+    };
+    std::mt19937 random(5);
+    for (int step = 0; step < 3000; ++step)
+    {
+        const uint32_t what = random() % 8;
+        if (what == 0 || levels.empty())
+        {
+            manager().pushLevel();
+            levels.emplace_back();
+        }
+        else if (what == 1)
+        {
+            manager().popLevel();
+            levels.pop_back();
+        }
+        else if (what == 2)
+        {
+            std::vector<BcResource*>& level = levels[random() % levels.size()];
+            if (level.empty())
+                continue;
+            BcResource* gone = level[random() % level.size()];
+            std::erase(level, gone);
+            manager().removeResource(gone);
+        }
+        else
+        {
+            auto* added = new TestBitmap(names[random() % std::size(names)]);
+            manager().addResource(added);
+            levels.back().push_back(added);
+        }
+        for (const char* name : asked)
+            ASSERT_EQ(manager().find(name), walk(name)) << "step " << step << ", " << name;
+    }
 }
 
 TEST_F(BcResourceManagerTest, PopLevelDeletesOnlyTheTopLevelInOrder)

@@ -29,6 +29,7 @@
 #include "objects/WorldPos.h"
 #include "scene/GsBitmap.h"
 #include "scene/GsBoxCollisionShape.h"
+#include "scene/GsObjectCullable.h"
 #include "tests/objects/ModelObjectTestSupport.h"
 #include "tools/AnimWriter.h"
 #include "tools/CraftedLevels.h"
@@ -39,6 +40,7 @@
 #include "world/GsDispatchScript.h"
 #include "world/GsDispatchScriptInstance.h"
 #include "world/GsEditorObjectTypeRegistry.h"
+#include "world/GsZone.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1290,6 +1292,33 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
         }
         resetWorld();
     }
+}
+
+// The crafted venue of many portals loads whole: each of its 9,998 portals finds the zone
+// it names in capitals.
+TEST_F(ObjectDescriptionTest, TheCraftedVenueOfManyPortalsJoinsEveryZone)
+{
+    tools::GeometryWriter geometry;
+    geometry.beginZone()
+        .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
+        .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f));
+    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f));
+    write("Level/Crafted/Crafted.level", tools::craftedManyPortalsLevel());
+    write("level/Crafted/Crafted.geometry", geometry.bytes());
+    GsLevel crafted;
+    crafted.setName("Crafted");
+    crafted.load();
+    ASSERT_EQ(crafted.zoneCount(), 10000);
+    int joined = 0;
+    for (int32_t zone = 2; zone < crafted.zoneCount(); ++zone)
+    {
+        const GsZone* next = crafted.zoneAt(zone + 1 < crafted.zoneCount() ? zone + 1 : 2);
+        for (const GsObjectCullable* portal : crafted.zoneAt(zone)->portals)
+            joined += portal->target == next ? 1 : 0;
+    }
+    EXPECT_EQ(joined, 9998);
+    crafted.unload();
+    resetWorld();
 }
 
 TEST(LevelRecordWriter, NamedFieldsCheckTheirNameKindAndPlace)

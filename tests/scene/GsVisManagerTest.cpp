@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -179,6 +181,70 @@ TEST_F(GsVisManagerTest, SixteenCullablesStayInTheRootAndTheSeventeenthSplitsIt)
             EXPECT_EQ(root->low->count + root->high->count, 17u);
             EXPECT_EQ(root->low->axis, 2);
         }
+    }
+}
+
+// The split plane is the candidate of least cost, each candidate weighed by the node's
+// cullables overlapping the low and the high child box (those across it on both sides):
+// counted one by one here, as the rule reads, over crowded, straddling and stacked boxes.
+TEST_F(GsVisManagerTest, TheSplitTakesTheCandidateOfLeastCostCountedCullableByCullable)
+{
+    const auto area = [](const BcBox& b)
+    {
+        const BcVector3 e = b.maximum() - b.minimum();
+        return 2.0f * (e.x * e.y + e.z * (e.x + e.y));
+    };
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> place(-20.0f, 20.0f);
+    std::uniform_real_distribution<float> size(0.1f, 15.0f);
+    for (int round = 0; round < 40; ++round)
+    {
+        SCOPED_TRACE(round);
+        TestZone* a = zone();
+        const int total = 17 + static_cast<int>(random() % 80);
+        for (int i = 0; i < total; ++i)
+        {
+            // Every third one stacked on the one before it.
+            const BcVector4& last = cullables.empty() ? BcVector4(0, 0, 0, 1)
+                                                      : cullables.back()->transform[3];
+            const BcVector3 at = i % 3 == 2 ? BcVector3(last.x, last.y, last.z)
+                                            : BcVector3(place(random), place(random), place(random));
+            object(a, at, size(random));
+        }
+        GsVisTreeNode* root = a->tree.root;
+        std::vector<GsCullable*> order(root->objects.begin(), root->objects.end());
+        std::stable_sort(order.begin(), order.end(), [](const GsCullable* p, const GsCullable* q)
+                         { return p->transform[3].y < q->transform[3].y; });
+        float expected = 0.0f;
+        float least = 0.0f;
+        for (size_t i = 0; i + 1 < order.size(); ++i)
+        {
+            const BcBox& cur = order[i]->worldBox;
+            const BcBox& next = order[i + 1]->worldBox;
+            root->split = next.minimum().y > cur.maximum().y
+                              ? (cur.maximum().y + next.minimum().y) * 0.5f
+                              : (cur.center().y + next.center().y) * 0.5f;
+            const GsCullBox low = root->childBox(false);
+            const GsCullBox high = root->childBox(true);
+            uint32_t lowCount = 0;
+            uint32_t highCount = 0;
+            for (const GsCullable* c : order)
+            {
+                lowCount += c->worldBox.overlaps(low) ? 1 : 0;
+                highCount += c->worldBox.overlaps(high) ? 1 : 0;
+            }
+            const float cost = area(low) * static_cast<float>(lowCount) +
+                               area(high) * static_cast<float>(highCount);
+            if (i == 0 || cost < least)
+            {
+                least = cost;
+                expected = root->split;
+            }
+        }
+        root->split = 0.0f;
+        root->splitNode();
+        ASSERT_NE(root->low, nullptr);
+        EXPECT_EQ(root->split, expected);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "world/GsCollisionBoxTree.h"
+#include "world/GsCollisionVolume.h"
 
 #include "tests/base/MathsTestSupport.h"
 

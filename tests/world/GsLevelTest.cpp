@@ -759,6 +759,33 @@ TEST_F(LevelTest, ObjectsStepOnceAFrameHoweverManyViewsVisitTheirZone)
     GsVisManager::destroyInstance();
 }
 
+// Zones are found by name through an index; it answers as a walk of the zones in order
+// would: the first zone of the name ignoring case, a name of another length never.
+TEST_F(LevelTest, FindZoneTakesTheFirstZoneOfANameIgnoringCase)
+{
+    StripLevel& level = makeLevel(0);
+    const char* names[] = {"Hall", "HALL", "bar", "Bar ", "", "ba", "hall"};
+    for (const char* name : names)
+        level.addZone(new GsZone(BcString(name)));
+    const struct
+    {
+        const char* name;
+        int32_t zone; // -1: none
+    } cases[] = {{"hall", 0}, {"HALL", 0}, {"hAlL", 0}, {"BAR", 2},  {"bar ", 3},
+                 {"", 4},     {"BA", 5},   {"b", -1},   {"halls", -1}, {"hal", -1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(level.findZone(BcString(c.name)), level.zoneAt(c.zone));
+    }
+    // Zones added later are found too; a released level finds none.
+    level.addZone(new GsZone(BcString("Cellar")));
+    EXPECT_EQ(level.findZone(BcString("CELLAR")), level.zoneAt(7));
+    level.releaseZones();
+    EXPECT_EQ(level.findZone(BcString("hall")), nullptr);
+    EXPECT_EQ(level.findZone(BcString("cellar")), nullptr);
+}
+
 TEST_F(LevelTest, ClearTypedListsDropsOneReferenceEach)
 {
     StripLevel& level = makeLevel(1);

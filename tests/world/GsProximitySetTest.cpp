@@ -168,11 +168,9 @@ TEST_F(ProximitySetTest, PairsEqualBruteForceOverRandomMoves)
                 if (all[i]->flags != all[j]->flags && all[i]->box().overlaps(all[j]->box()))
                     expected.insert(std::minmax<const void*>(all[i], all[j]));
         std::set<std::pair<const void*, const void*>> found;
-        for (int32_t p = 0; p < set->pairCount(); ++p)
-        {
-            const auto& pair = set->pairAt(p);
-            EXPECT_TRUE(found.insert(std::minmax<const void*>(pair.first, pair.second)).second);
-        }
+        for (const GsSweepAndPrune::Pair* pair = set->firstPair(); pair; pair = pair->next)
+            EXPECT_TRUE(found.insert(std::minmax<const void*>(pair->first, pair->second)).second);
+        EXPECT_EQ(static_cast<std::size_t>(set->pairCount()), found.size());
         ASSERT_EQ(found, expected) << frame;
     }
 }

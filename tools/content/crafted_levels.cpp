@@ -33,7 +33,9 @@ int main(int argc, char** argv)
         {"trophy-stands.level", [] { return tools::craftedTrophyStandsLevel(1000); }},
         {"ten-maps.evaluator", [] { return tools::craftedDisplacementMapsEvaluator(10); }},
         {"many-maps.evaluator", [] { return tools::craftedDisplacementMapsEvaluator(100); }},
-        {"many-tracks.anim", tools::craftedManyTracksAnim}};
+        {"many-tracks.anim", tools::craftedManyTracksAnim},
+        {"overlapping-pickups.level", tools::craftedOverlappingPickupsLevel},
+        {"many-portals.level", tools::craftedManyPortalsLevel}};
     int failed = 0;
     for (const auto& file : files)
     {
