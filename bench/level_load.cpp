@@ -15,6 +15,7 @@
 // and with 3,000 and 30,000 "PickupContainer" records each holding the figure again. Each
 // side-by-side pair should cost the same per zone or object at both sizes.
 #include "base/BcLog.h"
+#include "base/BcVenueBudget.h"
 #include "scene/GsMeshCollisionShape.h"
 #include "scene/GsObjectCullable.h"
 #include "tools/CollisionMeshBuilder.h"
@@ -158,6 +159,9 @@ void timeLoads(benchmark::State& state, Write&& write, Check&& check, bool unloa
     {
         GsLevel level;
         level.setName(name);
+        // The loaders' own cost, past what a whole venue may hold: the venues of thousands of
+        // models would otherwise load 64 of them.
+        level.setBudgetLimits(BcVenueBudget::unbounded());
         level.load();
         if (unloads)
         {

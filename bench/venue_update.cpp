@@ -9,6 +9,7 @@
 // cost per copy should stay the same at both sizes.
 #include "base/BcFrameClock.h"
 #include "base/BcTimer.h"
+#include "base/BcVenueBudget.h"
 #include "bench/BenchRenderer.h"
 #include "objects/GsCameraManager.h"
 #include "sys/os/HighResolutionClock.h"
@@ -133,6 +134,8 @@ void BM_VenueFrameModels(benchmark::State& state)
     {
         GsLevel level;
         level.setName(BcString(options.name.c_str()));
+        // The cost of thousands of animated models itself, past the 64 a venue may hold.
+        level.setBudgetLimits(BcVenueBudget::unbounded());
         level.load();
         GsCameraManager::instance()->selectController(1);
         RcRenderer* render = RcRenderer::instance();
