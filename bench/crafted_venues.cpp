@@ -21,9 +21,7 @@
 #include "bench/BenchRenderer.h"
 #include "objects/GsCameraManager.h"
 #include "sys/os/HighResolutionClock.h"
-#include "tools/CollisionMeshBuilder.h"
 #include "tools/CraftedLevels.h"
-#include "tools/GeometryWriter.h"
 #include "tools/VenueWriter.h"
 #include "world/GsLevel.h"
 
@@ -76,18 +74,6 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes)
     }
 }
 
-// The crafted venue's two zones: a floor in "Hall" (render brush 1, collision brush 2) and
-// a collision floor in "Bar" (collision brush 1).
-std::string craftedGeometry()
-{
-    tools::GeometryWriter geometry;
-    geometry.beginZone()
-        .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
-        .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f));
-    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f));
-    return geometry.bytes();
-}
-
 void advanceClock(double seconds)
 {
     sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
@@ -127,7 +113,7 @@ void craftedVenue(benchmark::State& state, const CraftedCase& craft, bool bounde
     tools::VenueWriter(options).write(folder.string());
     const std::filesystem::path levelFolder = folder / "level" / kVenue;
     writeFile(levelFolder / (std::string(kVenue) + ".level"), craft.level());
-    writeFile(levelFolder / (std::string(kVenue) + ".geometry"), craftedGeometry());
+    writeFile(levelFolder / (std::string(kVenue) + ".geometry"), tools::craftedVenueGeometry());
     const std::string evaluator = craft.evaluator();
     std::filesystem::remove(levelFolder / (std::string(kVenue) + ".evaluator"));
     if (!evaluator.empty())

@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -297,8 +298,10 @@ void BM_LevelLoadObjects(benchmark::State& state)
 }
 BENCHMARK(BM_LevelLoadObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// A venue of `zones` zones without brushes or objects.
-void writeZoneVenue(const std::filesystem::path& dir, int zones)
+// A venue of `zones` zones (named "zone0", "zone1", ...) without brushes; `addRecords`, when
+// given, adds its objects.
+void writeZoneVenue(const std::filesystem::path& dir, int zones,
+                    const std::function<void(tools::LevelWriter&)>& addRecords = {})
 {
     tools::LevelWriter level;
     tools::GeometryWriter geometry;
@@ -309,6 +312,8 @@ void writeZoneVenue(const std::filesystem::path& dir, int zones)
         level.addZone(settings);
         geometry.beginZone();
     }
+    if (addRecords)
+        addRecords(level);
     writeFile(dir / "Level/Venue/Venue.level", level.bytes());
     writeFile(dir / "Level/Venue/Venue.geometry", geometry.bytes());
 }
@@ -359,24 +364,18 @@ BENCHMARK(BM_WriteLevelOfNamedZones)->Arg(3000)->Arg(30000)->Unit(benchmark::kMi
 // zone holds them all.
 void writePortalVenue(const std::filesystem::path& dir, int zones, bool inFirstZone = false)
 {
-    tools::LevelWriter level;
-    tools::GeometryWriter geometry;
-    for (int zone = 0; zone < zones; ++zone)
-    {
-        tools::LevelZone settings;
-        settings.name = "zone" + std::to_string(zone);
-        level.addZone(settings);
-        geometry.beginZone();
-    }
-    for (int zone = 0; zone < zones; ++zone)
-        level.addRecord(inFirstZone ? 0 : static_cast<std::size_t>(zone),
-                        level.object("Portal", "door" + std::to_string(zone))
-                            .f32("halfHeight", 1.0f)
-                            .f32("halfWidth", 1.0f)
-                            .text("targetZone", "ZONE" + std::to_string((zone + 1) % zones))
-                            .u32("open", 1));
-    writeFile(dir / "Level/Venue/Venue.level", level.bytes());
-    writeFile(dir / "Level/Venue/Venue.geometry", geometry.bytes());
+    writeZoneVenue(dir, zones,
+                   [zones, inFirstZone](tools::LevelWriter& level)
+                   {
+                       for (int zone = 0; zone < zones; ++zone)
+                           level.addRecord(
+                               inFirstZone ? 0 : static_cast<std::size_t>(zone),
+                               level.object("Portal", "door" + std::to_string(zone))
+                                   .f32("halfHeight", 1.0f)
+                                   .f32("halfWidth", 1.0f)
+                                   .text("targetZone", "ZONE" + std::to_string((zone + 1) % zones))
+                                   .u32("open", 1));
+                   });
 }
 
 void BM_LevelLoadPortals(benchmark::State& state)

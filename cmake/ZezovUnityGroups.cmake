@@ -241,8 +241,8 @@ set(ZEZOV_UNITY_SET3_tests_world GsCategoryManagerTest.cpp GsDispatchRuntimeTest
     GsMovementTest.cpp GsScriptCommandTest.cpp GsScriptValueTest.cpp GsWorldObjectTest.cpp)
 set(ZEZOV_UNITY_SETS_tools 1 2)
 set(ZEZOV_UNITY_SET1_tools AudioScriptWriter.cpp BonedModelScriptWriter.cpp BonedModelWriter.cpp
-    BrushTypesWriter.cpp CollisionMeshBuilder.cpp DispatchScriptWriter.cpp FontWriter.cpp
-    ParticleScriptWriter.cpp SphereFileWriter.cpp VenueWriter.cpp WavWriter.cpp)
+    BrushTypesWriter.cpp CollisionMeshBuilder.cpp CraftedLevels.cpp DispatchScriptWriter.cpp
+    FontWriter.cpp ParticleScriptWriter.cpp SphereFileWriter.cpp VenueWriter.cpp WavWriter.cpp)
 set(ZEZOV_UNITY_SET2_tools FlashWriter.cpp ShaderScriptWriter.cpp)
 set(ZEZOV_UNITY_SETS_tools_content 1 2 3 4 5 6)
 set(ZEZOV_UNITY_SET1_tools_content ContentLettering.cpp ContentLevels.cpp ContentMovies.cpp

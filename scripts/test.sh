@@ -108,17 +108,9 @@ bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-c
      python3-clang-14 \
   || { fail "installing the packages"; finish; }
 
-# Every clone on the machine shares one compiler cache: paths below the clone are hashed
-# relative to it, and the folder a compile runs in is left out of the hash.
-launcher=()
-if command -v ccache >/dev/null; then
-  export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ccache}
-  export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
-  # Three configurations of the whole project, and the other clones' changes beside them.
-  export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  ccache --zero-stats >/dev/null
-fi
+# shellcheck source=scripts/compiler-cache.sh
+source "$root/scripts/compiler-cache.sh"
+[ ${#launcher[@]} -eq 0 ] || ccache --zero-stats >/dev/null
 
 # The unity build's batches follow cmake/ZezovUnityGroups.cmake; a file that the sources have
 # outgrown could let one source's declarations or macros change what another's code means.

@@ -1,6 +1,8 @@
 #include "tools/CraftedLevels.h"
 
 #include "tools/AnimWriter.h"
+#include "tools/CollisionMeshBuilder.h"
+#include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
 
 #include <array>
@@ -91,6 +93,16 @@ std::string overlappingRecordsLevel(const std::string& type, int count, std::siz
 }
 
 } // namespace
+
+std::string craftedVenueGeometry()
+{
+    GeometryWriter geometry;
+    geometry.beginZone()
+        .renderBrush(1, RenderBrush::quads("floor", 2, 50.0f, 0.0f))
+        .collisionBrush(2, writeFloorMesh(0.0f, 100.0f));
+    geometry.beginZone().collisionBrush(1, writeFloorMesh(100.0f, 200.0f));
+    return geometry.bytes();
+}
 
 std::string craftedWideClothLevel()
 {

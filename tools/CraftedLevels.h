@@ -9,6 +9,11 @@ namespace tools
 // venue ("Hall" with render brush 1 and collision brush 2, "Bar" with collision brush 1):
 // their load must stay quick and small whatever the file asks for.
 
+// The ".geometry" file of that venue: "Hall" a floor quad (render brush 1) on a collision floor
+// (collision brush 2) from x 0 to 100, "Bar" a collision floor from 100 to 200 (collision
+// brush 1).
+std::string craftedVenueGeometry();
+
 // One "Cloth" record of 65,536 strands of one point each.
 std::string craftedWideClothLevel();
 // 30,000 zones without brushes or objects.

@@ -328,31 +328,6 @@ void GsCollisionBroadPhase::queueRemoval(GsCollisionVolume* moving, GsCollisionV
     m_pendingRemovals.push_back(ordered(moving, other));
 }
 
-GsCollisionPair* GsCollisionBroadPhase::allocatePair()
-{
-    if (m_freePairs.empty())
-    {
-        m_pairStore.push_back(std::make_unique<GsCollisionPair>());
-        return m_pairStore.back().get();
-    }
-    GsCollisionPair* pair = m_freePairs.back();
-    m_freePairs.pop_back();
-    return pair;
-}
-
-void GsCollisionBroadPhase::releasePair(GsCollisionPair* pair)
-{
-    if (pair->previous)
-        pair->previous->next = pair->next;
-    else
-        m_pairs = pair->next;
-    if (pair->next)
-        pair->next->previous = pair->previous;
-    *pair = GsCollisionPair();
-    --m_pairCount;
-    m_freePairs.push_back(pair);
-}
-
 void GsCollisionBroadPhase::addPair(GsCollisionVolume* a, GsCollisionVolume* b)
 {
     if (!linked(a, b, a->m_pairLinks, b->m_pairLinks))
@@ -361,19 +336,7 @@ void GsCollisionBroadPhase::addPair(GsCollisionVolume* a, GsCollisionVolume* b)
 
 void GsCollisionBroadPhase::linkPair(GsCollisionVolume* a, GsCollisionVolume* b)
 {
-    GsCollisionPair* pair = allocatePair();
-    pair->first = a;
-    pair->second = b;
-    pair->previous = nullptr;
-    pair->next = m_pairs;
-    if (m_pairs)
-        m_pairs->previous = pair;
-    m_pairs = pair;
-    ++m_pairCount;
-    pair->firstSlot = static_cast<uint32_t>(a->m_pairLinks.size());
-    a->m_pairLinks.push_back(pair);
-    pair->secondSlot = static_cast<uint32_t>(b->m_pairLinks.size());
-    b->m_pairLinks.push_back(pair);
+    m_pairs.link(a, b, a->m_pairLinks, b->m_pairLinks);
 }
 
 void GsCollisionBroadPhase::unlinkFrom(GsCollisionVolume* volume, GsCollisionPair* pair)
@@ -407,7 +370,7 @@ void GsCollisionBroadPhase::removePair(GsCollisionVolume* a, GsCollisionVolume* 
         // Two volumes have one pair at most (a pair is made only where none is).
         unlinkFrom(other, pair);
         unlinkFrom(self, pair);
-        releasePair(pair);
+        m_pairs.release(pair);
         return;
     }
 }
@@ -419,7 +382,7 @@ void GsCollisionBroadPhase::removeVolumePairs(GsCollisionVolume* volume)
         if (!pair)
             continue;
         unlinkFrom(pair->other(volume), pair);
-        releasePair(pair);
+        m_pairs.release(pair);
     }
     volume->m_pairLinks.clear();
     volume->m_pairHoles = 0;

@@ -5,6 +5,7 @@
 #include "world/GsCollisionBoxTree.h"
 #include "world/GsCollisionEndPoint.h"
 #include "world/GsCollisionEndPointList.h"
+#include "world/GsPairList.h"
 
 #include <cstdint>
 #include <memory>
@@ -77,8 +78,8 @@ public:
     const std::vector<GsCollisionPair*>& touchingList() const { return m_touching; }
 
     // The pair records, the most recently made first.
-    const GsCollisionPair* firstPair() const { return m_pairs; }
-    std::size_t pairCount() const { return m_pairCount; }
+    const GsCollisionPair* firstPair() const { return m_pairs.first(); }
+    std::size_t pairCount() const { return m_pairs.count(); }
     std::size_t volumeCount() const { return m_volumes.size(); }
 
 private:
@@ -116,8 +117,6 @@ private:
     void linkPair(GsCollisionVolume* a, GsCollisionVolume* b);
     void removePair(GsCollisionVolume* a, GsCollisionVolume* b);
     void removeVolumePairs(GsCollisionVolume* volume);
-    GsCollisionPair* allocatePair();
-    void releasePair(GsCollisionPair* pair);
 
     // Registered volumes in no particular order; each volume knows its place.
     std::vector<GsCollisionVolume*> m_volumes;
@@ -127,8 +126,7 @@ private:
     GsCollisionBoxTree m_tree;
     int64_t m_lowestSequence = 0;
     int64_t m_highestSequence = 0;
-    GsCollisionPair* m_pairs = nullptr;
-    std::size_t m_pairCount = 0;
+    GsPairList<GsCollisionPair> m_pairs;
     std::vector<GsCollisionPair*> m_touching;
     std::vector<GsCollisionVolume*> m_candidates;
     std::vector<VolumePair> m_pendingAdditions;
@@ -136,7 +134,4 @@ private:
     // Counts the updates that move end points; every pair queued in one of them has the
     // moved volume on one side, so the other side's marks tell what is queued already.
     uint64_t m_update = 0;
-    // Pair records are reused, so that casts do not allocate once warm.
-    std::vector<std::unique_ptr<GsCollisionPair>> m_pairStore;
-    std::vector<GsCollisionPair*> m_freePairs;
 };

@@ -110,7 +110,7 @@ void GsSweepAndPrune::remove(GsSweepAndPruneMember* member)
         if (!pair)
             continue;
         unlinkFrom(pair->other(member), pair);
-        releasePair(pair);
+        m_pairs.release(pair);
     }
     slot.links.clear();
     slot.holes = 0;
@@ -130,48 +130,9 @@ void GsSweepAndPrune::removeAll()
             remove(slot.member);
 }
 
-GsSweepAndPrune::Pair* GsSweepAndPrune::allocatePair()
-{
-    if (m_freePairs.empty())
-    {
-        m_pairStore.push_back(std::make_unique<Pair>());
-        return m_pairStore.back().get();
-    }
-    Pair* pair = m_freePairs.back();
-    m_freePairs.pop_back();
-    return pair;
-}
-
-void GsSweepAndPrune::releasePair(Pair* pair)
-{
-    if (pair->previous)
-        pair->previous->next = pair->next;
-    else
-        m_pairs = pair->next;
-    if (pair->next)
-        pair->next->previous = pair->previous;
-    *pair = Pair();
-    --m_pairCount;
-    m_freePairs.push_back(pair);
-}
-
 void GsSweepAndPrune::linkPair(GsSweepAndPruneMember* first, GsSweepAndPruneMember* second)
 {
-    Pair* pair = allocatePair();
-    pair->first = first;
-    pair->second = second;
-    pair->previous = nullptr;
-    pair->next = m_pairs;
-    if (m_pairs)
-        m_pairs->previous = pair;
-    m_pairs = pair;
-    ++m_pairCount;
-    Slot& a = slotOf(first);
-    pair->firstSlot = static_cast<uint32_t>(a.links.size());
-    a.links.push_back(pair);
-    Slot& b = slotOf(second);
-    pair->secondSlot = static_cast<uint32_t>(b.links.size());
-    b.links.push_back(pair);
+    m_pairs.link(first, second, slotOf(first).links, slotOf(second).links);
 }
 
 void GsSweepAndPrune::unlinkFrom(GsSweepAndPruneMember* member, Pair* pair)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "world/GsCollisionBoxTree.h"
+#include "world/GsPairList.h"
 #include "world/GsSweepAndPruneMember.h"
 
 #include <cstddef>
@@ -57,9 +58,9 @@ public:
         return member && member->m_set == this;
     }
     int32_t memberCount() const { return static_cast<int32_t>(m_memberCount); }
-    int32_t pairCount() const { return static_cast<int32_t>(m_pairCount); }
+    int32_t pairCount() const { return static_cast<int32_t>(m_pairs.count()); }
     // The newest pair (null when none); Pair::next walks on to older ones.
-    const Pair* firstPair() const { return m_pairs; }
+    const Pair* firstPair() const { return m_pairs.first(); }
 
 protected:
     // The pairing group of a member. A member added is offered only the members of the groups
@@ -108,8 +109,6 @@ private:
     void linkPair(GsSweepAndPruneMember* first, GsSweepAndPruneMember* second);
     void unlinkFrom(GsSweepAndPruneMember* member, Pair* pair);
     void compactLinks(Slot& slot);
-    Pair* allocatePair();
-    void releasePair(Pair* pair);
     Slot& slotOf(const GsSweepAndPruneMember* member)
     {
         return m_slots[static_cast<std::size_t>(member->m_slot)];
@@ -121,10 +120,6 @@ private:
     uint64_t m_sequence = 0;
     // Few: the groups members were ever added in.
     std::vector<std::unique_ptr<Group>> m_groups;
-    Pair* m_pairs = nullptr;
-    std::size_t m_pairCount = 0;
-    // Pair records are reused, so that members moving each frame do not allocate once warm.
-    std::vector<std::unique_ptr<Pair>> m_pairStore;
-    std::vector<Pair*> m_freePairs;
+    GsPairList<Pair> m_pairs;
     std::vector<GsSweepAndPruneMember*> m_found;
 };

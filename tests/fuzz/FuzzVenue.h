@@ -15,9 +15,8 @@
 #include "tests/fuzz/FuzzResets.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/AnimWriter.h"
-#include "tools/CollisionMeshBuilder.h"
+#include "tools/CraftedLevels.h"
 #include "tools/DispatchScriptWriter.h"
-#include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
 #include "world/GsCollisionBroadPhase.h"
 #include "world/GsLevel.h"
@@ -138,16 +137,6 @@ inline std::string soundVenueLevel()
     return level.bytes();
 }
 
-inline std::string soundVenueGeometry()
-{
-    tools::GeometryWriter geometry;
-    geometry.beginZone()
-        .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
-        .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f));
-    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f));
-    return geometry.bytes();
-}
-
 // One of the venue's two files: where it lies and its sound contents.
 struct FuzzVenueFile
 {
@@ -156,7 +145,8 @@ struct FuzzVenueFile
 };
 
 inline constexpr FuzzVenueFile kVenueLevel{"Level/F/F.level", soundVenueLevel};
-inline constexpr FuzzVenueFile kVenueGeometry{"Level/F/F.geometry", soundVenueGeometry};
+// The crafted venues' geometry: the same two zones.
+inline constexpr FuzzVenueFile kVenueGeometry{"Level/F/F.geometry", tools::craftedVenueGeometry};
 
 // A venue load allocates and frees thousands of blocks: with the sanitizer's usual 256 MB
 // quarantine every input reaches fresh pages, and the page faults cost more than the load.

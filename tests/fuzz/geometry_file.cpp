@@ -1,4 +1,6 @@
 #include "tests/fuzz/FuzzVenue.h"
+#include "tools/CollisionMeshBuilder.h"
+#include "tools/GeometryWriter.h"
 
 #include <cstddef>
 #include <cstdint>

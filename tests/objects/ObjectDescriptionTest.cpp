@@ -1115,11 +1115,7 @@ TEST_F(ObjectDescriptionTest, MalformedRecordsAreSkippedWithALogLine)
 TEST_F(ObjectDescriptionTest, CraftedClothVenuesLoadWithinTheCapsInALineACloth)
 {
     // "Hall" with render brush 1 and collision brush 2, "Bar" with collision brush 1.
-    tools::GeometryWriter geometry;
-    geometry.beginZone()
-        .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
-        .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f));
-    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f));
+    const std::string geometry = tools::craftedVenueGeometry();
     struct ClothLine
     {
         const char* name;
@@ -1149,7 +1145,7 @@ TEST_F(ObjectDescriptionTest, CraftedClothVenuesLoadWithinTheCapsInALineACloth)
     {
         SCOPED_TRACE(c.what);
         write("Level/Crafted/Crafted.level", c.bytes());
-        write("level/Crafted/Crafted.geometry", geometry.bytes());
+        write("level/Crafted/Crafted.geometry", geometry);
         ::testing::internal::CaptureStdout();
         GsLevel crafted;
         crafted.setName("Crafted");
@@ -1187,11 +1183,7 @@ TEST_F(ObjectDescriptionTest, CraftedClothVenuesLoadWithinTheCapsInALineACloth)
 // to what is left, and the rest are left out, each with one line naming its record's place.
 TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
 {
-    tools::GeometryWriter geometry;
-    geometry.beginZone()
-        .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
-        .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f));
-    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f));
+    const std::string geometry = tools::craftedVenueGeometry();
     // One cloth of the crafted ones costs this a step (they are alike).
     const uint64_t clothCost = Cloth::stepCost(100, 95, 1);
     const uint64_t boltSegments = 64 * static_cast<uint64_t>(Lightning::kMaxPiecesPerBolt);
@@ -1240,7 +1232,7 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
     {
         SCOPED_TRACE(c.what);
         write("Level/Crafted/Crafted.level", c.bytes);
-        write("level/Crafted/Crafted.geometry", geometry.bytes());
+        write("level/Crafted/Crafted.geometry", geometry);
         std::remove("error.log");
         ::testing::internal::CaptureStdout();
         {
@@ -1298,13 +1290,9 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
 // it names in capitals.
 TEST_F(ObjectDescriptionTest, TheCraftedVenueOfManyPortalsJoinsEveryZone)
 {
-    tools::GeometryWriter geometry;
-    geometry.beginZone()
-        .renderBrush(1, tools::RenderBrush::quads("floor", 2, 50.0f, 0.0f))
-        .collisionBrush(2, tools::writeFloorMesh(0.0f, 100.0f));
-    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(100.0f, 200.0f));
+    const std::string geometry = tools::craftedVenueGeometry();
     write("Level/Crafted/Crafted.level", tools::craftedManyPortalsLevel());
-    write("level/Crafted/Crafted.geometry", geometry.bytes());
+    write("level/Crafted/Crafted.geometry", geometry);
     GsLevel crafted;
     crafted.setName("Crafted");
     crafted.load();
