@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -45,18 +44,6 @@ LevelRecord cloth(LevelWriter& level, uint32_t strands, uint32_t points)
         .text("firstEndB", "b");
 }
 
-uint32_t wordAt(const std::string& bytes, uint32_t offset)
-{
-    uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
-}
-
-void putWord(std::string& bytes, uint32_t offset, uint32_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, 4);
-}
-
 // The venue with a third zone whose object list holds `count` records of `type` lying over
 // each other four bytes apart: one run of equal words, each the string reference of `type`,
 // so that every record reads the type, its name and every field as that word. `padding`
@@ -78,17 +65,17 @@ std::string overlappingRecordsLevel(const std::string& type, int count, std::siz
     level.addRecord(zone, run);
     std::string bytes = level.bytes();
     // The zone's list named the run once: a new list at the end names it at every word.
-    const uint32_t zoneTable = wordAt(bytes, wordAt(bytes, 8));
-    const uint32_t entry = wordAt(bytes, zoneTable + 4 + 4 * static_cast<uint32_t>(zone));
-    const uint32_t first = wordAt(bytes, wordAt(bytes, entry) + 4);
+    const uint32_t zoneTable = LevelWriter::wordAt(bytes, LevelWriter::wordAt(bytes, 8));
+    const uint32_t entry = LevelWriter::wordAt(bytes, zoneTable + 4 + 4 * static_cast<uint32_t>(zone));
+    const uint32_t first = LevelWriter::wordAt(bytes, LevelWriter::wordAt(bytes, entry) + 4);
     bytes.resize((bytes.size() + 3) / 4 * 4);
     const uint32_t list = static_cast<uint32_t>(bytes.size());
     bytes.resize(bytes.size() + 4 + 4 * static_cast<std::size_t>(count));
-    putWord(bytes, list, static_cast<uint32_t>(count));
+    LevelWriter::putWord(bytes, list, static_cast<uint32_t>(count));
     for (int i = 0; i < count; ++i)
-        putWord(bytes, list + 4 + 4 * static_cast<uint32_t>(i),
+        LevelWriter::putWord(bytes, list + 4 + 4 * static_cast<uint32_t>(i),
                 first + 4 * static_cast<uint32_t>(i));
-    putWord(bytes, entry, list);
+    LevelWriter::putWord(bytes, entry, list);
     return bytes;
 }
 

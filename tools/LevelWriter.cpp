@@ -270,4 +270,16 @@ std::string LevelWriter::bytes() const
     }
     return out;
 }
+
+uint32_t LevelWriter::wordAt(const std::string& bytes, uint32_t offset)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, 4);
+    return value;
+}
+
+void LevelWriter::putWord(std::string& bytes, uint32_t offset, uint32_t value)
+{
+    std::memcpy(bytes.data() + offset, &value, 4);
+}
 } // namespace tools

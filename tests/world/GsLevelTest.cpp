@@ -491,18 +491,6 @@ TEST_F(LevelTest, TypeNamesAreExactAndShortRecordsAreSkipped)
               std::string::npos);
 }
 
-uint32_t wordAt(const std::string& bytes, uint32_t offset)
-{
-    uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, 4);
-    return value;
-}
-
-void putWord(std::string& bytes, uint32_t offset, uint32_t value)
-{
-    std::memcpy(bytes.data() + offset, &value, 4);
-}
-
 // Zones may share an object list and a list may name a record again: each record makes one
 // object, and the file is named once in the log however many listings repeat.
 TEST_F(LevelTest, RecordsListedMoreThanOnceMakeOneObject)
@@ -537,16 +525,16 @@ TEST_F(LevelTest, RecordsListedMoreThanOnceMakeOneObject)
     ASSERT_NE(find("p1"), nullptr);
 
     std::string shared = venue(true);
-    const uint32_t zoneTable = wordAt(shared, wordAt(shared, 8));
+    const uint32_t zoneTable = tools::LevelWriter::wordAt(shared, tools::LevelWriter::wordAt(shared, 8));
     auto listOf = [&](uint32_t zone)
-    { return wordAt(shared, wordAt(shared, zoneTable + 4 + 4 * zone)); };
+    { return tools::LevelWriter::wordAt(shared, tools::LevelWriter::wordAt(shared, zoneTable + 4 + 4 * zone)); };
     const uint32_t list0 = listOf(0);
-    const uint32_t p1 = wordAt(shared, list0 + 8);
+    const uint32_t p1 = tools::LevelWriter::wordAt(shared, list0 + 8);
     // Zone 1 takes zone 0's list; zone 2 lists p1 twice.
-    putWord(shared, wordAt(shared, zoneTable + 8), list0);
+    tools::LevelWriter::putWord(shared, tools::LevelWriter::wordAt(shared, zoneTable + 8), list0);
     const uint32_t list2 = listOf(2);
-    putWord(shared, list2 + 4, p1);
-    putWord(shared, list2 + 8, p1);
+    tools::LevelWriter::putWord(shared, list2 + 4, p1);
+    tools::LevelWriter::putWord(shared, list2 + 8, p1);
     write("Shared", shared, &geometryBytes);
     GsLevel& level = load("Shared");
     EXPECT_EQ(level.zoneCount(), 3);
@@ -579,17 +567,17 @@ TEST_F(LevelTest, ObjectListsLyingOverEachOtherAreRefused)
     // Every list holds kRecord entries, each the record at kRecord.
     constexpr uint32_t kStrings = kLists + 4 * (kZones + kRecord);
     std::string bytes(kStrings + 1, '\0');
-    putWord(bytes, 0, kStrings);
-    putWord(bytes, 8, 12);
-    putWord(bytes, 12, 16);
-    putWord(bytes, 16, kZones);
+    tools::LevelWriter::putWord(bytes, 0, kStrings);
+    tools::LevelWriter::putWord(bytes, 8, 12);
+    tools::LevelWriter::putWord(bytes, 12, 16);
+    tools::LevelWriter::putWord(bytes, 16, kZones);
     for (uint32_t i = 0; i < kZones; ++i)
     {
-        putWord(bytes, 20 + 4 * i, kEntries + 4 * i);
-        putWord(bytes, kEntries + 4 * i, kLists + 4 * i);
+        tools::LevelWriter::putWord(bytes, 20 + 4 * i, kEntries + 4 * i);
+        tools::LevelWriter::putWord(bytes, kEntries + 4 * i, kLists + 4 * i);
     }
     for (uint32_t at = kLists; at < kStrings; at += 4)
-        putWord(bytes, at, kRecord);
+        tools::LevelWriter::putWord(bytes, at, kRecord);
     write("Overlap", bytes, nullptr);
     GsLevel& level = load("Overlap");
     EXPECT_FALSE(level.hasBlock());
