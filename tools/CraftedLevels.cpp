@@ -32,6 +32,16 @@ void addVenue(LevelWriter& level)
         level.addRecord(0, level.object("WorldPos", name, {name[0] - 'a' + 0.5f, 1, 0}));
 }
 
+// The venue with `count` records in its first zone, record i made by make(level, i).
+template <class MakeRecord> std::string venueOfRecords(int count, MakeRecord&& make)
+{
+    LevelWriter level;
+    addVenue(level);
+    for (int i = 0; i < count; ++i)
+        level.addRecord(0, make(level, i));
+    return level.bytes();
+}
+
 LevelRecord cloth(LevelWriter& level, uint32_t strands, uint32_t points)
 {
     return level.object("Cloth", "flag", {0, 2, 0})
@@ -66,7 +76,8 @@ std::string overlappingRecordsLevel(const std::string& type, int count, std::siz
     std::string bytes = level.bytes();
     // The zone's list named the run once: a new list at the end names it at every word.
     const uint32_t zoneTable = LevelWriter::wordAt(bytes, LevelWriter::wordAt(bytes, 8));
-    const uint32_t entry = LevelWriter::wordAt(bytes, zoneTable + 4 + 4 * static_cast<uint32_t>(zone));
+    const uint32_t entry =
+        LevelWriter::wordAt(bytes, zoneTable + 4 + 4 * static_cast<uint32_t>(zone));
     const uint32_t first = LevelWriter::wordAt(bytes, LevelWriter::wordAt(bytes, entry) + 4);
     bytes.resize((bytes.size() + 3) / 4 * 4);
     const uint32_t list = static_cast<uint32_t>(bytes.size());
@@ -74,7 +85,7 @@ std::string overlappingRecordsLevel(const std::string& type, int count, std::siz
     LevelWriter::putWord(bytes, list, static_cast<uint32_t>(count));
     for (int i = 0; i < count; ++i)
         LevelWriter::putWord(bytes, list + 4 + 4 * static_cast<uint32_t>(i),
-                first + 4 * static_cast<uint32_t>(i));
+                             first + 4 * static_cast<uint32_t>(i));
     LevelWriter::putWord(bytes, entry, list);
     return bytes;
 }
@@ -214,26 +225,26 @@ std::string craftedFarPostsLevel()
 
 std::string craftedManyClothsLevel(int count)
 {
-    LevelWriter level;
-    addVenue(level);
-    for (int i = 0; i < count; ++i)
-        level.addRecord(0, level.object("Cloth", "flag" + std::to_string(i), {0, 2, 0})
-                               .u32("strands", 100)
-                               .f32("strandSpacing", 0.01f)
-                               .u32("pointsPerStrand", 95)
-                               .f32("segmentLength", 0.1f)
-                               .u32("iterations", 1)
-                               .text("firstEndA", "a")
-                               .text("firstEndB", "b")
-                               .text("firstEndPins", "1 25 50 75 100")
-                               .f32("limitsMinX", -50.0f)
-                               .f32("limitsMinY", -50.0f)
-                               .f32("limitsMinZ", -50.0f)
-                               .f32("limitsMaxX", 50.0f)
-                               .f32("limitsMaxY", 50.0f)
-                               .f32("limitsMaxZ", 50.0f)
-                               .f32("gravity", -980.0f));
-    return level.bytes();
+    const auto record = [](LevelWriter& level, int i)
+    {
+        return level.object("Cloth", "flag" + std::to_string(i), {0, 2, 0})
+            .u32("strands", 100)
+            .f32("strandSpacing", 0.01f)
+            .u32("pointsPerStrand", 95)
+            .f32("segmentLength", 0.1f)
+            .u32("iterations", 1)
+            .text("firstEndA", "a")
+            .text("firstEndB", "b")
+            .text("firstEndPins", "1 25 50 75 100")
+            .f32("limitsMinX", -50.0f)
+            .f32("limitsMinY", -50.0f)
+            .f32("limitsMinZ", -50.0f)
+            .f32("limitsMaxX", 50.0f)
+            .f32("limitsMaxY", 50.0f)
+            .f32("limitsMaxZ", 50.0f)
+            .f32("gravity", -980.0f);
+    };
+    return venueOfRecords(count, record);
 }
 
 std::string craftedOverlappingClothsLevel(int count)
@@ -243,41 +254,41 @@ std::string craftedOverlappingClothsLevel(int count)
 
 std::string craftedManyLightningLevel(int count)
 {
-    LevelWriter level;
-    addVenue(level);
-    for (int i = 0; i < count; ++i)
-        level.addRecord(0, level.object("Lightning", "bolt" + std::to_string(i), {1, 1, 0})
-                               .text("visibility", "1")
-                               .u32("kind", 0)
-                               .u32("boltCount", 64)
-                               .f32("piecesPer100", 1.0e6f)
-                               .f32("jitter", 0.1f)
-                               .text("width", "0.05")
-                               .f32("pointsPer100", 1.0e6f)
-                               .f32("displacement", 0.1f)
-                               .f32("morphBase", 1.0f)
-                               .text("bitmap", "Fx/bolt")
-                               .text("brightness", "1")
-                               .text("startObject", "a")
-                               .text("endObject", "b")
-                               .u32("on", 1));
-    return level.bytes();
+    const auto record = [](LevelWriter& level, int i)
+    {
+        return level.object("Lightning", "bolt" + std::to_string(i), {1, 1, 0})
+            .text("visibility", "1")
+            .u32("kind", 0)
+            .u32("boltCount", 64)
+            .f32("piecesPer100", 1.0e6f)
+            .f32("jitter", 0.1f)
+            .text("width", "0.05")
+            .f32("pointsPer100", 1.0e6f)
+            .f32("displacement", 0.1f)
+            .f32("morphBase", 1.0f)
+            .text("bitmap", "Fx/bolt")
+            .text("brightness", "1")
+            .text("startObject", "a")
+            .text("endObject", "b")
+            .u32("on", 1);
+    };
+    return venueOfRecords(count, record);
 }
 
 std::string craftedManyBlimsLevel(int count)
 {
-    LevelWriter level;
-    addVenue(level);
-    for (int i = 0; i < count; ++i)
-        level.addRecord(0, level.object("AtmosphereBlims", "motes" + std::to_string(i), {0, 1, 0})
-                               .f32("boxX", 100.0f)
-                               .f32("boxY", 100.0f)
-                               .f32("boxZ", 100.0f)
-                               .u32("count", 4096)
-                               .f32("blimSize", 0.05f)
-                               .u32("spawnInterval", 1)
-                               .text("bitmap", "Fx/mote"));
-    return level.bytes();
+    const auto record = [](LevelWriter& level, int i)
+    {
+        return level.object("AtmosphereBlims", "motes" + std::to_string(i), {0, 1, 0})
+            .f32("boxX", 100.0f)
+            .f32("boxY", 100.0f)
+            .f32("boxZ", 100.0f)
+            .u32("count", 4096)
+            .f32("blimSize", 0.05f)
+            .u32("spawnInterval", 1)
+            .text("bitmap", "Fx/mote");
+    };
+    return venueOfRecords(count, record);
 }
 
 std::string craftedOverlappingBlimsLevel(int count)
@@ -287,9 +298,7 @@ std::string craftedOverlappingBlimsLevel(int count)
 
 std::string craftedTrophyStandsLevel(int count)
 {
-    LevelWriter level;
-    addVenue(level);
-    for (int i = 0; i < count; ++i)
+    const auto record = [](LevelWriter& level, int i)
     {
         const std::array<float, 3> at{static_cast<float>(i % 40) * 5.0f, 0.0f,
                                       static_cast<float>(i / 40) * 5.0f};
@@ -301,9 +310,9 @@ std::string craftedTrophyStandsLevel(int count)
         stand.text("pickupModel0", "Scripts/BonedModels/figure").text("pickupName0", "Elbow");
         for (int k = 1; k < 4; ++k)
             stand.text("pickupModel" + std::to_string(k), "none");
-        level.addRecord(0, stand);
-    }
-    return level.bytes();
+        return stand;
+    };
+    return venueOfRecords(count, record);
 }
 
 std::string craftedDisplacementMapsEvaluator(int count)
@@ -327,16 +336,15 @@ std::string craftedManyTracksAnim()
 
 std::string craftedOverlappingPickupsLevel()
 {
-    LevelWriter level;
-    addVenue(level);
-    for (int i = 0; i < 3000; ++i)
+    const auto record = [](LevelWriter& level, int i)
     {
-        LevelRecord pickup = level.object("PickupContainer", "crate" + std::to_string(i), {1, 0, 1});
-        pickup.text("model", "Scripts/BonedModels/arm").text("animation0", "Anims/still.anim");
-        level.addRecord(0, pickup.text("pickupModel0", "Scripts/BonedModels/arm")
-                               .text("pickupName0", "prize"));
-    }
-    return level.bytes();
+        return level.object("PickupContainer", "crate" + std::to_string(i), {1, 0, 1})
+            .text("model", "Scripts/BonedModels/arm")
+            .text("animation0", "Anims/still.anim")
+            .text("pickupModel0", "Scripts/BonedModels/arm")
+            .text("pickupName0", "prize");
+    };
+    return venueOfRecords(3000, record);
 }
 
 std::string craftedManyPortalsLevel()
