@@ -113,6 +113,12 @@ bool BcDisplacementMap::parse(BcTokeniser& tokeniser, BcVenueBudget* budget)
 {
     m_budget = budget;
     const bool ok = parseBlock(tokeniser);
+    // A map that failed is not used: the cells its grid drew go back.
+    if (!ok && m_budget)
+    {
+        m_budget->giveBack(BcVenueBudget::kMapCells, m_chargedCells);
+        m_chargedCells = 0;
+    }
     m_budget = nullptr;
     return ok;
 }
@@ -181,6 +187,9 @@ bool BcDisplacementMap::resize(const BcTokeniser& tokeniser, int32_t width, int3
     }
     if (m_budget)
     {
+        // A later "create" replaces the grid: only the grid kept counts.
+        m_budget->giveBack(BcVenueBudget::kMapCells, m_chargedCells);
+        m_chargedCells = 0;
         BcString what;
         what.format("displacementmap \"%s\" of %d x %d", m_name.c_str(), width, height);
         BcString where;
@@ -191,6 +200,7 @@ bool BcDisplacementMap::resize(const BcTokeniser& tokeniser, int32_t width, int3
             m_leftOut = true;
             return false;
         }
+        m_chargedCells = static_cast<uint64_t>(cells);
     }
     m_width = width;
     m_height = height;

@@ -50,6 +50,8 @@ public:
     bool parse(BcTokeniser& tokeniser, BcVenueBudget* budget = nullptr);
     // Set when a grid of the map passed the budget's map cells: the map is not to be used.
     bool leftOut() const { return m_leftOut; }
+    // The cells the kept grid drew from the budget of the last parse (0 without one).
+    uint64_t chargedCells() const { return m_chargedCells; }
     // Brings the offset evaluator to `time` and rewrites the output grid; returns the number
     // of cells written, 0 (and nothing changes) without an offset evaluator.
     int32_t update(float time);
@@ -106,5 +108,6 @@ private:
     int32_t m_referenceCount = 0;
     // Only while parse runs.
     BcVenueBudget* m_budget = nullptr;
+    uint64_t m_chargedCells = 0;
     bool m_leftOut = false;
 };

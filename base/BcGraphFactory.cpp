@@ -6,6 +6,7 @@
 #include "base/BcGraphSequence.h"
 #include "base/BcLog.h"
 #include "base/BcTokeniser.h"
+#include "base/BcVenueBudget.h"
 
 #include <memory>
 
@@ -111,6 +112,11 @@ bool BcGraphFactory::createDisplacementMap(BcTokeniser& tokeniser, const BcStrin
     {
         inForce = map;
         addDisplacementMap(map);
+    }
+    else if (budget)
+    {
+        // The map of that name already in force is used instead: the new grid is not kept.
+        budget->giveBack(BcVenueBudget::kMapCells, map->chargedCells());
     }
     owner.addDisplacementMap(inForce);
     return true;

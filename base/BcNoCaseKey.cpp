@@ -18,5 +18,5 @@ std::size_t BcNoCaseKey::operator()(const BcString& name) const
 
 bool BcNoCaseKey::operator()(const BcString& a, const BcString& b) const
 {
-    return a.length() == b.length() && stricmpBytes(a.c_str(), b.c_str()) == 0;
+    return a.equalsNoCase(b);
 }

@@ -88,14 +88,7 @@ void BcResourceManager::removeResource(BcResource* resource)
     // Unlinked from every level that holds it, so no later pop deletes it again.
     for (Level& level : m_levels)
         level.erase(std::remove(level.begin(), level.end(), resource), level.end());
-    const auto named = m_byName.find(resource->name());
-    if (named != m_byName.end())
-    {
-        std::vector<BcResource*>& held = named->second;
-        held.erase(std::remove(held.begin(), held.end(), resource), held.end());
-        if (held.empty())
-            m_byName.erase(named);
-    }
+    unindex(resource);
     delete resource;
 }
 

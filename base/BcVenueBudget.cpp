@@ -2,6 +2,8 @@
 
 #include "base/BcLog.h"
 
+#include <algorithm>
+
 BcVenueBudget::Limits BcVenueBudget::defaultLimits()
 {
     // Each total keeps a venue's frame within a millisecond or two of its own on one core
@@ -106,6 +108,11 @@ void BcVenueBudget::reportTotals(const char* where) const
                      static_cast<unsigned long long>(m_refusals[kind]),
                      static_cast<unsigned long long>(m_limits[kind]),
                      unitName(static_cast<Kind>(kind)));
+}
+
+void BcVenueBudget::giveBack(Kind kind, uint64_t amount)
+{
+    m_used[kind] -= std::min(amount, m_used[kind]);
 }
 
 void BcVenueBudget::reset()

@@ -49,6 +49,9 @@ public:
     // One line per kind whose refusals were not all named: how many there were in all.
     // `where` names the venue.
     void reportTotals(const char* where) const;
+    // Gives back `amount` taken earlier (no more than is used), for something made and then
+    // not kept.
+    void giveBack(Kind kind, uint64_t amount);
     // Everything given back, refusals forgotten; the limits stay.
     void reset();
     void setLimits(const Limits& limits) { m_limits = limits; }

@@ -70,8 +70,6 @@ public:
         const BcBox& box = node.box;
         for (const GsCullable* cullable : node.objects)
         {
-            if (!cullable)
-                continue;
             const BcBox& b = cullable->worldBox;
             bool others = true;
             for (int32_t o = 0; o < 3; ++o)

@@ -179,6 +179,37 @@ TEST_F(BcEvaluatorLibraryTest, MapsPastTheVenuesCellsAreLeftOutAndTheFileReadOn)
     }
 }
 
+// Only the grids that are kept hold cells of the venue's total: a map made again by a later
+// "create" holds its last grid's, a map named again (the first stays in force) and a map that
+// fails to read hold none, so later maps are not left out for them.
+TEST_F(BcEvaluatorLibraryTest, MapsHoldOnlyTheCellsOfTheGridsTheyKeep)
+{
+    m_dir.write("level.evaluator", "displacementmap twice\n{\ncreate noise 2 2 1 1 5\n"
+                                   "create noise 1 2 1 1 5\n}\n"
+                                   "displacementmap twice\n{\ncreate noise 2 2 1 1 5\n}\n"
+                                   "displacementmap last\n{\ncreate noise 2 2 1 1 5\n}\n"
+                                   "displacementmap broken\n{\ncreate noise 2 2 1 1 5\n"
+                                   "create data 2 2\n{\n1 2\n}\n}\n");
+    // Room for every grid read but one more of four cells: charged for each grid read and not
+    // kept (4 + 2 + 4), "last" would be left out.
+    BcVenueBudget::Limits limits = BcVenueBudget::unbounded();
+    limits[BcVenueBudget::kMapCells] = 10;
+    BcVenueBudget budget(limits);
+    BcEvaluatorOwnerGroup group;
+    library().load("level.evaluator", group, &budget);
+    BcRefPointer<BcDisplacementMap> twice =
+        BcGraphFactory::instance()->findDisplacementMap("twice");
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->baseGrid().size(), 2u);
+    EXPECT_TRUE(BcGraphFactory::instance()->findDisplacementMap("last")) << errorLog();
+    EXPECT_FALSE(BcGraphFactory::instance()->findDisplacementMap("broken"));
+    EXPECT_TRUE(logged("could not read displacementmap \"broken\"")) << errorLog();
+    EXPECT_EQ(budget.used(BcVenueBudget::kMapCells), 2u + 4u);
+    EXPECT_EQ(budget.refusals(BcVenueBudget::kMapCells), 0u);
+    library().clear();
+    group.releaseEvaluators();
+}
+
 TEST_F(BcEvaluatorLibraryTest, AddReplacesOnlyWhenAsked)
 {
     BcRefPointer<BcValueEvaluator> a(new BcValueEvaluator("a"));
