@@ -30,8 +30,8 @@ ${CXX:-c++} -O2 -std=c++20 -Wall -Wextra -I"$here" -o "$work/llvmpipe_fill" \
     "$here/bench/anchor/llvmpipe_fill.cpp" -lEGL -lOpenGL -lm
 bench="${BENCH:-}"
 if [ -z "$bench" ]; then
-    launcher=()
-    command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    root=$here
+    source "$here/scripts/compiler-cache.sh"
     cmake -S "$here" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEZOV_TESTS=OFF \
         -DZEZOV_BENCH=ON "${launcher[@]}" >"$work/cmake.log" 2>&1 || { cat "$work/cmake.log" >&2; exit 1; }
     cmake --build "$work/build" -j "$jobs" --target bench_gpu_fillrate >"$work/build.log" 2>&1 ||

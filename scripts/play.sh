@@ -50,8 +50,7 @@ fi
 bash "$root/scripts/install-packages.sh" build-essential cmake ninja-build pkg-config libsdl2-dev \
      libfreetype-dev fonts-dejavu-core espeak-ng libespeak-ng-dev ccache mold
 # The compiler cache is shared with the test command and every other clone on the machine.
-export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
-launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+source "$root/scripts/compiler-cache.sh"
 cmake -S "$root" -B "$root/build-play" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DZEZOV_TESTS=OFF -DZEZOV_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$root/build-play" --target zezov zezov_content ${ZEZOV_JOBS:+-j "$ZEZOV_JOBS"}

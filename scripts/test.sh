@@ -117,9 +117,12 @@ source "$root/scripts/compiler-cache.sh"
 # The script parses the sources that changed since its cache (beside the compiler cache) saw
 # them.
 stage "the unity groups file is up to date"
-with_private_tmp "the unity groups check" python3 "$root/scripts/unity-groups.py" --check \
-    --jobs "$jobs" \
-  || fail "cmake/ZezovUnityGroups.cmake: run python3 scripts/unity-groups.py and commit the file"
+# A parser that dies could leave the parse pool waiting for ever: the check has a ceiling far
+# above its time from an empty cache.
+with_private_tmp "the unity groups check" timeout 2400 python3 "$root/scripts/unity-groups.py" \
+    --check --jobs "$jobs" \
+  || fail "the unity groups check (above); when it says the file is out of date, run" \
+          "python3 scripts/unity-groups.py and commit cmake/ZezovUnityGroups.cmake"
 
 # configure_and_build <folder> <what> <cmake options...>
 configure_and_build() {
@@ -260,8 +263,8 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
   # whole venue (tools/CraftedLevels.h). Each goes through the fuzz target of its kind (by its
   # extension), and the stage times each run itself: libFuzzer looks at -timeout only every
   # second or so, and lets an input run seconds past it. A run (the target's start and the
-  # file) of over crafted_limit_ms fails, as -timeout=2 means to; they take under a second
-  # even on a busy machine. One pass or failure per file, each printed with its time.
+  # file) of over crafted_limit_ms fails, as libFuzzer's -timeout means to; they take under a
+  # second even on a busy machine. One pass or failure per file, each printed with its time.
   stage "crafted files through their fuzz targets"
   crafted_limit_ms=2000
   writer="$root/build-release/tools/content/zezov_crafted_levels"
@@ -288,7 +291,8 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
       fi
       began=$(date +%s%N)
       (cd "$crafted/scratch" && with_private_tmp "crafted $name" \
-          "$fuzzer" -timeout=2 -rss_limit_mb=2048 "$file" >"$crafted/$name.log" 2>&1)
+          "$fuzzer" -timeout=$((crafted_limit_ms / 1000)) -rss_limit_mb=2048 "$file" \
+          >"$crafted/$name.log" 2>&1)
       rc=$?
       ms=$((($(date +%s%N) - began) / 1000000))
       echo "$name through $target: $ms ms"

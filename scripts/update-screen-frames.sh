@@ -19,7 +19,7 @@ cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Releas
 cmake --build "$build" -j "$jobs" --target test_tools_content zezov zezov_content || exit 1
 
 ZEZOV_UPDATE_FRAMES=1 ctest --test-dir "$build" -R '^tools/content/ContentScreenTour\.' \
-  -j "$jobs" --output-on-failure
+  -j "$jobs" --output-on-failure --no-tests=error
 status=$?
 
 echo "== $list"

@@ -34,8 +34,9 @@ class PlayScriptTest(unittest.TestCase):
         self.tools = os.path.join(self.folder.name, 'tools')
         self.marks = os.path.join(self.folder.name, 'marks')
         os.makedirs(self.marks)
-        with open(SCRIPT) as f:
-            write(os.path.join(self.root, 'scripts', 'play.sh'), f.read())
+        for name in ('play.sh', 'compiler-cache.sh'):
+            with open(os.path.join(os.path.dirname(SCRIPT), name)) as f:
+                write(os.path.join(self.root, 'scripts', name), f.read())
         # Stand-ins that leave a mark when called: the package installer and cmake.
         write(os.path.join(self.root, 'scripts', 'install-packages.sh'),
               'touch "%s/installed"\n' % self.marks)
