@@ -58,6 +58,7 @@ takes the flags from an existing configuration (the script's own test).
 import argparse
 import collections
 import ctypes
+import glob
 import hashlib
 import json
 import multiprocessing
@@ -582,7 +583,10 @@ class Cache:
         self.hashes = {}
         with open(os.path.abspath(__file__), 'rb') as f:
             parts = f.read().split(('# ' + '=' * 93 + '\n').encode())
-        self.versions = {'sources': hashlib.sha256(parts[1] + parts[2]).hexdigest(),
+        # A source's facts also follow the compiler that read it: a new libclang, or a new GCC
+        # whose headers libclang now reads while the old ones stay (and keep their hashes).
+        toolchain = toolchain_identity().encode()
+        self.versions = {'sources': hashlib.sha256(parts[1] + parts[2] + toolchain).hexdigest(),
                          'files': hashlib.sha256(parts[1] + parts[3]).hexdigest()}
 
     def file_hash(self, name):
@@ -613,14 +617,22 @@ class Cache:
 
     def store(self, kind, key, value):
         path = self.path(kind, key)
+        temporary = None
         try:
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with tempfile.NamedTemporaryFile('w', dir=os.path.dirname(path), delete=False,
                                              suffix='.tmp') as f:
+                temporary = f.name
                 json.dump(value, f)
-            os.replace(f.name, path)
+            os.replace(temporary, path)
         except OSError:
-            pass
+            # A cache that cannot be written only costs the next run a parse; no half-written
+            # file stays behind.
+            if temporary:
+                try:
+                    os.remove(temporary)
+                except OSError:
+                    pass
 
     def prune(self):
         limit = time.time() - CACHE_DAYS * 86400
@@ -632,6 +644,16 @@ class Cache:
                         os.remove(path)
                 except OSError:
                     pass
+
+
+def toolchain_identity():
+    """libclang's version and the GCC installations whose headers it may read."""
+    cindex = load_clang()
+    version = cindex.conf.lib.clang_getClangVersion
+    version.restype = cindex._CXString
+    version.errcheck = cindex._CXString.from_result
+    installations = sorted(glob.glob('/usr/lib/gcc/*/*') + glob.glob('/usr/include/c++/*'))
+    return '\n'.join([version()] + installations)
 
 
 def portable(arguments, root):
@@ -949,9 +971,9 @@ def folders_of(root):
     return found
 
 
-def colour(files, clashes, alone):
+def colour(clashes):
     colours = {}
-    for name in sorted((f for f in clashes if f not in alone),
+    for name in sorted(clashes,
                        key=lambda f: (-len(clashes[f]), f)):
         taken = {colours[other] for other in clashes[name] if other in colours}
         colours[name] = min(c for c in range(len(taken) + 1) if c not in taken)
@@ -1026,7 +1048,7 @@ def groups(root, commands, cache, jobs, explain):
                         clashes[second].add(first)
                         if explain:
                             print('%s/{%s, %s}: %s' % (folder, first, second, why))
-            sets = colour(files, clashes, set())
+            sets = colour(clashes)
         if alone:
             parts.append(cmake_list('set(ZEZOV_UNITY_ALONE_' + key, alone))
         if sets:
