@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/BcFrameClock.h"
 #include "base/BcLog.h"
 #include "render/RcDevice.h"
 #include "render/RcRenderer.h"
 #include "render/RcShaderManager.h"
 #include "render/RcTextureManager.h"
 #include "sys/gpu/GpuDevice.h"
+#include "sys/os/HighResolutionClock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +69,15 @@ public:
             std::fwrite(bytes.data(), 1, bytes.size(), file);
             std::fclose(file);
         }
+    }
+
+    // Moves the virtual clock on by `seconds` and steps the frame clock: one frame of a run on
+    // the virtual clock.
+    static void advanceClock(double seconds)
+    {
+        sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
+            seconds * static_cast<double>(sys::HighResolutionClock::frequency()) + 0.5));
+        BcFrameClock::instance()->step();
     }
 
 private:

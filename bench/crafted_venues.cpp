@@ -64,23 +64,6 @@ const CraftedCase kCases[] = {
      [] { return tools::craftedDisplacementMapsEvaluator(100); }},
 };
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes)
-{
-    std::filesystem::create_directories(path.parent_path());
-    if (std::FILE* out = std::fopen(path.c_str(), "wb"))
-    {
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-    }
-}
-
-void advanceClock(double seconds)
-{
-    sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
-        seconds * static_cast<double>(sys::HighResolutionClock::frequency()) + 0.5));
-    BcFrameClock::instance()->step();
-}
-
 double residentMegabytes()
 {
     long pages = 0;
@@ -111,13 +94,13 @@ void craftedVenue(benchmark::State& state, const CraftedCase& craft, bool bounde
     tools::VenueOptions options;
     options.name = kVenue;
     tools::VenueWriter(options).write(folder.string());
-    const std::filesystem::path levelFolder = folder / "level" / kVenue;
-    writeFile(levelFolder / (std::string(kVenue) + ".level"), craft.level());
-    writeFile(levelFolder / (std::string(kVenue) + ".geometry"), tools::craftedVenueGeometry());
+    const std::string stem = (folder / "level" / kVenue / kVenue).string();
+    BenchRenderer::writeFile(stem + ".level", craft.level());
+    BenchRenderer::writeFile(stem + ".geometry", tools::craftedVenueGeometry());
     const std::string evaluator = craft.evaluator();
-    std::filesystem::remove(levelFolder / (std::string(kVenue) + ".evaluator"));
+    std::filesystem::remove(stem + ".evaluator");
     if (!evaluator.empty())
-        writeFile(levelFolder / (std::string(kVenue) + ".evaluator"), evaluator);
+        BenchRenderer::writeFile(stem + ".evaluator", evaluator);
 
     {
         GsLevel level;
@@ -127,7 +110,7 @@ void craftedVenue(benchmark::State& state, const CraftedCase& craft, bool bounde
         RcRenderer* render = RcRenderer::instance();
         const auto frame = [&](double seconds) -> double
         {
-            advanceClock(seconds);
+            BenchRenderer::advanceClock(seconds);
             const auto start = std::chrono::steady_clock::now();
             // The display front brings the maps to the frame's time first.
             BcGraphFactory::instance()->updateDisplacementMaps(

@@ -26,13 +26,6 @@
 namespace
 {
 
-void advanceClock(double seconds)
-{
-    sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
-        seconds * static_cast<double>(sys::HighResolutionClock::frequency()) + 0.5));
-    BcFrameClock::instance()->step();
-}
-
 // A match of two computer players, past its walk-ons.
 std::unique_ptr<ZezovGameState> newMatch(ZezovTopState& top)
 {
@@ -47,7 +40,7 @@ std::unique_ptr<ZezovGameState> newMatch(ZezovTopState& top)
     }
     for (int i = 0; i < 600 && !dynamic_cast<GamePlayState*>(match->currentChild()); ++i)
     {
-        advanceClock(1.0 / 60.0);
+        BenchRenderer::advanceClock(1.0 / 60.0);
         match->update();
     }
     return match;
@@ -75,7 +68,7 @@ void BM_MatchFrame(benchmark::State& state)
                 match = newMatch(top);
                 ++matches;
             }
-            advanceClock(1.0 / 60.0);
+            BenchRenderer::advanceClock(1.0 / 60.0);
             render->beginFrame();
             const auto start = std::chrono::steady_clock::now();
             for (ZezovPlayer* p : match->players)

@@ -28,13 +28,6 @@ namespace
 
 constexpr const char* kVenues[] = {"Environment1v2", "Environment2", "Environment3"};
 
-void advanceClock(double seconds)
-{
-    sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
-        seconds * static_cast<double>(sys::HighResolutionClock::frequency()) + 0.5));
-    BcFrameClock::instance()->step();
-}
-
 void BM_MatchVenueFrame(benchmark::State& state)
 {
     const char* venue = kVenues[state.range(0)];
@@ -65,7 +58,7 @@ void BM_MatchVenueFrame(benchmark::State& state)
         RcRenderer* render = RcRenderer::instance();
         const auto frame = [&]() -> double
         {
-            advanceClock(1.0 / 60.0);
+            BenchRenderer::advanceClock(1.0 / 60.0);
             const auto start = std::chrono::steady_clock::now();
             match->update();
             render->beginFrame();

@@ -31,13 +31,6 @@
 namespace
 {
 
-void advanceClock(double seconds)
-{
-    sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
-        seconds * static_cast<double>(sys::HighResolutionClock::frequency()) + 0.5));
-    BcFrameClock::instance()->step();
-}
-
 void BM_VenueUpdate(benchmark::State& state)
 {
     BenchRenderer renderer(64, 48);
@@ -58,7 +51,7 @@ void BM_VenueUpdate(benchmark::State& state)
         RcRenderer* render = RcRenderer::instance();
         const auto update = [&]() -> double
         {
-            advanceClock(1.0 / 60.0);
+            BenchRenderer::advanceClock(1.0 / 60.0);
             const auto start = std::chrono::steady_clock::now();
             level.update();
             GsCameraManager::instance()->update();
@@ -141,7 +134,7 @@ void BM_VenueFrameModels(benchmark::State& state)
         RcRenderer* render = RcRenderer::instance();
         const auto frame = [&]()
         {
-            advanceClock(1.0 / 60.0);
+            BenchRenderer::advanceClock(1.0 / 60.0);
             level.update();
             GsCameraManager::instance()->update();
             render->beginFrame();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 namespace tools
 {
@@ -273,13 +274,17 @@ std::string LevelWriter::bytes() const
 
 uint32_t LevelWriter::wordAt(const std::string& bytes, uint32_t offset)
 {
+    if (offset > bytes.size() || bytes.size() - offset < 4)
+        throw std::out_of_range("LevelWriter::wordAt: the word at byte " + std::to_string(offset) +
+                                " passes the " + std::to_string(bytes.size()) + " bytes");
     uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, 4);
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes[offset + static_cast<uint32_t>(i)]);
     return value;
 }
 
 void LevelWriter::putWord(std::string& bytes, uint32_t offset, uint32_t value)
 {
-    std::memcpy(bytes.data() + offset, &value, 4);
+    put32(bytes, offset, value);
 }
 } // namespace tools

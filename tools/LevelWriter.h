@@ -109,8 +109,9 @@ public:
     void setStringsFirst(bool first) { m_stringsFirst = first; }
     std::string bytes() const;
 
-    // The little-endian word at `offset` of written bytes, and a word put there: for files
-    // patched by hand after writing (lists shared or laid over each other).
+    // The little-endian word at `offset` of written bytes (std::out_of_range past their end),
+    // and a word put there (the bytes grow to hold it): for files patched by hand after
+    // writing (lists shared or laid over each other).
     static uint32_t wordAt(const std::string& bytes, uint32_t offset);
     static void putWord(std::string& bytes, uint32_t offset, uint32_t value);
 
