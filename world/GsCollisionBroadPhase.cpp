@@ -341,19 +341,7 @@ void GsCollisionBroadPhase::linkPair(GsCollisionVolume* a, GsCollisionVolume* b)
 
 void GsCollisionBroadPhase::unlinkFrom(GsCollisionVolume* volume, GsCollisionPair* pair)
 {
-    std::vector<GsCollisionPair*>& links = volume->m_pairLinks;
-    const uint32_t slot = pair->first == volume ? pair->firstSlot : pair->secondSlot;
-    links[slot] = nullptr;
-    ++volume->m_pairHoles;
-    // Holes at the end go at once; the others once they are half of the links, so that
-    // the links stay in the order made at a constant cost per removal.
-    while (!links.empty() && !links.back())
-    {
-        links.pop_back();
-        --volume->m_pairHoles;
-    }
-    if (volume->m_pairHoles > 8 && volume->m_pairHoles * 2 > links.size())
-        volume->compactPairLinks();
+    GsPairList<GsCollisionPair>::unlink(volume, pair, volume->m_pairLinks, volume->m_pairHoles);
 }
 
 void GsCollisionBroadPhase::removePair(GsCollisionVolume* a, GsCollisionVolume* b)

@@ -2,6 +2,7 @@
 
 #include "scene/GsCollisionShape.h"
 #include "world/GsCollisionBroadPhase.h"
+#include "world/GsPairList.h"
 
 GsCollisionVolume::GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owner,
                                      uint32_t categoryBits, uint32_t collisionMask)
@@ -42,20 +43,5 @@ const std::vector<GsCollisionPair*>& GsCollisionVolume::pairLinks() const
 
 void GsCollisionVolume::compactPairLinks() const
 {
-    if (m_pairHoles == 0)
-        return;
-    std::size_t kept = 0;
-    for (GsCollisionPair* pair : m_pairLinks)
-    {
-        if (!pair)
-            continue;
-        const uint32_t slot = static_cast<uint32_t>(kept);
-        if (pair->first == this)
-            pair->firstSlot = slot;
-        else
-            pair->secondSlot = slot;
-        m_pairLinks[kept++] = pair;
-    }
-    m_pairLinks.resize(kept);
-    m_pairHoles = 0;
+    GsPairList<GsCollisionPair>::compact(this, m_pairLinks, m_pairHoles);
 }

@@ -54,6 +54,40 @@ public:
         m_free.push_back(pair);
     }
 
+    // Clears the pair's place in `member`'s links. Holes at the end go at once, the others once
+    // there are more than eight and they are half of the links: the links keep the order the
+    // pairs were made in, at a constant cost per removal.
+    static void unlink(const void* member, Pair* pair, std::vector<Pair*>& links, uint32_t& holes)
+    {
+        links[pair->first == member ? pair->firstSlot : pair->secondSlot] = nullptr;
+        ++holes;
+        while (!links.empty() && !links.back())
+        {
+            links.pop_back();
+            --holes;
+        }
+        if (holes > 8 && holes * 2 > links.size())
+            compact(member, links, holes);
+    }
+
+    // Squeezes the holes out of `member`'s links, telling each pair its new place.
+    static void compact(const void* member, std::vector<Pair*>& links, uint32_t& holes)
+    {
+        if (holes == 0)
+            return;
+        std::size_t kept = 0;
+        for (Pair* pair : links)
+        {
+            if (!pair)
+                continue;
+            (pair->first == member ? pair->firstSlot : pair->secondSlot) =
+                static_cast<uint32_t>(kept);
+            links[kept++] = pair;
+        }
+        links.resize(kept);
+        holes = 0;
+    }
+
     // The newest pair (null when none); Pair::next walks on to older ones.
     Pair* first() const { return m_head; }
     std::size_t count() const { return m_count; }

@@ -138,31 +138,5 @@ void GsSweepAndPrune::linkPair(GsSweepAndPruneMember* first, GsSweepAndPruneMemb
 void GsSweepAndPrune::unlinkFrom(GsSweepAndPruneMember* member, Pair* pair)
 {
     Slot& slot = slotOf(member);
-    std::vector<Pair*>& links = slot.links;
-    links[pair->first == member ? pair->firstSlot : pair->secondSlot] = nullptr;
-    ++slot.holes;
-    // Holes at the end go at once, the others once they are half of the links: the links
-    // keep the order the pairs were made in, at a constant cost per removal.
-    while (!links.empty() && !links.back())
-    {
-        links.pop_back();
-        --slot.holes;
-    }
-    if (slot.holes > 8 && slot.holes * 2 > links.size())
-        compactLinks(slot);
-}
-
-void GsSweepAndPrune::compactLinks(Slot& slot)
-{
-    std::size_t kept = 0;
-    for (Pair* pair : slot.links)
-    {
-        if (!pair)
-            continue;
-        (pair->first == slot.member ? pair->firstSlot : pair->secondSlot) =
-            static_cast<uint32_t>(kept);
-        slot.links[kept++] = pair;
-    }
-    slot.links.resize(kept);
-    slot.holes = 0;
+    GsPairList<Pair>::unlink(member, pair, slot.links, slot.holes);
 }

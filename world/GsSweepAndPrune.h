@@ -108,7 +108,6 @@ private:
     void collectPartners(const Slot& slot);
     void linkPair(GsSweepAndPruneMember* first, GsSweepAndPruneMember* second);
     void unlinkFrom(GsSweepAndPruneMember* member, Pair* pair);
-    void compactLinks(Slot& slot);
     Slot& slotOf(const GsSweepAndPruneMember* member)
     {
         return m_slots[static_cast<std::size_t>(member->m_slot)];
