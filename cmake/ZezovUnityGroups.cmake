@@ -247,7 +247,7 @@ set(ZEZOV_UNITY_SET2_tools FlashWriter.cpp ShaderScriptWriter.cpp)
 set(ZEZOV_UNITY_SETS_tools_content 1 2 3 4 5 6)
 set(ZEZOV_UNITY_SET1_tools_content ContentLettering.cpp ContentLevels.cpp ContentMovies.cpp
     ContentOutput.cpp ContentPartyPictures.cpp ContentSettings.cpp ContentText.cpp
-    ContentVenueShapes.cpp)
+    ContentVenueShapes.cpp crafted_levels.cpp)
 set(ZEZOV_UNITY_SET2_tools_content ContentBoard.cpp ContentFonts.cpp ContentPanels.cpp)
 set(ZEZOV_UNITY_SET3_tools_content ContentMatchMovies.cpp ContentPartyMovies.cpp ContentPictures.cpp)
 set(ZEZOV_UNITY_SET4_tools_content ContentMovie.cpp ContentVenueDressing.cpp)

@@ -524,17 +524,19 @@ TEST_F(LevelTest, RecordsListedMoreThanOnceMakeOneObject)
     const int32_t single = GsObjectRegistry::instance()->objectCount();
     ASSERT_NE(find("p1"), nullptr);
 
+    constexpr auto wordAt = &tools::LevelWriter::wordAt;
+    constexpr auto putWord = &tools::LevelWriter::putWord;
     std::string shared = venue(true);
-    const uint32_t zoneTable = tools::LevelWriter::wordAt(shared, tools::LevelWriter::wordAt(shared, 8));
+    const uint32_t zoneTable = wordAt(shared, wordAt(shared, 8));
     auto listOf = [&](uint32_t zone)
-    { return tools::LevelWriter::wordAt(shared, tools::LevelWriter::wordAt(shared, zoneTable + 4 + 4 * zone)); };
+    { return wordAt(shared, wordAt(shared, zoneTable + 4 + 4 * zone)); };
     const uint32_t list0 = listOf(0);
-    const uint32_t p1 = tools::LevelWriter::wordAt(shared, list0 + 8);
+    const uint32_t p1 = wordAt(shared, list0 + 8);
     // Zone 1 takes zone 0's list; zone 2 lists p1 twice.
-    tools::LevelWriter::putWord(shared, tools::LevelWriter::wordAt(shared, zoneTable + 8), list0);
+    putWord(shared, wordAt(shared, zoneTable + 8), list0);
     const uint32_t list2 = listOf(2);
-    tools::LevelWriter::putWord(shared, list2 + 4, p1);
-    tools::LevelWriter::putWord(shared, list2 + 8, p1);
+    putWord(shared, list2 + 4, p1);
+    putWord(shared, list2 + 8, p1);
     write("Shared", shared, &geometryBytes);
     GsLevel& level = load("Shared");
     EXPECT_EQ(level.zoneCount(), 3);
@@ -566,18 +568,19 @@ TEST_F(LevelTest, ObjectListsLyingOverEachOtherAreRefused)
     constexpr uint32_t kLists = kEntries + 4 * kZones + GsLevel::kZoneRecordSize;
     // Every list holds kRecord entries, each the record at kRecord.
     constexpr uint32_t kStrings = kLists + 4 * (kZones + kRecord);
+    constexpr auto putWord = &tools::LevelWriter::putWord;
     std::string bytes(kStrings + 1, '\0');
-    tools::LevelWriter::putWord(bytes, 0, kStrings);
-    tools::LevelWriter::putWord(bytes, 8, 12);
-    tools::LevelWriter::putWord(bytes, 12, 16);
-    tools::LevelWriter::putWord(bytes, 16, kZones);
+    putWord(bytes, 0, kStrings);
+    putWord(bytes, 8, 12);
+    putWord(bytes, 12, 16);
+    putWord(bytes, 16, kZones);
     for (uint32_t i = 0; i < kZones; ++i)
     {
-        tools::LevelWriter::putWord(bytes, 20 + 4 * i, kEntries + 4 * i);
-        tools::LevelWriter::putWord(bytes, kEntries + 4 * i, kLists + 4 * i);
+        putWord(bytes, 20 + 4 * i, kEntries + 4 * i);
+        putWord(bytes, kEntries + 4 * i, kLists + 4 * i);
     }
     for (uint32_t at = kLists; at < kStrings; at += 4)
-        tools::LevelWriter::putWord(bytes, at, kRecord);
+        putWord(bytes, at, kRecord);
     write("Overlap", bytes, nullptr);
     GsLevel& level = load("Overlap");
     EXPECT_FALSE(level.hasBlock());

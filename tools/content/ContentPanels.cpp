@@ -29,10 +29,10 @@ constexpr int kHighlightSortOrder = ContentScreenLayer::order(20);
 // over the background's backdrop. Panels of one sort order draw in the reverse order of their
 // loading, and the background loads first.
 constexpr int kScreenPanelSortOrder = ContentScreenLayer::order(17);
-// The trophy screen's lights and, over them, its trophy with its badge: on the screen's own
-// panel (kScreenPanelSortOrder), under the menus' highlight bars (kHighlightSortOrder).
+// The trophy screen's lights and, over them, its trophy with its badge
+// (ContentPanels::kTrophySortOrder): on the screen's own panel (kScreenPanelSortOrder), under
+// the menus' highlight bars (kHighlightSortOrder).
 constexpr int kTrophyLightSortOrder = ContentScreenLayer::order(18);
-constexpr int kTrophySortOrder = ContentPanels::kTrophySortOrder;
 // Over the menus' panels and their highlight bars (16 and 20), under the texts (40).
 constexpr int kIndicatorSortOrder = ContentScreenLayer::order(30);
 
@@ -347,7 +347,7 @@ ContentMovie trophyLightRig()
 ContentMovie trophyPanel()
 {
     ContentMovie movie("TROPHY_inout");
-    movie.setSortOrder(kTrophySortOrder);
+    movie.setSortOrder(ContentPanels::kTrophySortOrder);
     const int trophy = movie.texture(Art::kTrophy);
     const int badge = movie.texture(Art::kBadge);
     const Quads shown = {quad(trophy, 150, 110, 330, 330), quad(badge, 300, 262, 380, 342)};

@@ -41,15 +41,26 @@ int main(int argc, char** argv)
     {
         const std::string path = std::string(argv[1]) + "/" + file.name;
         const std::string bytes = file.bytes();
+        // A writer that made nothing leaves no empty file behind for the fuzz targets to pass.
+        if (bytes.empty())
+        {
+            std::fprintf(stderr, "%s: its writer made no bytes; nothing written\n", file.name);
+            failed = 1;
+            continue;
+        }
         std::FILE* out = std::fopen(path.c_str(), "wb");
-        if (bytes.empty() || !out ||
-            std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
+        if (!out)
+        {
+            std::fprintf(stderr, "cannot open %s to write\n", path.c_str());
+            failed = 1;
+            continue;
+        }
+        const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+        if (std::fclose(out) != 0 || !written)
         {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             failed = 1;
         }
-        if (out)
-            std::fclose(out);
     }
     return failed;
 }

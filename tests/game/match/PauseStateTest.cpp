@@ -16,6 +16,7 @@
 #include "game/match/ZezovPlayer.h"
 #include "objects/StaticCamera.h"
 #include "scene/GsScreenRecorder.h"
+#include "tests/support/ScopedInstances.h"
 #include "tools/ShaderScriptWriter.h"
 #include "world/GsObjectRegistry.h"
 
@@ -331,10 +332,7 @@ TEST_F(PauseTest, NoAimingOverlayShowsWhileAPausePanelIsOpen)
     BcResourceManager::instance()->loadRequested();
     ASSERT_NE(top->humanThrower->powerMeterBitmap(), nullptr);
     GamePauseState::soundOptionsFactory() = &FakeSoundOptions::make;
-    struct RecorderGuard
-    {
-        ~RecorderGuard() { GsScreenRecorder::destroyInstance(); }
-    } guard;
+    const ScopedInstances<GsScreenRecorder> recording;
     GsScreenRecorder* recorder = GsScreenRecorder::instance();
     const auto meterPieces = [&]
     {

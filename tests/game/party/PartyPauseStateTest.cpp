@@ -8,6 +8,7 @@
 #include "scene/GsScreenRecorder.h"
 #include "scene/GsSprite.h"
 #include "tests/game/party/PartyChainTestSupport.h"
+#include "tests/support/ScopedInstances.h"
 
 #include <string>
 
@@ -218,11 +219,8 @@ int drawnQuads(const char* part)
 // stand still. On resuming all of it comes back.
 TEST_F(PartyPauseStateTest, ThePauseHidesTheAimingAidsAndPopupsUntilPlayGoesOn)
 {
-    struct Recording
-    {
-        Recording() { GsScreenRecorder::instance(); }
-        ~Recording() { GsScreenRecorder::destroyInstance(); }
-    } recording;
+    const ScopedInstances<GsScreenRecorder> recording;
+    GsScreenRecorder::instance();
     PartySettings::instance()->setControlScheme(2);
     makeParty(PartyPlayer::kFives, 2);
     ASSERT_TRUE(passIntro());

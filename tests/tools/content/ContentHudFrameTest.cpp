@@ -10,6 +10,7 @@
 #include "scene/GsScreenRecorder.h"
 #include "sys/os/HighResolutionClock.h"
 #include "tests/scene/ScreenTestSupport.h"
+#include "tests/support/ScopedInstances.h"
 #include "tests/tools/content/ContentTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -144,10 +145,7 @@ TEST_F(ContentHudFrame, TheTurnSquareAndTheArrowMarkThePlayerWhoseTurnItIs)
 TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryLanguage)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
-    struct RecorderGuard
-    {
-        ~RecorderGuard() { GsScreenRecorder::destroyInstance(); }
-    } guard;
+    const ScopedInstances<GsScreenRecorder> recording;
     GsScreenRecorder* recorder = GsScreenRecorder::instance();
     constexpr float kRows[3] = {387.0f, 411.0f, 435.0f};
     constexpr uint32_t kFirstRoundName = 149, kLastRoundName = 161;
@@ -271,10 +269,7 @@ TEST_F(ContentHudFrame, TheScorePanelsTextsKeepApartAndInsideTheirPanelsInEveryL
 TEST_F(ContentHudFrame, TheStatisticsSlidesTextsFitTheirBoxesAndKeepApartInEveryLanguage)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
-    struct RecorderGuard
-    {
-        ~RecorderGuard() { GsScreenRecorder::destroyInstance(); }
-    } guard;
+    const ScopedInstances<GsScreenRecorder> recording;
     GsScreenRecorder* recorder = GsScreenRecorder::instance();
     constexpr float kBoxWidth = 60.0f, kBoxHeight = 24.0f;
     for (int visit = 0; visit < 12; ++visit)

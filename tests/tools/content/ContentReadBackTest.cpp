@@ -198,8 +198,6 @@ TEST_F(ContentPicturesReadBack, PartyLogosAreSquarePowerOfTwoTextures)
         ADD_FAILURE() << "invalid texture " << invalid[i].c_str();
 }
 
-// The font sheets and the power meter keep the texture loader's size rule too: each is read as
-// written, square and a power of two wide, and none is listed as invalid and stretched.
 // Every party game's badge letters its name large enough to read where the party set-up shows
 // it at half its 128 texels: in one or two lines, each at least 11 texels (5.5 pixels there)
 // from its highest to its lowest ink, and all of it on the badge's disc (62 texels round
@@ -242,6 +240,8 @@ TEST(ContentPicturesLettering, PartyLogosLetterTheirNamesLargeEnoughForTheSetUp)
     EXPECT_EQ(logos, 78);
 }
 
+// The font sheets and the power meter keep the texture loader's size rule too: each is read as
+// written, square and a power of two wide, and none is listed as invalid and stretched.
 TEST_F(ContentPicturesReadBack, FontSheetsAndThePowerMeterAreSquarePowerOfTwoTextures)
 {
     const GeneratedContent& content = GeneratedContent::instance();

@@ -5,6 +5,7 @@
 #include "render/RcShaderManager.h"
 #include "scene/GsBitmap.h"
 #include "tests/objects/VenueFrameTestSupport.h"
+#include "tests/support/ScopedInstances.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tests/tools/content/FlareOrder.h"
 #include "tools/content/ContentVenues.h"
@@ -55,6 +56,7 @@ TEST(ContentScreenLayer, EveryMovieAndFontSortsOverTheLensFlares)
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
     ScopedWorkingDirectory cwd(GeneratedContent::instance().path());
     RcShaderManager::destroyInstance();
+    const ScopedInstances<RcShaderManager, BcResourceManager> fresh;
     const std::vector<std::string> files = movieAndFontShaders();
     // The walk found the catalogue: the movies of every screen and the four fonts.
     EXPECT_GT(files.size(), 200u);
@@ -67,8 +69,6 @@ TEST(ContentScreenLayer, EveryMovieAndFontSortsOverTheLensFlares)
             EXPECT_GE(group->shaderAt(i)->sortOrder(), RcRenderer::kLensFlareSortOrder)
                 << file << ", shader " << group->shaderAt(i)->name().c_str();
     }
-    RcShaderManager::destroyInstance();
-    BcResourceManager::destroyInstance();
 }
 
 class ContentSceneUnderFlares : public VenueFrameFixture

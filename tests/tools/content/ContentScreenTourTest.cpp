@@ -115,7 +115,7 @@ void checkSliders(Tour& tour, const std::string& screen)
 {
     auto* sound = dynamic_cast<SoundOptionsMenuState*>(Tour::state("SoundOptionsMenuState"));
     ASSERT_NE(sound, nullptr);
-    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(tour.recorder(), tour.pictures());
+    const ScreenTextRules::Frame& frame = tour.drawnFrame();
     const std::vector<ScreenTextRules::SeenText> texts =
         ScreenTextRules::seenTexts(tour.recorder(), frame, tour.pictures());
     for (int slider = 0; slider < SoundOptionsMenuState::kSliderCount; ++slider)
@@ -787,8 +787,9 @@ void playPartyVisits(Tour& tour, const std::string& game)
     tour.watch(
         [&tour, game]
         {
-            ScreenTextRules::checkHud(tour.recorder(), tour.pictures(), Tour::partyHud(),
-                                      tour.screenName(game + ", playing"), tour.findings());
+            ScreenTextRules::checkHud(tour.recorder(), tour.drawnFrame(), tour.pictures(),
+                                      Tour::partyHud(), tour.screenName(game + ", playing"),
+                                      tour.findings());
         });
     // Turns of the game itself: the first round (the throw for the order of play) passes the
     // turn too, uncounted.

@@ -1,5 +1,6 @@
 #include "tests/tools/content/ReferenceFrames.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,15 @@ bool isDigest(const std::string& text)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
     return true;
+}
+
+// A name for a file that becomes `path` once written whole, of its own for each writer: the
+// process's id for runs side by side, a count for threads of one process.
+std::string partialPath(const std::string& path)
+{
+    static std::atomic<uint64_t> started{0};
+    return path + ".part" + std::to_string(::getpid()) + "-" +
+           std::to_string(started.fetch_add(1, std::memory_order_relaxed));
 }
 
 // The whole of an open file, or false.
@@ -306,7 +316,7 @@ void ReferenceFrames::keep(const std::string& digest, const FramePicture& frame)
     {
         // Runs side by side may keep the same frame: each writes a file of its own and moves
         // it into place whole.
-        const std::string partial = path + ".part" + std::to_string(::getpid());
+        const std::string partial = partialPath(path);
         std::string problem;
         fs::create_directories(fs::path(path).parent_path(), error);
         if (!frame.writePng(partial, problem))

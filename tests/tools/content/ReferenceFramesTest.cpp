@@ -503,6 +503,36 @@ TEST_F(ReferenceRuns, UpdatesSideBySideEachKeepTheirSection)
     }
 }
 
+TEST_F(ReferenceRuns, WritersSideBySideKeepingOneFrameEachStoreItWhole)
+{
+    // Threads of one process, as runs of their own, all keeping the same new frame at once.
+    constexpr int kWriters = 8;
+    const FramePicture frame = pattern(320, 240, 7);
+    std::latch ready(kWriters);
+    std::vector<ReferenceFrames::Outcome> outcomes(kWriters);
+    std::vector<std::thread> writers;
+    for (int i = 0; i < kWriters; ++i)
+        writers.emplace_back(
+            [this, i, &ready, &frame, &outcomes]
+            {
+                ReferenceFrames references(settings(true), "Run " + std::to_string(i));
+                ready.arrive_and_wait();
+                references.check("frame", frame);
+                outcomes[static_cast<size_t>(i)] = references.finish(false);
+            });
+    for (std::thread& t : writers)
+        t.join();
+    for (const ReferenceFrames::Outcome& outcome : outcomes)
+        EXPECT_EQ(outcome.problems, std::vector<std::string>{});
+    // The store holds the frame alone, whole, and no writer's unfinished file.
+    const std::string store = m_folder.path() + "/pictures/store";
+    EXPECT_EQ(filesIn(store), std::vector<std::string>{frame.digest() + ".png"});
+    FramePicture kept;
+    std::string error;
+    ASSERT_TRUE(FramePicture::readPng(store + "/" + frame.digest() + ".png", kept, error)) << error;
+    EXPECT_EQ(kept.digest(), frame.digest());
+}
+
 TEST_F(ReferenceRuns, AListThatCannotBeReadFailsTheRun)
 {
     const struct

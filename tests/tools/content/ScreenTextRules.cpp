@@ -17,6 +17,7 @@ using Print = GsScreenRecorder::Print;
 using Quad = GsScreenRecorder::Quad;
 using Frame = ScreenTextRules::Frame;
 using DrawnAt = ScreenTextRules::DrawnAt;
+constexpr auto overlapArea = &ScreenTextRules::overlapArea;
 
 // A quad at least this opaque hides what it covers; a panel at least this opaque carries text.
 constexpr float kHidingAlpha = 0.5f;
@@ -48,13 +49,6 @@ bool contains(const Rect& outer, const Rect& inner, float inset = 0.0f)
     return inner.left >= outer.left + inset - kSlack &&
            inner.right <= outer.right - inset + kSlack && inner.top >= outer.top + inset - kSlack &&
            inner.bottom <= outer.bottom - inset + kSlack;
-}
-
-float overlapArea(const Rect& a, const Rect& b)
-{
-    const float w = std::min(a.right, b.right) - std::max(a.left, b.left);
-    const float h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
-    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
 }
 
 Rect unite(const Rect& a, const Rect& b)
@@ -448,6 +442,13 @@ void checkHudClear(const Frame& frame, const std::vector<ScreenTextRules::SeenTe
 
 } // namespace
 
+float ScreenTextRules::overlapArea(const Rect& a, const Rect& b)
+{
+    const float w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const float h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
 bool ScreenTextRules::DrawnAt::after(const DrawnAt& other) const
 {
     return shader > other.shader || (shader == other.shader && order > other.order);
@@ -512,12 +513,6 @@ std::string ScreenTextRules::describeQuad(const Frame& frame, size_t quad)
 }
 
 std::vector<ScreenTextRules::SeenText> ScreenTextRules::seenTexts(const GsScreenRecorder& recorder,
-                                                                  ScreenPictures& pictures)
-{
-    return seenTexts(recorder, frameOf(recorder, pictures), pictures);
-}
-
-std::vector<ScreenTextRules::SeenText> ScreenTextRules::seenTexts(const GsScreenRecorder& recorder,
                                                                   const Frame& frame,
                                                                   ScreenPictures& pictures)
 {
@@ -546,20 +541,19 @@ std::vector<ScreenTextRules::SeenText> ScreenTextRules::seenTexts(const GsScreen
     return texts;
 }
 
-void ScreenTextRules::checkHud(const GsScreenRecorder& recorder, ScreenPictures& pictures,
-                               const std::vector<const void*>& hud, const std::string& screen,
-                               ScreenFindings& findings)
+void ScreenTextRules::checkHud(const GsScreenRecorder& recorder, const Frame& frame,
+                               ScreenPictures& pictures, const std::vector<const void*>& hud,
+                               const std::string& screen, ScreenFindings& findings)
 {
-    const Frame frame = frameOf(recorder, pictures);
     ::checkBoard(frame, hud, screen, findings);
     ::checkHudClear(frame, seenTexts(recorder, frame, pictures), hud, screen, findings);
 }
 
-void ScreenTextRules::check(const GsScreenRecorder& recorder, ScreenPictures& pictures,
-                            const std::string& screen, ScreenFindings& findings, bool scrolling,
+void ScreenTextRules::check(const GsScreenRecorder& recorder, const Frame& frame,
+                            ScreenPictures& pictures, const std::string& screen,
+                            ScreenFindings& findings, bool scrolling,
                             const std::vector<const void*>& hud)
 {
-    const Frame frame = frameOf(recorder, pictures);
     const std::vector<SeenText> texts = seenTexts(recorder, frame, pictures);
     for (const SeenText& text : texts)
     {

@@ -77,23 +77,23 @@ public:
     // Checks the frame the recorder holds; findings go to `findings` under `screen`.
     // `scrolling` for a text that scrolls through its window, whose edge cuts its lines as
     // they pass (the "whole" rule is left out). `hud` names the movies of a party game's HUD.
-    static void check(const GsScreenRecorder& recorder, ScreenPictures& pictures,
-                      const std::string& screen, ScreenFindings& findings, bool scrolling = false,
-                      const std::vector<const void*>& hud = {});
+    static void check(const GsScreenRecorder& recorder, const Frame& frame,
+                      ScreenPictures& pictures, const std::string& screen, ScreenFindings& findings,
+                      bool scrolling = false, const std::vector<const void*>& hud = {});
     // The rules of a party game's HUD alone (clear of the board's numbers; clear of the texts
     // and the side panels' pictures), for a frame of a game whose HUD movies are `hud`.
-    static void checkHud(const GsScreenRecorder& recorder, ScreenPictures& pictures,
-                         const std::vector<const void*>& hud, const std::string& screen,
-                         ScreenFindings& findings);
+    static void checkHud(const GsScreenRecorder& recorder, const Frame& frame,
+                         ScreenPictures& pictures, const std::vector<const void*>& hud,
+                         const std::string& screen, ScreenFindings& findings);
 
     static Frame frameOf(const GsScreenRecorder& recorder, ScreenPictures& pictures);
     // The texts of the frame as a player sees them (prints with no visible ink left out).
-    static std::vector<SeenText> seenTexts(const GsScreenRecorder& recorder,
-                                           ScreenPictures& pictures);
     static std::vector<SeenText> seenTexts(const GsScreenRecorder& recorder, const Frame& frame,
                                            ScreenPictures& pictures);
 
     static std::string describe(const SeenText& text);
+    // The area two rectangles share; 0 when they do not overlap.
+    static float overlapArea(const Rect& a, const Rect& b);
 
     // The opaque quad drawn over `print` that covers most of its ink (its index in the frame's
     // quads), or -1 when nothing drawn over it covers any of its ink; `inked` receives the

@@ -102,6 +102,7 @@ void ScreenTour::start(const std::string& locale, const std::string& label)
     // Each run starts without saves; one run saves and loads again.
     fs::remove_all(m_documents.path() + "/My Games");
     m_label = label;
+    m_drawn.reset();
     m_pictures = ScreenPictures();
     m_game = std::make_unique<InProcessGame>();
 }
@@ -114,6 +115,7 @@ bool ScreenTour::finish()
     const int exitCode = m_game->finish();
     const std::string out = m_game->output();
     m_game.reset();
+    m_drawn.reset();
     m_pictures = ScreenPictures();
     printFailures(out);
     // Every asset asked for and not found is logged as "missing <kind>: <name> (<who>)".
@@ -137,8 +139,9 @@ bool ScreenTour::frame()
 {
     if (!m_game)
         return false;
-    recorder().clear();
+    // Empties the screen recorder too.
     m_flareOrder.beginFrame();
+    m_drawn.reset();
     const bool running = m_game->frame();
     checkFlareOrder();
     checkQuestion();
@@ -255,7 +258,8 @@ void ScreenTour::visit(const std::string& screen)
 {
     const std::string name = screenName(screen);
     m_findings.visited(name);
-    ScreenTextRules::check(recorder(), m_pictures, name, m_findings, false, partyHud());
+    ScreenTextRules::check(recorder(), drawnFrame(), m_pictures, name, m_findings, false,
+                           partyHud());
     checkPauseOverlays(screen);
     checkDescriptions(screen);
     checkWords(screen);
@@ -267,7 +271,8 @@ void ScreenTour::visitScrolling(const std::string& screen)
 {
     const std::string name = screenName(screen);
     m_findings.visited(name);
-    ScreenTextRules::check(recorder(), m_pictures, name, m_findings, true, partyHud());
+    ScreenTextRules::check(recorder(), drawnFrame(), m_pictures, name, m_findings, true,
+                           partyHud());
     checkPauseOverlays(screen);
     checkWords(screen);
     checkReference(screen);
@@ -352,7 +357,7 @@ void ScreenTour::checkHighlight(BcState* menu, size_t option,
     {
         // The option labels where the menu base prints them, as seen.
         const std::vector<ScreenTextRules::SeenText> texts =
-            ScreenTextRules::seenTexts(recorder(), m_pictures);
+            ScreenTextRules::seenTexts(recorder(), drawnFrame(), m_pictures);
         const int count = static_cast<int>(
             std::min<size_t>(base->itemTexts.size(), ZezovMenuState::kMaxLabels));
         for (int i = 0; i < count; ++i)
@@ -423,12 +428,6 @@ float area(const GsScreenRecorder::Rect& r)
     return std::max(0.0f, r.right - r.left) * std::max(0.0f, r.bottom - r.top);
 }
 
-float overlap(const GsScreenRecorder::Rect& a, const GsScreenRecorder::Rect& b)
-{
-    return area({std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-                 std::min(a.bottom, b.bottom)});
-}
-
 // Alphas a player reads as a solid box, and as a highlight plainly seen.
 constexpr float kOpaque = 0.99f;
 constexpr float kPlain = 0.5f;
@@ -443,7 +442,7 @@ void ScreenTour::checkQuestion()
     const BcState* opener = question->parent();
     const std::string screen =
         screenName("question over " + std::string(opener ? opener->name().c_str() : "?"));
-    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    const ScreenTextRules::Frame& frame = drawnFrame();
     int box = -1;
     for (size_t i = 0; i < frame.quads.size(); ++i)
         if (frame.quads[i].source == question->box &&
@@ -480,7 +479,7 @@ void ScreenTour::checkQuestion()
 void ScreenTour::checkPictureShown(const char* owner, size_t elements, const std::string& screen)
 {
     const std::string name = screenName(screen);
-    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    const ScreenTextRules::Frame& frame = drawnFrame();
     size_t shown = 0;
     for (size_t i = 0; i < frame.quads.size(); ++i)
     {
@@ -493,7 +492,7 @@ void ScreenTour::checkPictureShown(const char* owner, size_t elements, const std
             if (frame.quads[over].owner != owner && frame.quads[over].alpha >= kPlain &&
                 frame.at[over].after(frame.at[i]))
             {
-                const float part = overlap(frame.solid[over], frame.solid[i]);
+                const float part = ScreenTextRules::overlapArea(frame.solid[over], frame.solid[i]);
                 if (part > covered)
                 {
                     covered = part;
@@ -560,7 +559,7 @@ void ScreenTour::checkBoardHidden(const std::string& screen)
     const sys::HeadlessPresenter* presenter = shown();
     if (!presenter || presenter->frame().empty())
         return;
-    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    const ScreenTextRules::Frame& frame = drawnFrame();
     const auto& quads = frame.quads;
     int board = -1;
     for (size_t i = 0; i < quads.size(); ++i)
@@ -661,7 +660,7 @@ void ScreenTour::checkPartySetUp(const std::string& screen)
     if (!setUp)
         return;
     const std::string name = screenName(screen);
-    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    const ScreenTextRules::Frame& frame = drawnFrame();
     const std::vector<ScreenTextRules::SeenText> texts =
         ScreenTextRules::seenTexts(recorder(), frame, m_pictures);
     using Rect = GsScreenRecorder::Rect;
@@ -815,6 +814,13 @@ GsScreenRecorder& ScreenTour::recorder() const
     return *GsScreenRecorder::instance();
 }
 
+const ScreenTextRules::Frame& ScreenTour::drawnFrame()
+{
+    if (!m_drawn)
+        m_drawn.emplace(ScreenTextRules::frameOf(recorder(), m_pictures));
+    return *m_drawn;
+}
+
 namespace
 {
 
@@ -833,7 +839,7 @@ bool sameName(const std::string& a, const std::string& b)
 
 void ScreenTour::checkDescriptions(const std::string& screen)
 {
-    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    const ScreenTextRules::Frame& frame = drawnFrame();
     for (const GsScreenRecorder::Print& print : recorder().prints())
     {
         // The menu base prints each description, and the line under it, in the band's box.
@@ -869,7 +875,7 @@ void ScreenTour::checkWords(const std::string& screen)
     // The labels the game prints as they stand in every language: the name entry's function
     // keys and the checkout table's bull.
     static const std::set<std::string> kFixedLabels = {"caps", "del", "clear", "bull"};
-    const ScreenTextRules::Frame frame = ScreenTextRules::frameOf(recorder(), m_pictures);
+    const ScreenTextRules::Frame& frame = drawnFrame();
     for (const ScreenTextRules::SeenText& text :
          ScreenTextRules::seenTexts(recorder(), frame, m_pictures))
     {

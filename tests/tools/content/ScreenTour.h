@@ -8,11 +8,13 @@
 #include "tests/tools/content/ReferenceFrames.h"
 #include "tests/tools/content/ScreenFindings.h"
 #include "tests/tools/content/ScreenPictures.h"
+#include "tests/tools/content/ScreenTextRules.h"
 #include "tests/tools/content/ScreenWords.h"
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -119,6 +121,9 @@ public:
 
     const sys::HeadlessPresenter* shown() const;
     GsScreenRecorder& recorder() const;
+    // The last frame's quads as the text rules read them (ScreenTextRules::frameOf): built once
+    // a frame, when first asked for, and shared by every check of that frame.
+    const ScreenTextRules::Frame& drawnFrame();
     ScreenPictures& pictures() { return m_pictures; }
     // The last frame's drawing against the lens-flare pass.
     const FlareOrder& flareOrder() const { return m_flareOrder; }
@@ -164,4 +169,5 @@ private:
     std::vector<std::function<void()>> m_watchers;
     ReferenceFrames m_references;
     FlareOrder m_flareOrder;
+    std::optional<ScreenTextRules::Frame> m_drawn;
 };
