@@ -37,8 +37,12 @@ public:
     // Closes the renderer's frame (flush and present).
     virtual void endFrame();
 
-    // Settings from the two-token lines of "Game.ini", starting from the defaults.
-    static Settings readSettings();
+    // Settings from the two-token lines of "Game.ini", starting from `settings` (the
+    // defaults unless given). A width or height outside 1 to the graphics device's limit keeps
+    // the size as it was; with `report` that is said in one line (the engine core's reading of
+    // the window size says it, so that a start-up says it once).
+    static Settings readSettings(bool report = false);
+    static Settings readSettings(bool report, Settings settings);
 
     // The current camera (not owned); null until a level or a match sets one.
     void setCamera(GsCamera* camera) { m_camera = camera; }

@@ -10,10 +10,10 @@
 #include "platform/OsApplicationBase.h"
 #include "platform/OsInputManager.h"
 #include "platform/OsTopState.h"
-#include "render/RcDevice.h"
 #include "render/RcShaderManager.h"
 #include "scene/GsGraphics.h"
 #include "sound/SndDevice.h"
+#include "world/GsGameSettings.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -39,17 +39,6 @@ constexpr OsCore::DirectoryAlias kDirectoryAliases[OsCore::kDirectoryAliasCount]
 };
 
 constexpr const char* kConsoleFontPath = "Shaders/console\\font.tga";
-
-// A window cannot be made with a size that is not positive, and the graphics device refuses
-// a side beyond its limit: such a value is ignored.
-void takeSize(const char* key, const BcString& text, int32_t& size)
-{
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    if (value > 0 && value <= RcDevice::kMaxDimension)
-        size = static_cast<int32_t>(value);
-    else
-        logMessage("OsCore: ignoring \"%s %s\" in Game.ini: not a window size", key, text.c_str());
-}
 
 } // namespace
 
@@ -78,6 +67,9 @@ void OsCore::run()
 
 int32_t OsCore::startUp()
 {
+    // "BcSuppressPrintf 1" mutes the log from its first line on, not only once the game's
+    // settings are read (in the game's first frames).
+    GsGameSettings::readLogSetting("Game.ini");
     if (m_application)
         m_application->initialise();
     stepDone("initialise");
@@ -131,18 +123,17 @@ void OsCore::logBanner()
     log("Initialising OsCore...\r\n");
 }
 
+// The window and the back buffer are read by one rule (the display front's): a size the
+// graphics device cannot make keeps the size as it was, and this reading, the first of a
+// start-up, is the one that says so.
 void OsCore::readScreenSize(int32_t& width, int32_t& height)
 {
-    for (BcTokeniser reader("Game.ini"); !reader.atEnd(); reader.nextLine())
-    {
-        if (reader.tokenCount() != 2)
-            continue;
-        const BcString key = reader.token(0);
-        if (key.compareNoCase("Width") == 0)
-            takeSize("Width", reader.token(1), width);
-        else if (key.compareNoCase("Height") == 0)
-            takeSize("Height", reader.token(1), height);
-    }
+    BcDisplaySystem::Settings start;
+    start.width = width;
+    start.height = height;
+    const BcDisplaySystem::Settings read = BcDisplaySystem::readSettings(true, start);
+    width = read.width;
+    height = read.height;
 }
 
 int32_t OsCore::initDisplay()

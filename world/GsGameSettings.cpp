@@ -13,6 +13,7 @@
 #include <cfloat>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 uint32_t GsGameSettings::s_brushDebugDraw = 1;
@@ -77,9 +78,41 @@ float leadingFloat(const BcString& text)
     return static_cast<float>(value);
 }
 
-void setMask(uint32_t& word, uint32_t mask, const BcString& value)
+// Whether the value starts with a number as the readers above take one: a sign, then a digit,
+// or for a float also a point and a digit.
+bool startsWithNumber(const BcString& text, bool isFloat)
 {
-    if (leadingInt(value) != 0)
+    const char* s = text.c_str();
+    if (*s == '+' || *s == '-')
+        ++s;
+    return isDecimalDigit(s[0]) || (isFloat && s[0] == '.' && isDecimalDigit(s[1]));
+}
+
+// A value that is no number reads as 0: said, so that a slip ("PlaySound nan", "Width
+// big") does not turn something off unseen.
+void reportNotANumber(const char* key, const BcString& value, const char* consequence)
+{
+    logError("Game.ini: \"%s %s\" is not a number, so it reads as 0%s.\n", key, value.c_str(),
+             consequence);
+}
+
+int32_t readInt(const char* key, const BcString& value, const char* consequence = "")
+{
+    if (!startsWithNumber(value, false))
+        reportNotANumber(key, value, consequence);
+    return leadingInt(value);
+}
+
+float readFloat(const char* key, const BcString& value)
+{
+    if (!startsWithNumber(value, true))
+        reportNotANumber(key, value, "");
+    return leadingFloat(value);
+}
+
+void setMask(const char* key, uint32_t& word, uint32_t mask, const BcString& value)
+{
+    if (readInt(key, value) != 0)
         word |= mask;
     else
         word &= ~mask;
@@ -246,19 +279,68 @@ std::string folderOf(const std::string& path)
     return folder.empty() ? working : working + "/" + folder;
 }
 
-// Without the file the game has its built-in settings and no key bindings at all, so the
-// menus answer no key: the terminal and "error.log" say so, whatever the log's setting, and
-// how to get the default file back.
-void reportUnreadableFile(const BcString& iniPath)
+// The file's name and the folder it was looked for in.
+struct IniPlace
+{
+    std::string name;
+    std::string folder;
+};
+
+IniPlace placeOf(const BcString& iniPath)
 {
     const std::string path = iniPath.c_str();
     const size_t slash = path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string folder = folderOf(path);
-    logError("\"%s\" could not be read in %s (missing, or not a file): the game runs with no key "
-             "bindings and its built-in settings. The content generator writes the default "
-             "one: bash scripts/play.sh writes what is missing, or run zezov_content %s.\n",
-             name.c_str(), folder.c_str(), folder.c_str());
+    return {slash == std::string::npos ? path : path.substr(slash + 1), folderOf(path)};
+}
+
+// Without the file the game has its built-in settings and no key bindings at all, so the
+// menus answer no key: the terminal and "error.log" say so, whatever the log's setting, with
+// the reason and a remedy that mends that reason.
+void reportUnreadableFile(const BcString& iniPath)
+{
+    const IniPlace place = placeOf(iniPath);
+    int error = 0;
+    const sys::ReadAccess access = sys::readAccess(iniPath.c_str(), error);
+    const char* consequence = "the game runs with no key bindings and its built-in settings";
+    switch (access)
+    {
+    case sys::ReadAccess::folder:
+        logError("\"%s\" could not be read in %s: a folder stands in its place, so %s. Move the "
+                 "folder away; then bash scripts/play.sh writes the default file, or run "
+                 "zezov_content %s.\n",
+                 place.name.c_str(), place.folder.c_str(), consequence, place.folder.c_str());
+        return;
+    case sys::ReadAccess::refused:
+        if (error == EACCES || error == EPERM)
+            logError("\"%s\" could not be read in %s: %s, so %s. Let it be read (chmod u+r "
+                     "%s/%s) and start the game again.\n",
+                     place.name.c_str(), place.folder.c_str(), std::strerror(error), consequence,
+                     place.folder.c_str(), place.name.c_str());
+        else
+            logError("\"%s\" could not be read in %s: %s, so %s. Move it away; then bash "
+                     "scripts/play.sh writes the default one, or run zezov_content %s.\n",
+                     place.name.c_str(), place.folder.c_str(), std::strerror(error), consequence,
+                     place.folder.c_str());
+        return;
+    case sys::ReadAccess::missing:
+    case sys::ReadAccess::readable: // gone or changed since the open failed: as missing
+        logError("\"%s\" could not be read in %s: there is no such file, so %s. bash "
+                 "scripts/play.sh writes what is missing, or run zezov_content %s.\n",
+                 place.name.c_str(), place.folder.c_str(), consequence, place.folder.c_str());
+        return;
+    }
+}
+
+// A file that binds nothing (empty, a few settings alone, or not a settings file at all)
+// leaves every key, button and pad without an action: even the menus answer nothing, so this
+// is said as a missing file is.
+void reportNoBindings(const BcString& iniPath)
+{
+    const IniPlace place = placeOf(iniPath);
+    logError("\"%s\" in %s binds no key: no key, button or pad does anything (closing the "
+             "window or Ctrl+C ends the game). The default file binds them all: move this one "
+             "away; then bash scripts/play.sh writes it again, or run zezov_content %s.\n",
+             place.name.c_str(), place.folder.c_str(), place.folder.c_str());
 }
 
 } // namespace
@@ -285,21 +367,24 @@ void GsGameSettings::load(const BcString& commandLine, const BcString& iniPath)
     if (commandLineTokens.size() >= 2)
         start = commandLineTokens[1];
 
-    if (!fileExists(iniPath))
+    const bool readable = fileExists(iniPath);
+    if (!readable)
         reportUnreadableFile(iniPath);
+    int32_t bindings = 0;
     for (BcTokeniser reader(iniPath); !reader.atEnd(); reader.nextLine())
     {
         switch (reader.tokenCount())
         {
         case 5:
-            bindPadTap(reader.token(0), reader.token(1), reader.token(2), reader.token(3),
-                       reader.token(4));
+            bindings += bindPadTap(reader.token(0), reader.token(1), reader.token(2),
+                                   reader.token(3), reader.token(4));
             break;
         case 4:
-            bindWithModifier(reader.token(0), reader.token(1), reader.token(2), reader.token(3));
+            bindings += bindWithModifier(reader.token(0), reader.token(1), reader.token(2),
+                                         reader.token(3));
             break;
         case 3:
-            bindKey(reader.token(0), reader.token(1), reader.token(2));
+            bindings += bindKey(reader.token(0), reader.token(1), reader.token(2));
             break;
         case 2:
             readSetting(reader.token(0), reader.token(1));
@@ -308,7 +393,24 @@ void GsGameSettings::load(const BcString& commandLine, const BcString& iniPath)
             break;
         }
     }
+    if (readable && bindings == 0)
+        reportNoBindings(iniPath);
     OsCore::instance()->setSaveDirectory("saves/");
+}
+
+void GsGameSettings::readLogSetting(const BcString& iniPath)
+{
+    bool found = false;
+    int32_t suppressed = 0;
+    for (BcTokeniser reader(iniPath); !reader.atEnd(); reader.nextLine())
+        if (reader.tokenCount() == 2 && reader.token(0).compareNoCase("BcSuppressPrintf") == 0)
+        {
+            found = true;
+            // Read as the settings read it; they say a value that is no number.
+            suppressed = leadingInt(reader.token(1));
+        }
+    if (found)
+        setLogSuppressed(suppressed);
 }
 
 int32_t GsGameSettings::readSetting(const BcString& key, const BcString& value)
@@ -316,19 +418,19 @@ int32_t GsGameSettings::readSetting(const BcString& key, const BcString& value)
     for (const MaskKey& entry : kMaskKeys)
         if (key.compareNoCase(entry.key) == 0)
         {
-            setMask(*entry.word, entry.mask, value);
+            setMask(entry.key, *entry.word, entry.mask, value);
             return 1;
         }
     for (const FloatKey& entry : kFloatKeys)
         if (key.compareNoCase(entry.key) == 0)
         {
-            this->*entry.field = leadingFloat(value);
+            this->*entry.field = readFloat(entry.key, value);
             return 1;
         }
     for (const IntKey& entry : kIntKeys)
         if (key.compareNoCase(entry.key) == 0)
         {
-            this->*entry.field = leadingInt(value);
+            this->*entry.field = readInt(entry.key, value);
             return 1;
         }
     for (const TextKey& entry : kTextKeys)
@@ -340,19 +442,19 @@ int32_t GsGameSettings::readSetting(const BcString& key, const BcString& value)
         }
     if (key.compareNoCase("PlaySound") == 0)
     {
-        playSound = leadingInt(value) != 0 ? 1 : 0;
+        playSound = readInt("PlaySound", value, ": the game runs without sound") != 0 ? 1 : 0;
         SndDevice::instance()->setEnabled(playSound);
         return 1;
     }
     if (key.compareNoCase("BcSuppressPrintf") == 0)
     {
-        setLogSuppressed(leadingInt(value));
+        setLogSuppressed(readInt("BcSuppressPrintf", value, ": the log is not muted"));
         return 1;
     }
     if (key.compareNoCase("ShowFPS") == 0)
     {
         // The renderer keeps the switch; the settings hold no copy of it.
-        RcRenderer::instance()->setShowFrameRate(leadingInt(value) != 0 ? 1 : 0);
+        RcRenderer::instance()->setShowFrameRate(readInt("ShowFPS", value) != 0 ? 1 : 0);
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "sys/os/Directory.h"
 
+#include "sys/os/PathResolver.h"
 #include "sys/os/SysLog.h"
 
 #include <algorithm>
@@ -102,6 +103,28 @@ bool directoryExists(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+ReadAccess readAccess(const std::string& path, int& error)
+{
+    error = 0;
+    const std::string resolved = PathResolver::instance().resolveForRead(path.c_str());
+    struct stat info;
+    if (::stat(resolved.c_str(), &info) != 0)
+    {
+        error = errno;
+        return error == ENOENT || error == ENOTDIR ? ReadAccess::missing : ReadAccess::refused;
+    }
+    if (S_ISDIR(info.st_mode))
+        return ReadAccess::folder;
+    const int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+    {
+        error = errno;
+        return ReadAccess::refused;
+    }
+    ::close(fd);
+    return ReadAccess::readable;
 }
 
 bool createDirectory(const std::string& path)

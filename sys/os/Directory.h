@@ -17,6 +17,17 @@ struct DirectoryEntry
 
 bool directoryExists(const std::string& path);
 
+// Whether a file can be opened for reading, and if not, why: the name is matched without
+// regard to case, as every file open does.
+enum class ReadAccess
+{
+    readable,
+    missing, // nothing of that name (or a folder on the way is missing)
+    folder,  // a folder stands where the file belongs
+    refused, // it is there but cannot be opened: `error` holds the system's reason
+};
+ReadAccess readAccess(const std::string& path, int& error);
+
 // The process's working directory as an absolute path; empty when it cannot be read.
 std::string currentDirectory();
 

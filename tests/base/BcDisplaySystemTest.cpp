@@ -50,6 +50,9 @@ TEST_F(DisplaySystemTest, SettingsFromGameIni)
         {"screenmode NTSC\nscreenmode pal\n", 640, 480, 0, 0, 0, 0, 0},
         {"FULLSCREEN yes\nVSync 1 2\nWidth\n", 640, 480, 0, 0, 0, 0, 1},
         {"Width 1024\nWidth 0\nHeight x\n", 1024, 480, 0, 0, 0, 0, 1},
+        // Beyond what the graphics device makes: the size stays, as for the window.
+        {"Width 99999\nHeight 8193\n", 640, 480, 0, 0, 0, 0, 1},
+        {"Width 8192\nHeight 1\n", 8192, 1, 0, 0, 0, 0, 1},
     };
     for (const Case& c : cases)
     {

@@ -2,6 +2,7 @@
 #include "base/BcConsole.h"
 #include "base/BcDisplaySystem.h"
 #include "base/BcFrameClock.h"
+#include "base/BcLog.h"
 #include "base/BcTokeniser.h"
 #include "game/frontend/ZezovTopState.h"
 #include "platform/OsActionMap.h"
@@ -258,6 +259,45 @@ TEST_F(CoreTest, TheWindowAndTheRendererAreMadeAtTheIniSize)
     EXPECT_EQ(RcRenderer::instance()->screenWidth(), 800u);
     EXPECT_EQ(RcRenderer::instance()->screenHeight(), 600u);
     EXPECT_TRUE(RcRenderer::instance()->isFullScreen());
+}
+
+// A window size the graphics device cannot make is said once in a start-up, by one rule: the
+// window and the back buffer both keep the size as it was.
+TEST_F(CoreTest, ASizeThatCannotBeMadeIsSaidOnceAndKeepsTheSize)
+{
+    folder.write("Game.ini", "Width 99999\nHeight 960\n");
+    testing::internal::CaptureStdout();
+    core->startUp();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(application.calls[1], "createWindow 640x960");
+    EXPECT_EQ(RcRenderer::instance()->screenWidth(), 640u);
+    EXPECT_EQ(RcRenderer::instance()->screenHeight(), 960u);
+    const std::string line = "Game.ini: \"Width 99999\" is not a window size (1 to 8192), so it "
+                             "stays 640.";
+    size_t said = 0;
+    for (size_t at = printed.find("99999"); at != std::string::npos;
+         at = printed.find("99999", at + 1))
+        ++said;
+    EXPECT_EQ(said, 1u) << printed;
+    EXPECT_NE(printed.find("outputDebugString: " + line + "\n"), std::string::npos) << printed;
+}
+
+// "BcSuppressPrintf 1" mutes the log before the start-up's first step, not only once the
+// game's settings are read.
+TEST_F(CoreTest, TheLogIsMutedFromTheFirstStepOfStartUp)
+{
+    folder.write("Game.ini", "BcSuppressPrintf 1\n");
+    setLogSuppressed(0);
+    int mutedAtFirstStep = -1;
+    core->setStepObserver(
+        [&](const char* step)
+        {
+            if (std::strcmp(step, "initialise") == 0)
+                mutedAtFirstStep = logSuppressed();
+        });
+    core->startUp();
+    setLogSuppressed(0);
+    EXPECT_EQ(mutedAtFirstStep, 1);
 }
 
 // A game top state that records, at each of its hooks, the frame and the counters of the

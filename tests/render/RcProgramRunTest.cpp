@@ -92,18 +92,23 @@ TEST_F(ProgramRunTest, TheLastFramePresentedIsTheConsoleBackdropAtTheSizeOfGameI
     EXPECT_EQ(RcDevice::instance()->device(), nullptr);
 }
 
-TEST_F(ProgramRunTest, AScreenSizeTheDeviceCannotMakeRunsAt640By480)
+// A side the device cannot make keeps its size, for the window and the back buffer alike, by
+// one rule said once: the run goes on at 640 x 64.
+TEST_F(ProgramRunTest, ASideTheDeviceCannotMakeKeepsItsSizeAndIsSaidOnce)
 {
     folder.write("Game.ini", "Width 9000\nHeight 64\n");
     environment.set("ZEZOV_WINDOW_SCRIPT", "2 close");
     sys::InstanceLock lock;
     ASSERT_EQ(createCoreMutex(lock), kExitOk);
     const std::string log = logOf([&] { EXPECT_EQ(runApplication(BcString(), lock), kExitOk); });
-    EXPECT_NE(log.find("using 640 x 480"), std::string::npos) << log;
+    const std::string line = "Game.ini: \"Width 9000\" is not a window size (1 to 8192), so it "
+                             "stays 640.\n";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find("9000"), log.rfind("9000")) << log; // said once
     const sys::HeadlessPresenter* frames = RcDevice::instance()->headlessPresenter();
     ASSERT_NE(frames, nullptr);
     EXPECT_EQ(frames->width(), 640u);
-    EXPECT_EQ(frames->height(), 480u);
+    EXPECT_EQ(frames->height(), 64u);
 }
 
 // The device draws with tile workers by default; their number must not change a pixel of any

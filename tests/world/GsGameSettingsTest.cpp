@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -76,31 +79,94 @@ TEST_F(GameSettingsTest, DefaultsWithoutAFile)
     EXPECT_EQ(GsGameSettings::s_meshDebugDraw, 0u);
 }
 
-// A "Game.ini" that cannot be read (missing, or a folder in its place) leaves the game with
-// no key bindings: one line on standard output and in "error.log" says so, naming the folder,
-// and how to get the default back. A file that is there, empty or not, says nothing.
-TEST_F(GameSettingsTest, AnUnreadableFileIsSaidInOneLine)
+// Bytes that are no settings file: a fixed pseudo-random run, line breaks and nul among them.
+std::string randomBytes()
 {
+    std::string bytes;
+    uint32_t state = 12345;
+    for (int i = 0; i < 600; ++i)
+    {
+        state = state * 1664525u + 1013904223u;
+        bytes.push_back(static_cast<char>(state >> 24));
+    }
+    return bytes;
+}
+
+// A "Game.ini" that cannot be read, or that binds no key, leaves every key dead: one line on
+// standard output and in "error.log" says so whatever the log's setting, naming the folder,
+// the cause, and a remedy for that cause (play.sh writes only a missing file again). A file
+// that binds a key says nothing.
+TEST_F(GameSettingsTest, AFileThatLeavesEveryKeyDeadIsSaidInOneLine)
+{
+    const std::string noBindings = "the game runs with no key bindings and its built-in settings";
     const struct
     {
         const char* name;
-        const char* written; // below the folder; null: nothing
-        const char* text;
-        bool said;
+        // Makes the file (or what stands in its place) in the folder; null: nothing.
+        void (*make)(const TempDirectory& folder);
+        // The line, with <dir> for the folder; null: nothing is said.
+        const char* line;
+        bool needsNonRoot; // the system lets root read any file
     } cases[] = {
-        {"missing", nullptr, "", true},
-        {"a folder in its place", "Game.ini/inside.txt", "BindKey Pause p\n", true},
-        {"empty", "Game.ini", "", false},
-        {"with a binding", "Game.ini", "BindKey Pause p\n", false},
+        {"missing", nullptr,
+         "\"Game.ini\" could not be read in <dir>: there is no such file, so <none>. bash "
+         "scripts/play.sh writes what is missing, or run zezov_content <dir>.",
+         false},
+        {"a folder in its place",
+         [](const TempDirectory& folder) { folder.write("Game.ini/inside.txt", "BindKey a b\n"); },
+         "\"Game.ini\" could not be read in <dir>: a folder stands in its place, so <none>. Move "
+         "the folder away; then bash scripts/play.sh writes the default file, or run "
+         "zezov_content <dir>.",
+         false},
+        {"a link that leads to itself",
+         [](const TempDirectory& folder)
+         { ASSERT_EQ(::symlink("Game.ini", (folder.path() + "/Game.ini").c_str()), 0); },
+         "\"Game.ini\" could not be read in <dir>: Too many levels of symbolic links, so <none>. "
+         "Move it away; then bash scripts/play.sh writes the default one, or run zezov_content "
+         "<dir>.",
+         false},
+        {"not to be read",
+         [](const TempDirectory& folder)
+         { ::chmod(folder.write("Game.ini", "BindKey Pause p\n").c_str(), 0200); },
+         "\"Game.ini\" could not be read in <dir>: Permission denied, so <none>. Let it be read "
+         "(chmod u+r <dir>/Game.ini) and start the game again.",
+         true},
+        {"empty", [](const TempDirectory& folder) { folder.write("Game.ini", ""); },
+         "\"Game.ini\" in <dir> binds no key: no key, button or pad does anything (closing the "
+         "window or Ctrl+C ends the game). The default file binds them all: move this one away; "
+         "then bash scripts/play.sh writes it again, or run zezov_content <dir>.",
+         false},
+        {"settings alone",
+         [](const TempDirectory& folder)
+         { folder.write("Game.ini", "Width 1280\nHeight 960\nFullScreen 1\nPlaySound 0\n"); },
+         "\"Game.ini\" in <dir> binds no key", false},
+        {"binding lines nothing takes",
+         [](const TempDirectory& folder) {
+             folder.write("Game.ini",
+                          "BindKeys Pause p\nBindKey Pause p Sideways\n// BindKey a b\n");
+         },
+         "\"Game.ini\" in <dir> binds no key", false},
+        {"random bytes",
+         [](const TempDirectory& folder) { folder.write("Game.ini", randomBytes()); },
+         "\"Game.ini\" in <dir> binds no key", false},
+        {"one binding",
+         [](const TempDirectory& folder)
+         { folder.write("Game.ini", "Width 800\nBindKey Pause p\n"); },
+         nullptr, false},
+        {"one pad binding",
+         [](const TempDirectory& folder)
+         { folder.write("Game.ini", "BindJoystickButton Pause jstart Pad2 Down\n"); },
+         nullptr, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && ::geteuid() == 0)
+            continue;
         TempDirectory folder;
         ScopedWorkingDirectory inside(folder.path());
-        if (c.written)
-            folder.write(c.written, c.text);
-        const size_t before = OsActionMap::instance()->bindings().size();
+        if (c.make)
+            c.make(folder);
         setLogSuppressed(1); // said whatever the log's setting
         testing::internal::CaptureStdout();
         {
@@ -111,19 +177,20 @@ TEST_F(GameSettingsTest, AnUnreadableFileIsSaidInOneLine)
         std::ifstream errorLog(folder.path() + "/error.log");
         const std::string logged((std::istreambuf_iterator<char>(errorLog)),
                                  std::istreambuf_iterator<char>());
-        if (!c.said)
+        if (!c.line)
         {
             EXPECT_EQ(printed, "");
             EXPECT_EQ(logged, "");
             continue;
         }
-        const std::string line = "\"Game.ini\" could not be read in " + sys::currentDirectory() +
-                                 " (missing, or not a file): the game runs with no key bindings";
+        std::string line = c.line;
+        for (const auto& [mark, text] : {std::pair<std::string, std::string>{"<none>", noBindings},
+                                         {"<dir>", sys::currentDirectory()}})
+            for (size_t at; (at = line.find(mark)) != std::string::npos;)
+                line.replace(at, mark.size(), text);
         EXPECT_EQ(printed.rfind("outputDebugString: " + line, 0), 0u) << printed;
         EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
-        EXPECT_NE(printed.find("bash scripts/play.sh"), std::string::npos) << printed;
         EXPECT_NE(logged.find("\n" + line), std::string::npos) << logged;
-        EXPECT_EQ(OsActionMap::instance()->bindings().size(), before);
     }
 }
 
@@ -250,6 +317,87 @@ TEST_F(GameSettingsTest, FloatsAreDecimalFromTheLeadingCharactersAndFinite)
     EXPECT_EQ(read.settings->cameraCollisionSize, 0.0f);
     EXPECT_EQ(read.settings->mouseYaw, 0.0f);
     EXPECT_EQ(read.settings->cameraDistance, FLT_MAX);
+}
+
+// A number key whose value does not start with a number reads as 0, and that is said in one
+// line: "PlaySound nan" would otherwise turn the sound off unseen. A value with a number in
+// front ("2x") is read as the number, as the rule always was, and says nothing.
+TEST_F(GameSettingsTest, AValueThatIsNoNumberIsSaidAndReadsAsZero)
+{
+    const struct
+    {
+        const char* line;
+        const char* said; // null: nothing
+    } cases[] = {
+        {"PlaySound nan", "Game.ini: \"PlaySound nan\" is not a number, so it reads as 0: the game "
+                          "runs without sound."},
+        {"PlaySound on", "Game.ini: \"PlaySound on\" is not a number, so it reads as 0: the game "
+                         "runs without sound."},
+        {"PlaySound 2x", nullptr},
+        {"PlaySound -1", nullptr},
+        {"BcSuppressPrintf yes", "Game.ini: \"BcSuppressPrintf yes\" is not a number, so it reads "
+                                 "as 0: the log is not muted."},
+        {"CameraDistance abc", "Game.ini: \"CameraDistance abc\" is not a number, so it reads as "
+                               "0."},
+        {"CameraDistance .5", nullptr},
+        {"CameraDistance -.5e1", nullptr},
+        {"God +", "Game.ini: \"God +\" is not a number, so it reads as 0."},
+        {"God .5", "Game.ini: \"God .5\" is not a number, so it reads as 0."},
+        {"DebugBrushAABB x", "Game.ini: \"DebugBrushAABB x\" is not a number, so it reads as 0."},
+        {"ShowFPS off", "Game.ini: \"ShowFPS off\" is not a number, so it reads as 0."},
+        {"PlayerName 12", nullptr},
+        {"UnknownKey abc", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        testing::internal::CaptureStdout();
+        ReadSettings read(std::string(c.line) + "\nBindKey Pause p\n");
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, c.said ? "outputDebugString: " + std::string(c.said) + "\n\n" : "");
+        if (std::string(c.line).rfind("PlaySound", 0) == 0)
+        {
+            EXPECT_EQ(read.settings->playSound, c.said ? 0 : 1);
+        }
+    }
+    RcRenderer::destroyInstance();
+}
+
+// The engine core mutes the log before its first line of start-up: from the file's last
+// "BcSuppressPrintf" line, reading nothing else. Without such a line the flag stays.
+TEST_F(GameSettingsTest, TheLogSettingIsReadAloneBeforeTheSettings)
+{
+    const struct
+    {
+        const char* ini; // null: no file
+        int expected;    // the flag was 7 before
+    } cases[] = {
+        {nullptr, 7},
+        {"", 7},
+        {"BcSuppressPrintf 1\n", 1},
+        {"bcsuppressprintf 0\n", 0},
+        {"BcSuppressPrintf 1\nBcSuppressPrintf 0\n", 0},
+        {"BcSuppressPrintf 0\nWidth 5\nBcSuppressPrintf 2x\n", 2},
+        {"BcSuppressPrintf 1 2\nBcSuppressPrintf\n", 7},
+        {"BcSuppressPrintf nan\n", 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.ini ? c.ini : "(no file)");
+        TempDirectory folder;
+        const std::string path = folder.path() + "/Game.ini";
+        if (c.ini)
+            folder.write("Game.ini", c.ini);
+        const size_t bindings = OsActionMap::instance()->bindings().size();
+        setLogSuppressed(7);
+        testing::internal::CaptureStdout();
+        GsGameSettings::readLogSetting(path.c_str());
+        const int read = logSuppressed();
+        setLogSuppressed(0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(read, c.expected);
+        EXPECT_EQ(OsActionMap::instance()->bindings().size(), bindings);
+    }
 }
 
 TEST_F(GameSettingsTest, AKeyGivenTwiceKeepsTheLaterLine)
