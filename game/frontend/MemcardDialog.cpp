@@ -98,7 +98,8 @@ void MemcardDialog::enterScreen(int32_t id)
     m_current = next;
     m_currentId = id;
     next->reset();
-    outputDebugString(BcString().format("Enter state. ID=%d\n", static_cast<int>(id)).c_str());
+    // A developer's trace like the log's other lines: "BcSuppressPrintf 1" mutes it.
+    logMessage("Enter state. ID=%d\n", static_cast<int>(id));
 }
 
 void MemcardDialog::setDescriptor(int32_t kind)
