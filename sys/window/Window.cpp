@@ -26,6 +26,12 @@ constexpr bool sdlBuilt = true;
 constexpr bool sdlBuilt = false;
 #endif
 
+// How a run without a window goes on, for whoever started the game expecting one: without a
+// word a headless run looks like a hung program.
+constexpr const char* kHeadlessRun =
+    "the game runs headless, without a window, until Ctrl+C stops it; docs/headless.md shows "
+    "how to drive it (ZEZOV_WINDOW_SCRIPT) and see its frames (capture).";
+
 std::unique_ptr<Window> createSdlOrHeadless(WindowBackend backend)
 {
 #ifdef ZEZOV_HAVE_SDL
@@ -39,7 +45,7 @@ std::unique_ptr<Window> createSdlOrHeadless(WindowBackend backend)
                 logLine("Window: the SDL window takes only the capture entries of the script");
             return window;
         }
-        logLine("Window: no SDL video; running headless");
+        noticeLine("No window could be opened (SDL has no video here): %s", kHeadlessRun);
     }
 #else
     (void)backend;
@@ -79,6 +85,13 @@ WindowBackend Window::chooseBackend(const char* requested, bool sdlBuilt, bool d
     }
     const WindowBackend chosen =
         sdlBuilt && displayPresent ? WindowBackend::sdl : WindowBackend::headless;
+    if (!asked && report && chosen == WindowBackend::headless)
+    {
+        if (!sdlBuilt)
+            noticeLine("This build has no SDL2, so no window: %s", kHeadlessRun);
+        else
+            noticeLine("No display (DISPLAY and WAYLAND_DISPLAY are not set): %s", kHeadlessRun);
+    }
     // A value the user gave is never dropped without a word, whatever the log shows.
     if (asked && report)
         noticeLine("ZEZOV_VIDEO=%s is not a value it takes (headless or sdl); using %s.", requested,
