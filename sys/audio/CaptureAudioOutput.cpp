@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sys
 {
@@ -19,6 +22,30 @@ void putWord(std::string& out, uint32_t value, int bytes)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+// Whether the file can be written where it is asked for, without touching it: an existing
+// file must be writable, a new one needs a folder it can be made in. 0, or the reason as an
+// errno value.
+int writeProblem(const std::string& path)
+{
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0)
+    {
+        if (S_ISDIR(info.st_mode))
+            return EISDIR;
+        return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+    }
+    if (errno != ENOENT)
+        return errno;
+    const size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+    if (::stat(folder.c_str(), &info) != 0)
+        return errno;
+    if (!S_ISDIR(info.st_mode))
+        return ENOTDIR;
+    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 CaptureAudioOutput::CaptureAudioOutput(uint32_t rate, bool followClock, std::string wavPath)
@@ -28,6 +55,16 @@ CaptureAudioOutput::CaptureAudioOutput(uint32_t rate, bool followClock, std::str
 
 int CaptureAudioOutput::start(AudioMixer* mixer)
 {
+    // A file that cannot be written is said now, not after a long run made for it; the run
+    // goes on mixing as it would, and the end does not say it again.
+    if (!m_wavPath.empty())
+        if (const int problem = writeProblem(m_wavPath))
+        {
+            noticeLine("The sound capture cannot be written to \"%s\": %s; the run goes on, "
+                       "and nothing is written.",
+                       m_wavPath.c_str(), std::strerror(problem));
+            m_wavPath.clear();
+        }
     m_mixer = mixer;
     m_pacer.start();
     return kAudioOk;

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -403,29 +405,55 @@ TEST(AudioOutputTest, TheOutputIsChosenFromTheEnvironment)
 namespace
 {
 
-// A sound capture that cannot be written (its folder does not exist) is said in one line for
-// whoever runs the game when the device closes; one that is written says nothing.
-TEST(AudioOutputTest, ACaptureThatCannotBeWrittenIsSaidInOneLine)
+// A sound capture that cannot be written is said in one line for whoever runs the game when
+// the capture starts, not after the run made for it; the end does not say it again, and
+// nothing is written. One that can be written says nothing.
+TEST(AudioOutputTest, ACaptureThatCannotBeWrittenIsSaidWhenItStarts)
 {
     TempDirectory folder;
-    for (const std::string& path : {folder.path() + "/mix.wav", folder.path() + "/no/mix.wav"})
+    folder.write("taken/inside.txt", "");
+    folder.write("file.txt", "");
+    folder.write("old.wav", "old");
+    const std::string readOnly = folder.path() + "/read-only";
+    ::mkdir(readOnly.c_str(), 0500);
+    const struct
     {
-        SCOPED_TRACE(path);
-        const bool folderExists = path.find("/no/") == std::string::npos;
+        std::string path;
+        const char* reason; // null: written
+        bool needsNonRoot;  // permissions do not stop the superuser
+    } cases[] = {
+        {folder.path() + "/mix.wav", nullptr, false},
+        {folder.path() + "/old.wav", nullptr, false},
+        {folder.path() + "/no/mix.wav", "No such file or directory", false},
+        {folder.path() + "/taken", "Is a directory", false},
+        {folder.path() + "/file.txt/mix.wav", "Not a directory", false},
+        {readOnly + "/mix.wav", "Permission denied", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        if (c.needsNonRoot && ::geteuid() == 0)
+            continue;
         NoticeRecorder notices;
+        std::vector<std::string> atStart;
         {
-            sys::CaptureAudioOutput output(44100, false, path);
+            sys::CaptureAudioOutput output(44100, false, c.path);
             ASSERT_EQ(output.start(nullptr), sys::kAudioOk);
+            atStart = notices.lines();
             output.stop();
         }
         notices.stop();
-        EXPECT_EQ(std::ifstream(path).good(), folderExists);
         const std::vector<std::string> expected =
-            folderExists ? std::vector<std::string>{}
-                         : std::vector<std::string>{"The captured sound could not be written to \"" +
-                                                    path +
-                                                    "\": No such file or directory."};
+            c.reason ? std::vector<std::string>{"The sound capture cannot be written to \"" +
+                                                c.path + "\": " + c.reason +
+                                                "; the run goes on, and nothing is written."}
+                     : std::vector<std::string>{};
+        EXPECT_EQ(atStart, expected);
         EXPECT_EQ(notices.lines(), expected);
+        std::ifstream written(c.path, std::ios::binary);
+        std::string head(4, 0);
+        written.read(head.data(), 4);
+        EXPECT_EQ(written.good() && head == "RIFF", c.reason == nullptr);
     }
 }
 
