@@ -32,20 +32,25 @@ void keepLineEnd(char (&buffer)[kLogBufferSize], std::size_t wholeLength, bool e
     buffer[length + 1] = 0;
 }
 
-// Formats into the buffer, leaving room for the line feed logMessage may add or a cut text
-// keeps.
+// A composed text in the buffer, leaving room for the line feed logMessage may add or a cut
+// text keeps. A text too long keeps the message's own words and cuts what its conversions
+// inserted (a huge name, a line read from a file).
+void copyLogBuffer(char (&buffer)[kLogBufferSize], const BcLogText& text)
+{
+    text.copyInto(buffer, kLogBufferSize - 1);
+    keepLineEnd(buffer, text.length(), !text.isEmpty() && text.c_str()[text.length() - 1] == '\n');
+}
+
+// Formats into the buffer as a composed text is copied; a text that fits is formatted in
+// place, without allocating.
 void formatLogBuffer(char (&buffer)[kLogBufferSize], const char* format, va_list args)
 {
     const std::size_t whole = BcLogText::formatInto(buffer, kLogBufferSize - 1, format, args);
-    const std::size_t formatLength = format ? std::strlen(format) : 0;
-    keepLineEnd(buffer, whole, formatLength > 0 && format[formatLength - 1] == '\n');
-}
-
-// A composed text in the buffer, cut as a formatted one is.
-void copyLogBuffer(char (&buffer)[kLogBufferSize], const BcLogText& text)
-{
-    std::snprintf(buffer, kLogBufferSize - 1, "%s", text.c_str());
-    keepLineEnd(buffer, text.length(), !text.isEmpty() && text.c_str()[text.length() - 1] == '\n');
+    if (whole <= kLogBufferSize - 2)
+        return;
+    BcLogText text;
+    text.appendFormatList(format, args);
+    copyLogBuffer(buffer, text);
 }
 
 // logMessage's output: a line feed appended to a text that is not empty and lacks one, then

@@ -13,11 +13,15 @@ namespace
 // Widths and precisions beyond this are taken as this: a log line is cut at 8 KB anyway.
 constexpr int kLogFieldLimit = 16384;
 
-// Writes into a caller's buffer, counting what did not fit.
+// Writes into a caller's buffer, counting what did not fit; notes where each conversion's
+// inserted text stands when given a list for it.
 class LogTextWriter
 {
 public:
-    LogTextWriter(char* buffer, std::size_t size) : m_buffer(buffer), m_size(size) {}
+    LogTextWriter(char* buffer, std::size_t size, std::vector<BcLogText::Span>* inserted = nullptr)
+        : m_buffer(buffer), m_size(size), m_inserted(inserted)
+    {
+    }
 
     void put(char c)
     {
@@ -34,6 +38,23 @@ public:
 
     // Inserted text: control characters written as escapes.
     void putEscaped(const char* text, std::size_t length)
+    {
+        const std::size_t start = m_length;
+        putEscapes(text, length);
+        if (m_inserted && m_length > start)
+            m_inserted->push_back({start, m_length - start});
+    }
+
+    // Terminates the text and returns its whole length.
+    std::size_t finish()
+    {
+        if (m_size > 0)
+            m_buffer[m_length < m_size ? m_length : m_size - 1] = 0;
+        return m_length;
+    }
+
+private:
+    void putEscapes(const char* text, std::size_t length)
     {
         static const char kHex[] = "0123456789ABCDEF";
         for (std::size_t i = 0; i < length; ++i)
@@ -60,17 +81,9 @@ public:
         }
     }
 
-    // Terminates the text and returns its whole length.
-    std::size_t finish()
-    {
-        if (m_size > 0)
-            m_buffer[m_length < m_size ? m_length : m_size - 1] = 0;
-        return m_length;
-    }
-
-private:
     char* m_buffer;
     std::size_t m_size;
+    std::vector<BcLogText::Span>* m_inserted;
     std::size_t m_length = 0;
 };
 
@@ -277,11 +290,10 @@ void putConversion(LogTextWriter& out, const LogConversion& c, va_list& args)
     }
 }
 
-} // namespace
-
-std::size_t BcLogText::formatInto(char* buffer, std::size_t size, const char* format, va_list args)
+std::size_t formatWithSpans(char* buffer, std::size_t size, const char* format, va_list args,
+                            std::vector<BcLogText::Span>* inserted)
 {
-    LogTextWriter out(buffer, size);
+    LogTextWriter out(buffer, size, inserted);
     va_list rest;
     va_copy(rest, args);
     const char* p = format ? format : "";
@@ -306,23 +318,132 @@ std::size_t BcLogText::formatInto(char* buffer, std::size_t size, const char* fo
     return out.finish();
 }
 
+// Where a text inserted by a conversion may be cut after at most `keep` characters: not
+// inside an escape the writer made ("\n", "\xHH") nor inside a UTF-8 character.
+std::size_t cutPoint(const char* text, std::size_t keep)
+{
+    for (std::size_t back = 1; back <= 3 && back <= keep; ++back)
+        if (text[keep - back] == '\\')
+        {
+            const std::size_t escape = text[keep - back + 1] == 'x' ? 4 : 2;
+            if (keep - back + escape > keep)
+                keep -= back;
+            break;
+        }
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80)
+        --keep;
+    return keep;
+}
+
+constexpr char kCutMark[] = "...";
+constexpr std::size_t kCutMarkLength = sizeof kCutMark - 1;
+
+// What an inserted text of `length` characters takes when held to `limit`.
+std::size_t keptLength(std::size_t length, std::size_t limit)
+{
+    return length <= limit + kCutMarkLength ? length : limit + kCutMarkLength;
+}
+
+} // namespace
+
+std::size_t BcLogText::formatInto(char* buffer, std::size_t size, const char* format, va_list args)
+{
+    return formatWithSpans(buffer, size, format, args, nullptr);
+}
+
 void BcLogText::appendFormatted(const char* format, va_list args)
 {
+    const std::size_t offset = m_text.length();
+    const std::size_t firstNew = m_inserted.size();
     char small[512];
-    const std::size_t length = formatInto(small, sizeof small, format, args);
+    std::size_t length = formatWithSpans(small, sizeof small, format, args, &m_inserted);
     if (length < sizeof small)
-    {
         m_text.appendCString(small);
-        return;
+    else
+    {
+        m_inserted.resize(firstNew);
+        std::vector<char> large(length + 1);
+        length = formatWithSpans(large.data(), large.size(), format, args, &m_inserted);
+        m_text.appendCString(large.data());
     }
-    std::vector<char> large(length + 1);
-    formatInto(large.data(), large.size(), format, args);
-    m_text.appendCString(large.data());
+    for (std::size_t i = firstNew; i < m_inserted.size(); ++i)
+        m_inserted[i].start += offset;
+}
+
+bool BcLogText::insertedLimit(std::size_t room, std::size_t& limit) const
+{
+    std::size_t inserted = 0;
+    std::size_t longest = 0;
+    for (const Span& span : m_inserted)
+    {
+        inserted += span.length;
+        longest = span.length > longest ? span.length : longest;
+    }
+    const std::size_t own = m_text.length() - inserted;
+    auto whole = [&](std::size_t candidate)
+    {
+        std::size_t total = own;
+        for (const Span& span : m_inserted)
+            total += keptLength(span.length, candidate);
+        return total;
+    };
+    if (m_inserted.empty() || whole(0) > room)
+        return false;
+    // The largest limit that fits: the whole grows with the limit.
+    std::size_t low = 0;
+    std::size_t high = longest;
+    while (low < high)
+    {
+        const std::size_t middle = low + (high - low + 1) / 2;
+        if (whole(middle) <= room)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    limit = low;
+    return true;
+}
+
+std::size_t BcLogText::copyInto(char* buffer, std::size_t size) const
+{
+    const std::size_t length = m_text.length();
+    if (size == 0)
+        return length;
+    const char* text = m_text.c_str();
+    std::size_t limit = 0;
+    if (length < size || !insertedLimit(size - 1, limit))
+    {
+        std::snprintf(buffer, size, "%s", text);
+        return length;
+    }
+    std::size_t from = 0;
+    std::size_t to = 0;
+    auto copy = [&](const char* piece, std::size_t count)
+    {
+        std::memcpy(buffer + to, piece, count);
+        to += count;
+    };
+    for (const Span& span : m_inserted)
+    {
+        copy(text + from, span.start - from);
+        if (keptLength(span.length, limit) == span.length)
+            copy(text + span.start, span.length);
+        else
+        {
+            copy(text + span.start, cutPoint(text + span.start, limit));
+            copy(kCutMark, kCutMarkLength);
+        }
+        from = span.start + span.length;
+    }
+    copy(text + from, length - from);
+    buffer[to] = 0;
+    return length;
 }
 
 BcLogText& BcLogText::format(const char* format, ...)
 {
     m_text.clear();
+    m_inserted.clear();
     va_list args;
     va_start(args, format);
     appendFormatted(format, args);
@@ -339,8 +460,18 @@ BcLogText& BcLogText::appendFormat(const char* format, ...)
     return *this;
 }
 
+BcLogText& BcLogText::appendFormatList(const char* format, va_list args)
+{
+    appendFormatted(format, args);
+    return *this;
+}
+
 BcLogText& BcLogText::append(const BcLogText& other)
 {
+    const std::size_t offset = m_text.length();
+    const std::vector<Span> spans = other.m_inserted; // `other` may be this text
+    for (const Span& span : spans)
+        m_inserted.push_back({span.start + offset, span.length});
     m_text.append(other.m_text);
     return *this;
 }

@@ -167,12 +167,13 @@ TEST(BcLog, EscapingNeverOverrunsTheBuffer)
     logMessage("%s!", breaks.c_str());
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_LT(printed.size(), 2 * 8300u);
-    // logMessage's text was cut, its line feed still added.
-    EXPECT_EQ(printed.substr(printed.size() - 4), "\\n\n\n");
+    // logMessage's inserted text was cut (between two escapes), its own "!" kept and its line
+    // feed still added.
+    EXPECT_EQ(printed.substr(printed.size() - 8), "\\n...!\n\n");
     const std::string log = readFile(dir.path() + "/error.log");
     // The banner's four line feeds: the escaped ones are no line breaks.
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 4);
-    EXPECT_EQ(log.substr(log.size() - 2), "\\n");
+    EXPECT_EQ(log.substr(log.size() - 5), "\\n...");
     EXPECT_LE(log.size(), 8190u + 21u + 66u);
 }
 
@@ -217,8 +218,61 @@ TEST(BcLog, AnEntryCutAtTheBufferKeepsItsLineFeed)
             lines.push_back(line);
         ASSERT_EQ(lines.size(), 6u);
         EXPECT_EQ(lines[4].rfind("RcShaderManager: texture \"\\x01\\x01", 0), 0u);
+        EXPECT_EQ(lines[4].substr(lines[4].size() - 18), "\\x01...\" not found");
         EXPECT_LE(lines[4].size(), 8190u);
         EXPECT_EQ(lines[5] + "\n", next);
+    }
+}
+
+// A shader error whose line read from the file is huge (escaped, it grows fourfold) keeps the
+// message's own words: the file, the line's number and the problem; the line read is cut,
+// marked "...". Formatted in one go (the tokeniser's report) or composed (the shader
+// manager's), in error.log and on standard output alike.
+TEST(BcLog, ALongEntryCutsItsQuotedTextAndKeepsTheMessage)
+{
+    const std::string line = "map " + std::string(3000, '\x02') + " ";
+    const struct
+    {
+        const char* how;
+        void (*write)(const std::string&);
+        std::string end; // the entry's last words
+    } cases[] = {
+        {"formatted",
+         [](const std::string& read)
+         {
+             logError("BcTokeniser: \"%s\" line %u: \"%s\" is not a layer word\n",
+                      "shaders/a.shader", 7u, read.c_str());
+         },
+         "\\x02...\" is not a layer word\n"},
+        {"composed",
+         [](const std::string& read)
+         {
+             BcLogText reason;
+             reason.format("%s\n\n%s\nLine %d\n%s", "shaders/a.shader", read.c_str(), 7,
+                           "not a layer word");
+             logError(BcLogText()
+                          .format("%s: Shader Error; ", "shaders/a.shader")
+                          .append(reason)
+                          .appendFormat("\n"));
+         },
+         "\\x02...\nLine 7\nnot a layer word\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        TempDirectory dir;
+        ScopedWorkingDirectory inside(dir.path());
+        testing::internal::CaptureStdout();
+        c.write(line);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string log = readFile(dir.path() + "/error.log");
+        const std::string banner = "[Lantern Error Log]\n\n" + std::string(64, '-') + "\n\n";
+        ASSERT_EQ(log.rfind(banner, 0), 0u);
+        const std::string entry = log.substr(banner.size());
+        EXPECT_EQ(entry.substr(entry.size() - c.end.size()), c.end) << entry.substr(0, 80);
+        EXPECT_LE(entry.size(), 8190u);
+        EXPECT_GT(entry.size(), 8000u);
+        EXPECT_EQ(printed, "outputDebugString: " + entry + "\n");
     }
 }
 

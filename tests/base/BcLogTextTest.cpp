@@ -113,6 +113,62 @@ TEST(BcLogText, FormatIntoCutsAndTellsTheWholeLength)
     EXPECT_STREQ(buffer, "");
 }
 
+// A text too long for a buffer keeps its formats' own words and cuts the texts their
+// conversions inserted, the longest first, marked with "..."; never inside an escape the
+// writer made nor inside a UTF-8 character. When the own words alone do not fit, the end is
+// cut. The whole length is returned either way.
+TEST(BcLogText, CopyIntoCutsTheInsertedTextsAndKeepsTheOwnWords)
+{
+    const struct
+    {
+        const char* name;
+        BcLogText text;
+        std::size_t size;
+        const char* expected;
+    } cases[] = {
+        {"fits", BcLogText().format("abc%sxyz", "0123"), 11, "abc0123xyz"},
+        {"one inserted text cut", BcLogText().format("abc%sxyz", "0123456789"), 12, "abc01...xyz"},
+        {"the longer one cut first", BcLogText().format("%s|%s|", "ab", "0123456789"), 12,
+         "ab|0123...|"},
+        {"both cut to one length", BcLogText().format("%s|%s|", "abcdefghij", "0123456789"), 17,
+         "abcd...|0123...|"},
+        {"an escape kept whole", BcLogText().format("x%sy", "\n\n\n\n\n\n"), 10, "x\\n\\n...y"},
+        {"an escape not split", BcLogText().format("x%sy", "\n\n\n\n\n\n"), 9, "x\\n...y"},
+        {"a hex escape not split", BcLogText().format("%s.", "\x01\x01"), 8, "...."},
+        {"a hex escape kept whole", BcLogText().format("%s.", "\x01\x01"), 9, "\\x01...."},
+        {"a character kept whole", BcLogText().format("%s!", "\xC3\xA9\xC3\xA9\xC3\xA9"), 7,
+         "\xC3\xA9...!"},
+        {"a character not split", BcLogText().format("%s!", "\xC3\xA9\xC3\xA9\xC3\xA9"), 6, "...!"},
+        {"composed texts keep their own words",
+         BcLogText()
+             .format("%s: Shader Error; ", "shaders/a.shader")
+             .append(BcLogText().format("%s\n%s\nLine %d\n%s", "shaders/a.shader",
+                                        "map 0123456789abcdefghij", 7, "not a layer word"))
+             .appendFormat("\n"),
+         94,
+         "shaders/a.shader: Shader Error; shaders/a.shader\nmap 0123456789ab...\nLine 7\nnot a "
+         "layer word\n"},
+        {"numbers are the format's own", BcLogText().format("%d:%s", 123456, "abcdef"), 11,
+         "123456:..."},
+        {"the own words alone too long: the end cut", BcLogText().format("%s long own words", "ab"),
+         10, "ab long o"},
+        {"nothing inserted: the end cut", BcLogText().format("long own words"), 5, "long"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string buffer(c.size + 4, '#');
+        EXPECT_EQ(c.text.copyInto(buffer.data(), c.size), c.text.length());
+        EXPECT_EQ(buffer.substr(0, buffer.find('\0')), c.expected);
+        EXPECT_LT(buffer.find('\0'), c.size);
+        EXPECT_EQ(buffer.substr(c.size), "####");
+    }
+    // No room at all: nothing is written.
+    char none = '#';
+    EXPECT_EQ(BcLogText().format("%s", "abc").copyInto(&none, 0), 3u);
+    EXPECT_EQ(none, '#');
+}
+
 TEST(BcLogText, TextsGrowToFitAndComposeWithTheirLines)
 {
     const std::string name(5000, 'n');
