@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# Usage: bash bench/compare-anchor.sh
+#        bash bench/compare-anchor.sh --help   (or -h: prints this and ends; builds and runs nothing)
+#
 # Measures the software graphics device side by side with Mesa's llvmpipe on the fill-rate
 # anchor's workload (bench/AnchorWorkload.h) and prints a table of medians. Everything it runs
 # is in the project: bench/anchor/llvmpipe_fill.cpp draws the workload through OpenGL on
@@ -7,14 +10,28 @@
 # Builds both (Release) in a temporary folder, then runs them, alternating, RUNS times (default
 # 5) in each setting: one core (both pinned to the same processor, LP_NUM_THREADS=1; the device
 # then starts no tile workers), four cores and all cores. The ratio is llvmpipe's time per
-# frame over the device's (above 1: the device is faster). Nothing is left behind.
+# frame over the device's (above 1: the device is faster). Nothing is left behind. It takes
+# several minutes.
 #
-#   bash bench/compare-anchor.sh
+# Variables: RUNS (runs of each setting, default 5), SECONDS_PER_CASE (each case's time in a
+# run, default 1), JOBS (build jobs, default 3), BENCH (a bench_gpu_fillrate built already:
+# nothing of the project is built), CXX (the compiler of the llvmpipe side, default c++),
+# TMPDIR (where the temporary folder goes), CCACHE_DIR and CCACHE_MAXSIZE (the compiler cache).
 #   RUNS=3 SECONDS_PER_CASE=2 JOBS=2 bash bench/compare-anchor.sh
-#   BENCH=build-release/bench/bench_gpu_fillrate bash bench/compare-anchor.sh   # built already
+#   BENCH=build-release/bench/bench_gpu_fillrate bash bench/compare-anchor.sh
 # Needs a C++ compiler, libegl-dev and libgl-dev (Mesa's llvmpipe at run time), cmake, ninja
-# and Google Benchmark.
+# and Google Benchmark. It takes no other argument: any other word is refused in one line.
 set -euo pipefail
+for argument in "$@"; do
+  case "$argument" in
+    --help | -h) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  esac
+done
+if [ $# -gt 0 ]; then
+  echo "compare-anchor.sh: \"$1\" is not an option it takes (it takes none);" \
+       "bash bench/compare-anchor.sh --help" >&2
+  exit 2
+fi
 
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${RUNS:-5}"

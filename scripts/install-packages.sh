@@ -1,6 +1,27 @@
 #!/usr/bin/env bash
-# Installs the named Debian packages that are missing; silent when all are present.
+# Usage: bash scripts/install-packages.sh <package>...
+#        bash scripts/install-packages.sh --help   (or -h: prints this and ends, installing nothing)
+#
+# Installs the named Debian packages that are missing, through apt-get (and sudo when not
+# root), waiting up to ten minutes for a lock another apt job holds; silent when all are
+# present. play.sh and test.sh call it with the packages they need.
+# Variables: none of its own (apt-get runs with DEBIAN_FRONTEND=noninteractive).
+# A word starting with "-" other than these is refused in one line, installing nothing.
 set -euo pipefail
+for argument in "$@"; do
+  case "$argument" in
+    --help | -h) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  esac
+done
+for argument in "$@"; do
+  case "$argument" in
+    -*)
+      echo "install-packages.sh: \"$argument\" is not an option it takes (only --help);" \
+           "bash scripts/install-packages.sh --help" >&2
+      exit 2
+      ;;
+  esac
+done
 missing=()
 for pkg in "$@"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed"; then

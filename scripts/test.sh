@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# Usage: bash scripts/test.sh
+#        bash scripts/test.sh --help     (or -h: prints this and ends; installs and builds nothing)
+#
 # Installs the packages it needs, checks that cmake/ZezovUnityGroups.cmake is what
 # scripts/unity-groups.py writes, then builds and runs every test:
 #   1. the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (GCC, Debug),
@@ -18,9 +21,22 @@
 # failure), fuzz targets and benchmarks; a build or a check that fails counts as one failure.
 # The exit code is 0 exactly when M is 0.
 #
-# ZEZOV_JOBS caps the parallel jobs (default: all cores); ZEZOV_FUZZ_SECONDS sets each fuzz
-# target's time (default 15).
+# Variables: ZEZOV_JOBS caps the parallel jobs (default: all cores); ZEZOV_FUZZ_SECONDS sets
+# each fuzz target's time (default 15); TMPDIR is where the run's temporary folder goes;
+# CCACHE_DIR and CCACHE_MAXSIZE place and size the compiler cache (scripts/compiler-cache.sh);
+# ZEZOV_UNITY_CACHE holds the unity groups script's parse cache.
+# It takes no other argument: any other word is refused in one line, changing nothing.
 set -uo pipefail
+# The opening comment is the help; a word the script does not take changes nothing.
+for argument in "$@"; do
+  case "$argument" in
+    --help | -h) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
+  esac
+done
+if [ $# -gt 0 ]; then
+  echo "test.sh: \"$1\" is not an option it takes (it takes none); bash scripts/test.sh --help" >&2
+  exit 2
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${ZEZOV_JOBS:-$(nproc)}
 fuzz_seconds=${ZEZOV_FUZZ_SECONDS:-15}

@@ -64,7 +64,7 @@ class PlayScriptTest(unittest.TestCase):
                 result = self.run_play([option])
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertTrue(result.stdout.startswith(
-                    'Usage: bash scripts/play.sh [--headless] [arguments for the game]\n'),
+                    'Usage: bash scripts/play.sh [--headless] [words for the game]\n'),
                     result.stdout)
                 self.assertIn('--headless', result.stdout)
                 self.assertIn('docs/headless.md', result.stdout)
