@@ -5,9 +5,10 @@
 //   BM_MatchVenueFrame: the aiming view (the split screen: the board on the left, the player
 //     on the right), held while the human's aim waits for a stroke.
 //   BM_MatchVenuePlay: a minute of the match as it is played: two computer players (each a
-//     character of the roster) throw leg after leg of a match of nine sets of nine legs, so the frames cover every view of play
-//     (the aim, the dart in flight, the board close up, the scoring), the HUD, the announcer
-//     and the crowd. The walk-ons are not timed. The slowest frame is a counter.
+//     character of the roster) throw leg after leg of a match of nine sets of nine legs, so
+//     the frames cover every view of play (the aim, the dart in flight, the board close up,
+//     the scoring), the HUD, the announcer and the crowd. The walk-ons are not timed. The
+//     slowest frame is a counter.
 #include "base/BcFrameClock.h"
 #include "base/BcTimer.h"
 #include "bench/BenchRenderer.h"
