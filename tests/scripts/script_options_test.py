@@ -8,7 +8,9 @@ scripts run in a copy of their folders, with stand-ins for every tool they could
 leaves a mark when called). The table must name every script of the tree, so that a new one
 cannot be left out.
 
-Usage: script_options_test.py <source folder> [<zezov_content program>]
+Usage: script_options_test.py <source folder> [<program>...]
+The programs (the tools that write into a folder they are given: zezov_content,
+zezov_crafted_levels) are checked the same way: a mistyped option must not become a folder.
 """
 import glob
 import os
@@ -20,7 +22,7 @@ import tempfile
 import unittest
 
 SOURCE = None
-CONTENT_PROGRAM = None
+PROGRAMS = []
 
 # Tools a script could start: each stand-in leaves a mark, so that a script that went past its
 # options is caught before it does anything.
@@ -164,16 +166,17 @@ class ScriptOptionsTest(unittest.TestCase):
                 self.assertIn(words[-1], result.stderr)
                 self.assert_nothing_changed(before, result)
 
-    def test_the_content_generator_answers_help_and_writes_no_folder_for_an_option(self):
-        if not CONTENT_PROGRAM:
-            self.skipTest('no zezov_content given')
-        self.check('zezov_content', [CONTENT_PROGRAM], [], ['--bogus', '-o'])
+    def test_the_folder_writers_answer_help_and_write_no_folder_for_an_option(self):
+        if not PROGRAMS:
+            self.skipTest('no program given')
+        for program in PROGRAMS:
+            self.check(os.path.basename(program), [program], [], ['--bogus', '-o'])
 
 
 if __name__ == '__main__':
     SOURCE = os.path.abspath(sys.argv.pop(1))
-    if len(sys.argv) > 1 and not sys.argv[1].startswith('-'):
-        CONTENT_PROGRAM = os.path.abspath(sys.argv.pop(1))
+    while len(sys.argv) > 1 and not sys.argv[1].startswith('-'):
+        PROGRAMS.append(os.path.abspath(sys.argv.pop(1)))
     # The shared runner is imported once no bytecode is written, so that nothing lands in the
     # tree.
     sys.dont_write_bytecode = True

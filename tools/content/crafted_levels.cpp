@@ -4,14 +4,34 @@
 #include "tools/CraftedLevels.h"
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0))
+    {
+        std::fputs("Usage: zezov_crafted_levels <folder>\n"
+                   "Writes the crafted venue files (levels, evaluators and animations that ask a\n"
+                   "loader for the most its caps allow) into the folder, which must exist, each\n"
+                   "named for what it is; scripts/test.sh passes each through the fuzz target of\n"
+                   "its kind. A folder whose name starts with '-' is given as ./-name.\n",
+                   stdout);
+        return 0;
+    }
+    // A mistyped option must not become a folder of crafted files.
+    if (argc == 2 && argv[1][0] == '-')
+    {
+        std::fprintf(stderr,
+                     "zezov_crafted_levels: unknown option \"%s\" (zezov_crafted_levels --help)\n",
+                     argv[1]);
+        return 2;
+    }
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: zezov_crafted_levels <folder>\n");
+        std::fprintf(stderr,
+                     "usage: zezov_crafted_levels <folder> (zezov_crafted_levels --help)\n");
         return 2;
     }
     const struct
