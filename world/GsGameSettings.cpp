@@ -88,7 +88,7 @@ bool startsWithNumber(const BcString& text, bool isFloat)
     return isDecimalDigit(s[0]) || (isFloat && s[0] == '.' && isDecimalDigit(s[1]));
 }
 
-// A value that is no number reads as 0: said, so that a slip ("PlaySound nan", "Width
+// A value that is no number reads as 0: said, so that a slip ("PlaySound nan", "MouseYaw
 // big") does not turn something off unseen.
 void reportNotANumber(const char* key, const BcString& value, const char* consequence)
 {
