@@ -20,11 +20,10 @@
 set(ZEZOV_UNITY_SETS_base 1 2 3)
 set(ZEZOV_UNITY_SET1_base BcBox.cpp BcColourQuantiser.cpp BcGraph.cpp BcGraphSequence.cpp
     BcImage.cpp BcImageResample.cpp BcImageTga.cpp BcImageTim.cpp BcMatrix4.cpp BcValueEvaluator.cpp)
-set(ZEZOV_UNITY_SET2_base BcCombiGraph.cpp BcConsole.cpp BcConsoleRegistry.cpp BcDisplacementMap.cpp
-    BcDisplaySystem.cpp BcEvaluator.cpp BcEvaluatorLibrary.cpp BcEvaluatorOwner.cpp
-    BcEvaluatorOwnerGroup.cpp BcFile.cpp BcGraphFactory.cpp BcImageTim2.cpp BcLog.cpp
-    BcPooledString.cpp BcStringPool.cpp BcVector3.cpp)
-set(ZEZOV_UNITY_SET3_base BcTokeniser.cpp)
+set(ZEZOV_UNITY_SET2_base BcCombiGraph.cpp BcConsoleRegistry.cpp BcDisplaySystem.cpp
+    BcEvaluatorLibrary.cpp BcEvaluatorOwner.cpp BcEvaluatorOwnerGroup.cpp BcFile.cpp
+    BcGraphFactory.cpp BcImageTim2.cpp BcLog.cpp BcPooledString.cpp BcStringPool.cpp BcVector3.cpp)
+set(ZEZOV_UNITY_SET3_base BcConsole.cpp BcDisplacementMap.cpp BcEvaluator.cpp BcTokeniser.cpp)
 set(ZEZOV_UNITY_SETS_game_frontend 1 2 3 4 5 6 7 8 9 10 11 12)
 set(ZEZOV_UNITY_SET1_game_frontend EditorModel.cpp MemcardScreen.cpp PlayerSelectMenuState.cpp
     SaveLoadState.cpp ZezovMenuState.cpp)
@@ -99,9 +98,9 @@ set(ZEZOV_UNITY_SET1_render RcLayerContext.cpp RcModelBuild.cpp RcRendererPasses
     RcTextureManager.cpp)
 set(ZEZOV_UNITY_SET2_render RcDevice.cpp RcDeviceCalls.cpp RcDeviceReset.cpp RcDeviceTargets.cpp
     RcDynamicVertexBuffer.cpp RcIndexBuffer.cpp RcShader.cpp RcTexture.cpp RcVertexBuffer.cpp)
-set(ZEZOV_UNITY_SET3_render RcCoreCommand.cpp RcRenderer.cpp RcRendererServices.cpp RcStateCache.cpp
-    RcStaticModel.cpp)
-set(ZEZOV_UNITY_SET4_render RcRendererDraws.cpp RcSkinnedModel.cpp)
+set(ZEZOV_UNITY_SET3_render RcCoreCommand.cpp RcRendererDraws.cpp RcRendererServices.cpp
+    RcStateCache.cpp RcStaticModel.cpp)
+set(ZEZOV_UNITY_SET4_render RcRenderer.cpp RcSkinnedModel.cpp)
 set(ZEZOV_UNITY_SETS_scene 1 2)
 set(ZEZOV_UNITY_SET1_scene GsAtmosphere.cpp GsAxialBillboard.cpp GsBillboard.cpp GsBitmapRequest.cpp
     GsBoxCollisionShape.cpp GsBrushCollisionTypes.cpp GsCollisionOctreeNode.cpp
@@ -111,6 +110,8 @@ set(ZEZOV_UNITY_SET1_scene GsAtmosphere.cpp GsAxialBillboard.cpp GsBillboard.cpp
     GsScreenWobbleManager.cpp GsSphereCollisionShape.cpp GsVisManager.cpp GsVisTree.cpp
     GsVisWorld.cpp GsVisZone.cpp GsWorldTriangle.cpp)
 set(ZEZOV_UNITY_SET2_scene GsBrushRenderTypes.cpp GsObjectCullable.cpp GsVisTreeNode.cpp)
+set(ZEZOV_UNITY_SETS_sys_audio 1)
+set(ZEZOV_UNITY_SET1_sys_audio SdlAudioOutput.cpp)
 set(ZEZOV_UNITY_ALONE_sys_gpu GpuSpanKernelsModulated.cpp GpuSpanKernelsModulatedTwice.cpp
     GpuSpanKernelsSecondTexture.cpp GpuSpanKernelsTextured.cpp GpuSpanKernelsTexturedTwice.cpp
     GpuSpanKernelsUntextured.cpp)
