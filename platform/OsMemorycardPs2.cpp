@@ -155,7 +155,7 @@ bool OsMemorycardPs2::writeAll(const std::string& path, const void* data, uint32
 int32_t OsMemorycardPs2::memCardSaveFile(int32_t /*port*/, int32_t /*slot*/, int32_t /*unused*/,
                                          const char* fileName, const void* data, int32_t count)
 {
-    logMessage("OsMemorycardPs2::memCardSaveFile\n");
+    outputDebugString("OsMemorycardPs2::memCardSaveFile\n");
     if (count < 0 || (count > 0 && !data) || !preparePath(fileName))
         return 0;
     const std::string path = m_path.c_str();
@@ -172,7 +172,7 @@ int32_t OsMemorycardPs2::memCardSaveFile(int32_t /*port*/, int32_t /*slot*/, int
 int32_t OsMemorycardPs2::memCardLoadFile(int32_t /*port*/, int32_t /*slot*/, int32_t /*unused*/,
                                          const char* fileName, void* buffer, int32_t count)
 {
-    logMessage("OsMemorycardPs2::memCardLoadFile\n");
+    outputDebugString("OsMemorycardPs2::memCardLoadFile\n");
     if (count < 0 || (count > 0 && !buffer) || !preparePath(fileName))
         return 0;
     std::vector<uint8_t> bytes;

@@ -98,8 +98,7 @@ void MemcardDialog::enterScreen(int32_t id)
     m_current = next;
     m_currentId = id;
     next->reset();
-    // A developer's trace like the log's other lines: "BcSuppressPrintf 1" mutes it.
-    logMessage("Enter state. ID=%d\n", static_cast<int>(id));
+    outputDebugString(BcString().format("Enter state. ID=%d\n", static_cast<int>(id)).c_str());
 }
 
 void MemcardDialog::setDescriptor(int32_t kind)

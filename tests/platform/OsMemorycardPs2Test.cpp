@@ -1,7 +1,6 @@
 #include "platform/OsMemorycardPs2.h"
 #include "base/BcDiskFile.h"
 #include "base/BcFile.h"
-#include "base/BcLog.h"
 #include "sys/os/Directory.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
@@ -114,26 +113,6 @@ TEST_F(SaveFileTest, SaveAndLoadRoundTripTheExactBytes)
     // Fewer bytes than the file holds: the first ones.
     EXPECT_EQ(load("Career", 6, result), "career");
     EXPECT_EQ(result, 1);
-}
-
-// Saving and loading are traced as the log's other lines are: "BcSuppressPrintf 1" mutes them.
-TEST_F(SaveFileTest, TheSaveAndLoadTracesFollowTheLogsMute)
-{
-    for (const int muted : {0, 1})
-    {
-        SCOPED_TRACE(muted);
-        setLogSuppressed(muted);
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(save("Career", "bytes"), 1);
-        int32_t result = 0;
-        load("Career", 5, result);
-        const std::string printed = testing::internal::GetCapturedStdout();
-        setLogSuppressed(0);
-        EXPECT_EQ(result, 1);
-        EXPECT_EQ(printed, muted ? ""
-                                 : "outputDebugString: OsMemorycardPs2::memCardSaveFile\n\n"
-                                   "outputDebugString: OsMemorycardPs2::memCardLoadFile\n\n");
-    }
 }
 
 // ZEZOV_DOCUMENTS_DIR=saves, given in the game's folder, means that folder's saves/, not the

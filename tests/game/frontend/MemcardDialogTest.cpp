@@ -1,6 +1,5 @@
 #include "game/frontend/MemcardDialog.h"
 
-#include "base/BcLog.h"
 #include "game/frontend/MemcardScreen.h"
 #include "game/frontend/SaveLoadState.h"
 #include "game/frontend/StringTableManager.h"
@@ -68,21 +67,6 @@ struct Flow
     std::vector<int32_t> screens;
     bool written; // the save file holds the record afterwards
 };
-
-// Each screen entered is traced as the log's other lines are: "BcSuppressPrintf 1" mutes it.
-TEST_F(MemcardDialogTest, TheScreenTraceFollowsTheLogsMute)
-{
-    for (const int muted : {0, 1})
-    {
-        SCOPED_TRACE(muted);
-        setLogSuppressed(muted);
-        testing::internal::CaptureStdout();
-        m_dialogue->enterScreen(6);
-        const std::string printed = testing::internal::GetCapturedStdout();
-        setLogSuppressed(0);
-        EXPECT_EQ(printed, muted ? "" : "outputDebugString: Enter state. ID=6\n\n");
-    }
-}
 
 TEST_F(MemcardDialogTest, FlowsEndOnTheirScreens)
 {
