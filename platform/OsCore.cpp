@@ -13,7 +13,6 @@
 #include "render/RcShaderManager.h"
 #include "scene/GsGraphics.h"
 #include "sound/SndDevice.h"
-#include "world/GsGameSettings.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -67,9 +66,6 @@ void OsCore::run()
 
 int32_t OsCore::startUp()
 {
-    // "BcSuppressPrintf 1" mutes the log from its first line on, not only once the game's
-    // settings are read (in the game's first frames).
-    GsGameSettings::readLogSetting("Game.ini");
     if (m_application)
         m_application->initialise();
     stepDone("initialise");

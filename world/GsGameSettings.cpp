@@ -398,21 +398,6 @@ void GsGameSettings::load(const BcString& commandLine, const BcString& iniPath)
     OsCore::instance()->setSaveDirectory("saves/");
 }
 
-void GsGameSettings::readLogSetting(const BcString& iniPath)
-{
-    bool found = false;
-    int32_t suppressed = 0;
-    for (BcTokeniser reader(iniPath); !reader.atEnd(); reader.nextLine())
-        if (reader.tokenCount() == 2 && reader.token(0).compareNoCase("BcSuppressPrintf") == 0)
-        {
-            found = true;
-            // Read as the settings read it; they say a value that is no number.
-            suppressed = leadingInt(reader.token(1));
-        }
-    if (found)
-        setLogSuppressed(suppressed);
-}
-
 int32_t GsGameSettings::readSetting(const BcString& key, const BcString& value)
 {
     for (const MaskKey& entry : kMaskKeys)

@@ -21,11 +21,6 @@ public:
     GsGameSettings(const BcString& commandLine, const BcString& iniPath);
     ~GsGameSettings() override;
 
-    // Sets the log's mute flag from the last "BcSuppressPrintf" line of the file and reads
-    // nothing else (no line, no change), so that the engine core can mute the log before its
-    // first line of start-up, long before the settings themselves are read.
-    static void readLogSetting(const BcString& iniPath);
-
     // One two-token line; 1 when the key is known, else 0 and nothing changes.
     int32_t readSetting(const BcString& key, const BcString& value);
     // "BindKey", "BindMouseButton" or "BindJoystickButton" action button; 1 when bound.

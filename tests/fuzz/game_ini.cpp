@@ -12,8 +12,8 @@
 #include <string>
 #include <unistd.h>
 
-// Arbitrary "Game.ini" files read by the engine core's log setting and window size, the
-// display front's settings and the game settings with their key bindings.
+// Arbitrary "Game.ini" files read by the engine core's window size, the display front's
+// settings and the game settings with their key bindings.
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -47,7 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const BcDisplaySystem::Settings settings = BcDisplaySystem::readSettings();
     if (settings.pal != 0 && settings.pal != 1)
         std::abort();
-    GsGameSettings::readLogSetting("Game.ini");
     const GsGameSettings game("", "Game.ini");
     if (game.playSound != 0 && game.playSound != 1)
         std::abort();

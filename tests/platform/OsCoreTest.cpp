@@ -2,7 +2,6 @@
 #include "base/BcConsole.h"
 #include "base/BcDisplaySystem.h"
 #include "base/BcFrameClock.h"
-#include "base/BcLog.h"
 #include "base/BcTokeniser.h"
 #include "game/frontend/ZezovTopState.h"
 #include "platform/OsActionMap.h"
@@ -280,24 +279,6 @@ TEST_F(CoreTest, ASizeThatCannotBeMadeIsSaidOnceAndKeepsTheSize)
         ++said;
     EXPECT_EQ(said, 1u) << printed;
     EXPECT_NE(printed.find("outputDebugString: " + line + "\n"), std::string::npos) << printed;
-}
-
-// "BcSuppressPrintf 1" mutes the log before the start-up's first step, not only once the
-// game's settings are read.
-TEST_F(CoreTest, TheLogIsMutedFromTheFirstStepOfStartUp)
-{
-    folder.write("Game.ini", "BcSuppressPrintf 1\n");
-    setLogSuppressed(0);
-    int mutedAtFirstStep = -1;
-    core->setStepObserver(
-        [&](const char* step)
-        {
-            if (std::strcmp(step, "initialise") == 0)
-                mutedAtFirstStep = logSuppressed();
-        });
-    core->startUp();
-    setLogSuppressed(0);
-    EXPECT_EQ(mutedAtFirstStep, 1);
 }
 
 // A game top state that records, at each of its hooks, the frame and the counters of the

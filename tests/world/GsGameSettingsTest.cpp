@@ -363,43 +363,6 @@ TEST_F(GameSettingsTest, AValueThatIsNoNumberIsSaidAndReadsAsZero)
     RcRenderer::destroyInstance();
 }
 
-// The engine core mutes the log before its first line of start-up: from the file's last
-// "BcSuppressPrintf" line, reading nothing else. Without such a line the flag stays.
-TEST_F(GameSettingsTest, TheLogSettingIsReadAloneBeforeTheSettings)
-{
-    const struct
-    {
-        const char* ini; // null: no file
-        int expected;    // the flag was 7 before
-    } cases[] = {
-        {nullptr, 7},
-        {"", 7},
-        {"BcSuppressPrintf 1\n", 1},
-        {"bcsuppressprintf 0\n", 0},
-        {"BcSuppressPrintf 1\nBcSuppressPrintf 0\n", 0},
-        {"BcSuppressPrintf 0\nWidth 5\nBcSuppressPrintf 2x\n", 2},
-        {"BcSuppressPrintf 1 2\nBcSuppressPrintf\n", 7},
-        {"BcSuppressPrintf nan\n", 0},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.ini ? c.ini : "(no file)");
-        TempDirectory folder;
-        const std::string path = folder.path() + "/Game.ini";
-        if (c.ini)
-            folder.write("Game.ini", c.ini);
-        const size_t bindings = OsActionMap::instance()->bindings().size();
-        setLogSuppressed(7);
-        testing::internal::CaptureStdout();
-        GsGameSettings::readLogSetting(path.c_str());
-        const int read = logSuppressed();
-        setLogSuppressed(0);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_EQ(read, c.expected);
-        EXPECT_EQ(OsActionMap::instance()->bindings().size(), bindings);
-    }
-}
-
 TEST_F(GameSettingsTest, AKeyGivenTwiceKeepsTheLaterLine)
 {
     ReadSettings read("God 1\nGod 2\nPlayerName first\nplayername second\n");

@@ -27,8 +27,8 @@ PlaySound 1
 ShowFPS 0
 Language 1
 
-// The engine's log on standard output: 1 mutes its messages from the first line of start-up on
-// (errors and short notices still print), 0 shows every line
+// The engine's log on standard output: 1 mutes its messages once this file's settings are read
+// (the start-up lines before that, errors and short notices still print), 0 shows every line
 BcSuppressPrintf 1
 
 // Developer console and leaving the game (the key table names F10 "10")
