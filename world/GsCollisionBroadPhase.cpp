@@ -90,12 +90,11 @@ void GsCollisionBroadPhase::addVolume(GsCollisionVolume* volume)
 void GsCollisionBroadPhase::placeVolume(GsCollisionVolume* volume)
 {
     volume->m_parked = false;
-    // The same outcome as putting both end points of each axis at the head and sweeping them
-    // to their places: only the x maximum's sweep past the other volumes' minimums can make
-    // pairs (a new volume has none to remove, and every volume it overlaps starts below its
-    // x maximum), so the end points go straight to their places, after those of equal
-    // coordinate and kind, and the pairs are those of the volumes the box tree finds, in
-    // the order that sweep would meet their x minimums.
+    // The same outcome as registering the volume at the unit box and moving it to its box:
+    // the end points go straight to their places (one that the move from the unit box would
+    // take down stands before those of equal coordinate and kind, any other after them), and
+    // the pairs are made in the order that registering and moving would make them
+    // (collectPartners).
     const BcBox& box = volume->m_worldBox;
     for (int axis = 0; axis < 3; ++axis)
         for (int kind = 0; kind < 2; ++kind)
@@ -105,7 +104,9 @@ void GsCollisionBroadPhase::placeVolume(GsCollisionVolume* volume)
             point.order =
                 EndPoint::orderOf(axisValue(kind == 0 ? box.minimum() : box.maximum(), axis));
             point.kind = kind;
-            point.sequence = ++m_highestSequence;
+            point.sequence = point.order < EndPoint::orderOf(kind == 0 ? -1.0f : 1.0f)
+                                 ? --m_lowestSequence
+                                 : ++m_highestSequence;
             point.categoryBits = volume->m_categoryBits;
             point.collisionMask = volume->m_collisionMask;
             point.volume = volume;
@@ -113,8 +114,7 @@ void GsCollisionBroadPhase::placeVolume(GsCollisionVolume* volume)
             volume->m_endSequences[end] = point.sequence;
             m_axes[axis].insert(point);
         }
-    collectOverlapping(box, volume->m_categoryBits, volume->m_collisionMask, volume,
-                       m_candidates);
+    collectPartners(box, volume->m_categoryBits, volume->m_collisionMask, volume, m_candidates);
     volume->m_treeLeaf = m_tree.insert(volume, box);
     for (GsCollisionVolume* other : m_candidates)
     {
@@ -123,23 +123,57 @@ void GsCollisionBroadPhase::placeVolume(GsCollisionVolume* volume)
     }
 }
 
-void GsCollisionBroadPhase::collectOverlapping(const BcBox& box, uint32_t categoryBits,
-                                               uint32_t collisionMask,
-                                               const GsCollisionVolume* except,
-                                               std::vector<GsCollisionVolume*>& out)
+void GsCollisionBroadPhase::collectPartners(const BcBox& box, uint32_t categoryBits,
+                                            uint32_t collisionMask, const GsCollisionVolume* except,
+                                            std::vector<GsCollisionVolume*>& out)
 {
     out.clear();
     m_tree.query(box, out);
-    const auto rejected = [&](const GsCollisionVolume* v) {
+    const auto rejected = [&](const GsCollisionVolume* v)
+    {
         return v == except || (categoryBits & v->m_collisionMask) == 0 ||
                (collisionMask & v->m_categoryBits) == 0 || !boxesOverlap(box, v->m_worldBox);
     };
     out.erase(std::remove_if(out.begin(), out.end(), rejected), out.end());
-    std::sort(out.begin(), out.end(), [](const GsCollisionVolume* a, const GsCollisionVolume* b) {
-        if (a->m_endOrders[0] != b->m_endOrders[0])
-            return a->m_endOrders[0] < b->m_endOrders[0];
-        return a->m_endSequences[0] < b->m_endSequences[0];
-    });
+    // Registered at the unit box, a volume pairs with the volumes that box overlaps as its x
+    // maximum sweeps up to 1, meeting their x minimums in list order. Moved on to `box`, it
+    // meets the others by the end point of its own that first passes one of theirs: on x,
+    // then y, then z, its minimum sweeping down (meeting their maximums from the top) or its
+    // maximum sweeping up (meeting their minimums from the bottom). Each volume found gets
+    // the place of that meeting as its key.
+    const uint32_t unitLow = EndPoint::orderOf(-1.0f);
+    const uint32_t unitHigh = EndPoint::orderOf(1.0f);
+    m_ranked.clear();
+    for (GsCollisionVolume* v : out)
+    {
+        RankedVolume ranked{0, v->m_endOrders[0], v->m_endSequences[0], v};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            if (v->m_endOrders[axis + 3] < unitLow)
+            {
+                // Below the unit box: met by the minimum going down, the highest first.
+                ranked = {1 + 2 * axis, ~v->m_endOrders[axis + 3], -v->m_endSequences[axis + 3], v};
+                break;
+            }
+            if (v->m_endOrders[axis] > unitHigh)
+            {
+                ranked = {2 + 2 * axis, v->m_endOrders[axis], v->m_endSequences[axis], v};
+                break;
+            }
+        }
+        m_ranked.push_back(ranked);
+    }
+    std::sort(m_ranked.begin(), m_ranked.end(),
+              [](const RankedVolume& a, const RankedVolume& b)
+              {
+                  if (a.sweep != b.sweep)
+                      return a.sweep < b.sweep;
+                  if (a.order != b.order)
+                      return a.order < b.order;
+                  return a.sequence < b.sequence;
+              });
+    for (std::size_t i = 0; i < m_ranked.size(); ++i)
+        out[i] = m_ranked[i].volume;
 }
 
 void GsCollisionBroadPhase::parkVolume(GsCollisionVolume* volume)
@@ -380,8 +414,8 @@ bool GsCollisionBroadPhase::collectTouching(GsCollisionVolume* volume)
 {
     m_touching.clear();
     for (GsCollisionPair* pair : volume->m_pairLinks)
-        if (pair && testShapePair(pair->first->shape(), pair->first->transform(), pair->second->shape(),
-                          pair->second->transform()))
+        if (pair && testShapePair(pair->first->shape(), pair->first->transform(),
+                                  pair->second->shape(), pair->second->transform()))
             m_touching.push_back(pair);
     return !m_touching.empty();
 }
@@ -394,11 +428,11 @@ GsCollisionVolume* GsCollisionBroadPhase::castSegment(const BcVector3& start, co
     const BcVector3 middle = start + delta * 0.5f;
     const BcVector3 half((std::fabs(delta.x) + 1.0f) * 0.5f, (std::fabs(delta.y) + 1.0f) * 0.5f,
                          (std::fabs(delta.z) + 1.0f) * 0.5f);
-    // The volumes a query volume of that box (category bits = mask, collision mask = all
-    // bits) would pair with on registering, in the order its pairs would be made, without
-    // registering one.
+    // The volumes a query volume (category bits = mask, collision mask = all bits) would
+    // pair with, registered and then moved to that box, in the order its pairs would be
+    // made, without registering one.
     const BcBox queryBox(middle - half, middle + half);
-    collectOverlapping(queryBox, mask, 0xFFFFFFFFu, nullptr, m_candidates);
+    collectPartners(queryBox, mask, 0xFFFFFFFFu, nullptr, m_candidates);
 
     const float length = delta.length();
     GsCollisionVolume* result = nullptr;

@@ -6,6 +6,7 @@
 #include "world/GsCollisionEndPoint.h"
 #include "world/GsCollisionEndPointList.h"
 #include "world/GsPairList.h"
+#include "world/GsPairRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,21 +17,7 @@ class GsCollisionVolume;
 struct GsCollisionHit;
 
 // Two volumes whose boxes overlap and whose masks accept each other.
-struct GsCollisionPair
-{
-    GsCollisionVolume* first = nullptr;
-    GsCollisionVolume* second = nullptr;
-    GsCollisionPair* previous = nullptr;
-    GsCollisionPair* next = nullptr;
-    // The pair's places in the pair links of `first` and of `second`.
-    uint32_t firstSlot = 0;
-    uint32_t secondSlot = 0;
-
-    GsCollisionVolume* other(const GsCollisionVolume* volume) const
-    {
-        return first == volume ? second : first;
-    }
-};
+using GsCollisionPair = GsPairRecord<GsCollisionVolume>;
 
 // The collision world: every volume's box as two end points on each axis, each axis kept
 // sorted (at equal coordinates a minimum before a maximum), and the set of overlapping,
@@ -65,11 +52,13 @@ public:
 
     // The volume, among those whose collision mask meets `mask` (and whose category bits are
     // not 0), that the segment hits. The candidates are the volumes whose boxes overlap the
-    // segment's box grown by 0.5 on every side, in the order of their x minimum end points
-    // along the x axis (ascending x minimum). With
-    // `hit`: the nearest no farther than hit->distance (of equal distances the later
-    // candidate wins), filled in world space; without: the first candidate hit. Null when
-    // none. Only mesh shapes are hit; the segment is cast in each candidate's own space.
+    // segment's box grown by 0.5 on every side, in the order a query volume registered at
+    // the unit box and then moved to that box pairs with them: first those that also overlap
+    // the unit box, by ascending x minimum; then the others as the move's end points meet
+    // them, axis by axis. With `hit`: the nearest no farther than hit->distance (of equal
+    // distances the later candidate wins), filled in world space; without: the first
+    // candidate hit. Null when none. Only mesh shapes are hit; the segment is cast in each
+    // candidate's own space.
     GsCollisionVolume* castSegment(const BcVector3& start, const BcVector3& end, uint32_t mask,
                                    GsCollisionHit* hit, bool twoSided);
     // Fills the touching list with the pairs of `volume` whose shapes really touch; true
@@ -103,10 +92,10 @@ private:
     // points it passes.
     void sweepTowardsTail(const AxisList& list, AxisList::Position at, uint32_t order);
     void sweepTowardsHead(const AxisList& list, AxisList::Position at, uint32_t order);
-    // The mask-accepted volumes whose boxes overlap `box`, in the order of their x minimum
-    // end points along the x axis, into `out`.
-    void collectOverlapping(const BcBox& box, uint32_t categoryBits, uint32_t collisionMask,
-                            const GsCollisionVolume* except, std::vector<GsCollisionVolume*>& out);
+    // The mask-accepted volumes whose boxes overlap `box`, into `out` in the order in which a
+    // volume registered at the unit box and then moved to `box` makes its pairs with them.
+    void collectPartners(const BcBox& box, uint32_t categoryBits, uint32_t collisionMask,
+                         const GsCollisionVolume* except, std::vector<GsCollisionVolume*>& out);
     void applyPending();
     // Queue the pair of the volume being moved and `other`, once an update each way.
     void queueAddition(GsCollisionVolume* moving, GsCollisionVolume* other);
@@ -129,6 +118,16 @@ private:
     GsPairList<GsCollisionPair> m_pairs;
     std::vector<GsCollisionPair*> m_touching;
     std::vector<GsCollisionVolume*> m_candidates;
+    // A volume found by collectPartners with the key of its place: the sweep of the unit box's
+    // end point that meets it first (0: the registration), and its end point's key there.
+    struct RankedVolume
+    {
+        int sweep;
+        uint32_t order;
+        int64_t sequence;
+        GsCollisionVolume* volume;
+    };
+    std::vector<RankedVolume> m_ranked;
     std::vector<VolumePair> m_pendingAdditions;
     std::vector<VolumePair> m_pendingRemovals;
     // Counts the updates that move end points; every pair queued in one of them has the

@@ -2,13 +2,15 @@
 
 #include "base/BcBox.h"
 #include "base/BcMatrix4.h"
+#include "world/GsPairRecord.h"
 
 #include <cstdint>
 #include <vector>
 
 class GsCollidable;
 class GsCollisionShape;
-struct GsCollisionPair;
+class GsCollisionVolume;
+using GsCollisionPair = GsPairRecord<GsCollisionVolume>;
 
 // An object's entry in the collision broad phase: its shape, placement and world box, and
 // the pairs it takes part in. It registers itself when made and leaves when destroyed. An
@@ -23,8 +25,9 @@ public:
     // Identity transform, the box (-1, -1, -1) to (1, 1, 1); registers the volume.
     GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owner, uint32_t categoryBits,
                       uint32_t collisionMask);
-    // Registers the volume already at `transform` with `worldBox`: the same pairs as
-    // registering it and then moving it there, without the sweep from the unit box.
+    // Registers the volume already at `transform` with `worldBox`: the same pairs, made in the
+    // same order, as registering it at the unit box and then moving it there, without the
+    // sweeps.
     GsCollisionVolume(GsCollisionShape* shape, GsCollidable* owner, uint32_t categoryBits,
                       uint32_t collisionMask, const BcMatrix4& transform, const BcBox& worldBox);
     ~GsCollisionVolume();

@@ -6,10 +6,9 @@
 #include <vector>
 
 // The pairs of a set of members, newest first, as the collision broad phase and the proximity
-// set keep them. A pair record (first, second, previous, next, firstSlot, secondSlot) is also
-// listed in each of its two members' links, and knows its places there. Released records are
-// kept and reused, so that members moving each frame do not allocate once warm. Main thread
-// only.
+// set keep them. A pair record (GsPairRecord) is also listed in each of its two members'
+// links, and knows its places there. Released records are kept and reused, so that members
+// moving each frame do not allocate once warm. Main thread only.
 template <class Pair>
 class GsPairList
 {

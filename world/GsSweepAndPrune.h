@@ -2,6 +2,7 @@
 
 #include "world/GsCollisionBoxTree.h"
 #include "world/GsPairList.h"
+#include "world/GsPairRecord.h"
 #include "world/GsSweepAndPruneMember.h"
 
 #include <cstddef>
@@ -23,23 +24,8 @@
 class GsSweepAndPrune
 {
 public:
-    struct Pair
-    {
-        // The member whose adding made the pair, and the other.
-        GsSweepAndPruneMember* first = nullptr;
-        GsSweepAndPruneMember* second = nullptr;
-        // The pair list, newest first.
-        Pair* previous = nullptr;
-        Pair* next = nullptr;
-        // The pair's places in the links of `first` and of `second`.
-        uint32_t firstSlot = 0;
-        uint32_t secondSlot = 0;
-
-        GsSweepAndPruneMember* other(const GsSweepAndPruneMember* member) const
-        {
-            return first == member ? second : first;
-        }
-    };
+    // `first` is the member whose adding made the pair.
+    using Pair = GsPairRecord<GsSweepAndPruneMember>;
 
     GsSweepAndPrune() = default;
     // Members still in the set are let go (they may join another set).

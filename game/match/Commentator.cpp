@@ -726,9 +726,17 @@ void Commentator::onIntro()
     event = introLines == 4 ? kBackgroundEvent : kIntroEvent;
 }
 
+bool Commentator::voiceFree() const
+{
+    return !m_queue.isActive() && !m_queue.isArmed() && heldSequence.isEmpty() &&
+           !callerSpeaking();
+}
+
 void Commentator::onOutro()
 {
-    if (outroTimer > 6.0f)
+    // A closing line is said, and counted, only when the voice is free: the game-shot call,
+    // the line held for it and a line still playing would each make say drop it.
+    if (outroTimer > 6.0f && voiceFree())
     {
         // The player who did not throw the last dart lost.
         const int32_t letter = records[m_match && lastPlayer == m_match->players[0] ? 1 : 0].letter;

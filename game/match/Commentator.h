@@ -213,6 +213,9 @@ private:
     void averagesCheck(int32_t p, PlayerRecord& r);
     // The caller is speaking or about to: the commentary must not start.
     bool callerSpeaking() const;
+    // Neither the commentary (playing, about to, or holding a line) nor the caller speaks:
+    // a line said now is heard.
+    bool voiceFree() const;
     // Says the held line once the caller is silent, or drops it when it is stale.
     void updateHeldLine();
     static float frameSeconds();

@@ -42,33 +42,34 @@ bool QuickMatch::parse(const char* text, Settings& out, BcString& why)
         why = "it is empty";
         return false;
     }
-    int32_t values[5] = {};
+    // Five values, and the number of matches as an optional sixth.
+    int32_t values[6] = {0, 0, 0, 0, 0, 1};
     const char* at = text;
-    for (int i = 0; i < 5; ++i)
+    int count = 0;
+    while (count < 6)
     {
         char* end = nullptr;
         errno = 0;
         const long value = std::strtol(at, &end, 10);
         if (end == at || errno != 0 || value < -100000 || value > 100000)
         {
-            why.format("value %d is not a whole number", i + 1);
+            why.format("value %d is not a whole number", count + 1);
             return false;
         }
-        values[i] = static_cast<int32_t>(value);
+        values[count++] = static_cast<int32_t>(value);
         at = end;
-        if (i < 4)
-        {
-            if (*at != ',')
-            {
-                why = "it needs five values separated by commas";
-                return false;
-            }
-            ++at;
-        }
+        if (*at != ',')
+            break;
+        ++at;
+    }
+    if (count < 5)
+    {
+        why = "it needs five values separated by commas";
+        return false;
     }
     if (*at != '\0')
     {
-        why = "it has more than five values";
+        why = "it has more than six values";
         return false;
     }
     Settings s;
@@ -77,6 +78,7 @@ bool QuickMatch::parse(const char* text, Settings& out, BcString& why)
     s.setsToWin = values[2];
     s.doubleIn = values[3];
     s.opponent = values[4];
+    s.matches = values[5];
     if (s.startScore != 301 && s.startScore != 501 && s.startScore != 701)
         why = "the start score must be 301, 501 or 701";
     else if (s.legsToWinSet < 1 || s.legsToWinSet > 9)
@@ -87,6 +89,8 @@ bool QuickMatch::parse(const char* text, Settings& out, BcString& why)
         why = "double in must be 0 or 1";
     else if (s.opponent < 1 || s.opponent > 10)
         why = "the opponent must be a roster number 1 to 10";
+    else if (s.matches < 1 || s.matches > kMostMatches)
+        why.format("the number of matches must be 1 to %d", static_cast<int>(kMostMatches));
     else
     {
         out = s;
@@ -138,6 +142,7 @@ void QuickMatch::request(const char* text)
 {
     m_requested = text && *text;
     m_text = m_requested ? text : "";
+    m_matchesLeft = 0;
 }
 
 bool QuickMatch::start(ZezovTopState& top)
@@ -154,6 +159,9 @@ bool QuickMatch::start(ZezovTopState& top)
                  kVariable, m_text.c_str(), why.c_str());
         return false;
     }
+    // The first match of a request sets the count; each later one is one of them.
+    if (m_matchesLeft == 0)
+        m_matchesLeft = settings.matches;
     prepare(top, settings);
     logMessage("QuickMatch: %d, %d legs, %d sets, double in %d, %s against %s at \"%s\"",
                static_cast<int>(settings.startScore), static_cast<int>(settings.legsToWinSet),
@@ -162,5 +170,15 @@ bool QuickMatch::start(ZezovTopState& top)
     top.restartFrontEnd = 0;
     top.loadingScreen = 1;
     top.changeState(new QuickMatchState(), 0);
+    return true;
+}
+
+bool QuickMatch::matchEnded()
+{
+    if (m_matchesLeft > 0)
+        --m_matchesLeft;
+    if (m_matchesLeft == 0)
+        return false;
+    m_requested = true;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "base/BcLog.h"
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/MatchVenue.h"
+#include "game/match/QuickMatch.h"
 #include "game/match/ZezovGameState.h"
 #include "objects/GsCameraManager.h"
 #include "world/GsLevel.h"
@@ -59,7 +60,9 @@ void QuickMatchState::onChildFinished(BcState* child, int32_t /*slotKind*/)
 void QuickMatchState::onLeaveStart()
 {
     MatchVenue::unload();
-    // The quick start plays one match: the program ends with it.
+    // The program ends with the quick start's last match.
+    if (QuickMatch::instance()->matchEnded())
+        return;
     if (ZezovTopState* top = ZezovTopState::game())
         top->quitRequested = 1;
 }

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-// Plays the one match of a quick start: after a frame it loads the venue named by the
-// current match record into the top state's level, runs one ZezovGameState, logs the
-// result and finishes. Leaving unloads the level, shows the loading screen and asks the top
-// state to end the program. Main thread only.
+// Plays one match of a quick start: after a frame it loads the venue named by the current
+// match record into the top state's level, runs one ZezovGameState, logs the result and
+// finishes. Leaving unloads the level and shows the loading screen; after the quick start's
+// last match it asks the top state to end the program. Main thread only.
 class QuickMatchState : public BcState
 {
 public:

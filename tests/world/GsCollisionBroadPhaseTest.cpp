@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -38,6 +40,182 @@ BcMatrix4 at(const BcVector3& position)
     m.setTranslation(position);
     return m;
 }
+
+// The broad phase as the plain algorithm: each axis a list of end points, an end point moved
+// by passing its neighbours one at a time (at equal coordinates a minimum stands before a
+// maximum), the pair changes it meets queued once each and applied after the update,
+// additions first, each addition putting its pair at the head of the pair list and at the end
+// of both volumes' links. Registering puts a volume's end points at the low end of each list,
+// moves them to the unit box and then to the volume's box. Slow and plain: the order in which
+// it makes pairs is the order to match.
+class SweptLists
+{
+public:
+    void add(int id, const BcBox& box, uint32_t category, uint32_t mask)
+    {
+        if (static_cast<std::size_t>(id) >= m_volumes.size())
+            m_volumes.resize(static_cast<std::size_t>(id) + 1);
+        Volume& v = m_volumes[static_cast<std::size_t>(id)];
+        v = Volume();
+        v.box = BcBox({-1, -1, -1}, {1, 1, 1});
+        v.category = category;
+        v.mask = mask;
+        for (std::vector<End>& list : m_axes)
+        {
+            list.insert(list.begin(), End{1, id, kLowest});
+            list.insert(list.begin(), End{0, id, kLowest});
+        }
+        update(id);
+        move(id, box);
+    }
+
+    void move(int id, const BcBox& box)
+    {
+        m_volumes[static_cast<std::size_t>(id)].box = box;
+        update(id);
+    }
+
+    void remove(int id)
+    {
+        Volume& v = m_volumes[static_cast<std::size_t>(id)];
+        for (int other : v.links)
+            dropPair(id, other, false);
+        v.links.clear();
+        for (std::vector<End>& list : m_axes)
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](const End& e) { return e.volume == id; }),
+                       list.end());
+    }
+
+    // The volumes `id` pairs with, in the order of its links.
+    const std::vector<int>& links(int id) const
+    {
+        return m_volumes[static_cast<std::size_t>(id)].links;
+    }
+    // The pairs, newest first, each as (lower id, higher id).
+    const std::deque<std::pair<int, int>>& pairs() const { return m_pairs; }
+
+private:
+    static constexpr float kLowest = -3.4028235e38f;
+    struct End
+    {
+        int kind; // 0 minimum, 1 maximum
+        int volume;
+        float coordinate;
+    };
+    struct Volume
+    {
+        BcBox box;
+        uint32_t category = 0;
+        uint32_t mask = 0;
+        std::vector<int> links;
+    };
+
+    static float side(const BcBox& box, int kind, int axis)
+    {
+        const BcVector3& v = kind == 0 ? box.minimum() : box.maximum();
+        return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+    }
+    static std::pair<int, int> key(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
+
+    void update(int id)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            for (int kind = 0; kind < 2; ++kind)
+                moveEnd(id, axis, kind);
+        for (const auto& [a, b] : m_additions)
+        {
+            m_pairs.push_front({a, b});
+            m_volumes[static_cast<std::size_t>(a)].links.push_back(b);
+            m_volumes[static_cast<std::size_t>(b)].links.push_back(a);
+        }
+        for (const auto& [a, b] : m_removals)
+            dropPair(a, b, true);
+        m_additions.clear();
+        m_removals.clear();
+    }
+
+    void dropPair(int a, int b, bool fromBoth)
+    {
+        const auto held = std::find(m_pairs.begin(), m_pairs.end(), key(a, b));
+        if (held == m_pairs.end())
+            return;
+        m_pairs.erase(held);
+        for (int side : {a, b})
+        {
+            if (side == a && !fromBoth)
+                continue;
+            std::vector<int>& links = m_volumes[static_cast<std::size_t>(side)].links;
+            links.erase(std::find(links.begin(), links.end(), side == a ? b : a));
+        }
+    }
+
+    void queue(std::vector<std::pair<int, int>>& pending, int a, int b)
+    {
+        if (std::find(pending.begin(), pending.end(), key(a, b)) == pending.end())
+            pending.push_back(key(a, b));
+    }
+
+    void queueAddition(int a, int b)
+    {
+        const Volume& va = m_volumes[static_cast<std::size_t>(a)];
+        const Volume& vb = m_volumes[static_cast<std::size_t>(b)];
+        if ((va.category & vb.mask) != 0 && (va.mask & vb.category) != 0 && va.box.overlaps(vb.box))
+            queue(m_additions, a, b);
+    }
+
+    void moveEnd(int id, int axis, int kind)
+    {
+        std::vector<End>& list = m_axes[axis];
+        std::size_t i = 0;
+        while (list[i].volume != id || list[i].kind != kind)
+            ++i;
+        End e = list[i];
+        const float target = side(m_volumes[static_cast<std::size_t>(id)].box, kind, axis);
+        if (target < e.coordinate)
+        {
+            for (; i > 0; --i)
+            {
+                const End& p = list[i - 1];
+                if (p.coordinate < target || (p.coordinate == target && p.kind < e.kind))
+                    break;
+                if (p.kind != e.kind && p.volume != id)
+                {
+                    if (p.kind == 0)
+                        queue(m_removals, id, p.volume);
+                    else
+                        queueAddition(id, p.volume);
+                }
+                list[i] = p;
+            }
+        }
+        else if (target > e.coordinate)
+        {
+            for (; i + 1 < list.size(); ++i)
+            {
+                const End& n = list[i + 1];
+                if (target < n.coordinate || (target == n.coordinate && e.kind < n.kind))
+                    break;
+                if (n.kind != e.kind && n.volume != id)
+                {
+                    if (e.kind == 0)
+                        queue(m_removals, id, n.volume);
+                    else
+                        queueAddition(id, n.volume);
+                }
+                list[i] = n;
+            }
+        }
+        e.coordinate = target;
+        list[i] = e;
+    }
+
+    std::vector<Volume> m_volumes;
+    std::vector<End> m_axes[3];
+    std::deque<std::pair<int, int>> m_pairs;
+    std::vector<std::pair<int, int>> m_additions;
+    std::vector<std::pair<int, int>> m_removals;
+};
 
 // Each test starts with an empty broad phase of its own.
 class GsCollisionBroadPhaseTest : public testing::Test
@@ -346,9 +524,9 @@ TEST_F(GsCollisionBroadPhaseTest, AmongManyVolumesPairsAndCastsMatchTryingEveryV
             floors.push_back(volumes.back().get());
             continue;
         }
-        GsCollisionVolume* box = addBox({random.uniform(0.5f, 8), random.uniform(0.5f, 8),
-                                         random.uniform(0.5f, 8)},
-                                        where, i % 4 ? 1u : 2u, i % 5 ? 1u : 3u);
+        GsCollisionVolume* box =
+            addBox({random.uniform(0.5f, 8), random.uniform(0.5f, 8), random.uniform(0.5f, 8)},
+                   where, i % 4 ? 1u : 2u, i % 5 ? 1u : 3u);
         const float inf = std::numeric_limits<float>::infinity();
         if (i % 97 == 1)
             box->setWorldBox(BcBox({std::nanf(""), 0, 0}, {1, 1, 1}));
@@ -395,8 +573,8 @@ TEST_F(GsCollisionBroadPhaseTest, AmongManyVolumesPairsAndCastsMatchTryingEveryV
     for (int step = 0; step < 400; ++step)
     {
         GsCollisionVolume* v = volumes[std::size_t(random.uniform(0, float(volumes.size())))].get();
-        v->setPlacement(at({random.uniform(-150, 150), random.uniform(-20, 20),
-                            random.uniform(-150, 150)}));
+        v->setPlacement(
+            at({random.uniform(-150, 150), random.uniform(-20, 20), random.uniform(-150, 150)}));
     }
     ASSERT_EQ(heldPairs(), expectedPairs());
     volumes.clear();
@@ -416,7 +594,8 @@ TEST_F(GsCollisionBroadPhaseTest, PairsLeavingKeepTheLinksInTheOrderMade)
         small[std::size_t(i)]->setPlacement(at({0, 500, 0}));
     for (int i = 2; i < 40; i += 4)
         volumes.erase(std::find_if(volumes.begin(), volumes.end(),
-                                   [&](const auto& v) { return v.get() == small[std::size_t(i)]; }));
+                                   [&](const auto& v)
+                                   { return v.get() == small[std::size_t(i)]; }));
     EXPECT_EQ(heldPairs(), expectedPairs());
     std::vector<const GsCollisionVolume*> linkedTo;
     for (const GsCollisionPair* pair : room->pairLinks())
@@ -480,6 +659,188 @@ TEST_F(GsCollisionBroadPhaseTest, ALargeVolumeMovedOverManyInOneUpdatePairsWithE
         EXPECT_EQ(pairs, onto ? reachable : 0u);
         EXPECT_EQ(heldPairs().size(), among.size() + pairs);
     }
+}
+
+// Volumes registered about the unit box (at their place at once, or at the unit box and then
+// moved there), moved and removed at random, with many equal coordinates: every volume's
+// links and the pair list stand in the order the plain algorithm makes the pairs, and every
+// cast answers as its query volume's pairs in that order would: the first floor hit without a
+// hit record, with one the nearest, of equal distances the later.
+TEST_F(GsCollisionBroadPhaseTest, PairsAndCastsFollowTheOrderOfRegisteringAtTheUnitBoxThenMoving)
+{
+    TestRandom random(4120);
+    SweptLists model;
+    constexpr int kQuery = 0;
+    std::map<const GsCollisionVolume*, int> ids;
+    std::vector<GsCollisionVolume*> byId(1, nullptr);
+    std::vector<std::unique_ptr<GsMeshCollisionShape>> floorMeshes;
+    for (float h : {1.5f, 2.5f, 4.0f})
+    {
+        const BcVector3 a(-h, 0, -h), b(h, 0, -h), c(h, 0, h), d(-h, 0, h);
+        floorMeshes.push_back(tools::buildCollisionMesh({{{a, d, c}, ""}, {{a, c, b}, ""}}));
+    }
+    const uint32_t categories[] = {1, 1, 2, 3};
+    const uint32_t masks[] = {1, 3, 1, 2};
+    const auto whole = [&](float low, float high) { return std::floor(random.uniform(low, high)); };
+    const auto place = [&]() { return BcVector3(whole(-7, 8), whole(-2, 3) * 2.0f, whole(-7, 8)); };
+    const auto make = [&]()
+    {
+        const int id = static_cast<int>(byId.size());
+        const uint32_t category = categories[id % 4], mask = masks[(id / 4) % 4];
+        GsCollisionVolume* v = nullptr;
+        if (id % 3 == 0)
+            v = addBox({whole(1, 5), whole(1, 5), whole(1, 5)}, place(), category, mask);
+        else
+        {
+            GsCollisionShape* mesh = floorMeshes[std::size_t(id) % floorMeshes.size()].get();
+            const BcMatrix4 placement = at(place());
+            if (id % 2)
+            {
+                BcBox box;
+                mesh->worldBox(placement, box);
+                volumes.push_back(std::make_unique<GsCollisionVolume>(mesh, &owner, category, mask,
+                                                                      placement, box));
+            }
+            else
+            {
+                volumes.push_back(
+                    std::make_unique<GsCollisionVolume>(mesh, &owner, category, mask));
+                volumes.back()->setPlacement(placement);
+            }
+            v = volumes.back().get();
+        }
+        ids[v] = id;
+        byId.push_back(v);
+        model.add(id, v->worldBox(), category, mask);
+    };
+    const auto check = [&](const std::string& when)
+    {
+        for (const auto& v : volumes)
+        {
+            std::vector<int> linked;
+            for (const GsCollisionPair* pair : v->pairLinks())
+                linked.push_back(ids.at(pair->other(v.get())));
+            ASSERT_EQ(linked, model.links(ids.at(v.get())))
+                << "links of " << ids.at(v.get()) << " " << when;
+        }
+        std::deque<std::pair<int, int>> held;
+        for (const GsCollisionPair* pair = phase().firstPair(); pair; pair = pair->next)
+        {
+            const int a = ids.at(pair->first), b = ids.at(pair->second);
+            held.push_back({std::min(a, b), std::max(a, b)});
+        }
+        ASSERT_EQ(held, model.pairs()) << when;
+    };
+    const auto cast = [&](const BcVector3& start, const BcVector3& end, uint32_t mask)
+    {
+        const BcVector3 delta = end - start;
+        const BcVector3 middle = start + delta * 0.5f;
+        const BcVector3 half((std::fabs(delta.x) + 1.0f) * 0.5f, (std::fabs(delta.y) + 1.0f) * 0.5f,
+                             (std::fabs(delta.z) + 1.0f) * 0.5f);
+        model.add(kQuery, BcBox(middle - half, middle + half), mask, 0xFFFFFFFFu);
+        const std::vector<int> candidates = model.links(kQuery);
+        model.remove(kQuery);
+        GsCollisionVolume* first = nullptr;
+        GsCollisionVolume* nearest = nullptr;
+        float nearestDistance = BcBox::floatMax();
+        int equallyNear = 0;
+        for (int id : candidates)
+        {
+            GsCollisionVolume* v = byId[std::size_t(id)];
+            const BcMatrix4 toLocal = v->transform().inverse();
+            GsCollisionHit local;
+            local.distance = delta.length();
+            if (!castSegmentAgainstShape(v->shape(), start.transformed(toLocal),
+                                         end.transformed(toLocal), &local, false))
+                continue;
+            first = first ? first : v;
+            if (local.distance <= nearestDistance)
+            {
+                equallyNear = local.distance == nearestDistance ? equallyNear + 1 : 1;
+                nearestDistance = local.distance;
+                nearest = v;
+            }
+        }
+        EXPECT_EQ(phase().castSegment(start, end, mask, nullptr, false), first);
+        GsCollisionHit hit;
+        hit.distance = BcBox::floatMax();
+        EXPECT_EQ(phase().castSegment(start, end, mask, &hit, false), nearest);
+        return equallyNear > 1;
+    };
+
+    for (int i = 0; i < 36; ++i)
+        make();
+    check("after registering");
+    int castsOnEqualFloors = 0;
+    for (int step = 0; step < 500; ++step)
+    {
+        SCOPED_TRACE(step);
+        const int what = static_cast<int>(random.uniform(0, 10));
+        if (what < 5)
+        {
+            GsCollisionVolume* v =
+                volumes[std::size_t(random.uniform(0, float(volumes.size())))].get();
+            v->setPlacement(at(place()));
+            model.move(ids.at(v), v->worldBox());
+        }
+        else if (what < 7)
+        {
+            const std::size_t leaving = std::size_t(random.uniform(0, float(volumes.size())));
+            model.remove(ids.at(volumes[leaving].get()));
+            volumes.erase(volumes.begin() + std::ptrdiff_t(leaving));
+            make();
+        }
+        else
+        {
+            // Down through the floors' heights, or slanting, from anywhere about them.
+            const BcVector3 start(whole(-14, 15) + 0.25f, 9.0f, whole(-14, 15) + 0.25f);
+            const BcVector3 end = what == 9 ? start + BcVector3(whole(-6, 7), -18.0f, whole(-6, 7))
+                                            : start - BcVector3(0.0f, 18.0f, 0.0f);
+            castsOnEqualFloors += cast(start, end, what == 8 ? 2u : 1u) ? 1 : 0;
+        }
+        check("after step " + std::to_string(step));
+        if (HasFatalFailure())
+            return;
+    }
+    // Enough casts met floors at equal distances, where the order decides.
+    EXPECT_GT(castsOnEqualFloors, 10);
+}
+
+// Two floors at one height below the unit box on x, overlapping: a query volume moved down x
+// from the unit box meets the one of the higher x maximum first, so without a hit record that
+// one answers, and with one, of the equal distances, the other (the later).
+TEST_F(GsCollisionBroadPhaseTest, FloorsBelowTheUnitBoxAreMetFromTheTopDown)
+{
+    const float h = 75.0f;
+    const BcVector3 a(-h, 0, -h), b(h, 0, -h), c(h, 0, h), d(-h, 0, h);
+    std::unique_ptr<GsMeshCollisionShape> mesh =
+        tools::buildCollisionMesh({{{a, d, c}, ""}, {{a, c, b}, ""}});
+    std::vector<GsCollisionVolume*> floors;
+    for (float x : {-225.0f, -175.0f})
+    {
+        volumes.push_back(std::make_unique<GsCollisionVolume>(mesh.get(), &owner, 1, 1));
+        volumes.back()->setPlacement(at({x, 0, 0}));
+        floors.push_back(volumes.back().get());
+    }
+    EXPECT_EQ(phase().castSegment({-200, 2, 0}, {-200, -198, 0}, 1, nullptr, false), floors[1]);
+    GsCollisionHit hit;
+    hit.distance = BcBox::floatMax();
+    EXPECT_EQ(phase().castSegment({-200, 2, 0}, {-200, -198, 0}, 1, &hit, false), floors[0]);
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
+    // Registered there at once, the same.
+    volumes.clear();
+    floors.clear();
+    for (float x : {-225.0f, -175.0f})
+    {
+        BcBox box;
+        mesh->worldBox(at({x, 0, 0}), box);
+        volumes.push_back(
+            std::make_unique<GsCollisionVolume>(mesh.get(), &owner, 1, 1, at({x, 0, 0}), box));
+        floors.push_back(volumes.back().get());
+    }
+    hit.distance = BcBox::floatMax();
+    EXPECT_EQ(phase().castSegment({-200, 2, 0}, {-200, -198, 0}, 1, &hit, false), floors[0]);
+    volumes.clear();
 }
 
 TEST_F(GsCollisionBroadPhaseTest, VolumesWhoseBoxIsNotFiniteCollideWithNothing)

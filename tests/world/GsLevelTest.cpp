@@ -350,6 +350,35 @@ TEST_F(LevelTest, EmptyZonesGetTheSmallFarDistanceAndHugeOnesTheCap)
     EXPECT_FLOAT_EQ(far.zoneAt(1)->farDistance(), GsZone::kFarDistanceLimit);
 }
 
+// Two zones whose floors overlap at one height, both wholly below x = -1: the downward cast
+// of findZoneAt meets the floors as its query volume, registered at the unit box and moved
+// down x, meets them, the floor of the higher x maximum first; of the two equal distances the
+// later, the first zone's floor, wins.
+TEST_F(LevelTest, OfTwoFloorsAtOneHeightTheCastFindsTheZoneItMeetsLast)
+{
+    tools::LevelWriter level;
+    level.addZone({});
+    level.addZone({});
+    level.addCollisionHull(0, "westFloor", 1);
+    level.addCollisionHull(1, "eastFloor", 1);
+    tools::GeometryWriter geometry;
+    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(-300.0f, -150.0f, 0.0f));
+    geometry.beginZone().collisionBrush(1, tools::writeFloorMesh(-250.0f, -100.0f, 0.0f));
+    const std::string bytes = geometry.bytes();
+    write("Overlap", level.bytes(), &bytes);
+    ASSERT_EQ(load("Overlap").zoneCount(), 2);
+    BcVector3 hit;
+    int32_t index = -1;
+    EXPECT_EQ(GsZone::findZoneAt({-200.0f, 10.0f, 0.0f}, 200.0f, hit, index), 1);
+    EXPECT_EQ(index, 0);
+    EXPECT_NEAR(hit.y, 0.0f, 0.001f);
+    // Where only one floor lies, its zone.
+    EXPECT_EQ(GsZone::findZoneAt({-120.0f, 10.0f, 0.0f}, 200.0f, hit, index), 1);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(GsZone::findZoneAt({-280.0f, 10.0f, 0.0f}, 200.0f, hit, index), 1);
+    EXPECT_EQ(index, 0);
+}
+
 // Damaged ".level" files are refused: logged, and the level has no zones or objects of its
 // own (the default objects are still made).
 TEST_F(LevelTest, DamagedLevelFilesLoadWithoutZonesOrRecords)

@@ -489,6 +489,56 @@ TEST_F(CommentatorEventTest, TheOutroNamesTheLoserThenFallsSilent)
     EXPECT_EQ(c->event, Commentator::kNoEvent);
 }
 
+// The match won: the caller calls game shot for two seconds, the result's line ("won_set") is
+// held for the call, and the result screen begins the outro half a second in. Each closing
+// line waits until the voice is free, so that all three are said, in order: the held line once
+// the call is over, "lost" for the loser after it, "outro" six seconds later.
+TEST_F(CommentatorEventTest, TheOutroWaitsForTheGameShotCallAndTheLineHeldForIt)
+{
+    Announcer caller;
+    m_match->announcer = &caller;
+    c->records[0].letter = player(0).rosterIndex;
+    c->records[1].letter = player(1).rosterIndex;
+    c->lastPlayer = &player(0);
+    const std::string loser(1, static_cast<char>('a' + player(1).rosterIndex));
+    c->setEvent(1, 1);
+    std::vector<std::pair<int, std::string>> heard;
+    int callEnded = 0;
+    for (int frame = 1; frame <= 150; ++frame)
+    {
+        stepClock(100.0);
+        // The call goes on for two seconds (each call is heard 0.8 s after it is made).
+        if (frame <= 12)
+            caller.callScore(60);
+        caller.update();
+        if (!callEnded && !caller.isSpeaking())
+            callEnded = frame;
+        // The result screen follows the play state's last frame.
+        if (frame == 2)
+            c->event = Commentator::kOutroEvent;
+        c->onEvent();
+        // A line said this frame is the newest cue queued (each line here is one cue).
+        const int32_t cues = c->queue().cueCount();
+        const std::string newest = cues > 0 ? c->queue().cue(cues - 1).second.c_str() : "";
+        if (!newest.empty() && (heard.empty() || heard.back().second != newest))
+            heard.push_back({frame, newest});
+        if (frame == 1)
+        {
+            EXPECT_EQ(std::string(c->heldSequence.c_str()), "won_set");
+        }
+    }
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[0].second, "won_set");
+    EXPECT_EQ(heard[1].second, "lost_" + loser);
+    EXPECT_EQ(heard[2].second, "outro_" + loser);
+    EXPECT_GE(heard[0].first, callEnded);
+    EXPECT_GT(heard[1].first, heard[0].first);
+    EXPECT_NEAR(heard[2].first - heard[1].first, 61, 2);
+    EXPECT_EQ(c->lostSaid, 1);
+    EXPECT_EQ(c->event, Commentator::kNoEvent);
+    m_match->announcer = nullptr;
+}
+
 } // namespace
 
 namespace

@@ -43,7 +43,7 @@ protected:
     std::unique_ptr<ZezovTopState> m_top;
 };
 
-TEST_F(QuickMatchTest, ParsesFiveValuesInTheirRangesAndSaysWhatIsWrong)
+TEST_F(QuickMatchTest, ParsesFiveOrSixValuesInTheirRangesAndSaysWhatIsWrong)
 {
     struct Row
     {
@@ -53,12 +53,17 @@ TEST_F(QuickMatchTest, ParsesFiveValuesInTheirRangesAndSaysWhatIsWrong)
         const char* why;
     };
     const std::vector<Row> rows = {
-        {"301,1,1,0,6", true, {301, 1, 1, 0, 6}, ""},
-        {"701,9,9,1,10", true, {701, 9, 9, 1, 10}, ""},
-        {"501,3,2,1,1", true, {501, 3, 2, 1, 1}, ""},
+        {"301,1,1,0,6", true, {301, 1, 1, 0, 6, 1}, ""},
+        {"701,9,9,1,10", true, {701, 9, 9, 1, 10, 1}, ""},
+        {"501,3,2,1,1", true, {501, 3, 2, 1, 1, 1}, ""},
+        {"301,1,1,0,6,10", true, {301, 1, 1, 0, 6, 10}, ""},
+        {"301,1,1,0,6,1000", true, {301, 1, 1, 0, 6, 1000}, ""},
         {"", false, {}, "empty"},
         {"301,1,1,0", false, {}, "five values"},
-        {"301,1,1,0,6,7", false, {}, "more than five"},
+        {"301,1,1,0,6,7,1", false, {}, "more than six"},
+        {"301,1,1,0,6,", false, {}, "value 6 is not a whole number"},
+        {"301,1,1,0,6,0", false, {}, "matches must be 1 to 1000"},
+        {"301,1,1,0,6,1001", false, {}, "matches"},
         {"301;1;1;0;6", false, {}, "five values"},
         {"301,x,1,0,6", false, {}, "value 2 is not a whole number"},
         {"300,1,1,0,6", false, {}, "301, 501 or 701"},
@@ -82,6 +87,7 @@ TEST_F(QuickMatchTest, ParsesFiveValuesInTheirRangesAndSaysWhatIsWrong)
             EXPECT_EQ(s.setsToWin, row.expect.setsToWin);
             EXPECT_EQ(s.doubleIn, row.expect.doubleIn);
             EXPECT_EQ(s.opponent, row.expect.opponent);
+            EXPECT_EQ(s.matches, row.expect.matches);
         }
         else
             EXPECT_NE(std::string(why.c_str()).find(row.why), std::string::npos) << why.c_str();
@@ -133,6 +139,30 @@ TEST_F(QuickMatchTest, AGoodRequestSelectsTheQuickGameRecordAndStartsTheMatch)
     // The request is taken once.
     EXPECT_FALSE(QuickMatch::instance()->requested());
     EXPECT_FALSE(QuickMatch::instance()->start(*m_top));
+}
+
+// A request for three matches starts the match again as each ends, and after the third no
+// more; a request without the count plays one.
+TEST_F(QuickMatchTest, EachMatchOfTheRequestStartsAfterTheOneBefore)
+{
+    QuickMatch& quick = *QuickMatch::instance();
+    quick.request("301,1,1,0,6,3");
+    for (int match = 1; match <= 3; ++match)
+    {
+        SCOPED_TRACE(match);
+        m_top->currentMatch.setRound(0, "old", 2, 0.1f, 1, 5, 5, 701);
+        ASSERT_TRUE(quick.start(*m_top));
+        EXPECT_EQ(m_top->currentMatch.round(0).startScore, 301);
+        EXPECT_FALSE(quick.start(*m_top)) << "taken once a match";
+        EXPECT_EQ(quick.matchEnded(), match < 3);
+        EXPECT_EQ(quick.requested(), match < 3);
+    }
+    EXPECT_FALSE(quick.start(*m_top));
+    EXPECT_FALSE(quick.matchEnded());
+    quick.request("301,1,1,0,6");
+    ASSERT_TRUE(quick.start(*m_top));
+    EXPECT_FALSE(quick.matchEnded());
+    EXPECT_FALSE(quick.requested());
 }
 
 TEST_F(QuickMatchTest, ABadRequestIsLoggedAndTheGameStartsAsUsual)

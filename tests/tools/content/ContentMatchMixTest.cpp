@@ -1,8 +1,12 @@
+#include "game/match/QuickMatch.h"
 #include "tests/support/GameProgram.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tests/tools/content/InProcessGame.h"
 #include "tests/tools/content/MixCapture.h"
 #include "tests/tools/content/MixLevels.h"
+#include "tests/tools/content/ScreenTour.h"
 
 #include <gtest/gtest.h>
 
@@ -384,6 +388,123 @@ TEST(ContentMatchMix, LongRunEachVoiceHoldsItsPlaceThroughAWholeMatchWithItsWalk
     const float jump = largestJump(rest, 0, rest.size());
     std::printf("largest jump between two samples without the voices: %.0f\n", jump);
     EXPECT_LE(jump, 4000.0f);
+}
+
+// The end of a quick match of 301 over one leg, played in the test's process: the human throws
+// a stroke every two seconds until the result screen shows, which is left 16 s later. Captured
+// on the virtual clock as it is and with the commentary's recordings silenced (the same run,
+// sample for sample, but for the commentary), so that their difference is the commentary.
+struct MatchEnd
+{
+    TempDirectory data, lock, documents;
+    std::string output;
+    Pcm mix;
+    size_t resultFrom = 0; // the sample at which the result screen began
+};
+
+constexpr int kResultSeconds = 16;
+// The least shape match of a line said: the lines heard match theirs by 0.84 to 0.93, other
+// lines of the bank match the same stretch by 0.5 at most.
+constexpr double kLineShape = 0.75;
+
+void playMatchEnd(MatchEnd& run, bool silenceCommentary)
+{
+    fs::copy(GeneratedContent::instance().path(), run.data.path(), fs::copy_options::recursive);
+    if (silenceCommentary)
+        silenceWaves(run.data.path() + "/Resources/Sounds/Commentary");
+    ASSERT_TRUE(GeneratedContent::drawAt(run.data.path(), 160, 120));
+    ScopedWorkingDirectory cwd(run.data.path());
+    ScopedEnvironment environment;
+    InProcessGame::setEnvironment(environment, run.lock.path(), run.documents.path());
+    const std::string capture = run.documents.path() + "/mix.wav";
+    environment.set("ZEZOV_AUDIO", "capture");
+    environment.set("ZEZOV_AUDIO_CAPTURE_FILE", capture.c_str());
+    QuickMatch::instance()->request("301,1,1,0,6");
+    InProcessGame game;
+    int resultFrame = 0;
+    while (game.nextFrame() < static_cast<uint64_t>(kFrameLimit))
+    {
+        const int frame = static_cast<int>(game.nextFrame());
+        const bool result = ScreenTour::state("GameOverState") != nullptr;
+        if (result && resultFrame == 0)
+            resultFrame = frame;
+        if (!result && frame >= kFirstStroke && frame % kFramesPerStroke == 0)
+            game.mouseDown(0);
+        else if (!result && frame >= kFirstStroke && frame % kFramesPerStroke <= 3)
+            game.mouseMove(0, 100);
+        else if (frame >= kFirstStroke && frame % kFramesPerStroke == 8)
+            game.mouseUp(0);
+        if (result && frame == resultFrame + kResultSeconds * 60)
+            game.keyDown(13);
+        if (!game.frame())
+            break;
+    }
+    EXPECT_EQ(game.finish(), 0);
+    run.output = game.output();
+    ASSERT_GT(resultFrame, 0) << "no result screen";
+    run.mix = readPcm16(capture);
+    ASSERT_GT(run.mix.rate, 0u);
+    run.resultFrom = static_cast<size_t>(resultFrame) * run.mix.rate / 60;
+}
+
+// The sound name of the last line of `sequence` the log names ("Commentary: lost: lost_1_1_b").
+std::string lastLine(const std::string& output, const std::string& sequence)
+{
+    std::string name;
+    for (const std::string& line : linesWith(output, "Commentary: " + sequence + ": "))
+        if (line.find("PRELOAD") == std::string::npos &&
+            line.find(": dropped, ") == std::string::npos)
+            name = line.substr(line.find(sequence + ": ") + sequence.size() + 2);
+    return name;
+}
+
+// Every closing line of the commentary is heard on the result screen: "lost", naming the
+// loser, once the game-shot call and the line held for it are over, then "outro". Each is
+// found in the commentary's part of the mix by the shape of its level, after the result screen
+// began, in that order, and stands 6 dB above everything else that plays meanwhile.
+TEST(ContentMatchMix, LongRunTheCommentatorsClosingLinesAreHeardOnTheResultScreen)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    MatchEnd heard, silent;
+    playMatchEnd(heard, false);
+    if (HasFatalFailure())
+        return;
+    playMatchEnd(silent, true);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(linesWith(heard.output, "Dart: "), linesWith(silent.output, "Dart: "));
+    ASSERT_EQ(heard.mix.samples.size(), silent.mix.samples.size());
+    EXPECT_EQ(heard.resultFrom, silent.resultFrom);
+    const uint32_t rate = heard.mix.rate;
+    const std::vector<float> commentary = difference(heard.mix.samples, silent.mix.samples);
+    const std::vector<float>& rest = silent.mix.samples;
+    ASSERT_LT(heard.resultFrom, commentary.size());
+
+    const size_t step = rate / 200;
+    const std::vector<float> level = envelopeOf(commentary, step);
+    const std::string folder =
+        GeneratedContent::instance().path() + "/Resources/Sounds/Commentary/";
+    size_t searchFrom = heard.resultFrom / step;
+    for (const char* sequence : {"lost", "outro"})
+    {
+        SCOPED_TRACE(sequence);
+        const std::string name = lastLine(heard.output, sequence);
+        ASSERT_FALSE(name.empty()) << "the log names no \"" << sequence << "\" line";
+        const std::vector<float> probe =
+            envelopeOf(resampled(readPcm16(folder + name + ".wav"), rate), step);
+        ASSERT_FALSE(probe.empty()) << name;
+        const Match found = bestShapeMatch(level, probe, searchFrom);
+        const Stretch said{found.offset * step, (found.offset + probe.size()) * step};
+        const double over = levelDb(commentary, said) - levelDb(rest, said);
+        std::printf("\"%s\" (%s) heard %.2f s into the result screen, its shape matched %.3f, "
+                    "%.1f dB over the rest\n",
+                    sequence, name.c_str(),
+                    seconds(said.from - std::min(said.from, heard.resultFrom), rate), found.score,
+                    over);
+        EXPECT_GE(found.score, kLineShape) << name << " is not in the mix";
+        EXPECT_GE(over, 6.0) << name << " is not heard over the rest";
+        searchFrom = found.offset + probe.size();
+    }
 }
 
 } // namespace
