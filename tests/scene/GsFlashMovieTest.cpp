@@ -361,9 +361,9 @@ TEST_F(FlashMovieTest, AMovieRestoredToItsLoadedStatePlaysAsOneJustLoaded)
         // Not started: nothing is drawn, not even the frame the last screen left (each frame
         // shows a white quad over the middle of the screen).
         const sys::HeadlessPresenter& idle = frame([&] { used.draw(); });
-        EXPECT_EQ(mismatches(idle, pixelX(0.1f), pixelY(0.4f), pixelX(0.4f), pixelY(-0.4f),
-                             0xFFFFFFFFu),
-                  (pixelX(0.4f) - pixelX(0.1f) + 1) * (pixelY(-0.4f) - pixelY(0.4f) + 1));
+        EXPECT_EQ(
+            mismatches(idle, pixelX(0.1f), pixelY(0.4f), pixelX(0.4f), pixelY(-0.4f), 0xFFFFFFFFu),
+            (pixelX(0.4f) - pixelX(0.1f) + 1) * (pixelY(-0.4f) - pixelY(0.4f) + 1));
 
         BcFrameClock::instance()->setTimeScale(0.0f);
         used.startPlaying();

@@ -58,8 +58,9 @@ std::vector<Expected> expectedMovies()
     movies.push_back({"QUICK_GAME_main", numbered("option_", 1, 4, true), true});
     movies.push_back({"SOUND_OPTS_main", numbered("option_", 1, 5, true), true});
     movies.push_back({"PARTY_GAMES_OPTS_main", numbered("option_", 1, 3, true), true});
-    for (const char* name : {"MenuBG", "Menu_Tournament_BG", "PauseBG"})
+    for (const char* name : {"MenuBG", "Menu_Tournament_BG"})
         movies.push_back({name, {"bg_loop", "base_stop"}, true});
+    movies.push_back({"PauseBG", {"bg_loop", "base_stop", "rules_stop"}, true});
     for (const char* name :
          {"menu_tournament_imformation", "menu_career_imformation", "TOURNAMENT_RESULTS_main",
           "menu_pause_information", "TROPHY_SCREEN_main", "TROPHY_inout"})
