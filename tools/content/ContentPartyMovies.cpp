@@ -129,10 +129,19 @@ std::function<Quads(ContentMovie&, float)> centred(const std::string& texture, f
     };
 }
 
-// A lettered banner across the middle of the screen.
-ContentMovie banner(const std::string& name, bool stop)
+// A lettered banner across the screen, its band in the middle (or centred on `y`).
+ContentMovie banner(const std::string& name, bool stop, float y = 240.0f)
 {
-    return popup(name, centred(letteredPath(name), 320, 240, 300), stop);
+    return popup(name, centred(letteredPath(name), 320, y, 300), stop);
+}
+
+// The cricket sides' banners stand above the middle, so that a side's name reads over what is
+// said of it in the middle: "Win!" at the game's end, "To bat" at the start.
+constexpr float kSideBannerY = 140.0f;
+
+bool isSideBanner(const std::string& name)
+{
+    return name == "players_1n3" || name == "players_2n4";
 }
 
 // The mode indicator beside the current player: a light `size` across that blinks between
@@ -233,7 +242,8 @@ std::vector<ContentMovie> popups()
     std::vector<ContentMovie> movies;
     for (const auto& [name, words] : popupWords())
         for (const char* suffix : kLanguageSuffixes)
-            movies.push_back(banner(name + suffix, false));
+            movies.push_back(
+                banner(name + suffix, false, isSideBanner(name) ? kSideBannerY : 240.0f));
     for (const auto& [movie, game] : kLogos)
         for (const char* suffix : kLanguageSuffixes)
             movies.push_back(banner(std::string(movie) + suffix, true));
