@@ -352,7 +352,8 @@ std::pair<float, float> bandRows(const std::string& movieName)
 
 // A game's end names its winner over the winner banner: a cricket side's banner stands above
 // "Win!", and the side panel prints a player's name (in the title font) above "Wins!", both
-// clear of the band the banner letters its word on, in every language.
+// clear of the band the banner letters its word on, in every language. (The screen tour keeps
+// every banner's band off the board's numbers.)
 TEST(ContentMovies, TheWinnersNameStandsAboveTheWinnerBannersBand)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
