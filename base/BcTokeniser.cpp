@@ -250,16 +250,41 @@ void BcTokeniser::reportError(const char* problem)
     setError(problem);
 }
 
-bool BcTokeniser::reportBound(Bound bound, const std::string& problem)
+bool BcTokeniser::reportBound(Bound bound)
 {
     if (m_read->reported & bound)
         return false;
     m_read->reported |= bound;
+    const std::string problem = boundProblem(bound);
     if (firstReport(m_path, m_lineNumber, problem.c_str()))
         logError("BcTokeniser: \"%s\" line %u: %s\n", m_path.c_str(), m_lineNumber,
                  problem.c_str());
     setError(BcString(problem.c_str()));
     return false;
+}
+
+std::string BcTokeniser::boundProblem(Bound bound)
+{
+    switch (bound)
+    {
+    case kBoundDepth:
+        return "includes nest too deep (a file that includes itself?); this include and every "
+               "deeper one of this read give no lines";
+    case kBoundFiles:
+        return "this read has opened the " + std::to_string(maxFilesPerRead) +
+               " files a read may; this include and every later one give no lines";
+    case kBoundAliasWords:
+        return "the aliases of this read have made the " + std::to_string(maxAliasWordsPerRead) +
+               " words a read may; this line is left out, as is every later line that needs "
+               "more";
+    case kBoundUnsettled:
+        return "aliases on this line do not settle (an alias that refers to itself?); it is left "
+               "out, as is every later such line of this read";
+    case kBoundLongLine:
+        return "aliases make this line longer than " + std::to_string(maxExpandedTokens) +
+               " words; it is left out, as is every later such line of this read";
+    }
+    return {};
 }
 
 void BcTokeniser::takeLocalAliases(std::vector<BcTokeniserAlias*>& table)
@@ -357,7 +382,7 @@ void BcTokeniser::splitTokens(const char* line)
             // "//" starts a comment only at the start of a token.
             if (current.length() >= 2 && current.at(0) == '/' && current.at(1) == '/')
                 return;
-            m_tokens.push_back(current);
+            m_tokens.push_back(std::move(current));
             current.clear();
         }
         if (!c)
@@ -457,46 +482,31 @@ bool BcTokeniser::expandAliases()
     if (first == m_tokens.size())
         return true;
 
-    struct Pending
-    {
-        const BcString* token;
-        uint32_t depth; // the aliases it came through
-    };
     // A line longer than the bound by itself is not cut for it; its aliases may not add to it.
     const size_t longest = std::max<size_t>(maxExpandedTokens, m_tokens.size());
     std::vector<BcString> expanded(m_tokens.begin(), m_tokens.begin() + first);
-    std::vector<Pending> stack;
+    std::vector<PendingWord>& stack = m_expansion;
+    stack.clear();
     for (size_t i = first; i < m_tokens.size(); ++i)
     {
         stack.push_back({&m_tokens[i], 0});
         while (!stack.empty())
         {
-            const Pending next = stack.back();
+            const PendingWord next = stack.back();
             stack.pop_back();
             const BcTokeniserAlias* alias = findAlias(*next.token);
             if (!alias)
             {
                 if (expanded.size() >= longest)
-                    return reportBound(kBoundLongLine,
-                                       "aliases make this line longer than " +
-                                           std::to_string(maxExpandedTokens) +
-                                           " words; it is left out, as is every later such line "
-                                           "of this read");
+                    return reportBound(kBoundLongLine);
                 expanded.push_back(*next.token);
                 continue;
             }
             if (next.depth + 1 >= maxAliasPasses)
-                return reportBound(kBoundUnsettled,
-                                   "aliases on this line do not settle (an alias that refers to "
-                                   "itself?); it is left out, as is every later such line of "
-                                   "this read");
+                return reportBound(kBoundUnsettled);
             const size_t words = alias->values.size();
             if (words > maxAliasWordsPerRead - m_read->aliasWords)
-                return reportBound(kBoundAliasWords,
-                                   "the aliases of this read have made the " +
-                                       std::to_string(maxAliasWordsPerRead) +
-                                       " words a read may; this line is left out, as is every "
-                                       "later line that needs more");
+                return reportBound(kBoundAliasWords);
             m_read->aliasWords += static_cast<uint32_t>(words);
             for (size_t k = words; k > 0; --k)
                 stack.push_back({&alias->values[k - 1], next.depth + 1});
@@ -604,14 +614,9 @@ void BcTokeniser::openInclude()
         return;
     bool open = true;
     if (m_depth + 1 >= maxIncludeDepth)
-        open = reportBound(kBoundDepth, "includes nest too deep (a file that includes itself?); "
-                                        "this include and every deeper one of this read give no "
-                                        "lines");
+        open = reportBound(kBoundDepth);
     else if (m_read->filesOpened >= maxFilesPerRead)
-        open =
-            reportBound(kBoundFiles, "this read has opened the " + std::to_string(maxFilesPerRead) +
-                                         " files a read may; this include and every later "
-                                         "one give no lines");
+        open = reportBound(kBoundFiles);
     m_nested = new BcTokeniser(m_tokens.back(), true, impose ? &m_currentDirectory : nullptr,
                                m_depth + 1, m_read, open);
 }

@@ -99,6 +99,12 @@ private:
         // The bounds already reported in this read, one bit each.
         uint32_t reported = 0;
     };
+    // A word of a line being expanded: the token and the aliases it came through.
+    struct PendingWord
+    {
+        const BcString* token;
+        uint32_t depth;
+    };
     enum Bound : uint32_t
     {
         kBoundDepth = 1,
@@ -132,9 +138,10 @@ private:
     void replacePrefixes();
     void openInclude();
     void reportError(const char* problem);
-    // Reports `problem` unless this read has reported the bound already; false always, so
+    // Reports the bound passed unless this read has reported it already; false always, so
     // that a refusal can return it.
-    bool reportBound(Bound bound, const std::string& problem);
+    bool reportBound(Bound bound);
+    static std::string boundProblem(Bound bound);
 
     BcString m_path;
     BcString m_currentDirectory;
@@ -155,6 +162,8 @@ private:
     uint32_t m_depth = 0;
     bool m_reportedLongLine = false;
     bool m_readingLongLine = false;
+    // The words waiting to be expanded, kept from line to line.
+    std::vector<PendingWord> m_expansion;
     ReadCost m_ownRead;
     ReadCost* m_read = &m_ownRead;
 };
