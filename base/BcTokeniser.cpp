@@ -244,12 +244,6 @@ void BcTokeniser::setError(const BcString& message)
     }
 }
 
-void BcTokeniser::reportError(const char* problem)
-{
-    logError("BcTokeniser: \"%s\" line %u: %s\n", m_path.c_str(), m_lineNumber, problem);
-    setError(problem);
-}
-
 bool BcTokeniser::reportBound(Bound bound)
 {
     if (m_read->reported & bound)

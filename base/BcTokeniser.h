@@ -137,7 +137,6 @@ private:
     void replacePrefix(const BcString& name, const BcString& value);
     void replacePrefixes();
     void openInclude();
-    void reportError(const char* problem);
     // Reports the bound passed unless this read has reported it already; false always, so
     // that a refusal can return it.
     bool reportBound(Bound bound);
