@@ -17,14 +17,14 @@
 # on its own in any program of its folder. The X11 watch of the window and its test include
 # Xlib, whose macros must reach no other source.
 
-set(ZEZOV_UNITY_SETS_base 1 2 3)
+set(ZEZOV_UNITY_SETS_base 1 2)
 set(ZEZOV_UNITY_SET1_base BcBox.cpp BcColourQuantiser.cpp BcGraph.cpp BcGraphSequence.cpp
-    BcImage.cpp BcImageResample.cpp BcImageTga.cpp BcImageTim.cpp BcMatrix4.cpp BcValueEvaluator.cpp)
+    BcImage.cpp BcImageResample.cpp BcImageTga.cpp BcImageTim.cpp BcMatrix4.cpp BcString.cpp
+    BcValueEvaluator.cpp)
 set(ZEZOV_UNITY_SET2_base BcCombiGraph.cpp BcConsole.cpp BcConsoleRegistry.cpp BcDisplacementMap.cpp
     BcDisplaySystem.cpp BcEvaluator.cpp BcEvaluatorLibrary.cpp BcEvaluatorOwner.cpp
     BcEvaluatorOwnerGroup.cpp BcFile.cpp BcGraphFactory.cpp BcImageTim2.cpp BcLog.cpp
     BcPooledString.cpp BcStringPool.cpp BcVector3.cpp)
-set(ZEZOV_UNITY_SET3_base BcTokeniser.cpp)
 set(ZEZOV_UNITY_SETS_game_frontend 1 2 3 4 5 6 7 8 9 10 11 12)
 set(ZEZOV_UNITY_SET1_game_frontend EditorModel.cpp MemcardScreen.cpp PlayerSelectMenuState.cpp
     SaveLoadState.cpp ZezovMenuState.cpp)
@@ -249,10 +249,10 @@ set(ZEZOV_UNITY_SET1_tools_content ContentLettering.cpp ContentLevels.cpp Conten
     ContentOutput.cpp ContentPartyPictures.cpp ContentSettings.cpp ContentText.cpp
     ContentVenueShapes.cpp crafted_levels.cpp)
 set(ZEZOV_UNITY_SET2_tools_content ContentBoard.cpp ContentFonts.cpp ContentPanels.cpp)
-set(ZEZOV_UNITY_SET3_tools_content ContentMatchMovies.cpp ContentPartyMovies.cpp ContentPictures.cpp)
-set(ZEZOV_UNITY_SET4_tools_content ContentMovie.cpp ContentVenueDressing.cpp)
-set(ZEZOV_UNITY_SET5_tools_content ContentCharacters.cpp ContentCommentary.cpp ContentLevel.cpp
+set(ZEZOV_UNITY_SET3_tools_content ContentCharacters.cpp ContentCommentary.cpp ContentLevel.cpp
     ContentMovieArt.cpp ContentSounds.cpp ContentSpeech.cpp)
+set(ZEZOV_UNITY_SET4_tools_content ContentMatchMovies.cpp ContentPartyMovies.cpp ContentPictures.cpp)
+set(ZEZOV_UNITY_SET5_tools_content ContentMovie.cpp ContentVenueDressing.cpp)
 set(ZEZOV_UNITY_SET6_tools_content ContentSynth.cpp)
 set(ZEZOV_UNITY_SETS_world 1)
 set(ZEZOV_UNITY_SET1_world GsCollisionBroadPhase.cpp GsCollisionEndPointList.cpp
