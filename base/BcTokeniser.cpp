@@ -7,12 +7,15 @@
 #include "sys/os/Directory.h"
 #include "sys/os/PathResolver.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,17 +41,17 @@ struct DirectoryAlias
     BcString path;
 };
 
-// True the first time an overlong line of this file and line number is reported in the
-// process: a file read again (as "Game.ini" is, once by each of its readers) reports each of
-// its overlong lines once. Files are told apart by their full path.
-bool firstReportOfLongLine(const BcString& path, uint32_t line)
+// True the first time `what` is reported for this file and line in the process: a file read
+// again (as "Game.ini" is, once by each of its readers) reports each of its faults once.
+// Files are told apart by their full path.
+bool firstReport(const BcString& path, uint32_t line, const char* what)
 {
     static std::mutex lock;
     static std::set<std::string> reported;
     std::string key = sys::PathResolver::normalise(path.c_str());
     if (key.empty() || key[0] != '/')
         key = sys::currentDirectory() + "/" + key;
-    key += ':' + std::to_string(line);
+    key += ':' + std::to_string(line) + ':' + what;
     const std::lock_guard<std::mutex> hold(lock);
     return reported.insert(key).second;
 }
@@ -59,10 +62,11 @@ std::vector<DirectoryAlias>& directoryAliases()
     return aliases;
 }
 
-// Owns the records of the global alias table until exit.
+// Owns the records of the global alias table until exit, with their index by name.
 struct GlobalAliases
 {
-    BcList<BcTokeniserAlias*> table;
+    std::vector<BcTokeniserAlias*> table;
+    std::unordered_map<BcString, const BcTokeniserAlias*, BcNoCaseKey, BcNoCaseKey> index;
     bool loadPending = true;
 
     ~GlobalAliases() { clear(); }
@@ -71,6 +75,14 @@ struct GlobalAliases
         for (BcTokeniserAlias* alias : table)
             delete alias;
         table.clear();
+        index.clear();
+    }
+    // The first record of a name wins, as a search from the start would find it.
+    void indexTable()
+    {
+        index.clear();
+        for (const BcTokeniserAlias* alias : table)
+            index.emplace(alias->name, alias);
     }
 };
 
@@ -94,12 +106,26 @@ std::vector<BcString>& errorContexts()
 
 const char* const kAliasFile = "configure/aliases.cfg";
 
-void loadAliasFile(BcList<BcTokeniserAlias*>& table)
+void loadAliasFile(GlobalAliases& aliases)
 {
     BcTokeniser file(kAliasFile);
     while (!file.atEnd())
         file.nextLine();
-    file.takeLocalAliases(table);
+    file.takeLocalAliases(aliases.table);
+    aliases.indexTable();
+}
+
+const BcTokeniserAlias* findGlobalAlias(const BcString& name)
+{
+    globalAliasTable();
+    const GlobalAliases& aliases = globalAliases();
+    const auto found = aliases.index.find(name);
+    return found == aliases.index.end() ? nullptr : found->second;
+}
+
+bool isNewline(const BcString& token)
+{
+    return token.equalsNoCase(BcKeywords::kNewline);
 }
 
 bool startsWithNoCase(const BcString& token, const BcString& prefix)
@@ -132,19 +158,24 @@ BcString directoryOf(const BcString& path)
 } // namespace
 
 BcTokeniser::BcTokeniser(const BcString& path, bool keepCase, const BcString* currentDirectory)
-    : BcTokeniser(path, !keepCase, currentDirectory, 0)
+    : BcTokeniser(path, !keepCase, currentDirectory, 0, nullptr, true)
 {
 }
 
 BcTokeniser::BcTokeniser(const BcString& path, bool lowerCase, const BcString* currentDirectory,
-                         uint32_t depth)
+                         uint32_t depth, ReadCost* read, bool open)
     : m_path(path), m_lowerCase(lowerCase), m_depth(depth)
 {
-    // An include refused for its depth stays without a file: it gives no lines.
-    if (depth < maxIncludeDepth)
+    if (read)
+        m_read = read;
+    // An include refused by a bound stays without a file: it gives no lines.
+    if (open)
+    {
+        ++m_read->filesOpened;
         m_file.open(path, BcFile::modeRead);
+    }
     m_currentDirectory = currentDirectory ? *currentDirectory : directoryOf(path);
-    readNextLine(true);
+    readNextLine();
 }
 
 BcTokeniser::~BcTokeniser()
@@ -164,14 +195,14 @@ const BcTokeniser& BcTokeniser::innermost() const
 
 uint32_t BcTokeniser::tokenCount() const
 {
-    return static_cast<uint32_t>(innermost().m_tokens.count());
+    return static_cast<uint32_t>(innermost().m_tokens.size());
 }
 
 void BcTokeniser::token(uint32_t index, BcString& out) const
 {
-    const BcList<BcString>::Node* node = innermost().m_tokens.nodeAt(index);
-    if (node)
-        out = node->value;
+    const std::vector<BcString>& tokens = innermost().m_tokens;
+    if (index < tokens.size())
+        out = tokens[index];
     else
         out.clear();
 }
@@ -213,17 +244,48 @@ void BcTokeniser::setError(const BcString& message)
     }
 }
 
-void BcTokeniser::reportError(const char* problem)
+bool BcTokeniser::reportBound(Bound bound)
 {
-    logError("BcTokeniser: \"%s\" line %u: %s\n", m_path.c_str(), m_lineNumber, problem);
-    setError(problem);
+    if (m_read->reported & bound)
+        return false;
+    m_read->reported |= bound;
+    const std::string problem = boundProblem(bound);
+    if (firstReport(m_path, m_lineNumber, problem.c_str()))
+        logError("BcTokeniser: \"%s\" line %u: %s\n", m_path.c_str(), m_lineNumber,
+                 problem.c_str());
+    setError(BcString(problem.c_str()));
+    return false;
 }
 
-void BcTokeniser::takeLocalAliases(BcList<BcTokeniserAlias*>& table)
+std::string BcTokeniser::boundProblem(Bound bound)
 {
-    for (BcTokeniserAlias* alias : m_localAliases)
-        table.append(alias);
+    switch (bound)
+    {
+    case kBoundDepth:
+        return "includes nest too deep (a file that includes itself?); this include and every "
+               "deeper one of this read give no lines";
+    case kBoundFiles:
+        return "this read has opened the " + std::to_string(maxFilesPerRead) +
+               " files a read may; this include and every later one give no lines";
+    case kBoundAliasWords:
+        return "the aliases of this read have made the " + std::to_string(maxAliasWordsPerRead) +
+               " words a read may; this line is left out, as is every later line that needs "
+               "more";
+    case kBoundUnsettled:
+        return "aliases on this line do not settle (an alias that refers to itself?); it is left "
+               "out, as is every later such line of this read";
+    case kBoundLongLine:
+        return "aliases make this line longer than " + std::to_string(maxExpandedTokens) +
+               " words; it is left out, as is every later such line of this read";
+    }
+    return {};
+}
+
+void BcTokeniser::takeLocalAliases(std::vector<BcTokeniserAlias*>& table)
+{
+    table.insert(table.end(), m_localAliases.begin(), m_localAliases.end());
     m_localAliases.clear();
+    m_aliasIndex.clear();
 }
 
 void BcTokeniser::nextLine()
@@ -231,12 +293,12 @@ void BcTokeniser::nextLine()
     if (m_nested)
     {
         m_nested->nextLine();
-        if (!m_nested->m_tokens.isEmpty())
+        if (!m_nested->m_tokens.empty())
             return;
         delete m_nested;
         m_nested = nullptr;
     }
-    readNextLine(true);
+    readNextLine();
 }
 
 bool BcTokeniser::readPhysicalLine(char* buffer)
@@ -251,7 +313,7 @@ bool BcTokeniser::readPhysicalLine(char* buffer)
     const int stored = m_file.readUntil(buffer, maxLineLength, '\n') + 1;
     m_readingLongLine = static_cast<uint32_t>(stored) == maxLineLength && !lineEndsHere();
     if (m_readingLongLine && !restOfLongLine && !m_reportedLongLine &&
-        firstReportOfLongLine(m_path, m_lineNumber))
+        firstReport(m_path, m_lineNumber, "long line"))
     {
         m_reportedLongLine = true;
         logError("BcTokeniser: \"%s\" line %u is longer than %u characters\n", m_path.c_str(),
@@ -314,7 +376,7 @@ void BcTokeniser::splitTokens(const char* line)
             // "//" starts a comment only at the start of a token.
             if (current.length() >= 2 && current.at(0) == '/' && current.at(1) == '/')
                 return;
-            m_tokens.append(current);
+            m_tokens.push_back(std::move(current));
             current.clear();
         }
         if (!c)
@@ -322,10 +384,9 @@ void BcTokeniser::splitTokens(const char* line)
     }
 }
 
-void BcTokeniser::readLine(bool emptyFirst)
+void BcTokeniser::readLine()
 {
-    if (emptyFirst)
-        m_tokens.clear();
+    m_tokens.clear();
     char* buffer = lineBuffer();
     for (;;)
     {
@@ -337,113 +398,124 @@ void BcTokeniser::readLine(bool emptyFirst)
             break;
         }
         // A lone "\" at the end joins the next physical line to this logical line.
-        if (m_tokens.isEmpty() || !(m_tokens.tail()->value == BcKeywords::kBackslash))
+        if (m_tokens.empty() || !(m_tokens.back() == BcKeywords::kBackslash))
             return;
-        m_tokens.tail()->value = BcKeywords::kNewline;
+        m_tokens.back() = BcKeywords::kNewline;
         if (!m_file.isOpen() || m_file.stream()->isEof())
             return;
     }
 }
 
-void BcTokeniser::readNextLine(bool emptyFirst)
+void BcTokeniser::readNextLine()
 {
-    if (emptyFirst)
-        m_tokens.clear();
-    if (!m_pendingTokens.isEmpty())
-    {
-        // Alias expansion and joining were done on the whole line before it was split.
-        m_tokens = std::move(m_pendingTokens);
-        m_pendingTokens.clear();
-    }
-    else
-    {
-        readLine(false);
-        // "#alias" lines are never delivered; a loop rather than recursion, so that a file
-        // of many alias lines cannot exhaust the stack.
-        while (!m_tokens.isEmpty() && m_tokens.head()->value.equalsNoCase(BcKeywords::kAlias))
-        {
-            defineAlias();
-            readLine(true);
-        }
-        if (m_tokens.isEmpty())
-            return;
-        expandAliases();
-        joinTokens();
-    }
-    if (m_tokens.isEmpty())
+    m_tokens.clear();
+    // Alias expansion and joining were done on the whole line before it was split.
+    if (m_pendingNext < m_pendingTokens.size())
+        takePendingSegment();
+    else if (!readDeliverableLine())
+        return;
+    if (m_tokens.empty())
         return;
     applyNewlineTokens();
     replacePrefixes();
     openInclude();
 }
 
+// Reads logical lines up to one to deliver, its aliases expanded and its tokens joined:
+// "#alias" lines define aliases and are never delivered, and a line whose aliases pass a
+// bound is left out. A loop rather than recursion, so that a file of many such lines cannot
+// exhaust the stack. False at the end of the file.
+bool BcTokeniser::readDeliverableLine()
+{
+    for (;;)
+    {
+        readLine();
+        if (m_tokens.empty())
+            return false;
+        if (m_tokens.front().equalsNoCase(BcKeywords::kAlias))
+        {
+            defineAlias();
+            continue;
+        }
+        if (expandAliases())
+            break;
+    }
+    joinTokens();
+    return true;
+}
+
 void BcTokeniser::defineAlias()
 {
-    if (m_tokens.count() < 2)
+    if (m_tokens.size() < 2)
         return;
     BcTokeniserAlias* alias = new BcTokeniserAlias;
-    auto node = m_tokens.head()->next;
-    alias->name = node->value;
-    for (node = node->next; node; node = node->next)
-        alias->values.append(node->value);
-    m_localAliases.append(alias);
+    alias->name = m_tokens[1];
+    alias->values.assign(m_tokens.begin() + 2, m_tokens.end());
+    m_localAliases.push_back(alias);
+    // A later definition of a name has no effect while the first exists.
+    m_aliasIndex.emplace(alias->name, alias);
 }
 
 const BcTokeniserAlias* BcTokeniser::findAlias(const BcString& token) const
 {
-    for (const BcTokeniserAlias* alias : m_localAliases)
-    {
-        if (alias->name.equalsNoCase(token))
-            return alias;
-    }
-    for (const BcTokeniserAlias* alias : globalAliasTable())
-    {
-        if (alias->name.equalsNoCase(token))
-            return alias;
-    }
-    return nullptr;
+    const auto local = m_aliasIndex.find(token);
+    if (local != m_aliasIndex.end())
+        return local->second;
+    return findGlobalAlias(token);
 }
 
-bool BcTokeniser::applyAliases()
+// Every token is replaced by its alias's values, and each value in turn when it is an alias
+// itself, depth first: the line that repeated passes over the whole line would give, each
+// word made once. A line that passes a bound is left out: false.
+bool BcTokeniser::expandAliases()
 {
-    BcList<BcString> expanded;
-    bool changed = false;
-    for (const BcString& text : m_tokens)
+    // Most lines name no alias and stay as they are.
+    size_t first = 0;
+    while (first < m_tokens.size() && !findAlias(m_tokens[first]))
+        ++first;
+    if (first == m_tokens.size())
+        return true;
+
+    // A line longer than the bound by itself is not cut for it; its aliases may not add to it.
+    const size_t longest = std::max<size_t>(maxExpandedTokens, m_tokens.size());
+    std::vector<BcString> expanded(m_tokens.begin(), m_tokens.begin() + first);
+    std::vector<PendingWord>& stack = m_expansion;
+    stack.clear();
+    for (size_t i = first; i < m_tokens.size(); ++i)
     {
-        const BcTokeniserAlias* alias = findAlias(text);
-        if (!alias)
+        stack.push_back({&m_tokens[i], 0});
+        while (!stack.empty())
         {
-            expanded.append(text);
-            continue;
+            const PendingWord next = stack.back();
+            stack.pop_back();
+            const BcTokeniserAlias* alias = findAlias(*next.token);
+            if (!alias)
+            {
+                if (expanded.size() >= longest)
+                    return reportBound(kBoundLongLine);
+                expanded.push_back(*next.token);
+                continue;
+            }
+            if (next.depth + 1 >= maxAliasPasses)
+                return reportBound(kBoundUnsettled);
+            const size_t words = alias->values.size();
+            if (words > maxAliasWordsPerRead - m_read->aliasWords)
+                return reportBound(kBoundAliasWords);
+            m_read->aliasWords += static_cast<uint32_t>(words);
+            for (size_t k = words; k > 0; --k)
+                stack.push_back({&alias->values[k - 1], next.depth + 1});
         }
-        changed = true;
-        for (const BcString& value : alias->values)
-            expanded.append(value);
-        // A runaway line is cut here; expandAliases reports it.
-        if (expanded.count() > maxExpandedTokens)
-            break;
     }
     m_tokens = std::move(expanded);
-    return changed;
-}
-
-void BcTokeniser::expandAliases()
-{
-    for (uint32_t pass = 0; applyAliases(); ++pass)
-    {
-        if (pass + 1 >= maxAliasPasses || m_tokens.count() > maxExpandedTokens)
-        {
-            reportError("aliases on this line do not settle (an alias that refers to itself?)");
-            return;
-        }
-    }
+    return true;
 }
 
 void BcTokeniser::joinTokens()
 {
-    BcList<BcString> joined;
+    std::vector<BcString> joined;
+    joined.reserve(m_tokens.size());
     bool join = false;
-    for (const BcString& text : m_tokens)
+    for (BcString& text : m_tokens)
     {
         if (text == BcKeywords::kComment)
         {
@@ -451,35 +523,55 @@ void BcTokeniser::joinTokens()
             continue;
         }
         // With nothing before it to join to, the token stands on its own.
-        if (join && !joined.isEmpty())
-            joined.tail()->value.append(text);
+        if (join && !joined.empty())
+            joined.back().append(text);
         else
-            joined.append(text);
+            joined.push_back(std::move(text));
         join = false;
     }
     m_tokens = std::move(joined);
 }
 
+// The first segment of the line stays; the rest waits for the next calls, unless it is
+// nothing but "{newline}" marks.
 void BcTokeniser::applyNewlineTokens()
 {
-    BcList<BcString> line;
-    BcList<BcString>::Node* node = m_tokens.head();
-    // Skip empty segments, then take the first segment as the line.
-    while (node && node->value.equalsNoCase(BcKeywords::kNewline))
-        node = node->next;
-    for (; node && !node->value.equalsNoCase(BcKeywords::kNewline); node = node->next)
-        line.append(node->value);
-    // The rest waits for the next calls, unless it is nothing but "{newline}" marks.
-    BcList<BcString> rest;
-    bool restHasTokens = false;
-    for (; node; node = node->next)
+    size_t first = 0;
+    while (first < m_tokens.size() && isNewline(m_tokens[first]))
+        ++first;
+    size_t end = first;
+    while (end < m_tokens.size() && !isNewline(m_tokens[end]))
+        ++end;
+    size_t rest = end;
+    while (rest < m_tokens.size() && isNewline(m_tokens[rest]))
+        ++rest;
+    if (rest < m_tokens.size())
     {
-        rest.append(node->value);
-        restHasTokens = restHasTokens || !node->value.equalsNoCase(BcKeywords::kNewline);
+        m_pendingTokens.assign(std::make_move_iterator(m_tokens.begin() + rest),
+                               std::make_move_iterator(m_tokens.end()));
+        m_pendingNext = 0;
     }
-    m_tokens = std::move(line);
-    if (restHasTokens)
-        m_pendingTokens = std::move(rest);
+    m_tokens.erase(m_tokens.begin() + end, m_tokens.end());
+    m_tokens.erase(m_tokens.begin(), m_tokens.begin() + first);
+}
+
+// The next waiting segment becomes the line; what waits after it starts at its next token
+// that is not a "{newline}" mark (the waiting tokens are never copied again).
+void BcTokeniser::takePendingSegment()
+{
+    size_t end = m_pendingNext;
+    while (end < m_pendingTokens.size() && !isNewline(m_pendingTokens[end]))
+        ++end;
+    m_tokens.assign(std::make_move_iterator(m_pendingTokens.begin() + m_pendingNext),
+                    std::make_move_iterator(m_pendingTokens.begin() + end));
+    while (end < m_pendingTokens.size() && isNewline(m_pendingTokens[end]))
+        ++end;
+    m_pendingNext = end;
+    if (m_pendingNext >= m_pendingTokens.size())
+    {
+        m_pendingTokens.clear();
+        m_pendingNext = 0;
+    }
 }
 
 void BcTokeniser::replacePrefix(const BcString& name, const BcString& value)
@@ -508,16 +600,19 @@ void BcTokeniser::replacePrefixes()
 
 void BcTokeniser::openInclude()
 {
-    if (m_tokens.count() != 2)
+    if (m_tokens.size() != 2)
         return;
-    const BcString& directive = m_tokens.head()->value;
+    const BcString& directive = m_tokens.front();
     const bool impose = directive.equalsNoCase(BcKeywords::kIncludeImposeCurrentDir);
     if (!impose && !directive.equalsNoCase(BcKeywords::kInclude))
         return;
+    bool open = true;
     if (m_depth + 1 >= maxIncludeDepth)
-        reportError("includes nest too deep (a file that includes itself?)");
-    m_nested = new BcTokeniser(m_tokens.tail()->value, true, impose ? &m_currentDirectory : nullptr,
-                               m_depth + 1);
+        open = reportBound(kBoundDepth);
+    else if (m_read->filesOpened >= maxFilesPerRead)
+        open = reportBound(kBoundFiles);
+    m_nested = new BcTokeniser(m_tokens.back(), true, impose ? &m_currentDirectory : nullptr,
+                               m_depth + 1, m_read, open);
 }
 
 void addDirectoryAlias(const BcString& name, const BcString& path)
@@ -538,14 +633,14 @@ void removeDirectoryAlias(const BcString& name)
     }
 }
 
-BcList<BcTokeniserAlias*>& globalAliasTable()
+const std::vector<BcTokeniserAlias*>& globalAliasTable()
 {
     GlobalAliases& aliases = globalAliases();
     if (aliases.loadPending)
     {
         // Cleared first: the file's own lines look the table up while it is read.
         aliases.loadPending = false;
-        loadAliasFile(aliases.table);
+        loadAliasFile(aliases);
     }
     return aliases.table;
 }

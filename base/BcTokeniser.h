@@ -1,11 +1,15 @@
 #pragma once
 
 #include "base/BcFile.h"
-#include "base/BcList.h"
 #include "base/BcLogText.h"
+#include "base/BcNoCaseKey.h"
 #include "base/BcString.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 struct BcTokeniserAlias;
 
@@ -20,13 +24,24 @@ struct BcTokeniserAlias;
 class BcTokeniser
 {
 public:
-    // Includes nest at most this deep; deeper ones (a file that includes itself, directly
-    // or in a cycle) are refused with an error.
+    // One read (a file with everything it includes) keeps within these bounds; what passes
+    // one is left out, and the first time a read passes each the log says so in one line,
+    // once a run for each file and line (a file read again, as "Game.ini" is by each of its
+    // readers, does not say it again).
+    //
+    // Includes nest at most this deep: a deeper one (a file that includes itself, directly
+    // or in a cycle) gives no lines.
     static constexpr uint32_t maxIncludeDepth = 32;
-    // Alias expansion stops after this many passes, or when a line grows past
-    // maxExpandedTokens, with an error (an alias that refers to itself never settles).
+    // A read opens at most this many files, its own first: a later include gives no lines,
+    // so a file that includes itself twice costs this many files, not two to the depth.
+    static constexpr uint32_t maxFilesPerRead = 64;
+    // Aliases make at most this many words in one read (the values that replace names): a
+    // line that would need more is left out, as is every later line that needs any.
+    static constexpr uint32_t maxAliasWordsPerRead = 65536;
+    // A line whose aliases do not settle within this many rounds (an alias that refers to
+    // itself), or that they make longer than maxExpandedTokens words, is left out.
     static constexpr uint32_t maxAliasPasses = 32;
-    static constexpr int32_t maxExpandedTokens = 8192;
+    static constexpr uint32_t maxExpandedTokens = 8192;
     // Physical lines are read in pieces of at most this many characters; the pieces after the
     // first are delivered as lines of their own, under the same line number. The first
     // overlong line of a reading is logged with its number, once a run for each file and
@@ -45,10 +60,11 @@ public:
     // Advances to the next logical line (of the innermost open include while one is open).
     void nextLine();
     // True after this file's last line; does not look into an open include.
-    bool atEnd() const { return m_tokens.isEmpty(); }
+    bool atEnd() const { return m_tokens.empty(); }
     // Tokens of the current line of the innermost open include (else of this file).
     uint32_t tokenCount() const;
-    // Copies token `index` of that line into `out`; an index past the end gives "".
+    // Copies token `index` of that line into `out`; an index past the end gives "". Tokens
+    // are held in an array: reading each token of a line costs the same whatever its place.
     void token(uint32_t index, BcString& out) const;
     BcString token(uint32_t index) const;
     // The innermost file's count of physical lines read so far.
@@ -67,14 +83,42 @@ public:
     bool hasError() const { return m_hasError; }
     const BcLogText& firstError() const { return m_firstError; }
     // Moves this file's "#alias" definitions, in order, to the end of `table`.
-    void takeLocalAliases(BcList<BcTokeniserAlias*>& table);
+    void takeLocalAliases(std::vector<BcTokeniserAlias*>& table);
+
+    // What this read has cost so far (this file and its includes): the files it opened or
+    // tried to open, and the words its aliases made.
+    uint32_t filesOpened() const { return m_read->filesOpened; }
+    uint32_t aliasWordsMade() const { return m_read->aliasWords; }
 
 private:
+    // The costs and reports of one read, shared by a file and the files it includes.
+    struct ReadCost
+    {
+        uint32_t filesOpened = 0;
+        uint32_t aliasWords = 0;
+        // The bounds already reported in this read, one bit each.
+        uint32_t reported = 0;
+    };
+    // A word of a line being expanded: the token and the aliases it came through.
+    struct PendingWord
+    {
+        const BcString* token;
+        uint32_t depth;
+    };
+    enum Bound : uint32_t
+    {
+        kBoundDepth = 1,
+        kBoundFiles = 2,
+        kBoundAliasWords = 4,
+        kBoundUnsettled = 8,
+        kBoundLongLine = 16,
+    };
+
     BcTokeniser(const BcString& path, bool lowerCase, const BcString* currentDirectory,
-                uint32_t depth);
+                uint32_t depth, ReadCost* read, bool open);
 
     const BcTokeniser& innermost() const;
-    void readLine(bool emptyFirst);
+    void readLine();
     // True when a line was read; false at the end of the file.
     bool readPhysicalLine(char* buffer);
     // After a full buffer: true when the line ends there (a line feed, consumed, or the end
@@ -82,23 +126,31 @@ private:
     bool lineEndsHere();
     bool isCommentOrBlank(const char* line);
     void splitTokens(const char* line);
-    void readNextLine(bool emptyFirst);
+    void readNextLine();
+    bool readDeliverableLine();
+    void takePendingSegment();
     void defineAlias();
-    bool applyAliases();
-    void expandAliases();
+    bool expandAliases();
     const BcTokeniserAlias* findAlias(const BcString& token) const;
     void joinTokens();
     void applyNewlineTokens();
     void replacePrefix(const BcString& name, const BcString& value);
     void replacePrefixes();
     void openInclude();
-    void reportError(const char* problem);
+    // Reports the bound passed unless this read has reported it already; false always, so
+    // that a refusal can return it.
+    bool reportBound(Bound bound);
+    static std::string boundProblem(Bound bound);
 
     BcString m_path;
     BcString m_currentDirectory;
-    BcList<BcString> m_tokens;
-    BcList<BcString> m_pendingTokens;
-    BcList<BcTokeniserAlias*> m_localAliases;
+    std::vector<BcString> m_tokens;
+    // The segments after the first "{newline}" of a line, from m_pendingNext on.
+    std::vector<BcString> m_pendingTokens;
+    size_t m_pendingNext = 0;
+    std::vector<BcTokeniserAlias*> m_localAliases;
+    // The local aliases by name, ignoring case: the first definition of a name.
+    std::unordered_map<BcString, const BcTokeniserAlias*, BcNoCaseKey, BcNoCaseKey> m_aliasIndex;
     BcFile m_file;
     uint32_t m_lineNumber = 0;
     uint32_t m_commentDepth = 0;
@@ -109,6 +161,10 @@ private:
     uint32_t m_depth = 0;
     bool m_reportedLongLine = false;
     bool m_readingLongLine = false;
+    // The words waiting to be expanded, kept from line to line.
+    std::vector<PendingWord> m_expansion;
+    ReadCost m_ownRead;
+    ReadCost* m_read = &m_ownRead;
 };
 
 // Directory aliases, replaced as prefixes of every token: name (e.g. "#texturesdir") and
@@ -117,7 +173,7 @@ void addDirectoryAlias(const BcString& name, const BcString& path);
 void removeDirectoryAlias(const BcString& name);
 
 // The process-wide aliases, read from "configure/aliases.cfg" on the first call.
-BcList<BcTokeniserAlias*>& globalAliasTable();
+const std::vector<BcTokeniserAlias*>& globalAliasTable();
 // Deletes the global aliases; the next globalAliasTable() reads the file again.
 void resetGlobalAliasTable();
 

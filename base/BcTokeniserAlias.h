@@ -1,12 +1,13 @@
 #pragma once
 
-#include "base/BcList.h"
 #include "base/BcString.h"
+
+#include <vector>
 
 // One alias of the script tokeniser: a token name and the tokens that replace it (possibly
 // none, which deletes the token).
 struct BcTokeniserAlias
 {
     BcString name;
-    BcList<BcString> values;
+    std::vector<BcString> values;
 };

@@ -19,11 +19,12 @@
 
 set(ZEZOV_UNITY_SETS_base 1 2 3)
 set(ZEZOV_UNITY_SET1_base BcBox.cpp BcColourQuantiser.cpp BcGraph.cpp BcGraphSequence.cpp
-    BcImage.cpp BcImageResample.cpp BcImageTga.cpp BcImageTim.cpp BcMatrix4.cpp BcValueEvaluator.cpp)
+    BcImage.cpp BcImageResample.cpp BcImageTga.cpp BcImageTim.cpp BcMatrix4.cpp BcString.cpp
+    BcValueEvaluator.cpp)
 set(ZEZOV_UNITY_SET2_base BcCombiGraph.cpp BcConsoleRegistry.cpp BcDisplaySystem.cpp
     BcEvaluatorLibrary.cpp BcEvaluatorOwner.cpp BcEvaluatorOwnerGroup.cpp BcFile.cpp
     BcGraphFactory.cpp BcImageTim2.cpp BcLog.cpp BcPooledString.cpp BcStringPool.cpp BcVector3.cpp)
-set(ZEZOV_UNITY_SET3_base BcConsole.cpp BcDisplacementMap.cpp BcEvaluator.cpp BcTokeniser.cpp)
+set(ZEZOV_UNITY_SET3_base BcConsole.cpp BcDisplacementMap.cpp BcEvaluator.cpp)
 set(ZEZOV_UNITY_SETS_game_frontend 1 2 3 4 5 6 7 8 9 10 11 12)
 set(ZEZOV_UNITY_SET1_game_frontend EditorModel.cpp MemcardScreen.cpp PlayerSelectMenuState.cpp
     SaveLoadState.cpp ZezovMenuState.cpp)
@@ -211,35 +212,37 @@ set(ZEZOV_UNITY_SET1_tests_sys_os PathResolverTest.cpp)
 set(ZEZOV_UNITY_ALONE_tests_sys_window SdlX11WatchTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_sys_window 1)
 set(ZEZOV_UNITY_SET1_tests_sys_window HeadlessWindowTest.cpp SdlWindowTest.cpp)
-set(ZEZOV_UNITY_SETS_tests_tools_content 1 2 3 4 5 6 7 8 9 10 11 12 13)
+set(ZEZOV_UNITY_SETS_tests_tools_content 1 2 3 4 5 6 7 8 9 10 11 12)
 set(ZEZOV_UNITY_SET1_tests_tools_content ContentVenueShowRunTest.cpp FlareOrder.cpp FramePicture.cpp
     ScreenWords.cpp Sha256.cpp)
 set(ZEZOV_UNITY_SET2_tests_tools_content ReferenceFrames.cpp ReferenceFramesTest.cpp)
 set(ZEZOV_UNITY_SET3_tests_tools_content ContentPartyPictureOrderTest.cpp InProcessGame.cpp
     ScreenTextRules.cpp)
-set(ZEZOV_UNITY_SET4_tests_tools_content MatchWatch.cpp ScreenPictures.cpp)
-set(ZEZOV_UNITY_SET5_tests_tools_content ContentGeneratorTest.cpp ContentModeRunTest.cpp
+set(ZEZOV_UNITY_SET4_tests_tools_content ContentGeneratorTest.cpp ContentModeRunTest.cpp
     ContentSoundLevelsTest.cpp ContentTextTest.cpp)
+set(ZEZOV_UNITY_SET5_tests_tools_content MatchWatch.cpp ScreenPictures.cpp)
 set(ZEZOV_UNITY_SET6_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentMenuWalkTest.cpp)
-set(ZEZOV_UNITY_SET7_tests_tools_content ContentCommentaryTest.cpp ContentPartyBoardRuleTest.cpp
+set(ZEZOV_UNITY_SET7_tests_tools_content ContentMatchMixTest.cpp ContentMenuTextTest.cpp
+    ContentPartyBoardRuleTest.cpp)
+set(ZEZOV_UNITY_SET8_tests_tools_content ContentCommentaryTest.cpp ContentMemoryRunTest.cpp
     ContentScreenTourTest.cpp)
-set(ZEZOV_UNITY_SET8_tests_tools_content ContentMatchMixTest.cpp ContentMenuTextTest.cpp)
-set(ZEZOV_UNITY_SET9_tests_tools_content ContentQuickGameRunTest.cpp ContentSaveLoadRunTest.cpp)
+set(ZEZOV_UNITY_SET9_tests_tools_content ContentPartyRulesRunTest.cpp ContentQuickGameRunTest.cpp
+    ContentSaveLoadRunTest.cpp)
 set(ZEZOV_UNITY_SET10_tests_tools_content ContentCharactersTest.cpp ContentConsoleTest.cpp
     ContentHudFrameTest.cpp ContentMatchMoviesTest.cpp ContentMoviesTest.cpp
     ContentPartyPanelTest.cpp ContentVenuesTest.cpp ScreenTour.cpp)
-set(ZEZOV_UNITY_SET11_tests_tools_content ContentPartyPicturesTest.cpp ContentReadBackTest.cpp
+set(ZEZOV_UNITY_SET11_tests_tools_content ContentFrontEndRunTest.cpp ContentStageViewRunTest.cpp)
+set(ZEZOV_UNITY_SET12_tests_tools_content ContentPartyPicturesTest.cpp ContentReadBackTest.cpp
     ContentScreenLayerTest.cpp)
-set(ZEZOV_UNITY_SET12_tests_tools_content ContentFrontEndRunTest.cpp ContentStageViewRunTest.cpp)
-set(ZEZOV_UNITY_SET13_tests_tools_content ContentPartyRulesRunTest.cpp)
-set(ZEZOV_UNITY_SETS_tests_world 1 2 3)
+set(ZEZOV_UNITY_SETS_tests_world 1 2 3 4)
 set(ZEZOV_UNITY_SET1_tests_world GsCollisionBroadPhaseTest.cpp GsCollisionEndPointListTest.cpp
     GsProximitySetTest.cpp)
 set(ZEZOV_UNITY_SET2_tests_world GsMessageRegistrySoundTest.cpp GsSkyBoxSearchTest.cpp
     GsSweepAndPruneTest.cpp)
 set(ZEZOV_UNITY_SET3_tests_world GsCategoryManagerTest.cpp GsDispatchRuntimeTest.cpp
-    GsDispatchScriptTest.cpp GsLevelTest.cpp GsMessageTargetTest.cpp GsMessageTest.cpp
-    GsMovementTest.cpp GsScriptCommandTest.cpp GsScriptValueTest.cpp GsWorldObjectTest.cpp)
+    GsDispatchScriptTest.cpp GsMessageTargetTest.cpp GsMessageTest.cpp GsMovementTest.cpp
+    GsScriptCommandTest.cpp GsScriptValueTest.cpp GsWorldObjectTest.cpp)
+set(ZEZOV_UNITY_SET4_tests_world GsLevelTest.cpp)
 set(ZEZOV_UNITY_SETS_tools 1 2)
 set(ZEZOV_UNITY_SET1_tools AudioScriptWriter.cpp BonedModelScriptWriter.cpp BonedModelWriter.cpp
     BrushTypesWriter.cpp CollisionMeshBuilder.cpp CraftedLevels.cpp DispatchScriptWriter.cpp
@@ -250,10 +253,10 @@ set(ZEZOV_UNITY_SET1_tools_content ContentLettering.cpp ContentLevels.cpp Conten
     ContentOutput.cpp ContentPartyPictures.cpp ContentSettings.cpp ContentText.cpp
     ContentVenueShapes.cpp crafted_levels.cpp)
 set(ZEZOV_UNITY_SET2_tools_content ContentBoard.cpp ContentFonts.cpp ContentPanels.cpp)
-set(ZEZOV_UNITY_SET3_tools_content ContentMatchMovies.cpp ContentPartyMovies.cpp ContentPictures.cpp)
-set(ZEZOV_UNITY_SET4_tools_content ContentMovie.cpp ContentVenueDressing.cpp)
-set(ZEZOV_UNITY_SET5_tools_content ContentCharacters.cpp ContentCommentary.cpp ContentLevel.cpp
+set(ZEZOV_UNITY_SET3_tools_content ContentCharacters.cpp ContentCommentary.cpp ContentLevel.cpp
     ContentMovieArt.cpp ContentSounds.cpp ContentSpeech.cpp)
+set(ZEZOV_UNITY_SET4_tools_content ContentMatchMovies.cpp ContentPartyMovies.cpp ContentPictures.cpp)
+set(ZEZOV_UNITY_SET5_tools_content ContentMovie.cpp ContentVenueDressing.cpp)
 set(ZEZOV_UNITY_SET6_tools_content ContentSynth.cpp)
 set(ZEZOV_UNITY_SETS_world 1)
 set(ZEZOV_UNITY_SET1_world GsCollisionBroadPhase.cpp GsCollisionEndPointList.cpp

@@ -2,6 +2,7 @@
 
 #include "base/BcEvaluator.h"
 #include "base/BcKeywords.h"
+#include "base/BcLog.h"
 #include "base/BcTokeniser.h"
 #include "render/RcShaderConfig.h"
 #include "render/RcShaderLayer.h"
@@ -63,6 +64,7 @@ void RcShader::reset()
     m_properties = nullptr;
     m_fog = 1;
     m_pause = 1;
+    m_layersLeftOut = 0;
 }
 
 // ---- Layers and the clock
@@ -138,7 +140,15 @@ bool RcShader::parseBlock(BcTokeniser& tokeniser)
     if (tokeniser.tokenCount() != 1 || tokeniser.token(0) != "{")
         return fail(tokeniser, "a shader block starts with a line holding \"{\" alone");
     tokeniser.nextLine();
-    return parseBody(tokeniser);
+    m_layersLeftOut = 0;
+    if (!parseBody(tokeniser))
+        return false;
+    if (m_layersLeftOut > 0)
+        logError("RcShader: shader \"%s\" of \"%s\" has %u layers, more than the %u a shader "
+                 "may have; the last %u are left out\n",
+                 m_name.c_str(), tokeniser.path().c_str(), layerCount() + m_layersLeftOut,
+                 kMaxLayers, m_layersLeftOut);
+    return true;
 }
 
 bool RcShader::parseBody(BcTokeniser& tokeniser)
@@ -306,8 +316,13 @@ bool RcShader::parseLayer(BcTokeniser& tokeniser)
         removeLastLayer();
         return false;
     }
-    // Light-map passes are not kept.
+    // Light-map passes are not kept, nor the passes after the most a shader may have.
     if (layer->mapCount() > 0 && layer->mapAt(0)->kind == RcLayerMap::kLightmap)
         removeLastLayer();
+    else if (m_layers.size() > kMaxLayers)
+    {
+        removeLastLayer();
+        ++m_layersLeftOut;
+    }
     return true;
 }

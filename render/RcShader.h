@@ -27,6 +27,9 @@ class RcShader : public RcResource
 
 public:
     static constexpr int32_t kDefaultSortOrder = 16;
+    // A shader keeps at most this many layers: each is a pass over everything drawn with it
+    // every frame. The layers after them are read and left out, and the log says so once.
+    static constexpr uint32_t kMaxLayers = 4;
 
     enum Cull : int32_t
     {
@@ -61,6 +64,8 @@ public:
     // Appends the layer (owned) and a fresh state for it in the shader's own context.
     void addLayer(RcShaderLayer* layer);
     uint32_t layerCount() const { return static_cast<uint32_t>(m_layers.size()); }
+    // The layers of the last block read that passed kMaxLayers.
+    uint32_t layersLeftOut() const { return m_layersLeftOut; }
     // `index` below layerCount().
     RcShaderLayer* layerAt(uint32_t index) const { return m_layers[index]; }
     RcLayerContext& defaultLayerContext() { return m_layerContext; }
@@ -123,4 +128,5 @@ private:
     int32_t m_fog = 1;
     std::vector<RcQueuedDraw> m_queue;
     int32_t m_pause = 1;
+    uint32_t m_layersLeftOut = 0;
 };

@@ -11,7 +11,7 @@
 #      benchmark once, from the same build;
 #   3. each fuzz target for a short while (clang), several side by side, then the crafted
 #      files (zezov_crafted_levels of the optimised build) each through the fuzz target of
-#      its kind, timed.
+#      its kind, its processor time held against a plain file's of the same kind.
 # Each configuration is compiled once, through ccache (its cache stays outside the clone and is
 # shared by every clone on the machine). Everything written at run time goes to the git-ignored
 # build folders and to a temporary folder that is removed at the end; a run that leaves the
@@ -275,20 +275,42 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
     fi
   done
 
-  # The crafted files ask a loader for the most its caps allow, record by record and as a
-  # whole venue (tools/CraftedLevels.h). Each goes through the fuzz target of its kind (by its
-  # extension), and the stage times each run itself: libFuzzer looks at -timeout only every
-  # second or so, and lets an input run seconds past it. A run (the target's start and the
-  # file) of over crafted_limit_ms fails, as libFuzzer's -timeout means to; they take under a
-  # second even on a busy machine. One pass or failure per file, each printed with its time.
+  # The crafted files ask a reader for the most its bounds allow, record by record and as a
+  # whole venue, and the scripts for the most one read or one shader may cost
+  # (tools/CraftedLevels.h). Each goes through the fuzz target of its kind (by its extension)
+  # right after the plain file of that kind, and what is held is the processor time of the
+  # two runs (the target's start included in both): the crafted file's may be at most
+  # crafted_ratio times the plain file's. Another program busy on the machine slows both runs
+  # alike, and the processor time leaves out the time spent waiting for a processor; no
+  # wall-clock limit is set. libFuzzer's -timeout only catches a hang, with room for a loaded
+  # machine. One pass or failure per file, each printed with its two times; the crafted files'
+  # own figures are measured by bench_crafted_venues and bench_crafted_scripts.
   stage "crafted files through their fuzz targets"
-  crafted_limit_ms=2000
+  crafted_ratio=40
+  hang_seconds=300
   writer="$root/build-release/tools/content/zezov_crafted_levels"
   crafted="$run_tmp/crafted"
-  mkdir -p "$crafted/files" "$crafted/scratch"
+  mkdir -p "$crafted/files" "$crafted/plain" "$crafted/scratch"
+  # cpu_ms <log> <command...>: runs the command with its output to the log, prints the
+  # processor time it took in milliseconds (user and system, its children's included) and
+  # returns its exit code.
+  cpu_ms() {
+    local log=$1 times rc TIMEFORMAT='%3U %3S'
+    shift
+    times=$( { time "$@" >"$log" 2>&1; } 2>&1 )
+    rc=$?
+    awk '{ printf "%d\n", ($1 + $2) * 1000 }' <<<"$times"
+    return $rc
+  }
+  # fuzz_file <fuzzer> <file> <log>: one file through its fuzz target, in the scratch folder,
+  # with the graphics device's tile workers off (a spinning worker's time is not the file's).
+  fuzz_file() {
+    (cd "$crafted/scratch" && ZEZOV_GPU_WORKERS=0 with_private_tmp "crafted $(basename "$2")" \
+        "$1" -timeout="$hang_seconds" -rss_limit_mb=2048 "$2")
+  }
   if [ ! -x "$writer" ]; then
     fail "the crafted files: zezov_crafted_levels was not built"
-  elif ! "$writer" "$crafted/files" >"$crafted/writer.log" 2>&1; then
+  elif ! "$writer" "$crafted/files" "$crafted/plain" >"$crafted/writer.log" 2>&1; then
     cat "$crafted/writer.log"
     fail "writing the crafted files"
   else
@@ -298,25 +320,35 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
         *.level) target=fuzz_level_file ;;
         *.evaluator) target=fuzz_evaluator_file ;;
         *.anim) target=fuzz_anim_file ;;
+        *.ini) target=fuzz_game_ini ;;
+        *.script) target=fuzz_tokeniser ;;
+        *.console) target=fuzz_console_commands ;;
+        *.shader) target=fuzz_shader_script ;;
         *) fail "crafted file $name: no fuzz target reads its kind"; continue ;;
       esac
       fuzzer="$root/build-fuzz/tests/fuzz/$target"
+      plain="$crafted/plain/plain.${name##*.}"
       if [ ! -x "$fuzzer" ]; then
         fail "crafted file $name: $target was not built"
         continue
+      elif [ ! -f "$plain" ]; then
+        fail "crafted file $name: no plain file of its kind to hold it against"
+        continue
       fi
-      began=$(date +%s%N)
-      (cd "$crafted/scratch" && with_private_tmp "crafted $name" \
-          "$fuzzer" -timeout=$((crafted_limit_ms / 1000)) -rss_limit_mb=2048 "$file" \
-          >"$crafted/$name.log" 2>&1)
+      if ! plain_ms=$(cpu_ms "$crafted/$name.plain.log" fuzz_file "$fuzzer" "$plain"); then
+        tail -n 40 "$crafted/$name.plain.log"
+        fail "crafted file $name: the plain file $(basename "$plain") fails $target"
+        continue
+      fi
+      crafted_ms=$(cpu_ms "$crafted/$name.log" fuzz_file "$fuzzer" "$file")
       rc=$?
-      ms=$((($(date +%s%N) - began) / 1000000))
-      echo "$name through $target: $ms ms"
+      echo "$name through $target: $crafted_ms ms of processor time, the plain file $plain_ms ms"
       if [ "$rc" -ne 0 ]; then
         tail -n 40 "$crafted/$name.log"
         fail "crafted file $name"
-      elif [ "$ms" -gt "$crafted_limit_ms" ]; then
-        fail "crafted file $name took $ms ms, over the $crafted_limit_ms ms a crafted file may take"
+      elif [ "$crafted_ms" -gt $((crafted_ratio * (plain_ms > 0 ? plain_ms : 1))) ]; then
+        fail "crafted file $name took $crafted_ms ms of processor time, over $crafted_ratio" \
+             "times the plain file's $plain_ms ms"
       else
         passed=$((passed + 1))
       fi

@@ -4,12 +4,16 @@
 #include "tools/CollisionMeshBuilder.h"
 #include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
+#include "tools/ShaderScriptWriter.h"
+#include "tools/TgaWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace tools
 {
@@ -367,6 +371,68 @@ std::string craftedManyPortalsLevel()
                             .text("targetZone", "ZONE" + std::to_string(i + 1 < kZones ? i + 1 : 2))
                             .u32("open", 1));
     return level.bytes();
+}
+
+std::string craftedIncludeTreeIni(const std::string& settings)
+{
+    std::string text = settings;
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
+    return text + "#include Game.ini\n#include Game.ini\n";
+}
+
+std::string craftedDoublingAliasText(const std::string& text, int lines)
+{
+    std::string out = text;
+    if (!out.empty() && out.back() != '\n')
+        out += '\n';
+    out += "#alias a a a\n";
+    for (int i = 0; i < lines; ++i)
+        out += "a\n";
+    return out;
+}
+
+std::string craftedSelfIncludeScript()
+{
+    return "#include #a\n#include #a\n";
+}
+
+std::string craftedManyLayersShader(int layers, const std::string& map)
+{
+    std::vector<ShaderLayerText> blocks(static_cast<std::size_t>(std::max(layers, 0)),
+                                        ShaderLayerText{{"map " + map, "prelit"}});
+    return writeShaderScript({{"plaster", {"cull none", "sort 0"}, blocks}});
+}
+
+std::string craftedShaderPicture()
+{
+    TgaFile picture;
+    picture.width = 4;
+    picture.height = 4;
+    picture.descriptor = 0x28;
+    for (int i = 0; i < 16; ++i)
+        picture.pixelData += std::string("\x60\x70\x80\xff", 4);
+    return writeTga(picture);
+}
+
+std::string plainVenueLevel()
+{
+    return craftedManyClothsLevel(0);
+}
+
+std::string plainDisplacementMapEvaluator()
+{
+    return "displacementmap m0\n{\ncreate noise 64 64 1 1 99\nmanip sin 0 9\n}\n";
+}
+
+std::string plainAnim()
+{
+    AnimFile anim;
+    anim.endTime = 1000;
+    AnimKey last;
+    last.time = 1000;
+    anim.tracks.assign(24, {AnimKey(), last});
+    return writeAnim(anim);
 }
 
 } // namespace tools

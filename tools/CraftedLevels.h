@@ -61,4 +61,29 @@ std::string craftedDisplacementMapsEvaluator(int count);
 // An ".anim" file of 65,535 tracks of two keys (the most its count can say).
 std::string craftedManyTracksAnim();
 
+// Scripts read through the tokeniser and the shader reader that ask for the most one read
+// and one shader may cost.
+
+// `settings` (the lines of a "Game.ini"), then two lines "#include Game.ini": each file the
+// read opens would open the file twice more.
+std::string craftedIncludeTreeIni(const std::string& settings);
+// `text`, then "#alias a a a" and `lines` lines "a": an alias that doubles its line each round
+// and never settles.
+std::string craftedDoublingAliasText(const std::string& text, int lines);
+// Two lines "#include #a", where the tokeniser's fuzz target has "#a" name the file of the
+// first part of its input, this one.
+std::string craftedSelfIncludeScript();
+// A ".shader" script of the shader "plaster" as the venues write it (no culling, sort 0),
+// with `layers` layers each mapping `map`, lit in advance.
+std::string craftedManyLayersShader(int layers, const std::string& map);
+// A 4 x 4 true-colour TGA for the maps of craftedManyLayersShader.
+std::string craftedShaderPicture();
+
+// Plain files, each as small as a generated one of its kind, to hold the crafted files'
+// cost against: the crafted venue alone (craftedManyClothsLevel(0)), an ".evaluator" of one
+// displacement map of 64 x 64 cells and an ".anim" of 24 tracks.
+std::string plainVenueLevel();
+std::string plainDisplacementMapEvaluator();
+std::string plainAnim();
+
 } // namespace tools

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -116,18 +117,104 @@ TEST_F(BcTokeniserTest, AliasesReplaceTokensUntilNothingChanges)
         EXPECT_EQ(linesOf(c.text), c.lines) << c.text;
 }
 
-TEST_F(BcTokeniserTest, CyclicAliasesStopWithAnError)
+// How often `what` occurs in `text`.
+size_t occurrences(const std::string& text, const std::string& what)
 {
-    const char* texts[] = {"#alias x x y\nx\nnext", "#alias a b\n#alias b a\na\nnext"};
-    for (const char* text : texts)
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// `count` lines of `line`, each ended by a line feed.
+std::string repeatedLines(const std::string& line, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += line + "\n";
+    return text;
+}
+
+// A line whose aliases never settle is left out, and the log says so once a read however
+// many such lines follow; the lines after them are delivered.
+TEST_F(BcTokeniserTest, CyclicAliasesAreLeftOutWithOneLine)
+{
+    const std::string texts[] = {"#alias x x y\nx\nnext", "#alias a b\n#alias b a\nc a c\nnext",
+                                 "#alias a a a\n" + repeatedLines("a", 1000) + "next"};
+    int index = 0;
+    for (const std::string& text : texts)
     {
+        // Each in a file of its own: a file's fault is reported once a run.
+        const std::string name = "cyclic" + std::to_string(index++) + ".txt";
+        m_dir.write(name, text);
         testing::internal::CaptureStdout();
-        const Lines lines = linesOf(text);
+        BcTokeniser reader(name.c_str());
+        const Lines lines = readLines(reader);
         const std::string printed = testing::internal::GetCapturedStdout();
-        ASSERT_EQ(lines.size(), 2u) << text;
-        EXPECT_EQ(lines[1], "next");
-        EXPECT_NE(printed.find("do not settle"), std::string::npos) << printed;
+        EXPECT_EQ(lines, Lines{"next"}) << text.substr(0, 40);
+        EXPECT_EQ(occurrences(printed, "do not settle"), 1u) << printed;
     }
+}
+
+// The words aliases make are counted over the whole read: once it has made its share, a line
+// that needs more is left out (said once), while lines without aliases are still delivered.
+// A line that aliases would make longer than the longest a line may grow is left out too.
+TEST_F(BcTokeniserTest, AReadsAliasesMakeAtMostTheirShareOfWords)
+{
+    const uint32_t perLine = 8;
+    const uint32_t fitting = BcTokeniser::maxAliasWordsPerRead / perLine;
+    m_dir.write("words.txt", "#alias w x x x x x x x x\n" + repeatedLines("w", fitting + 1000) +
+                                 "plain line\nw\n");
+    testing::internal::CaptureStdout();
+    BcTokeniser reader("words.txt");
+    const Lines lines = readLines(reader);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(lines.size(), fitting + 1);
+    EXPECT_EQ(lines.front(), "x x x x x x x x");
+    EXPECT_EQ(lines[fitting - 1], "x x x x x x x x");
+    EXPECT_EQ(lines.back(), "plain line");
+    EXPECT_EQ(reader.aliasWordsMade(), BcTokeniser::maxAliasWordsPerRead);
+    EXPECT_EQ(occurrences(printed, "words a read may"), 1u) << printed;
+    EXPECT_TRUE(reader.hasError());
+
+    // One alias of 100 words, named 100 times on a line: 10,000 words, past the longest line.
+    std::string hundred = "#alias h";
+    for (int i = 0; i < 100; ++i)
+        hundred += " v";
+    std::string named;
+    for (int i = 0; i < 100; ++i)
+        named += " h";
+    testing::internal::CaptureStdout();
+    const Lines longLines = linesOf(hundred + "\n" + named + "\nh\n" + named + "\nend");
+    const std::string longPrinted = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(longLines.size(), 2u);
+    EXPECT_EQ(occurrences(longLines[0], "v"), 100u);
+    EXPECT_EQ(longLines[1], "end");
+    EXPECT_EQ(occurrences(longPrinted, "longer than 8192 words"), 1u) << longPrinted;
+}
+
+// A file that includes itself twice would open two files to each level of depth. A read opens
+// at most its share of files, each refused include giving an empty line; the log says once
+// that includes nested too deep and once that the read opened its share, however often the
+// file is read.
+TEST_F(BcTokeniserTest, AReadOpensAtMostItsShareOfFiles)
+{
+    m_dir.write("tree.ini", "Width 640\n#include tree.ini\n#include tree.ini\n");
+    testing::internal::CaptureStdout();
+    for (int reading = 0; reading < 2; ++reading)
+    {
+        BcTokeniser reader("tree.ini");
+        const Lines lines = readLines(reader);
+        EXPECT_EQ(reader.filesOpened(), BcTokeniser::maxFilesPerRead);
+        const auto opened =
+            static_cast<size_t>(std::count(lines.begin(), lines.end(), "width 640"));
+        EXPECT_EQ(opened, BcTokeniser::maxFilesPerRead);
+        // Every file read holds two includes: those that opened a file and the refused ones.
+        EXPECT_EQ(lines.size() - opened, 2 * opened - (opened - 1));
+    }
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(occurrences(printed, "includes nest too deep"), 1u) << printed;
+    EXPECT_EQ(occurrences(printed, "the 64 files a read may"), 1u) << printed;
 }
 
 TEST_F(BcTokeniserTest, DoubleHashJoinsTokens)
@@ -282,7 +369,7 @@ TEST_F(BcTokeniserTest, GlobalAliasesComeFromTheAliasFile)
     // Read once: a change to the file is not seen in the same run.
     m_dir.write("configure/aliases.cfg", "#alias red green");
     EXPECT_EQ(linesOf("red"), (Lines{"1 0 0"}));
-    EXPECT_EQ(globalAliasTable().count(), 2);
+    EXPECT_EQ(globalAliasTable().size(), 2u);
 }
 
 TEST_F(BcTokeniserTest, TokenPastTheEndIsEmpty)

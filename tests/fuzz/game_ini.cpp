@@ -2,6 +2,7 @@
 #include "platform/OsCore.h"
 #include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/CraftedLevels.h"
 #include "tools/content/ContentSettings.h"
 #include "world/GsGameSettings.h"
 
@@ -13,12 +14,16 @@
 #include <unistd.h>
 
 // Arbitrary "Game.ini" files read by the engine core's window size, the display front's
-// settings and the game settings with their key bindings.
+// settings and the game settings with their key bindings. The corpus starts from the
+// generated file, from it including itself twice and from it with an alias that doubles its
+// lines each round.
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The generated content's own "Game.ini".
-    seedFuzzCorpus(*argc, *argv, std::string(content::ContentSettings::gameIni()));
+    const std::string shipped = content::ContentSettings::gameIni();
+    seedFuzzCorpus(*argc, *argv,
+                   {shipped, tools::craftedIncludeTreeIni(shipped),
+                    tools::craftedDoublingAliasText(shipped, 100)});
     const std::string folder = makeFuzzScratchFolder("game-ini");
     if (chdir(folder.c_str()) != 0)
         std::abort();

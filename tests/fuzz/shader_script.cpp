@@ -7,12 +7,14 @@
 #include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzResets.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
+#include "tools/CraftedLevels.h"
 #include "tools/ShaderScriptWriter.h"
 #include "tools/TgaWriter.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iterator>
@@ -21,7 +23,8 @@
 
 // Arbitrary ".shader" scripts through the shader manager: the group is read, every shader's
 // layers are animated at a few times (also through a copied context with fades running),
-// and everything is released again.
+// and everything is released again. No shader keeps more layers than a shader may have; the
+// corpus starts from one with many more.
 //
 // The bytes up to the first zero are the script, written as they are except that 0xFF
 // followed by a byte n stands for the word kWords[n % count] with a blank after it. The
@@ -56,6 +59,8 @@ std::vector<std::string> seeds()
              {"b", {"zbias", "pause false"}, {{{"map $lightmap"}}}}},
             "graph ramp\n{\nxy 0 0\nxy 1 4\n}\n"),
         "s\n{\n{\nscrollu ramp\ndepthfunc equal\nalphafunc ge128\nRender off\n}\n}\ns\n",
+        tools::craftedManyLayersShader(3 * RcShader::kMaxLayers, "image.tga") +
+            std::string(1, '\0') + tools::craftedShaderPicture(),
     };
 }
 
@@ -65,6 +70,8 @@ void animate(RcShaderGroup& group)
     for (uint32_t i = 0; i < group.shaderCount(); ++i)
     {
         RcShader* shader = group.shaderAt(i);
+        if (shader->layerCount() > RcShader::kMaxLayers)
+            std::abort();
         RcLayerContext copy(shader->defaultLayerContext());
         copy.playAnimation(-1, static_cast<int32_t>(i % 5), 0.0f, 1.0f, i % 2 ? 1.0f : 0.0f);
         for (float t : times)

@@ -2,6 +2,7 @@
 #include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/BrushTypesWriter.h"
+#include "tools/CraftedLevels.h"
 #include "tools/DispatchScriptWriter.h"
 
 #include <cstddef>
@@ -14,7 +15,9 @@
 
 // Arbitrary script files read through the tokeniser: comments, continuations, aliases,
 // joins, "{newline}" splits and includes, including files that include themselves or each
-// other ("#a" and "#b" name the two files of each input).
+// other ("#a" and "#b" name the two files of each input). A read keeps within the files and
+// the alias words one read may cost; the corpus starts from an include tree and from an alias
+// that never settles as well as from sound scripts.
 
 namespace
 {
@@ -28,13 +31,15 @@ void writeFile(const std::string& path, const uint8_t* data, size_t size, const 
 }
 
 // Two sound script files made by the writers. The first starts with a blank line, whose even
-// first byte leaves the self-include out.
+// first byte leaves the self-include out. Then a file that includes itself twice, and lines
+// whose alias doubles them each round.
 std::vector<std::string> seeds()
 {
     const std::string first = "\n" + tools::writeDispatchScript(
                                           {{"messagebatch", "", {}, {{"#parameter1", {"switch 0"}}}, {}}});
     const std::string second = tools::writeBrushTypes({{"Default", {"Export"}}}, {"// kinds"});
-    return {first + std::string(1, '\0') + second};
+    return {first + std::string(1, '\0') + second, tools::craftedSelfIncludeScript(),
+            tools::craftedDoublingAliasText("", 100)};
 }
 
 } // namespace
@@ -72,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             reader.setError("fuzz");
         reader.nextLine();
     }
+    if (reader.filesOpened() > BcTokeniser::maxFilesPerRead ||
+        reader.aliasWordsMade() > BcTokeniser::maxAliasWordsPerRead)
+        std::abort();
     std::remove("error.log");
     return 0;
 }

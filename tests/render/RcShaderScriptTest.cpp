@@ -303,6 +303,54 @@ TEST_F(ShaderScriptTest, LaterLayersTestAgainstTheFirstAndLightmapLayersGo)
     EXPECT_EQ(second->layerAt(1)->depthFunction, RcShaderLayer::kCompareLessEqual);
 }
 
+// Every layer is a pass over all that is drawn with the shader: a shader keeps its first
+// layers up to the most it may have, light-map layers not counted, and leaves out the rest,
+// read but not kept; the log says so once for the shader. The file goes on after it.
+TEST_F(ShaderScriptTest, AShaderKeepsItsFirstLayersUpToTheMostAndLeavesOutTheRest)
+{
+    std::vector<tools::ShaderLayerText> layers = {{{"map $lightmap"}}};
+    for (uint32_t i = 0; i + 1 < RcShader::kMaxLayers; ++i)
+        layers.push_back({{"map textures/a.tga"}});
+    layers.push_back({{"map textures/b.tga", "blendfunc add"}, true});
+    for (int i = 0; i < 5; ++i)
+        layers.push_back({{"map textures/c.tga", "rgbgen alpha sin 0 1 0 1"}});
+    std::string printed = logOf(
+        [&]
+        {
+            load("shaders/many.shader",
+                 tools::writeShaderScript({{"many", {"sort 20"}, layers},
+                                           {"after", {}, {{{"map textures/c.tga"}}}}}),
+                 group);
+        });
+    ASSERT_EQ(group->shaderCount(), 2u);
+    RcShader* many = group->shaderAt(0);
+    ASSERT_EQ(many->layerCount(), RcShader::kMaxLayers);
+    EXPECT_EQ(many->defaultLayerContext().stateCount(), RcShader::kMaxLayers);
+    EXPECT_EQ(many->layersLeftOut(), 5u);
+    EXPECT_EQ(many->sortOrder(), 20u);
+    EXPECT_EQ(many->layerAt(RcShader::kMaxLayers - 1)->mapAt(0)->name, "textures/b.tga");
+    for (uint32_t i = 0; i < many->layerCount(); ++i)
+        EXPECT_EQ(many->layerAt(i)->modifierCount(), 0u) << i;
+    EXPECT_EQ(group->shaderAt(1)->layerCount(), 1u);
+    size_t reports = 0;
+    for (size_t at = printed.find("the last 5 are left out"); at != std::string::npos;
+         at = printed.find("the last 5 are left out", at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 1u) << printed;
+    const std::string named = "\"many\" of \"shaders/many.shader\" has " +
+                              std::to_string(RcShader::kMaxLayers + 5) + " layers";
+    EXPECT_NE(printed.find(named), std::string::npos) << printed;
+
+    // At the most, nothing is left out or said.
+    layers.resize(RcShader::kMaxLayers + 1);
+    printed = logOf(
+        [&] { load("shaders/full.shader", tools::writeShaderScript({{"full", {}, layers}}), group); });
+    ASSERT_EQ(group->shaderCount(), 1u);
+    EXPECT_EQ(group->shaderAt(0)->layerCount(), RcShader::kMaxLayers);
+    EXPECT_EQ(group->shaderAt(0)->layersLeftOut(), 0u);
+    EXPECT_EQ(printed.find("left out"), std::string::npos) << printed;
+}
+
 struct BadCase
 {
     const char* title;

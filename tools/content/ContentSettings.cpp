@@ -170,12 +170,7 @@ void writeConfigure(ContentOutput& out)
                          {"additive", 30},
                          {"hud", ContentScreenLayer::order(40)}};
     out.write("configure/shader.cfg", tools::writeShaderConfig(config));
-    // Each word stands for a command the renderer's "rcore" understands.
-    out.write("configure/consolecommands.txt",
-              "// a word typed in the console stands for the words after it\n"
-              "shaders rcore show shaders\n"
-              "memory rcore show memory\n"
-              "profile rcore profile\n");
+    out.write("configure/consolecommands.txt", ContentSettings::consoleCommands());
     writeBrushTypes(out);
 }
 
@@ -212,6 +207,15 @@ void writeLoadingPicture(ContentOutput& out)
 const char* ContentSettings::gameIni()
 {
     return kGameIni;
+}
+
+// Each word stands for a command the renderer's "rcore" understands.
+const char* ContentSettings::consoleCommands()
+{
+    return "// a word typed in the console stands for the words after it\n"
+           "shaders rcore show shaders\n"
+           "memory rcore show memory\n"
+           "profile rcore profile\n";
 }
 
 void ContentSettings::write(ContentOutput& out)

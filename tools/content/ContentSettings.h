@@ -14,6 +14,8 @@ public:
 
     // The text of "Game.ini".
     static const char* gameIni();
+    // The text of "configure/consolecommands.txt".
+    static const char* consoleCommands();
 };
 
 } // namespace content

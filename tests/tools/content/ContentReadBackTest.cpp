@@ -1,11 +1,14 @@
 #include "base/BcImage.h"
 #include "base/BcLog.h"
+#include "base/BcTokeniser.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 #include "platform/OsJoystick.h"
 #include "platform/OsKeyboard.h"
 #include "platform/OsMouse.h"
 #include "render/RcShader.h"
+#include "render/RcShaderGroup.h"
+#include "render/RcShaderManager.h"
 #include "render/RcShaderLayer.h"
 #include "render/RcTexture.h"
 #include "render/RcTextureManager.h"
@@ -21,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -145,6 +149,57 @@ TEST_F(ContentPicturesReadBack, FontsHoldEveryCodeAndEveryPictureMapsATexture)
     BcResourceManager::instance()->loadRequested();
     for (std::size_t i = 0; i < pictures.size(); ++i)
         EXPECT_NE(textureOf(bitmaps[i]), nullptr) << pictures[i];
+    EXPECT_FALSE(errorLogged());
+}
+
+// Every script of the content lies far inside what one read may cost, and every shader far
+// inside the layers a shader may keep: no read opens a sixteenth of the files or makes a
+// sixteenth of the alias words a read may (each opens its own file alone and names no
+// alias), and no shader has more than a quarter of the layers (each has one). The most of
+// each are kept as test properties.
+TEST_F(ContentPicturesReadBack, EveryScriptLiesFarInsideWhatAReadAndAShaderMayCost)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ScopedWorkingDirectory cwd(content.path());
+    const std::set<std::string> kinds = {".shader", ".bonedmodel", ".dsp",    ".animcfg",
+                                         ".audio",  ".ps",         ".font",   ".cfg",
+                                         ".script", ".ini",        ".txt",    ".sema"};
+    uint32_t scripts = 0;
+    uint32_t shaders = 0;
+    uint32_t mostFiles = 0;
+    uint32_t mostWords = 0;
+    uint32_t mostLayers = 0;
+    for (const std::string& name : content.files())
+    {
+        if (!kinds.count(std::filesystem::path(name).extension().string()))
+            continue;
+        SCOPED_TRACE(name);
+        BcTokeniser reader(name.c_str());
+        while (!reader.atEnd())
+            reader.nextLine();
+        mostFiles = std::max(mostFiles, reader.filesOpened());
+        mostWords = std::max(mostWords, reader.aliasWordsMade());
+        ++scripts;
+        if (std::filesystem::path(name).extension() != ".shader")
+            continue;
+        RcResourcePointer group;
+        RcShaderManager::instance()->find(name.c_str(), group);
+        ASSERT_TRUE(group);
+        for (uint32_t i = 0; i < group->shaderCount(); ++i)
+        {
+            EXPECT_EQ(group->shaderAt(i)->layersLeftOut(), 0u);
+            mostLayers = std::max(mostLayers, group->shaderAt(i)->layerCount());
+            ++shaders;
+        }
+    }
+    EXPECT_GT(scripts, 500u);
+    EXPECT_GT(shaders, 500u);
+    EXPECT_LE(mostFiles * 16, BcTokeniser::maxFilesPerRead);
+    EXPECT_LE(mostWords * 16, BcTokeniser::maxAliasWordsPerRead);
+    EXPECT_LE(mostLayers * 4, RcShader::kMaxLayers);
+    RecordProperty("most_files_a_read", std::to_string(mostFiles));
+    RecordProperty("most_alias_words_a_read", std::to_string(mostWords));
+    RecordProperty("most_layers_a_shader", std::to_string(mostLayers));
     EXPECT_FALSE(errorLogged());
 }
 
