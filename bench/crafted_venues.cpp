@@ -78,8 +78,8 @@ double residentMegabytes()
 }
 
 // Names of the budget's kinds in the counters of what was left out.
-const char* const kKindNames[BcVenueBudget::kKindCount] = {"cloth", "lightning", "blims", "maps",
-                                                           "models"};
+const char* const kKindNames[BcVenueBudget::kKindCount] = {
+    "cloth", "lightning", "blims", "maps", "models", "particles", "flares"};
 
 void craftedVenue(benchmark::State& state, const CraftedCase& craft, bool bounded)
 {

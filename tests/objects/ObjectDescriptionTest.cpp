@@ -1186,7 +1186,9 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
     const std::string geometry = tools::craftedVenueGeometry();
     // One cloth of the crafted ones costs this a step (they are alike).
     const uint64_t clothCost = Cloth::stepCost(100, 95, 1);
-    const uint64_t boltSegments = 64 * static_cast<uint64_t>(Lightning::kMaxPiecesPerBolt);
+    // A crafted lightning's 64 bolts would each be cut into 10,000 pieces between its posts:
+    // 1,024 by a bolt's cap, 64 by the record's cap on them all.
+    const uint64_t boltSegments = static_cast<uint64_t>(Lightning::kMaxSegments);
     // What the records named prefix0, prefix1, ... of a case should hold: 0 for a record
     // left out (no object, or for a cloth no strands).
     const struct
@@ -1212,7 +1214,7 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
          boltSegments + 64 * 10,
          "bolt",
          "Lightning",
-         {1024, 10, 0, 0}},
+         {boltSegments / 64, 10, 0, 0}},
         {"blims",
          tools::craftedManyBlimsLevel(3),
          BcVenueBudget::kBlims,
@@ -1252,7 +1254,7 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
                 if (auto* cloth = find<Cloth>(name))
                     held = cloth->currentStepCost();
                 else if (auto* lightning = find<Lightning>(name))
-                    held = static_cast<uint64_t>(lightning->pieceLimit());
+                    held = lightning->leftOut() ? 0 : static_cast<uint64_t>(lightning->pieceLimit());
                 else if (auto* blims = find<AtmosphereBlims>(name))
                     held = blims->blims().size();
                 else if (find<PickupContainer>(name))
