@@ -1,11 +1,44 @@
 // zezov_crafted_levels <folder>: writes the crafted venue files of tools/CraftedLevels.h into
 // the folder, each named for what it is, for the crafted-file stage of the test run to pass
-// through the fuzz target of its kind (the extension: ".level", ".evaluator", ".anim").
+// through the fuzz target of its kind (the extension: ".level", ".evaluator", ".anim", ".ps").
 #include "tools/CraftedLevels.h"
+#include "tools/CraftedParticleScripts.h"
 
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+struct CraftedFile
+{
+    const char* name;
+    std::function<std::string()> bytes;
+};
+
+// Particle scripts standing in for the venue's stage haze, and venues of many emitter, lens
+// flare and lightning records.
+std::vector<CraftedFile> particleFiles()
+{
+    return {
+        {"initial-two-million.ps", [] { return tools::craftedInitialParticlesScript(2000000); }},
+        {"initial-twenty-thousand.ps",
+         [] { return tools::craftedInitialParticlesScript(20000); }},
+        {"rate-ten-million.ps", [] { return tools::craftedEmitRateScript("10000000"); }},
+        {"rate-ten-thousand.ps", [] { return tools::craftedEmitRateScript("10000"); }},
+        {"nested-four-deep.ps", [] { return tools::craftedNestedEmittersScript(4); }},
+        {"nested-two-deep.ps", [] { return tools::craftedNestedEmittersScript(2); }},
+        {"thin-time-slices.ps", tools::craftedThinTimeSliceScript},
+        {"many-attachments.ps", [] { return tools::craftedManyAttachmentsScript(5000); }},
+        {"many-haze-emitters.level", [] { return tools::craftedManyHazeEmittersLevel(670); }},
+        {"many-lens-flares.level", [] { return tools::craftedManyLensflaresLevel(516); }},
+        {"one-bolt-lightning.level", [] { return tools::craftedOneBoltLightningLevel(300); }}};
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -14,11 +47,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: zezov_crafted_levels <folder>\n");
         return 2;
     }
-    const struct
-    {
-        const char* name;
-        std::function<std::string()> bytes;
-    } files[] = {
+    std::vector<CraftedFile> files = {
         {"wide-cloth.level", tools::craftedWideClothLevel},
         {"many-zones.level", tools::craftedManyZonesLevel},
         {"long-pin-list.level", tools::craftedLongPinListLevel},
@@ -36,6 +65,8 @@ int main(int argc, char** argv)
         {"many-tracks.anim", tools::craftedManyTracksAnim},
         {"overlapping-pickups.level", tools::craftedOverlappingPickupsLevel},
         {"many-portals.level", tools::craftedManyPortalsLevel}};
+    for (CraftedFile& file : particleFiles())
+        files.push_back(std::move(file));
     int failed = 0;
     for (const auto& file : files)
     {
