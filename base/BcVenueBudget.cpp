@@ -17,15 +17,16 @@ BcVenueBudget::Limits BcVenueBudget::defaultLimits()
     // the segments its bolts draw between where their ends are at the load. The generated
     // venues' lightning of two bolts takes 48.
     limits[kLightningSegments] = 4096;
-    // One pool at its cap (AtmosphereBlims::kMaxBlims); the generated venues' two pools hold 48.
-    limits[kBlims] = 4096;
+    // Two pools at their cap (AtmosphereBlims::kMaxBlims): one fits beside a venue's own; the
+    // generated venues' two pools hold 48.
+    limits[kBlims] = 8192;
     // One map at its cap; the generated venues' evaluator files make none.
     limits[kMapCells] = static_cast<uint64_t>(BcDisplacementMap::maxCells);
     // The generated venues pose two (the trophy stand and the television camera).
     limits[kAnimatedModels] = 64;
-    // The venue's live particles at most (GsParticleCensus::kVenueLimit), four emitters at
+    // The venue's live particles at most (GsParticleCensus::kVenueLimit), two emitters at
     // their cap; the generated venues' eight emitters may hold 228.
-    limits[kParticles] = 1024;
+    limits[kParticles] = 512;
     // The generated venues have one flare each.
     limits[kLensflares] = 8;
     return limits;

@@ -14,11 +14,16 @@ bool GsParticleCensus::hasRoom(uint32_t count, uint64_t frame, const char* emitt
     const uint32_t spawnRoom = m_spawned < m_limit ? m_limit - m_spawned : 0;
     if (count <= liveRoom && count <= spawnRoom)
         return true;
+    refuse(emitter);
+    return false;
+}
+
+void GsParticleCensus::refuse(const char* emitter)
+{
     if (m_refusals++ == 0)
         logError("Particles: emitter \"%s\" would pass the venue's %u live particles or spawns a "
                  "frame; these and later ones past them are left out\n",
                  emitter, m_limit);
-    return false;
 }
 
 uint32_t GsParticleCensus::room(uint64_t frame) const

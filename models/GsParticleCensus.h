@@ -12,9 +12,10 @@
 class GsParticleCensus
 {
 public:
-    // The most live particles of a venue, and of spawns in one frame; the generated venues'
-    // emitters together hold at most a quarter of it (ContentVenues' particle check).
-    static constexpr uint32_t kVenueLimit = 1024;
+    // The most live particles of a venue, and of spawns in one frame: two emitters at their
+    // cap. Large blended puffs cost the drawing most, so it is kept low; the generated venues'
+    // emitters together may hold less than half of it (ContentVenues' particle check).
+    static constexpr uint32_t kVenueLimit = 512;
 
     explicit GsParticleCensus(uint32_t limit = kVenueLimit) : m_limit(limit) {}
 
@@ -22,6 +23,8 @@ public:
     // false when the venue would hold more than its limit or spawn more than it in that
     // frame. Each false is counted, the first logged, naming `emitter`.
     bool hasRoom(uint32_t count, uint64_t frame, const char* emitter);
+    // Counts a spawn left out for want of room; the first is logged, naming `emitter`.
+    void refuse(const char* emitter);
     // How many particles more may be born in frame `frame` (0 when none).
     uint32_t room(uint64_t frame) const;
     // A particle born in frame `frame` lives; one has gone.
@@ -29,6 +32,8 @@ public:
     void remove();
 
     uint32_t live() const { return m_live; }
+    // Particles born in frame `frame` (0 for a frame other than the latest).
+    uint32_t spawned(uint64_t frame) const { return frame == m_frame ? m_spawned : 0; }
     uint32_t limit() const { return m_limit; }
     // Spawns refused for want of room.
     uint64_t refusals() const { return m_refusals; }

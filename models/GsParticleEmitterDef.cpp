@@ -28,6 +28,15 @@ GsParticleCensus* GsParticleEmitterDef::census() const
     return m_group ? m_group->census() : nullptr;
 }
 
+void GsParticleEmitterDef::noteLiveLimitReached(uint32_t limit) const
+{
+    if (!m_limitLogged)
+        logError("Particle emitter \"%s\": %u live particles are the most it holds; further "
+                 "ones are left out\n",
+                 m_name.c_str(), limit);
+    m_limitLogged = true;
+}
+
 int32_t GsParticleEmitterDef::emissionSteps(float dt) const
 {
     if (!(m_timeSlice > 0.0f))

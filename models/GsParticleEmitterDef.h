@@ -107,6 +107,8 @@ public:
     uint32_t nestingDepth() const { return m_nestingDepth; }
     // The census of the venue whose group holds the definition; null outside a group.
     GsParticleCensus* census() const;
+    // An instance of `limit` live particles had more to spawn: logged once for the block.
+    void noteLiveLimitReached(uint32_t limit) const;
     // ---- Emission, run by an instance
 
     // One emission step at time `t` (seconds, phase time not yet added) covering `dt`
@@ -180,4 +182,5 @@ private:
     uint64_t m_treeLiveLimit = kMaxLiveParticles;
     uint32_t m_nestingDepth = 1;
     mutable bool m_stepsLogged = false;
+    mutable bool m_limitLogged = false;
 };

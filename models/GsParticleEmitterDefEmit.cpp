@@ -100,7 +100,11 @@ void GsParticleEmitterDef::emitUnits(GsParticleEmitterInstance& instance, float 
     // A unit spawns one particle at least, so units past the room the instance and the venue
     // have left could only be counted off one by one: they go at once (a rate of millions a
     // second costs no more than one that fills the room).
+    // Logged only where the script's own "maxparticles" would have let a particle spawn.
     const float room = static_cast<float>(instance.spawnRoom());
+    if (!(instance.accumulator() < room + 1.0f) &&
+        (m_maxParticles <= 0 || instance.liveCount() < static_cast<uint32_t>(m_maxParticles)))
+        instance.noteShortOfRoom();
     if (!(instance.accumulator() <= room))
         instance.setAccumulator(room);
     while (instance.accumulator() >= 1.0f)

@@ -1,7 +1,6 @@
 #include "models/GsParticleEmitterInstance.h"
 
 #include "base/BcFrameClock.h"
-#include "base/BcLog.h"
 #include "models/GsParticle.h"
 #include "models/GsParticleCensus.h"
 #include "models/GsParticleDef.h"
@@ -84,11 +83,8 @@ bool GsParticleEmitterInstance::admit(uint32_t count)
     const uint32_t live = liveCount();
     if (live > m_liveLimit || count > m_liveLimit - live)
     {
-        if (!m_limitLogged && m_definition)
-            logError("Particle emitter \"%s\": %u live particles are the most it holds; "
-                     "further ones are left out\n",
-                     m_definition->name().c_str(), m_liveLimit);
-        m_limitLogged = true;
+        if (m_definition)
+            m_definition->noteLiveLimitReached(m_liveLimit);
         return false;
     }
     return !m_census ||
@@ -103,6 +99,16 @@ uint32_t GsParticleEmitterInstance::spawnRoom() const
     if (m_census)
         room = std::min(room, m_census->room(BcFrameClock::instance()->frameNumber()));
     return room;
+}
+
+void GsParticleEmitterInstance::noteShortOfRoom()
+{
+    const uint32_t live = liveCount();
+    const uint32_t own = live < m_liveLimit ? m_liveLimit - live : 0;
+    if (m_census && m_census->room(BcFrameClock::instance()->frameNumber()) < own)
+        m_census->refuse(m_definition ? m_definition->name().c_str() : "");
+    else if (m_definition)
+        m_definition->noteLiveLimitReached(m_liveLimit);
 }
 
 void GsParticleEmitterInstance::setEmitRateRamp(float from, float to, float seconds)

@@ -84,6 +84,9 @@ public:
     bool admit(uint32_t count);
     // How many particles more may spawn now (0 when none).
     uint32_t spawnRoom() const;
+    // More was owed than spawnRoom: counted and logged by whichever limit is short, the
+    // definition's (once for it) or the venue's.
+    void noteShortOfRoom();
     // Queues a particle whose life ended; released at the end of the step.
     void queueDead(GsParticle* particle);
     // Removes the dead particles from the live list and returns them to their pools.
@@ -153,7 +156,6 @@ private:
     GsParticleEmitterDef* m_definition;
     GsParticleCensus* m_census = nullptr; // held by the definition's group
     uint32_t m_liveLimit = 0;
-    bool m_limitLogged = false;
     bool m_initialPending = true;
     Ramp m_emitRate;
     Ramp m_alpha;

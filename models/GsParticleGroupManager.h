@@ -34,6 +34,8 @@ public:
     // The census of the groups loaded since the last clear.
     GsParticleCensus& census() { return *m_census; }
     uint32_t groupCount() const { return static_cast<uint32_t>(m_groups.size()); }
+    // The held groups in load order.
+    GsParticleGroup* group(uint32_t index) const { return m_groups[index].get(); }
 
 private:
     std::vector<BcRefPointer<GsParticleGroup>> m_groups;

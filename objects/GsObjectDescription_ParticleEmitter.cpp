@@ -27,6 +27,9 @@ GsObjectDescription_ParticleEmitter::GsObjectDescription_ParticleEmitter(int32_t
                                               "ParticleEmitter");
     m_leftOut = given == 0;
     m_liveLimit = static_cast<uint32_t>(given / perParticle);
+    // Cut to what was left, it holds whole particles with what they carry: the rest goes back.
+    if (GsLevel* level = GsLevel::current())
+        level->budget().giveBack(BcVenueBudget::kParticles, given - m_liveLimit * perParticle);
 }
 
 GsObjectDescription* GsObjectDescription_ParticleEmitter::create(const uint8_t* record,
