@@ -36,7 +36,7 @@ std::string craftedManyHazeEmittersLevel(int count);
 // The crafted venue with `count` "Lensflare" records of eight elements each.
 std::string craftedManyLensflaresLevel(int count);
 // The crafted venue with `count` "Lightning" records of one straight bolt between its two
-// posts, one unit apart: each draws one segment a frame.
+// posts, one unit apart, cut into five pieces: each draws five segments a frame.
 std::string craftedOneBoltLightningLevel(int count);
 
 } // namespace tools

@@ -1323,7 +1323,8 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
 
 // No venue total is below what one record may ask for within its own caps, and a lightning
 // record is charged the segments its bolts draw between where its ends are: 300 records of
-// one bolt a unit long take one segment each, where each used to hold back 1,024.
+// one bolt a unit long cut into five pieces take five segments each, where each used to hold
+// back 1,024.
 TEST_F(ObjectDescriptionTest, OneRecordAtItsOwnCapsFitsEveryVenueTotal)
 {
     const BcVenueBudget::Limits limits = BcVenueBudget::defaultLimits();
@@ -1347,9 +1348,9 @@ TEST_F(ObjectDescriptionTest, OneRecordAtItsOwnCapsFitsEveryVenueTotal)
             const Lightning* spark = find<Lightning>("spark" + std::to_string(i));
             ASSERT_NE(spark, nullptr) << i;
             EXPECT_FALSE(spark->leftOut()) << i;
-            EXPECT_EQ(spark->pieceLimit(), 1) << i;
+            EXPECT_EQ(spark->pieceLimit(), 5) << i;
         }
-        EXPECT_EQ(crafted.budget().used(BcVenueBudget::kLightningSegments), 300u);
+        EXPECT_EQ(crafted.budget().used(BcVenueBudget::kLightningSegments), 1500u);
         EXPECT_EQ(crafted.budget().refusals(BcVenueBudget::kLightningSegments), 0u);
         crafted.unload();
     }
