@@ -32,9 +32,11 @@ public:
     static constexpr int32_t kBounce = 0;
     static constexpr int32_t kWrap = 1;
     static constexpr int32_t kClamp = 2;
-    // Grids of more cells than this (1024 x 1024) are refused: far beyond what a map is
-    // authored at, and width x height from a file must not overflow or exhaust memory.
-    static constexpr int64_t maxCells = int64_t{1} << 20;
+    // Grids of more cells than this (512 x 512) are refused: far beyond what a map is
+    // authored at, width x height from a file must not overflow or exhaust memory, and every
+    // cell is worked out again each frame (a grid of 1024 x 1024 took 4 ms a frame on one
+    // core, for grids nothing reads).
+    static constexpr int64_t maxCells = int64_t{1} << 18;
 
     BcDisplacementMap() = default;
     explicit BcDisplacementMap(const BcString& name) : m_name(name) {}

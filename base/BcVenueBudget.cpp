@@ -20,7 +20,8 @@ BcVenueBudget::Limits BcVenueBudget::defaultLimits()
     // Two pools at their cap (AtmosphereBlims::kMaxBlims): one fits beside a venue's own; the
     // generated venues' two pools hold 48.
     limits[kBlims] = 8192;
-    // One map at its cap; the generated venues' evaluator files make none.
+    // One map at its cap (BcDisplacementMap::maxCells); the generated venues' evaluator files
+    // make none.
     limits[kMapCells] = static_cast<uint64_t>(BcDisplacementMap::maxCells);
     // The generated venues pose two (the trophy stand and the television camera).
     limits[kAnimatedModels] = 64;

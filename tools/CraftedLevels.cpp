@@ -325,7 +325,7 @@ std::string craftedDisplacementMapsEvaluator(int count)
     std::string text;
     for (int i = 0; i < count; ++i)
         text += "displacementmap m" + std::to_string(i) +
-                "\n{\ncreate noise 1024 1024 1 1 99\nmanip sin 0 9\n}\n";
+                "\n{\ncreate noise 512 512 1 1 99\nmanip sin 0 9\n}\n";
     return text;
 }
 

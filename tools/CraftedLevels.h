@@ -63,8 +63,8 @@ std::string craftedOverlappingBlimsLevel(int count);
 // "Scripts/BonedModels/figure", its animation "Anims/figure_rest.anim" and the same model as
 // its pickup (the files tools::VenueWriter writes).
 std::string craftedTrophyStandsLevel(int count);
-// A level ".evaluator" file of `count` displacement maps of 1,024 x 1,024 noise cells, each
-// moved by a sine: about 55 bytes a map.
+// A level ".evaluator" file of `count` displacement maps of 512 x 512 noise cells (the most a
+// map may hold), each moved by a sine: about 55 bytes a map.
 std::string craftedDisplacementMapsEvaluator(int count);
 // An ".anim" file of 65,535 tracks of two keys (the most its count can say).
 std::string craftedManyTracksAnim();
