@@ -1,5 +1,6 @@
 #include "base/BcVenueBudget.h"
 
+#include "base/BcDisplacementMap.h"
 #include "base/BcLog.h"
 
 #include <algorithm>
@@ -12,15 +13,23 @@ BcVenueBudget::Limits BcVenueBudget::defaultLimits()
     // One cloth at the most one cloth may cost a step (Cloth::kMaxStepCost); the generated
     // venues' two banners and their bars take 1,488.
     limits[kClothWork] = 50000;
-    // Four bolts at their cap of 1,024 pieces; the generated venues' lightning of two bolts
-    // takes 2,048 and draws 48 segments a frame.
+    // One record's bolts at their cap together (Lightning::kMaxSegments); a record is charged
+    // the segments its bolts draw between where their ends are at the load. The generated
+    // venues' lightning of two bolts takes 48.
     limits[kLightningSegments] = 4096;
-    // A quarter of one pool at its cap; the generated venues' two pools hold 48.
-    limits[kBlims] = 1024;
-    // One 512 x 512 map; the generated venues' evaluator files make none.
-    limits[kMapCells] = 262144;
+    // Two pools at their cap (AtmosphereBlims::kMaxBlims): one fits beside a venue's own; the
+    // generated venues' two pools hold 48.
+    limits[kBlims] = 8192;
+    // One map at its cap (BcDisplacementMap::maxCells); the generated venues' evaluator files
+    // make none.
+    limits[kMapCells] = static_cast<uint64_t>(BcDisplacementMap::maxCells);
     // The generated venues pose two (the trophy stand and the television camera).
     limits[kAnimatedModels] = 64;
+    // The venue's live particles at most (GsParticleCensus::kVenueLimit), two emitters at
+    // their cap; the generated venues' eight emitters may hold 228.
+    limits[kParticles] = 512;
+    // The generated venues have one flare each.
+    limits[kLensflares] = 8;
     return limits;
 }
 
@@ -47,6 +56,10 @@ const char* BcVenueBudget::unitName(Kind kind)
         return "displacement map cells";
     case kAnimatedModels:
         return "animated models";
+    case kParticles:
+        return "live particles";
+    case kLensflares:
+        return "lens flares";
     default:
         return "?";
     }

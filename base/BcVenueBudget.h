@@ -5,9 +5,10 @@
 
 // What a whole venue may cost, kind by kind, beside the caps each record already has: the
 // loaders draw from it as they make the venue's objects, and what would pass a kind's total is
-// left out with one line naming it and where it was asked for. The level keeps one for each
-// load; the generated venues use at most half of any total (defaultLimits says how much), so
-// only a venue made to cost too much meets them. Main thread only.
+// left out with one line naming it and where it was asked for. A record is charged what it
+// will use, and no total is below what one record may ask for within its own caps. The level
+// keeps one for each load; the generated venues use at most half of any total (defaultLimits
+// says how much), so only a venue made to cost too much meets them. Main thread only.
 class BcVenueBudget
 {
 public:
@@ -24,6 +25,11 @@ public:
         kMapCells,
         // Animated models posed every frame: animating models and pickup containers.
         kAnimatedModels,
+        // Live particles the level's emitters may hold, with those of the emitters their
+        // particles carry (GsParticleEmitterDef::treeLiveLimit).
+        kParticles,
+        // Lens flares: each tests its visibility against the depth drawn, every frame.
+        kLensflares,
         kKindCount
     };
     using Limits = std::array<uint64_t, kKindCount>;

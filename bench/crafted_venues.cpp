@@ -4,9 +4,11 @@
 // displacement maps' update, the level's update, the camera manager's step and the drawing
 // on a 64 x 48 headless device on one core, after 40 frames of 0.1 s that fill the blim pools and
 // settle the cloths) and the memory the load kept ("kept_mb", resident), and how many records of
-// each kind the budget left out ("left_out_<kind>"). "base" is the crafted venue alone: its frame
-// is the one the others should stay near. The trophy stands use the figure model of
-// tools::VenueWriter, whose files are written beside the venue.
+// each kind the budget left out ("left_out_<kind>"), and the particles live after the frames
+// ("live_particles"). "base" is the crafted venue alone: its frame is the one the others
+// should stay near. The trophy stands use the figure model of tools::VenueWriter, whose files
+// are written beside the venue; the haze cases write the stage haze their emitter records
+// run, as the crafted scripts ask for too much of it.
 //
 // "bounded" loads with the venue's budget (BcVenueBudget::defaultLimits). With
 // ZEZOV_BENCH_UNBOUNDED=1 in the environment each case also runs "unbounded", without any
@@ -19,9 +21,11 @@
 #include "base/BcTimer.h"
 #include "base/BcVenueBudget.h"
 #include "bench/BenchRenderer.h"
+#include "models/GsParticleGroupManager.h"
 #include "objects/GsCameraManager.h"
 #include "sys/os/HighResolutionClock.h"
 #include "tools/CraftedLevels.h"
+#include "tools/CraftedParticleScripts.h"
 #include "tools/VenueWriter.h"
 #include "world/GsLevel.h"
 
@@ -45,6 +49,8 @@ struct CraftedCase
     const char* name;
     std::string (*level)();
     std::string (*evaluator)();
+    // The stage haze its emitter records run (tools::kCraftedHazeScript), or none.
+    std::string (*haze)();
 };
 
 std::string nothing()
@@ -53,15 +59,29 @@ std::string nothing()
 }
 
 const CraftedCase kCases[] = {
-    {"base", [] { return tools::craftedManyClothsLevel(0); }, nothing},
-    {"forty_cloths", [] { return tools::craftedManyClothsLevel(40); }, nothing},
-    {"overlapping_cloths_500", [] { return tools::craftedOverlappingClothsLevel(500); }, nothing},
-    {"lightning_100", [] { return tools::craftedManyLightningLevel(100); }, nothing},
-    {"blims_100", [] { return tools::craftedManyBlimsLevel(100); }, nothing},
-    {"overlapping_blims_2000", [] { return tools::craftedOverlappingBlimsLevel(2000); }, nothing},
-    {"trophy_stands_1000", [] { return tools::craftedTrophyStandsLevel(1000); }, nothing},
+    {"base", [] { return tools::craftedManyClothsLevel(0); }, nothing, nothing},
+    {"forty_cloths", [] { return tools::craftedManyClothsLevel(40); }, nothing, nothing},
+    {"overlapping_cloths_500", [] { return tools::craftedOverlappingClothsLevel(500); }, nothing,
+     nothing},
+    {"lightning_100", [] { return tools::craftedManyLightningLevel(100); }, nothing, nothing},
+    {"one_bolt_lightning_300", [] { return tools::craftedOneBoltLightningLevel(300); }, nothing,
+     nothing},
+    {"blims_100", [] { return tools::craftedManyBlimsLevel(100); }, nothing, nothing},
+    {"overlapping_blims_2000", [] { return tools::craftedOverlappingBlimsLevel(2000); }, nothing,
+     nothing},
+    {"trophy_stands_1000", [] { return tools::craftedTrophyStandsLevel(1000); }, nothing, nothing},
     {"maps_100", [] { return tools::craftedManyClothsLevel(0); },
-     [] { return tools::craftedDisplacementMapsEvaluator(100); }},
+     [] { return tools::craftedDisplacementMapsEvaluator(100); }, nothing},
+    {"haze_emitters_670", [] { return tools::craftedManyHazeEmittersLevel(670); }, nothing,
+     tools::craftedPlainHazeScript},
+    {"lens_flares_516", [] { return tools::craftedManyLensflaresLevel(516); }, nothing, nothing},
+    // The venue's two emitters of the stage haze, as scripts that ask for too much.
+    {"haze_initial_two_million", [] { return tools::craftedManyHazeEmittersLevel(2); }, nothing,
+     [] { return tools::craftedInitialParticlesScript(2000000); }},
+    {"haze_rate_ten_million", [] { return tools::craftedManyHazeEmittersLevel(2); }, nothing,
+     [] { return tools::craftedEmitRateScript("10000000"); }},
+    {"haze_nested_four_deep", [] { return tools::craftedManyHazeEmittersLevel(2); }, nothing,
+     [] { return tools::craftedNestedEmittersScript(4); }},
 };
 
 double residentMegabytes()
@@ -78,8 +98,8 @@ double residentMegabytes()
 }
 
 // Names of the budget's kinds in the counters of what was left out.
-const char* const kKindNames[BcVenueBudget::kKindCount] = {"cloth", "lightning", "blims", "maps",
-                                                           "models"};
+const char* const kKindNames[BcVenueBudget::kKindCount] = {
+    "cloth", "lightning", "blims", "maps", "models", "particles", "flares"};
 
 void craftedVenue(benchmark::State& state, const CraftedCase& craft, bool bounded)
 {
@@ -101,6 +121,10 @@ void craftedVenue(benchmark::State& state, const CraftedCase& craft, bool bounde
     std::filesystem::remove(stem + ".evaluator");
     if (!evaluator.empty())
         BenchRenderer::writeFile(stem + ".evaluator", evaluator);
+    const std::string haze = craft.haze();
+    std::filesystem::remove(tools::kCraftedHazeScript);
+    if (!haze.empty())
+        BenchRenderer::writeFile(tools::kCraftedHazeScript, haze);
 
     {
         GsLevel level;
@@ -138,6 +162,8 @@ void craftedVenue(benchmark::State& state, const CraftedCase& craft, bool bounde
         for (int i = 0; i < kTimed; ++i)
             frames += frame(1.0 / 60.0);
         state.counters["frame_ms"] = frames * 1000.0 / kTimed;
+        state.counters["live_particles"] =
+            static_cast<double>(GsParticleGroupManager::instance()->census().live());
         const BcVenueBudget& budget = level.budget();
         for (int kind = 0; kind < BcVenueBudget::kKindCount; ++kind)
             state.counters[std::string("left_out_") + kKindNames[kind]] =

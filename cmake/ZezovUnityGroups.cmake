@@ -23,7 +23,8 @@ set(ZEZOV_UNITY_SET1_base BcBox.cpp BcColourQuantiser.cpp BcGraph.cpp BcGraphSeq
     BcValueEvaluator.cpp)
 set(ZEZOV_UNITY_SET2_base BcCombiGraph.cpp BcConsoleRegistry.cpp BcDisplaySystem.cpp
     BcEvaluatorLibrary.cpp BcEvaluatorOwner.cpp BcEvaluatorOwnerGroup.cpp BcFile.cpp
-    BcGraphFactory.cpp BcImageTim2.cpp BcLog.cpp BcPooledString.cpp BcStringPool.cpp BcVector3.cpp)
+    BcGraphFactory.cpp BcImageTim2.cpp BcLog.cpp BcPooledString.cpp BcStringPool.cpp BcVector3.cpp
+    BcVenueBudget.cpp)
 set(ZEZOV_UNITY_SET3_base BcConsole.cpp BcDisplacementMap.cpp BcEvaluator.cpp)
 set(ZEZOV_UNITY_SETS_game_frontend 1 2 3 4 5 6 7 8 9 10 11 12)
 set(ZEZOV_UNITY_SET1_game_frontend EditorModel.cpp MemcardScreen.cpp PlayerSelectMenuState.cpp
@@ -52,19 +53,19 @@ set(ZEZOV_UNITY_SETS_models 1 2 3)
 set(ZEZOV_UNITY_SET1_models GsAnimLibrary.cpp GsAnimPlayer.cpp GsAnimRequest.cpp GsAnimSet.cpp
     GsAnimatedValue.cpp GsBone.cpp GsBoneSoundListener.cpp GsBonedMesh.cpp GsBonedMeshConfig.cpp
     GsBonedMeshInstance.cpp GsBonedMeshInstanceEvents.cpp GsBonedMeshRequest.cpp
-    GsLoopSoundListener.cpp GsMeshResource.cpp GsModelInstance.cpp GsParticle.cpp GsParticleDef.cpp
+    GsLoopSoundListener.cpp GsMeshResource.cpp GsModelInstance.cpp GsParticle.cpp
     GsParticleElement.cpp GsParticleElementFactory_ImpactMark.cpp GsParticleElementFactory_Light.cpp
     GsParticleElementFactory_LineSprite.cpp GsParticleElementFactory_Sprite.cpp
     GsParticleElement_CollideSound.cpp GsParticleElement_EmitParticle.cpp
     GsParticleElement_Light.cpp GsParticleElement_LineSprite.cpp GsParticleElement_Sprite.cpp
     GsParticleElement_WobbleScreen.cpp GsParticleGroupList.cpp GsParticleGroupManager.cpp
     GsSemaphoreInfo.cpp GsSkeleton.cpp)
-set(ZEZOV_UNITY_SET2_models GsParticleElementFactory.cpp GsParticleElementFactory_Chain.cpp
-    GsParticleElementFactory_CollideSound.cpp GsParticleElementFactory_EmitParticle.cpp
-    GsParticleElementFactory_Mesh.cpp GsParticleElementFactory_WobbleScreen.cpp
-    GsParticleElement_Chain.cpp GsParticleElement_ImpactMark.cpp GsParticleElement_Mesh.cpp
-    GsParticleEmitterDef.cpp GsParticleEmitterInstance.cpp GsParticleGroup.cpp
-    GsParticleScriptReader.cpp)
+set(ZEZOV_UNITY_SET2_models GsParticleDef.cpp GsParticleElementFactory.cpp
+    GsParticleElementFactory_Chain.cpp GsParticleElementFactory_CollideSound.cpp
+    GsParticleElementFactory_EmitParticle.cpp GsParticleElementFactory_Mesh.cpp
+    GsParticleElementFactory_WobbleScreen.cpp GsParticleElement_Chain.cpp
+    GsParticleElement_ImpactMark.cpp GsParticleElement_Mesh.cpp GsParticleEmitterDef.cpp
+    GsParticleEmitterInstance.cpp GsParticleGroup.cpp GsParticleScriptReader.cpp)
 set(ZEZOV_UNITY_SET3_models GsAnim.cpp GsParticleEmitterDefEmit.cpp)
 set(ZEZOV_UNITY_SETS_objects 1 2)
 set(ZEZOV_UNITY_SET1_objects Atmosphere.cpp AtmosphereBlims.cpp BonePos.cpp Brush.cpp
@@ -166,13 +167,13 @@ set(ZEZOV_UNITY_SET3_tests_game_party PartyBoardDisplayTest.cpp PartyChainTest.c
 set(ZEZOV_UNITY_SET4_tests_game_party PartyPlayerTest.cpp PartyRandomGamesTest.cpp
     PartyThrowTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_models 1 2 3 4 5)
-set(ZEZOV_UNITY_SET1_tests_models GsAnimLibraryTest.cpp GsParticleScriptTest.cpp GsParticleTest.cpp
-    GsSkeletonTest.cpp)
-set(ZEZOV_UNITY_SET2_tests_models GsAnimPlayerTest.cpp)
-set(ZEZOV_UNITY_SET3_tests_models GsBonedMeshEventsTest.cpp GsBonedMeshFrameTest.cpp
+set(ZEZOV_UNITY_SET1_tests_models GsBonedMeshEventsTest.cpp GsBonedMeshFrameTest.cpp
     GsBonedMeshInstanceTest.cpp GsBonedMeshTest.cpp GsParticleElementTest.cpp
     GsParticleEmitterOnModelTest.cpp ParticleFrameTest.cpp)
-set(ZEZOV_UNITY_SET4_tests_models GsParticleEventElementTest.cpp)
+set(ZEZOV_UNITY_SET2_tests_models GsParticleEventElementTest.cpp)
+set(ZEZOV_UNITY_SET3_tests_models GsAnimLibraryTest.cpp GsParticleBoundsTest.cpp
+    GsParticleEmitterInstanceTest.cpp GsParticleScriptTest.cpp GsSkeletonTest.cpp)
+set(ZEZOV_UNITY_SET4_tests_models GsAnimPlayerTest.cpp)
 set(ZEZOV_UNITY_SET5_tests_models GsSemaphoreTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_objects 1 2 3 4 5 6)
 set(ZEZOV_UNITY_SET1_tests_objects BrushTest.cpp CameraManagerTest.cpp ClothTest.cpp
@@ -245,8 +246,9 @@ set(ZEZOV_UNITY_SET3_tests_world GsCategoryManagerTest.cpp GsDispatchRuntimeTest
 set(ZEZOV_UNITY_SET4_tests_world GsLevelTest.cpp)
 set(ZEZOV_UNITY_SETS_tools 1 2)
 set(ZEZOV_UNITY_SET1_tools AudioScriptWriter.cpp BonedModelScriptWriter.cpp BonedModelWriter.cpp
-    BrushTypesWriter.cpp CollisionMeshBuilder.cpp CraftedLevels.cpp DispatchScriptWriter.cpp
-    FontWriter.cpp ParticleScriptWriter.cpp SphereFileWriter.cpp VenueWriter.cpp WavWriter.cpp)
+    BrushTypesWriter.cpp CollisionMeshBuilder.cpp CraftedLevels.cpp CraftedParticleScripts.cpp
+    DispatchScriptWriter.cpp FontWriter.cpp ParticleScriptWriter.cpp SphereFileWriter.cpp
+    VenueWriter.cpp WavWriter.cpp)
 set(ZEZOV_UNITY_SET2_tools FlashWriter.cpp ShaderScriptWriter.cpp)
 set(ZEZOV_UNITY_SETS_tools_content 1 2 3 4 5 6)
 set(ZEZOV_UNITY_SET1_tools_content ContentLettering.cpp ContentLevels.cpp ContentMovies.cpp

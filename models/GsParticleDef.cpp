@@ -1,11 +1,14 @@
 #include "models/GsParticleDef.h"
 
+#include "base/BcLog.h"
 #include "base/BcTokeniser.h"
 #include "models/GsParticle.h"
 #include "models/GsParticleElementFactory.h"
+#include "models/GsParticleEmitterDef.h"
 #include "models/GsParticleGroup.h"
 #include "models/GsParticleScriptReader.h"
 
+#include <algorithm>
 #include <utility>
 
 GsParticleDef::GsParticleDef(const BcString& name) : m_name(name) {}
@@ -15,8 +18,6 @@ GsParticleDef::~GsParticleDef() = default;
 GsParticle* GsParticleDef::createParticle()
 {
     ++m_inUse;
-    if (m_pool.capacity() < m_inUse)
-        m_pool.reserve(m_pool.capacity() + 50);
     if (m_pool.size() < m_inUse)
         m_pool.push_back(std::make_unique<GsParticle>(this));
     GsParticle* particle = m_pool[m_inUse - 1].get();
@@ -37,6 +38,24 @@ void GsParticleDef::releaseParticle(GsParticle* particle)
         m_pool[static_cast<uint32_t>(index)]->setPoolIndex(index);
         particle->setPoolIndex(static_cast<int32_t>(m_inUse));
     }
+}
+
+uint32_t GsParticleDef::carriedNestingDepth() const
+{
+    uint32_t depth = 0;
+    for (const GsParticleElementFactory* factory : m_attachments)
+        if (const GsParticleEmitterDef* child = factory->childEmitter())
+            depth = std::max(depth, child->nestingDepth());
+    return depth;
+}
+
+uint64_t GsParticleDef::carriedLiveLimit() const
+{
+    uint64_t live = 0;
+    for (const GsParticleElementFactory* factory : m_attachments)
+        if (const GsParticleEmitterDef* child = factory->childEmitter())
+            live += child->treeLiveLimit();
+    return live;
 }
 
 void GsParticleDef::resetElementFactories()
@@ -150,7 +169,16 @@ bool GsParticleDef::parseLine(BcTokeniser& tokeniser, GsParticleGroup& group)
         GsParticleElementFactory* element = group.findElementFactory(word);
         if (!element)
             return particleScriptFail(tokeniser, "\"attachment\" names no element block");
-        m_attachments.push_back(element);
+        if (m_attachments.size() < kMaxAttachments)
+            m_attachments.push_back(element);
+        else if (!m_attachmentsCut)
+        {
+            logError("%s line %u: particle \"%s\" has more than %u attachments; the rest are "
+                     "left out\n",
+                     tokeniser.path().c_str(), tokeniser.lineNumber(), m_name.c_str(),
+                     kMaxAttachments);
+            m_attachmentsCut = true;
+        }
     }
     else
         return particleScriptFail(tokeniser, "an unknown particle word");

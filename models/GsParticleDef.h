@@ -31,6 +31,10 @@ public:
         kTrackAccelerationFree = 5, // any other word
     };
 
+    // The most "attachment" lines one particle takes: every element of every attachment is
+    // made for each pooled record and worked each frame. The generated content attaches one.
+    static constexpr uint32_t kMaxAttachments = 16;
+
     explicit GsParticleDef(const BcString& name = BcString());
     virtual ~GsParticleDef();
     GsParticleDef(const GsParticleDef&) = delete;
@@ -56,11 +60,15 @@ public:
     int32_t trackMode() const { return m_trackMode; }
     float trackSpeed() const { return m_trackSpeed; }
     const std::vector<GsParticleElementFactory*>& attachments() const { return m_attachments; }
+    // The depth of the deepest emitter its attachments carry ("emitparticle"); 0 for none.
+    uint32_t carriedNestingDepth() const;
+    // The most live particles the emitters its attachments carry can hold together.
+    uint64_t carriedLiveLimit() const;
     // What is left of the velocity after one movement sub-step: 1 - "damping".
     float dampingFactor() const { return 1.0f - m_damping; }
 
-    // A free record of the pool, made when none is free (the pool grows 50 places at a
-    // time); counted as in use. The pool keeps it.
+    // A free record of the pool, made when none is free (the pool grows geometrically, so
+    // filling it costs time in proportion to its size); counted as in use. The pool keeps it.
     GsParticle* createParticle();
     // Returns a record to the free part of the pool; the record that sat at the end of the
     // part in use takes its place.
@@ -91,6 +99,7 @@ private:
     int32_t m_trackMode = kTrackAccelerationFree;
     float m_trackSpeed = 0.0f;
     std::vector<GsParticleElementFactory*> m_attachments; // owned by the group
+    bool m_attachmentsCut = false;
     uint32_t m_inUse = 0;
     std::vector<std::unique_ptr<GsParticle>> m_pool;
 };

@@ -10,6 +10,7 @@ class BcTokeniser;
 class GsAnimatedValue;
 class GsBitmap;
 class GsParticleElement;
+class GsParticleEmitterDef;
 class GsParticleGroup;
 
 // An element block of a particle script: what is drawn or done for each particle that
@@ -37,6 +38,8 @@ public:
     virtual int32_t parse(BcTokeniser& tokeniser, GsParticleGroup& group) = 0;
 
     const BcString& name() const { return m_name; }
+    // The emitter each particle carries ("emitparticle"); null for the other kinds.
+    virtual GsParticleEmitterDef* childEmitter() const { return nullptr; }
     // Set by a mesh block's "collisiondeactivate": a collision switches the element off.
     int32_t deactivateOnCollision() const { return m_deactivateOnCollision; }
 

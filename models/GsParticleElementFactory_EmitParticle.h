@@ -16,6 +16,7 @@ public:
 
     // The emitter block of the group the children run; null when the block named none.
     GsParticleEmitterDef* emitter() const { return m_emitter; }
+    GsParticleEmitterDef* childEmitter() const override { return m_emitter; }
     const GsAnimatedValue& emitRate() const { return m_emitRate; }
     const GsAnimatedValue& alpha() const { return m_alpha; }
     int32_t triggerOnCollision() const { return m_triggerOnCollision; }

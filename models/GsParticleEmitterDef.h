@@ -12,6 +12,7 @@
 
 class BcTokeniser;
 class GsParticle;
+class GsParticleCensus;
 class GsParticleDef;
 class GsParticleEmitterInstance;
 class GsParticleGroup;
@@ -55,6 +56,14 @@ public:
         kEllipsoid = 4,
     };
 
+    // The most live particles one instance holds, whatever its script asks for; the deepest
+    // that emitters may ride on each other's particles ("emitparticle"), an emitter whose
+    // particles carry none being 1 deep; and the most emission steps a frame is cut into.
+    // The generated content's emitters hold at most 80 particles and carry no emitters.
+    static constexpr uint32_t kMaxLiveParticles = 256;
+    static constexpr uint32_t kMaxNestingDepth = 2;
+    static constexpr int32_t kMaxEmissionSteps = 32;
+
     explicit GsParticleEmitterDef(const BcString& name = BcString()) : m_name(name) {}
     virtual ~GsParticleEmitterDef();
     GsParticleEmitterDef(const GsParticleEmitterDef&) = delete;
@@ -86,14 +95,34 @@ public:
     const std::vector<GsInitialParticle>& initialParticles() const { return m_initialParticles; }
     const std::vector<GsParticleSemaphoreEntry>& semaphores() const { return m_semaphores; }
 
+    // The most live particles one instance can hold: none when it spawns nothing; its
+    // "maxparticles" and the extra particles of its widest choice when it has one and no
+    // initial particles (which come again at each restart, over those still alive); never
+    // more than kMaxLiveParticles. Instances spawn no more.
+    uint32_t liveLimit() const { return m_liveLimit; }
+    // The most live particles of one instance together with those of the emitters its
+    // particles carry, and theirs.
+    uint64_t treeLiveLimit() const { return m_treeLiveLimit; }
+    // 1 when its particles carry no emitter, else 1 + the depth of the deepest they carry.
+    uint32_t nestingDepth() const { return m_nestingDepth; }
+    // The census of the venue whose group holds the definition; null outside a group.
+    GsParticleCensus* census() const;
+    // An instance of `limit` live particles had more to spawn: logged once for the block.
+    void noteLiveLimitReached(uint32_t limit) const;
     // ---- Emission, run by an instance
 
     // One emission step at time `t` (seconds, phase time not yet added) covering `dt`
     // seconds; particles born in it are aged by `preAge` at once.
     void emit(GsParticleEmitterInstance& instance, float t, float dt, float preAge) const;
-    // Spawns `definitions` together at one sampled place and direction, born at `t`.
-    void spawnParticle(GsParticleEmitterInstance& instance, float t, float preAge,
+    // Spawns `definitions` together at one sampled place and direction, born at `t`. False
+    // when the instance or the venue has no room for them all (nothing spawns then); true
+    // otherwise, also when the restricted emit angle turns the direction away.
+    bool spawnParticle(GsParticleEmitterInstance& instance, float t, float preAge,
                        GsParticleDef* const* definitions, uint32_t count) const;
+    // How many emission steps a frame of dt seconds is cut into by the time slice: the nearest
+    // whole number of slices in it (0 without a time slice), at most kMaxEmissionSteps, a cut
+    // logged once.
+    int32_t emissionSteps(float dt) const;
     // A start position in emitter space (moving a surface emitter first).
     BcVector3 sampleDomain(GsParticleEmitterInstance& instance, float t) const;
     // The emission direction in emitter space, from the cone angle and the turn about z.
@@ -109,6 +138,7 @@ private:
     void evaluateSpawnValues(float d) const;
     void accumulate(GsParticleEmitterInstance& instance, float dt) const;
     void emitInitial(GsParticleEmitterInstance& instance, float d, float preAge) const;
+
     void emitUnits(GsParticleEmitterInstance& instance, float d, float preAge) const;
     // The surface point of corners `p` and normals `n` at the instance's weights (new ones
     // unless a surface delay runs), as a matrix with the normal as z axis.
@@ -119,6 +149,10 @@ private:
 
     bool parseLine(BcTokeniser& tokeniser, GsParticleGroup& group);
     bool parseParticleChoice(BcTokeniser& tokeniser, GsParticleGroup& group);
+    bool parseInitialParticle(BcTokeniser& tokeniser, GsParticleGroup& group);
+    // The limits and depth of a block read in full.
+    void computeLimits();
+
     bool parseSemaphore(BcTokeniser& tokeniser);
 
     BcString m_name;
@@ -142,4 +176,11 @@ private:
     std::vector<GsParticleChoice> m_choices;
     std::vector<GsInitialParticle> m_initialParticles;
     std::vector<GsParticleSemaphoreEntry> m_semaphores;
+    GsParticleGroup* m_group = nullptr;
+    uint32_t m_initialTotal = 0; // initial particles of all "initialparticle" lines
+    uint32_t m_liveLimit = kMaxLiveParticles;
+    uint64_t m_treeLiveLimit = kMaxLiveParticles;
+    uint32_t m_nestingDepth = 1;
+    mutable bool m_stepsLogged = false;
+    mutable bool m_limitLogged = false;
 };

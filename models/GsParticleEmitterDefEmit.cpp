@@ -78,7 +78,9 @@ void GsParticleEmitterDef::emitInitial(GsParticleEmitterInstance& instance, floa
         {
             evaluateSpawnValues(d);
             GsParticleDef* const definition = initial.particle;
-            spawnParticle(instance, d, preAge, &definition, 1);
+            // No room for one is no room for the rest either.
+            if (!spawnParticle(instance, d, preAge, &definition, 1))
+                return;
         }
 }
 
@@ -95,6 +97,16 @@ void GsParticleEmitterDef::emitUnits(GsParticleEmitterInstance& instance, float 
         else if (live == limit)
             instance.setAccumulator(0.0f);
     }
+    // A unit spawns one particle at least, so units past the room the instance and the venue
+    // have left could only be counted off one by one: they go at once (a rate of millions a
+    // second costs no more than one that fills the room).
+    // Logged only where the script's own "maxparticles" would have let a particle spawn.
+    const float room = static_cast<float>(instance.spawnRoom());
+    if (!(instance.accumulator() < room + 1.0f) &&
+        (m_maxParticles <= 0 || instance.liveCount() < static_cast<uint32_t>(m_maxParticles)))
+        instance.noteShortOfRoom();
+    if (!(instance.accumulator() <= room))
+        instance.setAccumulator(room);
     while (instance.accumulator() >= 1.0f)
     {
         evaluateSpawnValues(d);
@@ -106,8 +118,9 @@ void GsParticleEmitterDef::emitUnits(GsParticleEmitterInstance& instance, float 
         {
             if (choice.weight >= r)
             {
-                spawnParticle(instance, d, preAge, choice.particles.data(),
-                              static_cast<uint32_t>(choice.particles.size()));
+                if (!spawnParticle(instance, d, preAge, choice.particles.data(),
+                                   static_cast<uint32_t>(choice.particles.size())))
+                    instance.setAccumulator(0.0f); // the room is gone for this step
                 break;
             }
             r -= choice.weight;
@@ -115,12 +128,14 @@ void GsParticleEmitterDef::emitUnits(GsParticleEmitterInstance& instance, float 
     }
 }
 
-void GsParticleEmitterDef::spawnParticle(GsParticleEmitterInstance& instance, float t,
+bool GsParticleEmitterDef::spawnParticle(GsParticleEmitterInstance& instance, float t,
                                          float preAge, GsParticleDef* const* definitions,
                                          uint32_t count) const
 {
     if (count == 0)
-        return;
+        return true;
+    if (!instance.admit(count))
+        return false;
     BcVector3 p = sampleDomain(instance, t);
     BcVector3 v = emissionDirection();
     if (!definitions[0]->attachToEmitter())
@@ -130,7 +145,7 @@ void GsParticleEmitterDef::spawnParticle(GsParticleEmitterInstance& instance, fl
     }
     v = v.normalised();
     if (m_restrictedEmitAngle > 0.0f && v.y < m_restrictedEmitAngle)
-        return;
+        return true;
     BcMatrix4 facing;
     facing.setIdentity();
     facing.setDirection(v);
@@ -152,6 +167,7 @@ void GsParticleEmitterDef::spawnParticle(GsParticleEmitterInstance& instance, fl
         particle->start(&instance, p, angles, velocity, t, preAge);
         instance.appendLive(particle);
     }
+    return true;
 }
 
 BcVector3 GsParticleEmitterDef::sampleDomain(GsParticleEmitterInstance& instance, float t) const

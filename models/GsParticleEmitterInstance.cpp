@@ -2,6 +2,7 @@
 
 #include "base/BcFrameClock.h"
 #include "models/GsParticle.h"
+#include "models/GsParticleCensus.h"
 #include "models/GsParticleDef.h"
 #include "models/GsParticleEmitterDef.h"
 
@@ -25,7 +26,9 @@ float initialCredit(const GsParticleEmitterDef* definition)
 } // namespace
 
 GsParticleEmitterInstance::GsParticleEmitterInstance(GsParticleEmitterDef* definition)
-    : m_definition(definition)
+    : m_definition(definition),
+      m_census(definition ? definition->census() : nullptr),
+      m_liveLimit(definition ? definition->liveLimit() : 0)
 {
     m_accumulator = initialCredit(m_definition);
 }
@@ -62,10 +65,50 @@ void GsParticleEmitterInstance::releaseAll()
     {
         GsParticle* particle = m_live.back();
         m_live.pop_back();
+        if (m_census)
+            m_census->remove();
         particle->release();
     }
     m_dead.clear();
     m_lastSpawned = nullptr;
+}
+
+void GsParticleEmitterInstance::setLiveLimit(uint32_t limit)
+{
+    m_liveLimit = std::min(limit, m_definition ? m_definition->liveLimit() : 0u);
+}
+
+bool GsParticleEmitterInstance::admit(uint32_t count)
+{
+    const uint32_t live = liveCount();
+    if (live > m_liveLimit || count > m_liveLimit - live)
+    {
+        if (m_definition)
+            m_definition->noteLiveLimitReached(m_liveLimit);
+        return false;
+    }
+    return !m_census ||
+           m_census->hasRoom(count, BcFrameClock::instance()->frameNumber(),
+                             m_definition ? m_definition->name().c_str() : "");
+}
+
+uint32_t GsParticleEmitterInstance::spawnRoom() const
+{
+    const uint32_t live = liveCount();
+    uint32_t room = live < m_liveLimit ? m_liveLimit - live : 0;
+    if (m_census)
+        room = std::min(room, m_census->room(BcFrameClock::instance()->frameNumber()));
+    return room;
+}
+
+void GsParticleEmitterInstance::noteShortOfRoom()
+{
+    const uint32_t live = liveCount();
+    const uint32_t own = live < m_liveLimit ? m_liveLimit - live : 0;
+    if (m_census && m_census->room(BcFrameClock::instance()->frameNumber()) < own)
+        m_census->refuse(m_definition ? m_definition->name().c_str() : "");
+    else if (m_definition)
+        m_definition->noteLiveLimitReached(m_liveLimit);
 }
 
 void GsParticleEmitterInstance::setEmitRateRamp(float from, float to, float seconds)
@@ -178,7 +221,7 @@ void GsParticleEmitterInstance::emitFrame(float now, float dt)
     if (m_previousPosition == BcVector3(0.0f, 0.0f, 0.0f))
         m_previousPosition = current;
     const float slice = m_definition->timeSlice();
-    const int32_t n = slice > 0.0f ? static_cast<int32_t>(std::lround(dt / slice)) : 0;
+    const int32_t n = m_definition->emissionSteps(dt);
     if (n <= 1 || dt < slice)
     {
         m_definition->emit(*this, now, dt, 0.0f);
@@ -237,9 +280,10 @@ void GsParticleEmitterInstance::releaseDead()
 void GsParticleEmitterInstance::appendLive(GsParticle* particle)
 {
     particle->setLiveIndex(static_cast<int32_t>(m_live.size()));
-    if (m_live.size() == m_live.capacity())
-        m_live.reserve(m_live.capacity() + 50);
+    // Grown geometrically: filling the list costs time in proportion to its length.
     m_live.push_back(particle);
+    if (m_census)
+        m_census->add(BcFrameClock::instance()->frameNumber());
 }
 
 void GsParticleEmitterInstance::removeLive(GsParticle* particle)
@@ -253,6 +297,8 @@ void GsParticleEmitterInstance::removeLive(GsParticle* particle)
     last->setLiveIndex(index);
     m_live.pop_back();
     particle->setLiveIndex(-1);
+    if (m_census)
+        m_census->remove();
 }
 
 void GsParticleEmitterInstance::updateBounds()

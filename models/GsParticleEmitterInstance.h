@@ -12,6 +12,7 @@ class GsBonedMeshInstance;
 class GsMeshCollisionShape;
 class GsObjectCollisionShape;
 class GsParticle;
+class GsParticleCensus;
 class GsParticleEmitterDef;
 
 // One running copy of an emitter definition: places the emitter in the world, owes emission
@@ -34,7 +35,8 @@ public:
         float current = 1.0f;
     };
 
-    // Emission at the multiplier 1, the initial particles pending.
+    // Emission at the multiplier 1, the initial particles pending; at most the definition's
+    // live limit, counted in the census of the definition's venue.
     explicit GsParticleEmitterInstance(GsParticleEmitterDef* definition);
     // Releases the live particles to their pools.
     ~GsParticleEmitterInstance();
@@ -71,7 +73,20 @@ public:
     // Draws the particles chain by chain, then ends the chain strips of this draw.
     void render();
 
+    // The most live particles this instance holds: the definition's live limit, or less
+    // (what the venue gave the level object that drives it).
+    void setLiveLimit(uint32_t limit);
+    uint32_t liveLimit() const { return m_liveLimit; }
+
     // ---- Used by particles and the definition's emission steps
+    // Whether `count` particles more may spawn now: within the live limit and the venue's
+    // census. A refusal by the live limit is logged once for the definition.
+    bool admit(uint32_t count);
+    // How many particles more may spawn now (0 when none).
+    uint32_t spawnRoom() const;
+    // More was owed than spawnRoom: counted and logged by whichever limit is short, the
+    // definition's (once for it) or the venue's.
+    void noteShortOfRoom();
     // Queues a particle whose life ended; released at the end of the step.
     void queueDead(GsParticle* particle);
     // Removes the dead particles from the live list and returns them to their pools.
@@ -139,6 +154,8 @@ private:
     std::vector<GsParticle*> m_live;
     std::vector<GsParticle*> m_dead;
     GsParticleEmitterDef* m_definition;
+    GsParticleCensus* m_census = nullptr; // held by the definition's group
+    uint32_t m_liveLimit = 0;
     bool m_initialPending = true;
     Ramp m_emitRate;
     Ramp m_alpha;

@@ -2,8 +2,10 @@
 
 #include "base/BcEvaluatorOwner.h"
 #include "base/BcString.h"
+#include "models/GsParticleCensus.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class GsParticleDef;
@@ -41,11 +43,19 @@ public:
         return m_elements[index].get();
     }
 
+    // The live particles of the venue the group was loaded for: its emitters count theirs
+    // there. A group of its own until the manager hands it the venue's.
+    GsParticleCensus* census() const { return m_census.get(); }
+    void setCensus(std::shared_ptr<GsParticleCensus> census) { m_census = std::move(census); }
+
     // The script path exactly as it was first requested.
     const BcString& name() const { return m_name; }
     void setName(const BcString& name) { m_name = name; }
 
 private:
+    // Held by every group of the venue: the particles still listed when the groups go count
+    // off there as their emitters let go of them.
+    std::shared_ptr<GsParticleCensus> m_census = std::make_shared<GsParticleCensus>();
     // Emitters name particle definitions, which name factories: they go in that order.
     std::vector<std::unique_ptr<GsParticleEmitterDef>> m_emitters;
     std::vector<std::unique_ptr<GsParticleDef>> m_particles;

@@ -23,6 +23,7 @@ int32_t GsParticleGroupManager::load(const BcString& name, GsParticleGroupList& 
     else if (fileExists(name))
     {
         BcRefPointer<GsParticleGroup> group(new GsParticleGroup(name));
+        group->setCensus(m_census);
         list.add(group.get());
         m_groups.push_back(group);
         result = readParticleScript(*group);
@@ -31,6 +32,12 @@ int32_t GsParticleGroupManager::load(const BcString& name, GsParticleGroupList& 
         reportMissingAsset(BcMissingAssetReport::kFile, name.c_str(), "GsParticleGroupManager");
     popErrorContext();
     return result;
+}
+
+void GsParticleGroupManager::clear()
+{
+    m_groups.clear();
+    m_census = std::make_shared<GsParticleCensus>();
 }
 
 BcRefPointer<GsParticleGroup> GsParticleGroupManager::find(const BcString& name) const

@@ -5,6 +5,7 @@
 #include "base/BcString.h"
 #include "models/GsParticleGroup.h"
 
+#include <memory>
 #include <vector>
 
 class GsParticleGroupList;
@@ -27,10 +28,16 @@ public:
     int32_t load(const BcString& name, GsParticleGroupList& list);
     // The held group of that name (letter case ignored), or a null reference.
     BcRefPointer<GsParticleGroup> find(const BcString& name) const;
-    // Lets go of every held group; groups still listed elsewhere live on outside.
-    void clear() { m_groups.clear(); }
+    // Lets go of every held group; groups still listed elsewhere live on outside. The groups
+    // loaded next share a new census: they belong to the next venue.
+    void clear();
+    // The census of the groups loaded since the last clear.
+    GsParticleCensus& census() { return *m_census; }
     uint32_t groupCount() const { return static_cast<uint32_t>(m_groups.size()); }
+    // The held groups in load order.
+    GsParticleGroup* group(uint32_t index) const { return m_groups[index].get(); }
 
 private:
     std::vector<BcRefPointer<GsParticleGroup>> m_groups;
+    std::shared_ptr<GsParticleCensus> m_census = std::make_shared<GsParticleCensus>();
 };

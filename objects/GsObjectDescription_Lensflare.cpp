@@ -10,6 +10,9 @@ GsObjectDescription_Lensflare::GsObjectDescription_Lensflare(int32_t zoneIndex,
                                                              const uint8_t* record)
     : GsObjectDescription(zoneIndex, record)
 {
+    m_leftOut = !drawFromBudget(BcVenueBudget::kLensflares, 1, "Lensflare");
+    if (m_leftOut)
+        return;
     const BcString bitmapName = textAt(44);
     if (bitmapName.length() != 0)
         newBitmapRequest()->setTarget(&m_bitmap, bitmapName);
@@ -22,6 +25,8 @@ GsObjectDescription* GsObjectDescription_Lensflare::create(const uint8_t* record
 
 void GsObjectDescription_Lensflare::createInstance()
 {
+    if (m_leftOut)
+        return;
     const float colour[3] = {floatAt(48), floatAt(52), floatAt(56)};
     float parameters[1 + Lensflare::kParameterCount];
     for (int i = 0; i < 1 + Lensflare::kParameterCount; ++i)

@@ -4,8 +4,9 @@
 
 class GsBitmap;
 
-// A "Lensflare" record: requests the flare's bitmap and makes the flare. Its records carry
-// no version of their own.
+// A "Lensflare" record: requests the flare's bitmap and makes the flare, when the venue has
+// room for one more (each tests its visibility against the depth drawn, every frame). Its
+// records carry no version of their own.
 class GsObjectDescription_Lensflare : public GsObjectDescription
 {
     BC_DECLARE_CLASS(GsObjectDescription_Lensflare, GsObjectDescription)
@@ -20,4 +21,6 @@ public:
 
 private:
     GsBitmap* m_bitmap = nullptr;
+    // The venue had no room for the record: it requests and makes nothing.
+    bool m_leftOut = false;
 };

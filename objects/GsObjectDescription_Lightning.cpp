@@ -13,21 +13,6 @@ GsObjectDescription_Lightning::GsObjectDescription_Lightning(int32_t zoneIndex,
     : GsObjectDescription(zoneIndex, record)
 {
     GsLevel::checkRecordVersion("1.1.1.1", record, "Lightning");
-    // The most segments its bolts may draw a frame, whatever the distance between its ends;
-    // with less left in the venue its bolts are cut into fewer pieces, one each at least.
-    const uint64_t bolts =
-        static_cast<uint64_t>(std::clamp(static_cast<int32_t>(word(64)), 0, Lightning::kMaxBolts));
-    const uint64_t most = static_cast<uint64_t>(Lightning::kMaxPiecesPerBolt);
-    m_pieceLimit = Lightning::kMaxPiecesPerBolt;
-    if (bolts > 0)
-    {
-        const uint64_t given =
-            drawSomeFromBudget(BcVenueBudget::kLightningSegments, bolts * most, bolts, "Lightning");
-        m_leftOut = given == 0;
-        if (m_leftOut)
-            return;
-        m_pieceLimit = static_cast<int32_t>(std::min(most, given / bolts));
-    }
     const BcString bitmapName = textAt(124);
     if (bitmapName.length() != 0)
         newBitmapRequest()->setTarget(&m_bitmap, bitmapName);
@@ -40,8 +25,6 @@ GsObjectDescription* GsObjectDescription_Lightning::create(const uint8_t* record
 
 void GsObjectDescription_Lightning::createInstance()
 {
-    if (m_leftOut)
-        return;
     Lightning::Shape shape;
     shape.unused[0] = floatAt(52);
     shape.unused[1] = floatAt(56);
@@ -59,9 +42,43 @@ void GsObjectDescription_Lightning::createInstance()
     shape.displacementBoostMax = floatAt(112);
     shape.morphBase = floatAt(116);
     shape.morphRandom = floatAt(120);
-    auto* lightning = new Lightning(
+    m_lightning = new Lightning(
         textAt(12), m_zoneIndex, BcVector3(floatAt(20), floatAt(24), floatAt(28)),
         GsScriptValue(textAt(48)), shape, GsScriptValue(textAt(92)), GsScriptValue(textAt(132)),
         nameIdAt(136), nameIdAt(140), static_cast<int32_t>(word(144)), m_bitmap);
-    lightning->setPieceLimit(m_pieceLimit);
+}
+
+uint64_t GsObjectDescription_Lightning::segmentsWanted(const Lightning& lightning)
+{
+    const Lightning::Shape& shape = lightning.shape();
+    if (shape.kind != 0 && shape.kind != 1)
+        return 0; // draws nothing
+    const double length =
+        static_cast<double>((lightning.currentEnd() - lightning.currentStart()).length());
+    const double wanted = Lightning::wantedPieces(shape.kind, length, shape.piecesPer100);
+    // As the draw takes it: at least one piece (NaN among them), at most the cap.
+    const uint64_t pieces =
+        !(wanted >= 1.0) ? 1
+                         : static_cast<uint64_t>(
+                               std::min(wanted, static_cast<double>(Lightning::kMaxPiecesPerBolt)));
+    const uint64_t bolts = static_cast<uint64_t>(lightning.boltCount());
+    return std::min(bolts * pieces, static_cast<uint64_t>(Lightning::kMaxSegments));
+}
+
+void GsObjectDescription_Lightning::postLoad()
+{
+    if (!m_lightning)
+        return;
+    const uint64_t bolts = static_cast<uint64_t>(m_lightning->boltCount());
+    const uint64_t wanted = segmentsWanted(*m_lightning);
+    if (bolts == 0 || wanted == 0)
+        return;
+    const uint64_t given =
+        drawSomeFromBudget(BcVenueBudget::kLightningSegments, wanted, bolts, "Lightning");
+    if (given == 0)
+    {
+        m_lightning->leaveOut();
+        return;
+    }
+    m_lightning->setPieceLimit(static_cast<int32_t>(given / bolts));
 }

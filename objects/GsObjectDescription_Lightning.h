@@ -2,10 +2,15 @@
 
 #include "world/GsObjectDescription.h"
 
+#include <cstdint>
+
 class GsBitmap;
+class Lightning;
 
 // A "Lightning" record: requests the bolt bitmap and makes the lightning between the
-// objects it names.
+// objects it names. Once every object exists it draws from the venue the segments its bolts
+// draw a frame between where their ends are: a bolt cut into fewer pieces when the venue has
+// less left, the lightning left out (drawing nothing) when not even one piece a bolt is.
 class GsObjectDescription_Lightning : public GsObjectDescription
 {
     BC_DECLARE_CLASS(GsObjectDescription_Lightning, GsObjectDescription)
@@ -17,11 +22,13 @@ public:
     static GsObjectDescription* create(const uint8_t* record, int32_t zoneIndex);
 
     void createInstance() override;
+    void postLoad() override;
+
+    // The segments a frame that `lightning`'s bolts draw between its ends as they are now,
+    // with the record's own caps: what the venue is asked for.
+    static uint64_t segmentsWanted(const Lightning& lightning);
 
 private:
     GsBitmap* m_bitmap = nullptr;
-    // The venue had no room for the record: it requests and makes nothing.
-    bool m_leftOut = false;
-    // Pieces a bolt may be cut into, from what the venue gave the record.
-    int32_t m_pieceLimit = 0;
+    Lightning* m_lightning = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "objects/GsObjectDescription_ParticleEmitter.h"
 
+#include "models/GsParticleEmitterDef.h"
+#include "models/GsParticleEmitterInstance.h"
 #include "models/GsParticleGroupManager.h"
 #include "objects/Brush.h"
 #include "objects/ParticleEmitter.h"
@@ -15,6 +17,19 @@ GsObjectDescription_ParticleEmitter::GsObjectDescription_ParticleEmitter(int32_t
 {
     GsLevel::checkRecordVersion("1.1.1.1", record, "ParticleEmitter");
     GsParticleGroupManager::instance()->load(textAt(44), m_groups);
+    const GsParticleEmitterDef* definition = m_groups.findEmitter(textAt(48));
+    if (!definition || definition->liveLimit() == 0)
+        return; // holds no particles
+    // Each particle of its own may carry this many more.
+    const uint64_t perParticle = definition->treeLiveLimit() / definition->liveLimit();
+    const uint64_t given = drawSomeFromBudget(BcVenueBudget::kParticles,
+                                              definition->treeLiveLimit(), perParticle,
+                                              "ParticleEmitter");
+    m_leftOut = given == 0;
+    m_liveLimit = static_cast<uint32_t>(given / perParticle);
+    // Cut to what was left, it holds whole particles with what they carry: the rest goes back.
+    if (GsLevel* level = GsLevel::current())
+        level->budget().giveBack(BcVenueBudget::kParticles, given - m_liveLimit * perParticle);
 }
 
 GsObjectDescription* GsObjectDescription_ParticleEmitter::create(const uint8_t* record,
@@ -25,11 +40,15 @@ GsObjectDescription* GsObjectDescription_ParticleEmitter::create(const uint8_t* 
 
 void GsObjectDescription_ParticleEmitter::createInstance()
 {
+    if (m_leftOut)
+        return;
     m_emitter =
         new ParticleEmitter(textAt(12), m_groups, textAt(48), static_cast<int32_t>(word(72)),
                             BcVector3(floatAt(20), floatAt(24), floatAt(28)),
                             BcVector3(floatAt(32), floatAt(36), floatAt(40)), m_zoneIndex,
                             GsScriptValue(textAt(60)), GsScriptValue(textAt(68)));
+    if (GsParticleEmitterInstance* instance = m_emitter->instance())
+        instance->setLiveLimit(m_liveLimit);
 }
 
 void GsObjectDescription_ParticleEmitter::postLoad()

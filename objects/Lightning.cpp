@@ -143,7 +143,7 @@ BcVector3 Lightning::objectPosition(const BcPooledString& nameId, const BcVector
 
 void Lightning::updateRenderItems()
 {
-    if (!m_on)
+    if (!m_on || m_leftOut)
     {
         enabled = 0;
         return;
@@ -164,7 +164,7 @@ void Lightning::updateRenderItems()
 void Lightning::draw()
 {
     m_segments = 0;
-    if (!m_on || m_visibility.value() < 1.0f)
+    if (!m_on || m_leftOut || m_visibility.value() < 1.0f)
         return;
     for (LightningBolt& bolt : m_bolts)
     {
@@ -178,6 +178,20 @@ void Lightning::draw()
 void Lightning::setPieceLimit(int32_t pieces)
 {
     m_pieceLimit = std::clamp(pieces, 1, kMaxPiecesPerBolt);
+}
+
+void Lightning::leaveOut()
+{
+    m_leftOut = true;
+    enabled = 0;
+}
+
+double Lightning::wantedPieces(int32_t kind, double length, float piecesPer100)
+{
+    const double pieces = static_cast<double>(piecesPer100);
+    // Each kind keeps its own order of the products: a floor at a whole number must come out
+    // the same as in its draw.
+    return kind == 0 ? std::floor(length * 0.01 * pieces) : std::floor(length * pieces * 0.01);
 }
 
 int32_t Lightning::limitedCount(double wanted, int32_t low, int32_t high)
@@ -211,8 +225,9 @@ void Lightning::drawSplineBolt(const BcVector3& s, const BcVector3& e, Lightning
     const double pointFloor =
         std::floor(length * static_cast<double>(m_shape.pointsPer100));
     const int32_t n = pointFloor == 0.0 ? 5 : limitedCount(pointFloor + 4.0, 5, kMaxPointsPerBolt);
-    const int32_t m = limitedCount(std::floor(length * static_cast<double>(m_shape.piecesPer100)),
-                                   1, m_pieceLimit);
+    const int32_t m =
+        limitedCount(wantedPieces(0, static_cast<double>(span.length()), m_shape.piecesPer100), 1,
+                     m_pieceLimit);
 
     const BcVector3 step = span * (1.0f / static_cast<float>(n - 3));
     const BcVector3 dir = span.normalised();
@@ -282,9 +297,9 @@ void Lightning::drawStraightBolt(const BcVector3& s, const BcVector3& e)
 {
     m_strip.setAlpha(m_brightness.value());
     const BcVector3 span = e - s;
-    const int32_t count = limitedCount(std::floor(static_cast<double>(span.length()) *
-                                                  static_cast<double>(m_shape.piecesPer100) * 0.01),
-                                       1, m_pieceLimit);
+    const int32_t count =
+        limitedCount(wantedPieces(1, static_cast<double>(span.length()), m_shape.piecesPer100), 1,
+                     m_pieceLimit);
     const BcVector3 step = span * (1.0f / static_cast<float>(count));
     const float width = m_width.value();
 

@@ -27,6 +27,9 @@ public:
     static constexpr int32_t kMaxBolts = 64;
     static constexpr int32_t kMaxPointsPerBolt = 1024;
     static constexpr int32_t kMaxPiecesPerBolt = 1024;
+    // Segments one record's bolts may draw a frame together (bolts times pieces): four bolts
+    // at their cap of pieces.
+    static constexpr int32_t kMaxSegments = 4096;
 
     // The numbers of the object's record.
     struct Shape
@@ -88,6 +91,16 @@ public:
     // venue gives the record.
     void setPieceLimit(int32_t pieces);
     int32_t pieceLimit() const { return m_pieceLimit; }
+    // The venue had no room for the record: it draws nothing from now on.
+    void leaveOut();
+    bool leftOut() const { return m_leftOut; }
+    // The pieces a bolt of `kind` between points `length` apart is cut into before any limit
+    // (spline and straight bolts work it out alike, up to rounding); may be NaN or huge for a
+    // bad record.
+    static double wantedPieces(int32_t kind, double length, float piecesPer100);
+    // Where the bolts start and end now: the named objects' positions, else the own one.
+    BcVector3 currentStart() const { return objectPosition(m_startObject, m_position); }
+    BcVector3 currentEnd() const { return objectPosition(m_endObject, m_position); }
     // Segments drawn by the last draw.
     int32_t lastSegmentCount() const { return m_segments; }
 
@@ -113,5 +126,6 @@ private:
     std::vector<BcVector3> m_points;
     int32_t m_segments = 0;
     bool m_limitLogged = false;
+    bool m_leftOut = false;
     int32_t m_pieceLimit = kMaxPiecesPerBolt;
 };

@@ -242,7 +242,7 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
     fuzz_boned_model_file fuzz_anim_config fuzz_anim_file fuzz_sema_file fuzz_sphere_file
     fuzz_particle_script fuzz_brush_render_types fuzz_brush_collision_types fuzz_tokeniser
     fuzz_wav_reader fuzz_audio_script fuzz_image_bmp fuzz_image_pcx fuzz_image_tga
-    fuzz_image_tim fuzz_image_tim2 fuzz_texture_archive)
+    fuzz_image_tim fuzz_image_tim2 fuzz_texture_archive fuzz_venue_particles)
   # Each target runs in a scratch folder of its own (it may write an error log there); its
   # corpus grows in the build folder; crash inputs go there too.
   fuzz_one() {
@@ -324,6 +324,7 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
         *.script) target=fuzz_tokeniser ;;
         *.console) target=fuzz_console_commands ;;
         *.shader) target=fuzz_shader_script ;;
+        *.ps) target=fuzz_venue_particles ;;
         *) fail "crafted file $name: no fuzz target reads its kind"; continue ;;
       esac
       fuzzer="$root/build-fuzz/tests/fuzz/$target"

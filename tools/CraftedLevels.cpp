@@ -36,8 +36,7 @@ void addVenue(LevelWriter& level)
         level.addRecord(0, level.object("WorldPos", name, {name[0] - 'a' + 0.5f, 1, 0}));
 }
 
-// The venue with `count` records in its first zone, record i made by make(level, i).
-template <class MakeRecord> std::string venueOfRecords(int count, MakeRecord&& make)
+std::string venueOfRecords(int count, const std::function<LevelRecord(LevelWriter&, int)>& make)
 {
     LevelWriter level;
     addVenue(level);
@@ -104,6 +103,12 @@ std::string craftedVenueGeometry()
         .collisionBrush(2, writeFloorMesh(0.0f, 100.0f));
     geometry.beginZone().collisionBrush(1, writeFloorMesh(100.0f, 200.0f));
     return geometry.bytes();
+}
+
+std::string craftedVenueOfRecords(int count,
+                                  const std::function<LevelRecord(LevelWriter&, int)>& make)
+{
+    return venueOfRecords(count, make);
 }
 
 std::string craftedWideClothLevel()

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace tools
 {
+
+class LevelRecord;
+class LevelWriter;
 
 // Small ".level" files built to cost a loader as much as its caps allow, each in a two-zone
 // venue ("Hall" with render brush 1 and collision brush 2, "Bar" with collision brush 1):
@@ -13,6 +17,10 @@ namespace tools
 // (collision brush 2) from x 0 to 100, "Bar" a collision floor from 100 to 200 (collision
 // brush 1).
 std::string craftedVenueGeometry();
+// The ".level" file of that venue (its posts "a" and "b" half a unit and 1.5 units along x,
+// one unit up) with `count` records more in its first zone, record i made by make(level, i).
+std::string craftedVenueOfRecords(int count,
+                                  const std::function<LevelRecord(LevelWriter&, int)>& make);
 
 // One "Cloth" record of 65,536 strands of one point each.
 std::string craftedWideClothLevel();
@@ -55,8 +63,8 @@ std::string craftedOverlappingBlimsLevel(int count);
 // "Scripts/BonedModels/figure", its animation "Anims/figure_rest.anim" and the same model as
 // its pickup (the files tools::VenueWriter writes).
 std::string craftedTrophyStandsLevel(int count);
-// A level ".evaluator" file of `count` displacement maps of 1,024 x 1,024 noise cells, each
-// moved by a sine: about 55 bytes a map.
+// A level ".evaluator" file of `count` displacement maps of 1,024 x 1,024 noise cells (the
+// most a map may hold), each moved by a sine: about 55 bytes a map.
 std::string craftedDisplacementMapsEvaluator(int count);
 // An ".anim" file of 65,535 tracks of two keys (the most its count can say).
 std::string craftedManyTracksAnim();

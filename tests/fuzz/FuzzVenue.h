@@ -1,6 +1,8 @@
 #pragma once
 
 #include "base/BcEvaluatorLibrary.h"
+#include "base/BcFrameClock.h"
+#include "base/BcGraphFactory.h"
 #include "base/BcResourceManager.h"
 #include "models/GsAnimLibrary.h"
 #include "models/GsAnimStateList.h"
@@ -8,14 +10,19 @@
 #include "objects/CoronaDefinition.h"
 #include "objects/GsBrushManager.h"
 #include "objects/StaticCamera.h"
+#include "render/RcDevice.h"
+#include "render/RcRenderer.h"
 #include "scene/GsMeshCollisionShape.h"
 #include "scene/GsVisManager.h"
 #include "scene/GsVisWorld.h"
+#include "sys/gpu/GpuDevice.h"
+#include "sys/os/HighResolutionClock.h"
 #include "tests/fuzz/FuzzFiles.h"
 #include "tests/fuzz/FuzzResets.h"
 #include "tests/fuzz/FuzzScratchFolder.h"
 #include "tools/AnimWriter.h"
 #include "tools/CraftedLevels.h"
+#include "tools/CraftedParticleScripts.h"
 #include "tools/DispatchScriptWriter.h"
 #include "tools/LevelWriter.h"
 #include "world/GsCollisionBroadPhase.h"
@@ -33,9 +40,10 @@
 #include <string>
 #include <vector>
 
-// A venue "F" whose ".level" or ".geometry" file holds the fuzzer's bytes while the other
-// file is sound: a two-zone level with a render brush, three collision hulls and one object
-// of every other editor type.
+// A venue "F" whose ".level", ".geometry" or stage haze file holds the fuzzer's bytes while
+// the others are sound: a two-zone level with a render brush, three collision hulls and one
+// object of every other editor type (two emitters of the stage haze among them), loaded and
+// drawn for some frames.
 
 // One record of every editor object type beside the brushes, linked to each other by name,
 // so that inputs grown from this venue reach every type's description.
@@ -94,9 +102,19 @@ inline void addEveryObjectType(tools::LevelWriter& level)
             .u32("on", 1));
     add(level.object("MessageDispatcher", "dispatcher").text("script", "Dispatch/lamp.dsp lamp"));
     add(level.object("Offset", "nudge", {1, 1, 1}).text("target", "a"));
+    // The stage haze: one emitter on the model's surface, one in the hall.
     add(level.object("ParticleEmitter", "sparks")
-            .text("particleScript", "Particles/sparks")
+            .text("particleScript", tools::kCraftedHazeScript)
+            .text("emitter", tools::kCraftedHazeEmitter)
             .text("attachTo", "model")
+            .text("alpha", "1")
+            .text("emitRate", "1")
+            .u32("on", 1));
+    add(level.object("ParticleEmitter", "haze", {0, 1, 2})
+            .text("particleScript", tools::kCraftedHazeScript)
+            .text("emitter", tools::kCraftedLampEmitter)
+            .text("alpha", "1")
+            .text("emitRate", "1")
             .u32("on", 1));
     add(level.object("Path", "route").text("points", "a b,x c").u32("interpolation", 1));
     add(level.object("PickupContainer", "crate")
@@ -147,6 +165,13 @@ struct FuzzVenueFile
 inline constexpr FuzzVenueFile kVenueLevel{"Level/F/F.level", soundVenueLevel};
 // The crafted venues' geometry: the same two zones.
 inline constexpr FuzzVenueFile kVenueGeometry{"Level/F/F.geometry", tools::craftedVenueGeometry};
+// The particle script the venue's emitters run.
+inline constexpr FuzzVenueFile kVenueHaze{tools::kCraftedHazeScript, tools::craftedPlainHazeScript};
+inline constexpr FuzzVenueFile kVenueFiles[] = {kVenueLevel, kVenueGeometry, kVenueHaze};
+
+// Frames the venue is drawn after its load, a tenth of a second each: the emitters spawn and
+// their particles move, the lens flare and the lightning draw.
+inline constexpr int kVenueFrames = 12;
 
 // A venue load allocates and frees thousands of blocks: with the sanitizer's usual 256 MB
 // quarantine every input reaches fresh pages, and the page faults cost more than the load.
@@ -156,18 +181,22 @@ extern "C" const char* __asan_default_options()
     return "quarantine_size_mb=16";
 }
 
-// Enters the scratch folder, seeds the corpus with the sound form of the fuzzed file and
-// writes the other file sound. Two libFuzzer defaults (the command line overrides them):
+// Enters the scratch folder, seeds the corpus with the sound form of the fuzzed file, writes
+// the venue's other files sound and starts a small headless renderer on the virtual clock. Two libFuzzer defaults (the command line overrides them):
 // inputs reach thousands of coverage features, and the entropic schedule's bookkeeping over
 // them took more time than the load itself; the leak search after each input scanned the
 // heap for a quarter of the run. Leaks are found by the unit tests, which load venues under
 // ASan with leak detection on.
-inline void enterVenueFuzzer(int* argc, char*** argv, const FuzzVenueFile& fuzzed,
-                             const FuzzVenueFile& other)
+inline void enterVenueFuzzer(int* argc, char*** argv, const FuzzVenueFile& fuzzed)
 {
     enterFuzzScratchFolder(argc, argv, {"-entropic=0", "-detect_leaks=0"});
     seedFuzzCorpus(*argc, *argv, fuzzed.sound());
-    writeFuzzFile(other.path, other.sound());
+    for (const FuzzVenueFile& other : kVenueFiles)
+        if (other.path != fuzzed.path)
+            writeFuzzFile(other.path, other.sound());
+    sys::HighResolutionClock::setVirtual(true);
+    RcRenderer::instance()->init(nullptr, 64, 48, 0, 0, 1, 0, 0);
+    RcDevice::instance()->device()->setWorkerCount(0);
     // What the venue's objects load: an animation and a dispatch script.
     tools::AnimFile still;
     still.endTime = 1000;
@@ -201,7 +230,22 @@ inline void resetVenueWorld()
     resetFuzzRenderManagers();
 }
 
-// Writes the input as the fuzzed file, loads the venue, runs it two frames and resets.
+// One frame of a tenth of a second: the maps, the level's update and its drawing.
+inline void runVenueFrame(GsLevel& level)
+{
+    sys::HighResolutionClock::advanceVirtual(sys::HighResolutionClock::frequency() / 10);
+    BcFrameClock::instance()->step();
+    BcGraphFactory::instance()->updateDisplacementMaps(
+        static_cast<float>(BcFrameClock::instance()->gameTime()));
+    level.update();
+    RcRenderer* render = RcRenderer::instance();
+    render->beginFrame();
+    level.render();
+    render->endFrame();
+}
+
+// Writes the input as the fuzzed file, loads the venue, runs it kVenueFrames frames and
+// resets.
 inline void loadFuzzedVenue(const FuzzVenueFile& fuzzed, const uint8_t* data, size_t size)
 {
     writeFuzzFile(fuzzed.path, data, size);
@@ -209,8 +253,8 @@ inline void loadFuzzedVenue(const FuzzVenueFile& fuzzed, const uint8_t* data, si
         GsLevel level;
         level.setName("F");
         level.load();
-        for (int frame = 0; frame < 2; ++frame)
-            level.update();
+        for (int frame = 0; frame < kVenueFrames; ++frame)
+            runVenueFrame(level);
     }
     resetVenueWorld();
 }

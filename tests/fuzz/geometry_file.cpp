@@ -48,7 +48,7 @@ std::vector<std::string> damagedRenderBrushes()
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    enterVenueFuzzer(argc, argv, kVenueGeometry, kVenueLevel);
+    enterVenueFuzzer(argc, argv, kVenueGeometry);
     seedFuzzCorpus(*argc, *argv, damagedRenderBrushes());
     return 0;
 }

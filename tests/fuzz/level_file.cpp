@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    enterVenueFuzzer(argc, argv, kVenueLevel, kVenueGeometry);
+    enterVenueFuzzer(argc, argv, kVenueLevel);
     return 0;
 }
 

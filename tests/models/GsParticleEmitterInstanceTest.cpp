@@ -131,14 +131,19 @@ TEST_F(ParticleTest, ChoicesWhoseWeightsFallShortLeaveUnitsWithoutParticles)
 {
     GsParticleGroup& group = load(
         {still("a"), still("b"),
-         {"emitter", "e", {"emitrate const 2000", "particle 0.3 a", "particle 0.3 b"}}});
-    GsParticleEmitterInstance emitter(group.emitter(0));
-    frame(1.0);
-    emitter.update(); // 2000 units
+         {"emitter", "e", {"emitrate const 250", "particle 0.3 a", "particle 0.3 b"}}});
+    // 2000 units over eight instances, each within the particles an instance may hold.
     uint32_t as = 0;
-    for (GsParticle* particle : liveParticles(emitter))
-        as += particle->definition() == group.particleDef(0) ? 1u : 0u;
-    const uint32_t spawned = emitter.liveCount();
+    uint32_t spawned = 0;
+    for (int i = 0; i < 8; ++i)
+    {
+        GsParticleEmitterInstance emitter(group.emitter(0));
+        frame(1.0); // a frame each: a venue spawns at most 1,024 particles a frame
+        emitter.update(); // 250 units
+        for (GsParticle* particle : liveParticles(emitter))
+            as += particle->definition() == group.particleDef(0) ? 1u : 0u;
+        spawned += emitter.liveCount();
+    }
     EXPECT_GT(spawned, 1100u); // about 60 %
     EXPECT_LT(spawned, 1300u);
     EXPECT_GT(as, spawned / 2 - 80); // about half each
@@ -170,14 +175,20 @@ TEST_F(ParticleTest, DomainsPlaceStartPositionsWithinTheirExtents)
     {
         std::vector<std::string> lines = c.extents;
         lines.push_back(std::string("domain ") + c.domain);
-        lines.push_back("initialparticle a 400");
+        lines.push_back("initialparticle a 200");
         GsParticleGroup& group = load({still("a"), {"emitter", "e", lines}});
+        // 400 samples from two instances, each within what an instance may hold.
         GsParticleEmitterInstance emitter(group.emitter(0));
+        GsParticleEmitterInstance second(group.emitter(0));
         frame(0.01);
         emitter.update();
-        ASSERT_EQ(emitter.liveCount(), 400u) << c.domain;
+        second.update();
+        ASSERT_EQ(emitter.liveCount() + second.liveCount(), 400u) << c.domain;
+        std::vector<GsParticle*> samples = liveParticles(emitter);
+        for (GsParticle* particle : liveParticles(second))
+            samples.push_back(particle);
         BcVector3 largest(0, 0, 0);
-        for (GsParticle* particle : liveParticles(emitter))
+        for (GsParticle* particle : samples)
         {
             const BcVector3& p = particle->position();
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
@@ -203,15 +214,21 @@ TEST_F(ParticleTest, ARestrictedEmitAngleKeepsOnlyDirectionsCloseEnoughToUp)
     GsParticleGroup& group =
         load({still("a"), {"emitter", "e",
                            {"coneangle const 90", "emitvelocity const 1",
-                            "restrictedemitangle 0.5", "initialemission 900", "particle 1 a"}}});
-    GsParticleEmitterInstance emitter(group.emitter(0));
+                            "restrictedemitangle 0.5", "initialemission 225", "particle 1 a"}}});
+    // 900 units over four instances, each within what an instance may hold.
     frame(0.01);
-    emitter.update();
+    uint32_t kept = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        GsParticleEmitterInstance emitter(group.emitter(0));
+        emitter.update();
+        kept += emitter.liveCount();
+        for (GsParticle* particle : liveParticles(emitter))
+            EXPECT_GE(particle->velocity().y, 0.5f - 1e-5f);
+    }
     // Directions lie in the x-y plane at a random turn: those within 60 degrees of up, a third.
-    EXPECT_GT(emitter.liveCount(), 240u);
-    EXPECT_LT(emitter.liveCount(), 360u);
-    for (GsParticle* particle : liveParticles(emitter))
-        EXPECT_GE(particle->velocity().y, 0.5f - 1e-5f);
+    EXPECT_GT(kept, 240u);
+    EXPECT_LT(kept, 360u);
 }
 
 TEST_F(ParticleTest, ConeAndTurnAnglesGiveTheEmissionDirection)

@@ -3,6 +3,7 @@
 #include "base/BcFrameClock.h"
 #include "base/BcGraphFactory.h"
 #include "base/BcRandom.h"
+#include "base/BcResourceManager.h"
 #include "models/GsParticle.h"
 #include "models/GsParticleDef.h"
 #include "models/GsParticleEmitterDef.h"
@@ -43,6 +44,8 @@ protected:
     }
     ~ParticleTest() override
     {
+        // Scripts whose elements name bitmaps leave requests into their factories unrun.
+        BcResourceManager::destroyInstance();
         groups = GsParticleGroupList();
         GsParticleGroupManager::destroyInstance();
         BcGraphFactory::destroyInstance();

@@ -1,5 +1,9 @@
+#include "base/BcDisplacementMap.h"
 #include "models/GsAnimState.h"
 #include "models/GsAnimStateList.h"
+#include "models/GsParticleCensus.h"
+#include "models/GsParticleEmitterDef.h"
+#include "models/GsParticleEmitterInstance.h"
 #include "objects/AnimatingModel.h"
 #include "objects/Atmosphere.h"
 #include "objects/AtmosphereBlims.h"
@@ -33,6 +37,7 @@
 #include "tests/objects/ModelObjectTestSupport.h"
 #include "tools/AnimWriter.h"
 #include "tools/CraftedLevels.h"
+#include "tools/CraftedParticleScripts.h"
 #include "tools/DispatchScriptWriter.h"
 #include "tools/GeometryWriter.h"
 #include "tools/LevelWriter.h"
@@ -1186,7 +1191,9 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
     const std::string geometry = tools::craftedVenueGeometry();
     // One cloth of the crafted ones costs this a step (they are alike).
     const uint64_t clothCost = Cloth::stepCost(100, 95, 1);
-    const uint64_t boltSegments = 64 * static_cast<uint64_t>(Lightning::kMaxPiecesPerBolt);
+    // A crafted lightning's 64 bolts would each be cut into 10,000 pieces between its posts:
+    // 1,024 by a bolt's cap, 64 by the record's cap on them all.
+    const uint64_t boltSegments = static_cast<uint64_t>(Lightning::kMaxSegments);
     // What the records named prefix0, prefix1, ... of a case should hold: 0 for a record
     // left out (no object, or for a cloth no strands).
     const struct
@@ -1198,6 +1205,8 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
         const char* prefix;
         const char* type;
         std::vector<uint64_t> held;
+        // The particle script the records run (at tools::kCraftedHazeScript), or none.
+        std::string script;
     } cases[] = {
         {"cloths",
          tools::craftedManyClothsLevel(3),
@@ -1205,34 +1214,57 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
          2 * clothCost + clothCost / 2,
          "flag",
          "Cloth",
-         {clothCost, clothCost, 0}},
+         {clothCost, clothCost, 0},
+         ""},
         {"lightning",
          tools::craftedManyLightningLevel(4),
          BcVenueBudget::kLightningSegments,
          boltSegments + 64 * 10,
          "bolt",
          "Lightning",
-         {1024, 10, 0, 0}},
+         {boltSegments / 64, 10, 0, 0},
+         ""},
         {"blims",
          tools::craftedManyBlimsLevel(3),
          BcVenueBudget::kBlims,
          4096 + 100,
          "motes",
          "AtmosphereBlims",
-         {4096, 100, 0}},
+         {4096, 100, 0},
+         ""},
         {"trophy stands",
          tools::craftedTrophyStandsLevel(5),
          BcVenueBudget::kAnimatedModels,
          3,
          "stand",
          "PickupContainer",
-         {1, 1, 1, 0, 0}},
+         {1, 1, 1, 0, 0},
+         ""},
+        // Each haze emitter holds 20 puffs at most ("maxparticles 20").
+        {"haze emitters",
+         tools::craftedManyHazeEmittersLevel(4),
+         BcVenueBudget::kParticles,
+         50,
+         "haze",
+         "ParticleEmitter",
+         {20, 20, 10, 0},
+         tools::craftedPlainHazeScript()},
+        {"lens flares",
+         tools::craftedManyLensflaresLevel(4),
+         BcVenueBudget::kLensflares,
+         2,
+         "flare",
+         "Lensflare",
+         {1, 1, 0, 0},
+         ""},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         write("Level/Crafted/Crafted.level", c.bytes);
         write("level/Crafted/Crafted.geometry", geometry);
+        if (!c.script.empty())
+            write(tools::kCraftedHazeScript, c.script);
         std::remove("error.log");
         ::testing::internal::CaptureStdout();
         {
@@ -1252,11 +1284,13 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
                 if (auto* cloth = find<Cloth>(name))
                     held = cloth->currentStepCost();
                 else if (auto* lightning = find<Lightning>(name))
-                    held = static_cast<uint64_t>(lightning->pieceLimit());
+                    held = lightning->leftOut() ? 0 : static_cast<uint64_t>(lightning->pieceLimit());
                 else if (auto* blims = find<AtmosphereBlims>(name))
                     held = blims->blims().size();
-                else if (find<PickupContainer>(name))
+                else if (find<PickupContainer>(name) || find<Lensflare>(name))
                     held = 1;
+                else if (auto* emitter = find<ParticleEmitter>(name))
+                    held = emitter->instance() ? emitter->instance()->liveLimit() : 0;
                 EXPECT_EQ(held, c.held[i]);
                 used += c.kind == BcVenueBudget::kLightningSegments ? held * 64 : held;
                 // A record left out or cut is named once, with its file and place.
@@ -1264,7 +1298,8 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
                 const bool whole =
                     c.held[i] != 0 &&
                     (i == 0 || c.kind == BcVenueBudget::kClothWork ||
-                     c.kind == BcVenueBudget::kAnimatedModels || c.held[i] == c.held[0]);
+                     c.kind == BcVenueBudget::kAnimatedModels ||
+                     c.kind == BcVenueBudget::kLensflares || c.held[i] == c.held[0]);
                 size_t lines = 0;
                 for (size_t at = log.find(named); at != std::string::npos;
                      at = log.find(named, at + 1))
@@ -1284,6 +1319,42 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
         }
         resetWorld();
     }
+}
+
+// No venue total is below what one record may ask for within its own caps, and a lightning
+// record is charged the segments its bolts draw between where its ends are: 300 records of
+// one bolt a unit long cut into five pieces take five segments each, where each used to hold
+// back 1,024.
+TEST_F(ObjectDescriptionTest, OneRecordAtItsOwnCapsFitsEveryVenueTotal)
+{
+    const BcVenueBudget::Limits limits = BcVenueBudget::defaultLimits();
+    EXPECT_GE(limits[BcVenueBudget::kClothWork], Cloth::kMaxStepCost);
+    EXPECT_GE(limits[BcVenueBudget::kLightningSegments],
+              static_cast<uint64_t>(Lightning::kMaxSegments));
+    EXPECT_GE(limits[BcVenueBudget::kBlims], AtmosphereBlims::kMaxBlims);
+    EXPECT_GE(limits[BcVenueBudget::kMapCells], static_cast<uint64_t>(BcDisplacementMap::maxCells));
+    EXPECT_GE(limits[BcVenueBudget::kParticles], GsParticleEmitterDef::kMaxLiveParticles);
+    // What the level's emitters draw is what the venue's census lets live.
+    EXPECT_EQ(limits[BcVenueBudget::kParticles], GsParticleCensus::kVenueLimit);
+
+    write("Level/Crafted/Crafted.level", tools::craftedOneBoltLightningLevel(300));
+    write("level/Crafted/Crafted.geometry", tools::craftedVenueGeometry());
+    {
+        GsLevel crafted;
+        crafted.setName("Crafted");
+        crafted.load();
+        for (int i = 0; i < 300; ++i)
+        {
+            const Lightning* spark = find<Lightning>("spark" + std::to_string(i));
+            ASSERT_NE(spark, nullptr) << i;
+            EXPECT_FALSE(spark->leftOut()) << i;
+            EXPECT_EQ(spark->pieceLimit(), 5) << i;
+        }
+        EXPECT_EQ(crafted.budget().used(BcVenueBudget::kLightningSegments), 1500u);
+        EXPECT_EQ(crafted.budget().refusals(BcVenueBudget::kLightningSegments), 0u);
+        crafted.unload();
+    }
+    resetWorld();
 }
 
 // The crafted venue of many portals loads whole: each of its 9,998 portals finds the zone

@@ -1,17 +1,19 @@
 // zezov_crafted_levels <folder> [<plain folder>]: writes the crafted files of
 // tools/CraftedLevels.h into the folder, each named for what it is, for the crafted-file stage
 // of the test run to pass through the fuzz target of its kind (the extension: ".level",
-// ".evaluator", ".anim", ".ini", ".script", ".console", ".shader"), and into the plain folder a
+// ".evaluator", ".anim", ".ini", ".script", ".console", ".shader", ".ps"), and into the plain folder a
 // plain file of each kind ("plain.level" and so on), to hold the crafted files' cost against.
 // The ".shader" files are as the shader script's fuzz target reads them: the script, a zero
 // byte, then the picture "image.tga" their maps name.
 #include "tools/CraftedLevels.h"
+#include "tools/CraftedParticleScripts.h"
 #include "tools/content/ContentSettings.h"
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -48,6 +50,25 @@ std::vector<FileToWrite> craftedScripts()
     };
 }
 
+// Particle scripts standing in for the venue's stage haze, and venues of many emitter, lens
+// flare and lightning records.
+std::vector<FileToWrite> particleFiles()
+{
+    return {
+        {"initial-two-million.ps", [] { return tools::craftedInitialParticlesScript(2000000); }},
+        {"initial-twenty-thousand.ps",
+         [] { return tools::craftedInitialParticlesScript(20000); }},
+        {"rate-ten-million.ps", [] { return tools::craftedEmitRateScript("10000000"); }},
+        {"rate-ten-thousand.ps", [] { return tools::craftedEmitRateScript("10000"); }},
+        {"nested-four-deep.ps", [] { return tools::craftedNestedEmittersScript(4); }},
+        {"nested-two-deep.ps", [] { return tools::craftedNestedEmittersScript(2); }},
+        {"thin-time-slices.ps", tools::craftedThinTimeSliceScript},
+        {"many-attachments.ps", [] { return tools::craftedManyAttachmentsScript(5000); }},
+        {"many-haze-emitters.level", [] { return tools::craftedManyHazeEmittersLevel(670); }},
+        {"many-lens-flares.level", [] { return tools::craftedManyLensflaresLevel(516); }},
+        {"one-bolt-lightning.level", [] { return tools::craftedOneBoltLightningLevel(300); }}};
+}
+
 // One plain file of each kind.
 std::vector<FileToWrite> plainFiles()
 {
@@ -61,6 +82,7 @@ std::vector<FileToWrite> plainFiles()
         {"plain.console", [] { return std::string(ContentSettings::consoleCommands()); }},
         {"plain.shader",
          [] { return shaderWithPicture(tools::craftedManyLayersShader(1, "image.tga")); }},
+        {"plain.ps", tools::craftedPlainHazeScript},
     };
 }
 
@@ -147,6 +169,8 @@ int main(int argc, char** argv)
         {"many-portals.level", tools::craftedManyPortalsLevel}};
     for (FileToWrite& script : craftedScripts())
         files.push_back(std::move(script));
+    for (FileToWrite& particles : particleFiles())
+        files.push_back(std::move(particles));
     int failed = writeFiles(argv[1], files);
     if (argc == 3)
         failed |= writeFiles(argv[2], plainFiles());

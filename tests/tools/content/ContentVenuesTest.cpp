@@ -8,6 +8,8 @@
 #include "game/match/Dartboard.h"
 #include "models/GsAnimLibrary.h"
 #include "models/GsBonedMeshInstance.h"
+#include "models/GsParticleDef.h"
+#include "models/GsParticleEmitterDef.h"
 #include "models/GsParticleGroupManager.h"
 #include "objects/AnimatingModel.h"
 #include "objects/AtmosphereBlims.h"
@@ -153,8 +155,8 @@ TEST_F(ContentVenuesReadBack, EveryVenueLoadsWithItsCameraPointsBoardLightsAndHa
 // no kind is more than half used (the totals are kept as test properties).
 TEST_F(ContentVenuesReadBack, EveryVenueLiesFarInsideWhatAVenueMayCost)
 {
-    const char* const kinds[BcVenueBudget::kKindCount] = {"cloth", "lightning", "blims", "maps",
-                                                          "models"};
+    const char* const kinds[BcVenueBudget::kKindCount] = {
+        "cloth", "lightning", "blims", "maps", "models", "particles", "flares"};
     for (const char* name : ContentVenues::kNames)
     {
         SCOPED_TRACE(name);
@@ -168,6 +170,45 @@ TEST_F(ContentVenuesReadBack, EveryVenueLiesFarInsideWhatAVenueMayCost)
             EXPECT_LE(budget.used(kind) * 2, budget.limit(kind));
             RecordProperty(std::string(name) + "_" + kinds[i], std::to_string(budget.used(kind)));
         }
+        level->unload();
+    }
+}
+
+// The generated venues' particles lie far inside what an emitter and a venue may hold: each
+// emitter at most a third of an emitter's live particles, none riding on another's particles,
+// no particle with more than one attachment, and all the level's emitters together less than
+// half of the venue's particles; drawn for a while, no spawn is refused.
+TEST_F(ContentVenuesReadBack, EveryVenuesParticlesLieFarInsideWhatAnEmitterAndAVenueMayHold)
+{
+    for (const char* name : ContentVenues::kNames)
+    {
+        SCOPED_TRACE(name);
+        loadVenue(name);
+        const GsParticleGroupManager& manager = *GsParticleGroupManager::instance();
+        uint32_t emitters = 0;
+        for (uint32_t g = 0; g < manager.groupCount(); ++g)
+        {
+            const GsParticleGroup& group = *manager.group(g);
+            SCOPED_TRACE(group.name().c_str());
+            for (uint32_t e = 0; e < group.emitterCount(); ++e)
+            {
+                const GsParticleEmitterDef& emitter = *group.emitter(e);
+                EXPECT_LE(emitter.liveLimit() * 3, GsParticleEmitterDef::kMaxLiveParticles)
+                    << emitter.name().c_str();
+                EXPECT_EQ(emitter.nestingDepth(), 1u) << emitter.name().c_str();
+                ++emitters;
+            }
+            for (uint32_t p = 0; p < group.particleDefCount(); ++p)
+                EXPECT_LE(group.particleDef(p)->attachments().size(), 1u);
+        }
+        EXPECT_GT(emitters, 0u);
+        const BcVenueBudget& budget = level->budget();
+        EXPECT_GT(budget.used(BcVenueBudget::kParticles), 0u);
+        EXPECT_LT(budget.used(BcVenueBudget::kParticles) * 2,
+                  budget.limit(BcVenueBudget::kParticles));
+        for (int frame = 0; frame < 30; ++frame)
+            drawFrame();
+        EXPECT_EQ(GsParticleGroupManager::instance()->census().refusals(), 0u);
         level->unload();
     }
 }
