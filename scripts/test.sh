@@ -235,8 +235,11 @@ fi
 if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEZOV_FUZZ=ON; then
   stage "fuzz targets (${fuzz_seconds} s each, $jobs side by side)"
-  # The readers of the files a level load reads must never hang on a small input: an input
-  # that takes over two seconds fails the target.
+  # The readers of the files a level load reads must never hang on a small input. The limit
+  # catches a hang, not a slow input: an input runs in well under a second, and the limit
+  # leaves a loaded machine room for many times that (libFuzzer's own default is 20 minutes,
+  # past the run's budget). What a crafted input costs is held by counted work in the crafted
+  # stage and the benchmarks.
   slow_input_fails=(fuzz_level_file fuzz_geometry_file fuzz_collision_mesh fuzz_vis_world
     fuzz_shader_script fuzz_evaluator_file fuzz_dispatch_script fuzz_boned_model_script
     fuzz_boned_model_file fuzz_anim_config fuzz_anim_file fuzz_sema_file fuzz_sphere_file
@@ -248,7 +251,7 @@ if CC=clang CXX=clang++ configure_and_build build-fuzz "the fuzz targets" \
   fuzz_one() {
     local fuzzer=$1 name limits=()
     name=$(basename "$fuzzer")
-    [[ " ${slow_input_fails[*]} " == *" $name "* ]] && limits=(-timeout=2)
+    [[ " ${slow_input_fails[*]} " == *" $name "* ]] && limits=(-timeout=20)
     local corpus="$root/build-fuzz/corpus/$name" scratch="$run_tmp/$name"
     mkdir -p "$corpus" "$scratch"
     (cd "$scratch" && with_private_tmp "$name" "$fuzzer" -max_total_time="$fuzz_seconds" \
