@@ -99,11 +99,19 @@ void PlayerMenuState::setupTexts()
     itemTexts.push_back(profile ? profile->name().upperCased() : BcString());
     for (uint32_t item : kOptionItems)
         itemTexts.emplace_back(table->get(item));
+    // The throwing style row names the style in force, also when the editor opens again (back
+    // from the name entry, or for a profile set to "Pro Aim" before).
+    itemTexts[kControlOption] = table->get(controlItem(profile ? profile->optionWord2() : 0));
     descriptions.clear();
     for (uint32_t item : kDescriptionItems)
         descriptions.emplace_back(table->get(item));
     extraLine = table->get(kExtraLineItem);
     showExtraLine = 1;
+}
+
+uint32_t PlayerMenuState::controlItem(int32_t control)
+{
+    return control == 1 ? kProAimItem : kPowerMeterItem;
 }
 
 void PlayerMenuState::applyAppearance()
@@ -153,8 +161,7 @@ int32_t PlayerMenuState::run()
                 const int32_t control = profile->optionWord2() == 0 ? 1 : 0;
                 profile->setOptionWord2(control);
                 if (itemTexts.size() > kControlOption)
-                    itemTexts[kControlOption] =
-                        menuTable(frontEndState)->get(control == 1 ? kProAimItem : kPowerMeterItem);
+                    itemTexts[kControlOption] = menuTable(frontEndState)->get(controlItem(control));
             }
         }
         else if (option == kDoneOption)

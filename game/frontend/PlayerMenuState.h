@@ -54,6 +54,9 @@ public:
     static int32_t previewPlaying() { return s_previewPlaying; }
     static int32_t previewTrack() { return s_previewTrack; }
 
+    // The "Menu" item naming a throwing style: "Pro Aim" for 1, "Power Meter" otherwise.
+    static uint32_t controlItem(int32_t control);
+
     // Sets both profiles' model key from the matching model's appearance ("Human_a_b_c") and
     // their music choice.
     void applyAppearance();

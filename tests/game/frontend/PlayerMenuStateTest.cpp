@@ -122,7 +122,7 @@ protected:
 TEST_F(PlayerMenuTest, OpensOnTheFigureAtTheEditPointWithTheMenuTextsAndLetsGoOnLeaving)
 {
     top->profiles[0]->setName("Robin");
-    top->profiles[0]->setOptionWord2(1); // the label opens on the power meter whatever it is
+    top->profiles[0]->setOptionWord2(1); // the throwing style in force: "Pro Aim"
     open();
     PlayerMenuState* m = editor();
     ASSERT_NE(m->models[0], nullptr);
@@ -134,7 +134,7 @@ TEST_F(PlayerMenuTest, OpensOnTheFigureAtTheEditPointWithTheMenuTextsAndLetsGoOn
     EXPECT_EQ(StaticCamera::instance()->changeMode, 1);
 
     EXPECT_STREQ(m->title.c_str(), "L1-31");
-    const std::vector<std::string> items{"ROBIN", "L1-55", "L1-56", "L1-57", "L1-191", "L1-58"};
+    const std::vector<std::string> items{"ROBIN", "L1-55", "L1-56", "L1-57", "L1-190", "L1-58"};
     const std::vector<std::string> descriptions{"L1-96", "L1-97", "L1-98",
                                                 "L1-99", "L1-192", "L1-100"};
     ASSERT_EQ(m->itemTexts.size(), items.size());
@@ -237,6 +237,32 @@ TEST_F(PlayerMenuTest, TheControlOptionFlipsTheProfilesOptionAndItsLabel)
         EXPECT_STREQ(editor()->itemTexts[PlayerMenuState::kControlOption].c_str(),
                      expected == 1 ? "L1-190" : "L1-191");
         EXPECT_EQ(editor()->stage(), BcState::kRunning);
+    }
+}
+
+// The row names the style in force whenever the editor opens: after the style was changed
+// and the name entry visited (a new editor each time), and for either style.
+TEST_F(PlayerMenuTest, TheControlRowNamesTheStyleInForceWhenTheEditorOpensAgain)
+{
+    open();
+    EXPECT_STREQ(editor()->itemTexts[PlayerMenuState::kControlOption].c_str(), "L1-191");
+    for (int32_t expected : {1, 0, 1})
+    {
+        SCOPED_TRACE(expected);
+        highlight(PlayerMenuState::kControlOption);
+        tick(kKeySelect);
+        ASSERT_EQ(top->profiles[0]->optionWord2(), expected);
+        highlight(PlayerMenuState::kNameOption);
+        tick(kKeySelect);
+        leave();
+        ASSERT_EQ(frontEnd->named.back(), FrontEndState::kNameEntryMenu);
+        frontEnd->setNextMenu(FrontEndState::kPlayerEditMenu);
+        frontEnd->dropMenuHistory();
+        frontEnd->currentChild()->requestLeave();
+        ASSERT_TRUE(tickUntil([&] { return editorOpen(); }));
+        EXPECT_EQ(top->profiles[0]->optionWord2(), expected);
+        EXPECT_STREQ(editor()->itemTexts[PlayerMenuState::kControlOption].c_str(),
+                     expected == 1 ? "L1-190" : "L1-191");
     }
 }
 
