@@ -84,6 +84,9 @@ void PlayerMenuState::onFirstUpdate()
     if (EditorModel* model = editedModel())
         model->show();
     StaticCamera* camera = StaticCamera::instance();
+    // Where the front end looked from, to look from there again once the editor has gone.
+    const GsCameraPoint* before = camera->currentPoint();
+    m_returnPoint = before ? before->name : BcPooledString();
     camera->clearActivePoint();
     camera->setPointActive(GsObjectRegistry::instance()->objectName(BcString(kCameraPoint)), 1, 0);
     camera->changeMode = kSmooth;
@@ -228,6 +231,10 @@ int32_t PlayerMenuState::leaveStep()
     StaticCamera* camera = StaticCamera::instance();
     camera->clearActivePoint();
     camera->changeMode = kInstant;
+    // Clearing the edit point leaves the view on the editor's lit stage (nothing in the front
+    // end moves the view by itself): the menus that follow would show it behind their texts.
+    if (GsCameraPoint* front = m_returnPoint.isEmpty() ? nullptr : camera->findPoint(m_returnPoint))
+        camera->showPoint(*front);
     play(kFrontEndMusic);
     // The theme plays again: a preview the next editor starts is a change.
     s_previewPlaying = 0;

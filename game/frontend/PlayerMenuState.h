@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/BcPooledString.h"
 #include "game/frontend/ZezovMenuState.h"
 
 #include <array>
@@ -82,6 +83,8 @@ private:
     void play(int32_t track);
 
     MusicOutput m_music;
+    // The camera point the view was at when the editor opened; empty when there was none.
+    BcPooledString m_returnPoint;
 
     // Which preview plays, shared by every editor of the run.
     static int32_t s_previewPlaying;
