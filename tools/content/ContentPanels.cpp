@@ -120,20 +120,29 @@ ContentMovie pauseBackground()
 // for the screens whose own panel does not play (a lost tournament's results). The screens'
 // own panels sort above it (kScreenPanelSortOrder) and lie on it. The results print their
 // names from x 48, their right column from x 308 and their last row from y 344: its thin rim
-// keeps them clear of its frame, and it ends where the round screen's own panel does.
+// keeps them clear of its frame, and it ends where the round screen's own panel does. Only the
+// borders pulse: the backdrop stays opaque on every frame, so that the venue behind it never
+// shows through the results printed on it.
 ContentMovie tournamentBackground()
 {
-    return loopingPanel(
-        "Menu_Tournament_BG", "bg_loop", "base_stop", nullptr,
-        [](ContentMovie& movie) -> Quads
-        {
-            const int white = movie.texture(Art::kWhite);
-            const int panel = movie.texture(Art::kPanelFine);
-            constexpr uint32_t kTint = 0xC0301010u;
-            return {quad(white, 0, 0, 640, 30, kTint), quad(white, 0, 450, 640, 480, kTint),
-                    quad(white, 0, 30, 12, 450, kTint), quad(white, 628, 30, 640, 450, kTint),
-                    quad(panel, 36, 92, 394, 370, 0xC0FFFFFFu)};
-        });
+    ContentMovie movie("Menu_Tournament_BG");
+    const int white = movie.texture(Art::kWhite);
+    const int panel = movie.texture(Art::kPanelFine);
+    constexpr uint32_t kTint = 0xC0301010u;
+    const Quads borders = {quad(white, 0, 0, 640, 30, kTint), quad(white, 0, 450, 640, 480, kTint),
+                           quad(white, 0, 30, 12, 450, kTint),
+                           quad(white, 628, 30, 640, 450, kTint)};
+    const Quads backdrop = {quad(panel, 36, 92, 394, 370)};
+    const Quads shown = join(borders, backdrop);
+    movie.fade(0, 300, shown, true);
+    movie.label("bg_loop", 300);
+    movie.frame(300, shown);
+    movie.frame(800, join(fadedAll(borders, 0.85f), backdrop));
+    movie.label("base_stop", 1300);
+    movie.frame(1300, shown);
+    movie.fade(1400, 1700, shown, false);
+    movie.end(1700);
+    return movie;
 }
 
 ContentMovie infoPanel(const std::string& name, float left, float top, float right, float bottom,

@@ -338,6 +338,65 @@ TEST_F(ContentMovieReadBack, EveryMenusHighlightStaysLitOnEveryFrameAndTheClosin
     EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
+// The tournament's background holds the backdrop a lost tournament's results are printed on
+// (their own panel does not play): drawn over red and over green in step, through its opening
+// and two turns of its loop, the backdrop's pixels come out the same, so nothing behind it shows
+// through on any frame.
+TEST_F(ContentMovieReadBack, TheTournamentBackdropHidesWhatLiesBehindItOnEveryFrame)
+{
+    RcShader* red = shader({"sort 20"}, {{"map textures/red.tga"}});
+    RcShader* green = shader({"sort 20"}, {{"map textures/green.tga"}});
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(green, nullptr);
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    ScopedWorkingDirectory cwd(content.path());
+    GsFlashMovie overRed(BcString("Menu_Tournament_BG"));
+    GsFlashMovie overGreen(BcString("Menu_Tournament_BG"));
+    for (GsFlashMovie* movie : {&overRed, &overGreen})
+    {
+        movie->playLabels(BcString("bg_loop"), BcString("base_stop"));
+        movie->startPlaying();
+    }
+    // Inside the backdrop (36, 92)-(394, 370) of the 640 x 480 screen, clear of its rim, on the
+    // test's 64 x 48 frame.
+    const auto backdrop = [](const sys::HeadlessPresenter& shown)
+    {
+        std::vector<uint32_t> pixels;
+        for (uint32_t y = 11; y <= 35; ++y)
+            for (uint32_t x = 6; x <= 37; ++x)
+                pixels.push_back(shown.pixel(x, y));
+        return pixels;
+    };
+    int seeThrough = 0;
+    const int ticks = 3000 / 16;
+    for (int tick = 0; tick < ticks; ++tick)
+    {
+        sys::HighResolutionClock::advanceVirtual(
+            static_cast<int64_t>(16.0 * static_cast<double>(sys::HighResolutionClock::frequency()) /
+                                 1000.0));
+        BcFrameClock::instance()->step();
+        const std::vector<uint32_t> a = backdrop(frame(
+            [&]
+            {
+                quad(red, 0.0f, 0.0f, kWidth, kHeight);
+                overRed.draw();
+            }));
+        const std::vector<uint32_t> b = backdrop(frame(
+            [&]
+            {
+                quad(green, 0.0f, 0.0f, kWidth, kHeight);
+                overGreen.draw();
+            }));
+        // From the opening's last step on (300 ms): the opening fades it in.
+        if (overRed.elapsedMs >= 300)
+            seeThrough += a != b;
+    }
+    EXPECT_EQ(seeThrough, 0) << "frames of " << ticks << " with the backdrop see-through";
+    EXPECT_EQ(overRed.playFromReached, 1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
 // The name entry's keyboard as drawn: every key's cap shows over the keyboard's panel (at
 // each cap's middle its grey fill, not the panel's blue, whose red stays below 0x21), and
 // the done key carries its mark in white.
