@@ -338,6 +338,52 @@ TEST_F(ContentMovieReadBack, EveryMenusHighlightStaysLitOnEveryFrameAndTheClosin
     EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
+// The quick game jumps each indicator to its value and lets it go when the menu leaves: it
+// then goes where it stands within a few frames, and never shows the box of another value
+// (it used to play on through the values above its own, its box flying across the player
+// select that opens next).
+TEST_F(ContentMovieReadBack, AReleasedQuickGameIndicatorGoesWhereItStands)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    ScopedWorkingDirectory cwd(content.path());
+    for (const char* name : {"QUICK_GAME_incicators_score", "QUICK_GAME_incicators_double",
+                             "QUICK_GAME_incicators_setsandlegs"})
+    {
+        GsFlashMovie indicator{BcString(name)};
+        for (int value = 1; value <= 10; ++value)
+        {
+            SCOPED_TRACE(std::string(name) + " at ind_" + std::to_string(value));
+            // As the quick game sets a value.
+            const BcString label = BcString().format("ind_%d", value);
+            const GsFlashLabel* found = indicator.findLabel(label);
+            ASSERT_NE(found, nullptr);
+            indicator.startPlaying();
+            indicator.held = 0;
+            indicator.setFrame(found->time);
+            indicator.gotoLabel(label);
+            for (int tick = 0; tick < 10; ++tick)
+                this->tick(indicator, 1000.0 / 60.0);
+            ASSERT_EQ(indicator.held, 1);
+            const std::vector<ShownQuad> box = shownQuads(indicator);
+            ASSERT_FALSE(box.empty());
+            // As the menu leaves.
+            indicator.held = 0;
+            int ticks = 0, elsewhere = 0;
+            for (; ticks < 60 && indicator.playing; ++ticks)
+            {
+                this->tick(indicator, 1000.0 / 60.0);
+                const std::vector<ShownQuad> shown = shownQuads(indicator);
+                elsewhere += !shown.empty() && shown != box;
+            }
+            EXPECT_EQ(indicator.playing, 0);
+            EXPECT_LE(ticks, 6);
+            EXPECT_EQ(elsewhere, 0) << "frames showing the box of another value";
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
 // The tournament's background holds the backdrop a lost tournament's results are printed on
 // (their own panel does not play): drawn over red and over green in step, through its opening
 // and two turns of its loop, the backdrop's pixels come out the same, so nothing behind it shows
