@@ -165,9 +165,9 @@ void titleTexts(Items& items)
                  "Eine Saison mit fünf Turnieren: klettere in der Rangliste nach oben.",
                  "Una temporada de cinco torneos: sube en la clasificación y llena la vitrina.",
                  "Een seizoen van vijf toernooien: klim op de ranglijst en vul je prijzenkast."};
-    items[86] = {"Sound volumes and controls.",    "Volumes sonores et commandes.",
-                 "Volumi audio e comandi.",        "Lautstärken und Steuerung.",
-                 "Volumen de sonido y controles.", "Geluidsvolume en besturing."};
+    // The options menu holds one entry: the sound volumes.
+    items[86] = {"The sound volumes.", "Les volumes sonores.",     "I volumi audio.",
+                 "Die Lautstärken.",   "Los volúmenes de sonido.", "De geluidsvolumes."};
     items[88] = {"The people behind the game.",    "Les créateurs du jeu.",
                  "Le persone dietro il gioco.",    "Die Menschen hinter dem Spiel.",
                  "Las personas detrás del juego.", "De mensen achter het spel."};
