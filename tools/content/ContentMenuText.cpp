@@ -267,6 +267,11 @@ void playerTexts(Items& items)
                  "Name mit bis zu acht Buchstaben, dann OK.",
                  "Escribe un nombre de hasta ocho letras y elige OK.",
                  "Typ een naam van maximaal acht letters en kies OK."};
+    // The name entry's function keys, Caps, Del and Clear, as the keyboards of each language
+    // name them; short enough to stay on their caps.
+    items[194] = {"Caps", "Maj", "Maiusc", "Groß", "Mayús", "Hoofd"};
+    items[195] = {"Del", "Suppr", "Canc", "Entf", "Supr", "Wis"};
+    items[196] = {"Clear", "Effacer", "Svuota", "Löschen", "Borrar", "Leeg"};
 }
 
 // Number of players, player select, quick-game rules and the venue select.
