@@ -1,4 +1,5 @@
 #include "base/BcVenueBudget.h"
+#include "tests/support/Occurrences.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,6 @@ std::string errorLog()
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 BcVenueBudget::Limits limitsOf(uint64_t each)
