@@ -76,18 +76,18 @@ bool BcVenueBudget::take(Kind kind, uint64_t amount, const char* what, const cha
     return false;
 }
 
-uint64_t BcVenueBudget::takeSome(Kind kind, uint64_t wanted, uint64_t least, const char* what,
+uint64_t BcVenueBudget::takeSome(Kind kind, uint64_t wanted, uint64_t unit, const char* what,
                                  const char* where)
 {
-    if (least == 0)
-        least = 1;
+    if (unit == 0)
+        unit = 1;
     if (wanted <= left(kind))
     {
         m_used[kind] += wanted;
         return wanted;
     }
-    const uint64_t given = left(kind);
-    if (given < least)
+    const uint64_t given = left(kind) - left(kind) % unit;
+    if (given == 0)
     {
         refuse(kind, wanted, what, where);
         return 0;

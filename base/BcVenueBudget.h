@@ -47,10 +47,11 @@ public:
     // returns false, with one line naming `what` (a record's type and name) and `where` (its
     // file and place in it); past kNamedRefusals of a kind the refusals are only counted.
     bool take(Kind kind, uint64_t amount, const char* what, const char* where);
-    // Takes as much of `wanted` as is left, when that is at least `least` (at least 1): the
+    // Takes `wanted`, or as much of it as is left in whole units of `unit` (at least 1: a
+    // record that is cut uses a whole number of them), when that is one unit at least: the
     // amount taken. Less than `wanted` is logged in one line naming what was asked and what is
-    // given; less than `least` takes nothing, returns 0 and is logged as take logs a refusal.
-    uint64_t takeSome(Kind kind, uint64_t wanted, uint64_t least, const char* what,
+    // given; less than a unit takes nothing, returns 0 and is logged as take logs a refusal.
+    uint64_t takeSome(Kind kind, uint64_t wanted, uint64_t unit, const char* what,
                       const char* where);
     // One line per kind whose refusals were not all named: how many there were in all.
     // `where` names the venue.

@@ -71,6 +71,20 @@ public:
         }
     }
 
+    // The bytes of the file at path; empty when it cannot be read.
+    static std::string readFile(const std::string& path)
+    {
+        std::string bytes;
+        if (std::FILE* file = std::fopen(path.c_str(), "rb"))
+        {
+            char buffer[4096];
+            for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+                bytes.append(buffer, got);
+            std::fclose(file);
+        }
+        return bytes;
+    }
+
     // Moves the virtual clock on by `seconds` and steps the frame clock: one frame of a run on
     // the virtual clock.
     static void advanceClock(double seconds)

@@ -16,32 +16,17 @@
 // venue, in the aiming view (as bench_match_venue_frame), with the venue's plaster shader of
 // 1 (as generated), 100 or 822 layers ("layers": those it kept).
 #include "base/BcConsole.h"
-#include "base/BcFrameClock.h"
-#include "base/BcTimer.h"
 #include "base/BcTokeniser.h"
 #include "bench/BenchRenderer.h"
-#include "game/frontend/ZezovTopState.h"
-#include "game/match/GamePlayState.h"
-#include "game/match/MatchCameraSet.h"
-#include "game/match/ZezovGameState.h"
-#include "objects/GsCameraManager.h"
+#include "bench/BenchVenueMatch.h"
 #include "render/RcShader.h"
 #include "render/RcShaderGroup.h"
 #include "render/RcShaderManager.h"
-#include "sys/os/HighResolutionClock.h"
 #include "tools/CraftedLevels.h"
-#include "tools/content/ContentGenerator.h"
-#include "tools/content/ContentOutput.h"
 #include "tools/content/ContentSettings.h"
-#include "world/GsLevel.h"
-#include "world/GsObjectRegistry.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 namespace
@@ -119,84 +104,54 @@ void BM_CraftedConsole(benchmark::State& state, const ConsoleCase& list)
     state.counters["kept"] = static_cast<double>(kept);
 }
 
-void BM_CraftedShaderFrame(benchmark::State& state)
+// The venue's shaders with the plaster's block replaced by one of `layers` layers; the others
+// stay as written. False when the venue has no plaster shader.
+bool writePlasterLayers(const char* venue, int layers)
 {
-    constexpr const char* kVenue = "Environment1v2";
-    const int layers = static_cast<int>(state.range(0));
-    BenchRenderer renderer(640, 480);
-    sys::HighResolutionClock::setVirtual(true);
-    BcTimer::destroyInstance();
-    BcFrameClock::destroyInstance();
-    BcFrameClock::instance();
-    const std::string folder = std::filesystem::current_path().string();
-    {
-        content::ContentOutput out(folder);
-        content::ContentGenerator::generate(out);
-    }
-    // The venue's shaders with the plaster's block replaced; the others stay as written.
-    const std::string path = std::string("level/") + kVenue + "/" + kVenue + ".shader";
-    std::string text;
-    {
-        std::FILE* file = std::fopen(path.c_str(), "rb");
-        char buffer[4096];
-        for (size_t got; file && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-            text.append(buffer, got);
-        if (file)
-            std::fclose(file);
-    }
+    const std::string path = std::string("level/") + venue + "/" + venue + ".shader";
+    std::string text = BenchRenderer::readFile(path);
     const size_t start = text.find("plaster\n{");
     const size_t end = text.find("\n}\n", start);
     if (start == std::string::npos || end == std::string::npos)
+        return false;
+    const std::string map = std::string("level/") + venue + "/plaster.tga";
+    text.replace(start, end + 3 - start, tools::craftedManyLayersShader(layers, map));
+    BenchRenderer::writeFile(path, text);
+    return true;
+}
+
+// The layers the venue's plaster shader kept.
+uint32_t plasterLayers(const char* venue)
+{
+    const std::string path = std::string("level/") + venue + "/" + venue + ".shader";
+    RcResourcePointer group;
+    RcShaderManager::instance()->find(path.c_str(), group);
+    for (uint32_t i = 0; group && i < group->shaderCount(); ++i)
+        if (group->shaderAt(i)->name() == BcString("plaster"))
+            return group->shaderAt(i)->layerCount();
+    return 0;
+}
+
+void BM_CraftedShaderFrame(benchmark::State& state)
+{
+    constexpr const char* kVenue = "Environment1v2";
+    BenchRenderer renderer(640, 480);
+    BenchVenueMatch venue(false);
+    if (!writePlasterLayers(kVenue, static_cast<int>(state.range(0))))
     {
         state.SkipWithError("the venue has no plaster shader");
         return;
     }
-    const std::string map = std::string("level/") + kVenue + "/plaster.tga";
-    text.replace(start, end + 3 - start, tools::craftedManyLayersShader(layers, map));
-    BenchRenderer::writeFile(path, text);
+    if (!venue.start(kVenue))
     {
-        auto top = std::make_unique<ZezovTopState>();
-        top->update();
-        top->currentMatch.setRound(0, "bench", 6, 0.0f, 0, 1, 1, 501);
-        GsCameraManager::instance()->defaultControllerIndex = 1;
-        top->level->setName(BcString(kVenue));
-        top->level->load();
-        auto match = std::make_unique<ZezovGameState>();
-        RcRenderer* render = RcRenderer::instance();
-        const auto frame = [&]() -> double
-        {
-            BenchRenderer::advanceClock(1.0 / 60.0);
-            const auto begun = std::chrono::steady_clock::now();
-            match->update();
-            render->beginFrame();
-            match->renderPass();
-            render->endFrame();
-            return std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-        };
-        // Past the walk-ons to the human's aim, which waits for a stroke for ever.
-        for (int i = 0; i < 1200 && !dynamic_cast<GamePlayState*>(match->currentChild()); ++i)
-            frame();
-        for (int i = 0; i < 60; ++i)
-            frame();
-        if (!match->cameras || match->cameras->currentView != 0)
-            state.SkipWithError("the match is not in the aiming view");
-        for (auto _ : state)
-            state.SetIterationTime(frame());
-        RcResourcePointer group;
-        RcShaderManager::instance()->find(path.c_str(), group);
-        for (uint32_t i = 0; group && i < group->shaderCount(); ++i)
-            if (group->shaderAt(i)->name() == BcString("plaster"))
-                state.counters["layers"] = group->shaderAt(i)->layerCount();
-        group.assign(nullptr);
-        match.reset();
-        top->level->unload();
-        GsObjectRegistry::instance()->releaseObjects();
-        BcState::destroy(top.release());
+        state.SkipWithError("the sample content has not that venue");
+        return;
     }
-    GsCameraManager::destroyInstance();
-    BcFrameClock::destroyInstance();
-    BcTimer::destroyInstance();
-    sys::HighResolutionClock::setVirtual(false);
+    if (!venue.holdAim())
+        state.SkipWithError("the match is not in the aiming view");
+    for (auto _ : state)
+        state.SetIterationTime(venue.frame());
+    state.counters["layers"] = plasterLayers(kVenue);
 }
 BENCHMARK(BM_CraftedShaderFrame)
     ->Arg(1)

@@ -51,18 +51,18 @@ void GsObjectDescription_Lightning::createInstance()
 uint64_t GsObjectDescription_Lightning::segmentsWanted(const Lightning& lightning)
 {
     const Lightning::Shape& shape = lightning.shape();
-    if (shape.kind != 0 && shape.kind != 1)
+    const uint64_t bolts = static_cast<uint64_t>(lightning.boltCount());
+    if ((shape.kind != 0 && shape.kind != 1) || bolts == 0)
         return 0; // draws nothing
     const double length =
         static_cast<double>((lightning.currentEnd() - lightning.currentStart()).length());
     const double wanted = Lightning::wantedPieces(shape.kind, length, shape.piecesPer100);
-    // As the draw takes it: at least one piece (NaN among them), at most the cap.
-    const uint64_t pieces =
-        !(wanted >= 1.0) ? 1
-                         : static_cast<uint64_t>(
-                               std::min(wanted, static_cast<double>(Lightning::kMaxPiecesPerBolt)));
-    const uint64_t bolts = static_cast<uint64_t>(lightning.boltCount());
-    return std::min(bolts * pieces, static_cast<uint64_t>(Lightning::kMaxSegments));
+    // As the draw takes it: at least one piece (NaN among them), at most the cap of a bolt
+    // and an equal share of the record's cap.
+    const double most = static_cast<double>(std::min<uint64_t>(
+        Lightning::kMaxPiecesPerBolt, static_cast<uint64_t>(Lightning::kMaxSegments) / bolts));
+    const uint64_t pieces = !(wanted >= 1.0) ? 1 : static_cast<uint64_t>(std::min(wanted, most));
+    return bolts * pieces;
 }
 
 void GsObjectDescription_Lightning::postLoad()
@@ -71,7 +71,7 @@ void GsObjectDescription_Lightning::postLoad()
         return;
     const uint64_t bolts = static_cast<uint64_t>(m_lightning->boltCount());
     const uint64_t wanted = segmentsWanted(*m_lightning);
-    if (bolts == 0 || wanted == 0)
+    if (wanted == 0)
         return;
     const uint64_t given =
         drawSomeFromBudget(BcVenueBudget::kLightningSegments, wanted, bolts, "Lightning");

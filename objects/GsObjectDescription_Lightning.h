@@ -25,7 +25,8 @@ public:
     void postLoad() override;
 
     // The segments a frame that `lightning`'s bolts draw between its ends as they are now,
-    // with the record's own caps: what the venue is asked for.
+    // with the record's own caps (the same number of pieces for every bolt): what the venue
+    // is asked for.
     static uint64_t segmentsWanted(const Lightning& lightning);
 
 private:

@@ -20,16 +20,14 @@ GsObjectDescription_ParticleEmitter::GsObjectDescription_ParticleEmitter(int32_t
     const GsParticleEmitterDef* definition = m_groups.findEmitter(textAt(48));
     if (!definition || definition->liveLimit() == 0)
         return; // holds no particles
-    // Each particle of its own may carry this many more.
+    // Each particle of its own comes with what the emitters it carries may hold: cut to what
+    // is left, the emitter holds whole particles with theirs.
     const uint64_t perParticle = definition->treeLiveLimit() / definition->liveLimit();
     const uint64_t given = drawSomeFromBudget(BcVenueBudget::kParticles,
                                               definition->treeLiveLimit(), perParticle,
                                               "ParticleEmitter");
     m_leftOut = given == 0;
     m_liveLimit = static_cast<uint32_t>(given / perParticle);
-    // Cut to what was left, it holds whole particles with what they carry: the rest goes back.
-    if (GsLevel* level = GsLevel::current())
-        level->budget().giveBack(BcVenueBudget::kParticles, given - m_liveLimit * perParticle);
 }
 
 GsObjectDescription* GsObjectDescription_ParticleEmitter::create(const uint8_t* record,

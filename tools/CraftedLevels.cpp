@@ -93,6 +93,17 @@ std::string overlappingRecordsLevel(const std::string& type, int count, std::siz
     return bytes;
 }
 
+// An animation of a second whose `count` tracks each hold two keys.
+std::string animOfTracks(std::size_t count)
+{
+    AnimFile anim;
+    anim.endTime = 1000;
+    AnimKey last;
+    last.time = 1000;
+    anim.tracks.assign(count, {AnimKey(), last});
+    return writeAnim(anim);
+}
+
 } // namespace
 
 std::string craftedVenueGeometry()
@@ -335,12 +346,7 @@ std::string craftedDisplacementMapsEvaluator(int count)
 
 std::string craftedManyTracksAnim()
 {
-    AnimFile anim;
-    anim.endTime = 1000;
-    AnimKey last;
-    last.time = 1000;
-    anim.tracks.assign(65535, {AnimKey(), last});
-    return writeAnim(anim);
+    return animOfTracks(65535);
 }
 
 std::string craftedOverlappingPickupsLevel()
@@ -432,12 +438,7 @@ std::string plainDisplacementMapEvaluator()
 
 std::string plainAnim()
 {
-    AnimFile anim;
-    anim.endTime = 1000;
-    AnimKey last;
-    last.time = 1000;
-    anim.tracks.assign(24, {AnimKey(), last});
-    return writeAnim(anim);
+    return animOfTracks(24);
 }
 
 } // namespace tools

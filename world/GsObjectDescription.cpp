@@ -70,17 +70,17 @@ bool GsObjectDescription::drawFromBudget(BcVenueBudget::Kind kind, uint64_t amou
 }
 
 uint64_t GsObjectDescription::drawSomeFromBudget(BcVenueBudget::Kind kind, uint64_t wanted,
-                                                 uint64_t least, const char* typeName) const
+                                                 uint64_t unit, const char* typeName) const
 {
     GsLevel* level = GsLevel::current();
     if (!level)
         return wanted;
     BcVenueBudget& budget = level->budget();
     if (wanted <= budget.left(kind))
-        return budget.takeSome(kind, wanted, least, "", "");
+        return budget.takeSome(kind, wanted, unit, "", "");
     BcString what;
     what.format("%s \"%s\"", typeName, textAt(12).c_str());
-    return budget.takeSome(kind, wanted, least, what.c_str(), level->recordPlace(m_record).c_str());
+    return budget.takeSome(kind, wanted, unit, what.c_str(), level->recordPlace(m_record).c_str());
 }
 
 void GsObjectDescription::reportSkipped(const char* typeName, const char* why) const

@@ -46,9 +46,9 @@ public:
     // with one line naming the record's type, name, file and place, when the venue has no
     // room left for it. True without a level.
     bool drawFromBudget(BcVenueBudget::Kind kind, uint64_t amount, const char* typeName) const;
-    // The same for a record that can do with less (BcVenueBudget::takeSome): the amount it
-    // gets, 0 when left out. `wanted` without a level.
-    uint64_t drawSomeFromBudget(BcVenueBudget::Kind kind, uint64_t wanted, uint64_t least,
+    // The same for a record that can do with less, in whole units of `unit`
+    // (BcVenueBudget::takeSome): the amount it gets, 0 when left out. `wanted` without a level.
+    uint64_t drawSomeFromBudget(BcVenueBudget::Kind kind, uint64_t wanted, uint64_t unit,
                                 const char* typeName) const;
     // Logs that a step of the record was skipped, naming its type and the record's name.
     void reportSkipped(const char* typeName, const char* why) const;

@@ -1,5 +1,6 @@
 #include "base/BcTokeniser.h"
 
+#include "tests/support/Occurrences.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -115,15 +116,6 @@ TEST_F(BcTokeniserTest, AliasesReplaceTokensUntilNothingChanges)
     };
     for (const auto& c : cases)
         EXPECT_EQ(linesOf(c.text), c.lines) << c.text;
-}
-
-// How often `what` occurs in `text`.
-size_t occurrences(const std::string& text, const std::string& what)
-{
-    size_t count = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++count;
-    return count;
 }
 
 // `count` lines of `line`, each ended by a line feed.

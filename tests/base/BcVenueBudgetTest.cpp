@@ -1,4 +1,5 @@
 #include "base/BcVenueBudget.h"
+#include "tests/support/Occurrences.h"
 
 #include <gtest/gtest.h>
 
@@ -21,14 +22,6 @@ std::string errorLog()
     return text.str();
 }
 
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 BcVenueBudget::Limits limitsOf(uint64_t each)
 {
     BcVenueBudget::Limits limits;
@@ -37,14 +30,14 @@ BcVenueBudget::Limits limitsOf(uint64_t each)
 }
 
 // Draws of one kind in order: what each asks, whether it must be had whole (take) or can do
-// with as little as `least` (takeSome), and what it gets.
+// with less in whole units of `unit` (takeSome), and what it gets.
 TEST(BcVenueBudget, DrawsTakeWhatFitsAndLeaveOutWhatDoesNot)
 {
     struct Draw
     {
         uint64_t wanted;
         bool whole;
-        uint64_t least;
+        uint64_t unit;
         uint64_t given;
     };
     const struct
@@ -63,8 +56,9 @@ TEST(BcVenueBudget, DrawsTakeWhatFitsAndLeaveOutWhatDoesNot)
          {{4, true, 0, 4}, {7, true, 0, 0}, {6, true, 0, 6}},
          1},
         {"a cut to what is left", 10, {{4, true, 0, 4}, {9, false, 2, 6}, {1, false, 1, 0}}, 1},
-        {"less left than the least", 10, {{9, true, 0, 9}, {5, false, 2, 0}, {1, false, 1, 1}}, 1},
-        {"a least of 0 is one", 10, {{10, true, 0, 10}, {3, false, 0, 0}}, 1},
+        {"less left than a unit", 10, {{9, true, 0, 9}, {5, false, 2, 0}, {1, false, 1, 1}}, 1},
+        {"a cut to whole units", 10, {{3, true, 0, 3}, {12, false, 4, 4}, {4, false, 4, 0}}, 1},
+        {"a unit of 0 is one", 10, {{10, true, 0, 10}, {3, false, 0, 0}}, 1},
         {"a whole draw past the limit", 10, {{11, true, 0, 0}, {10, false, 10, 10}}, 1},
         {"nothing to give", 0, {{1, true, 0, 0}, {0, true, 0, 0}}, 1},
     };
@@ -78,7 +72,7 @@ TEST(BcVenueBudget, DrawsTakeWhatFitsAndLeaveOutWhatDoesNot)
             const uint64_t given =
                 draw.whole
                     ? (budget.take(BcVenueBudget::kBlims, draw.wanted, "m", "f") ? draw.wanted : 0)
-                    : budget.takeSome(BcVenueBudget::kBlims, draw.wanted, draw.least, "m", "f");
+                    : budget.takeSome(BcVenueBudget::kBlims, draw.wanted, draw.unit, "m", "f");
             EXPECT_EQ(given, draw.given) << draw.wanted;
             used += given;
             EXPECT_EQ(budget.used(BcVenueBudget::kBlims), used);

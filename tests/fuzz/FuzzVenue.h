@@ -38,6 +38,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A venue "F" whose ".level", ".geometry" or stage haze file holds the fuzzer's bytes while
@@ -182,17 +183,17 @@ extern "C" const char* __asan_default_options()
 }
 
 // Enters the scratch folder, seeds the corpus with the sound form of the fuzzed file, writes
-// the venue's other files sound and starts a small headless renderer on the virtual clock. Two libFuzzer defaults (the command line overrides them):
-// inputs reach thousands of coverage features, and the entropic schedule's bookkeeping over
-// them took more time than the load itself; the leak search after each input scanned the
-// heap for a quarter of the run. Leaks are found by the unit tests, which load venues under
-// ASan with leak detection on.
+// the venue's other files sound and starts a small headless renderer on the virtual clock.
+// Two libFuzzer defaults (the command line overrides them): inputs reach thousands of coverage
+// features, and the entropic schedule's bookkeeping over them took more time than the load
+// itself; the leak search after each input scanned the heap for a quarter of the run. Leaks
+// are found by the unit tests, which load venues under ASan with leak detection on.
 inline void enterVenueFuzzer(int* argc, char*** argv, const FuzzVenueFile& fuzzed)
 {
     enterFuzzScratchFolder(argc, argv, {"-entropic=0", "-detect_leaks=0"});
     seedFuzzCorpus(*argc, *argv, fuzzed.sound());
     for (const FuzzVenueFile& other : kVenueFiles)
-        if (other.path != fuzzed.path)
+        if (std::string_view(other.path) != fuzzed.path)
             writeFuzzFile(other.path, other.sound());
     sys::HighResolutionClock::setVirtual(true);
     RcRenderer::instance()->init(nullptr, 64, 48, 0, 0, 1, 0, 0);

@@ -1,6 +1,7 @@
 #include "models/GsParticleCensus.h"
 #include "models/GsParticleElementFactory.h"
 #include "tests/models/ParticleTestSupport.h"
+#include "tests/support/Occurrences.h"
 #include "tools/CraftedParticleScripts.h"
 
 #include <algorithm>
@@ -21,14 +22,6 @@ using tools::ParticleBlockText;
 ParticleBlockText lastingParticle(const std::string& name)
 {
     return {"particle", name, {"lifetime const 100"}};
-}
-
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
 }
 
 } // namespace

@@ -1219,7 +1219,8 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
         {"lightning",
          tools::craftedManyLightningLevel(4),
          BcVenueBudget::kLightningSegments,
-         boltSegments + 64 * 10,
+         // Less than a piece for each bolt over: the cut record is charged whole pieces.
+         boltSegments + 64 * 10 + 63,
          "bolt",
          "Lightning",
          {boltSegments / 64, 10, 0, 0},
@@ -1323,8 +1324,8 @@ TEST_F(ObjectDescriptionTest, AVenueLeavesOutWhatPassesItsTotalsInALineARecord)
 
 // No venue total is below what one record may ask for within its own caps, and a lightning
 // record is charged the segments its bolts draw between where its ends are: 300 records of
-// one bolt a unit long cut into five pieces take five segments each, where each used to hold
-// back 1,024.
+// one bolt a unit long cut into five pieces take five segments each, not the 1,024 a bolt
+// may have.
 TEST_F(ObjectDescriptionTest, OneRecordAtItsOwnCapsFitsEveryVenueTotal)
 {
     const BcVenueBudget::Limits limits = BcVenueBudget::defaultLimits();

@@ -2,6 +2,7 @@
 #include "base/BcMissingAssetReport.h"
 #include "render/RcShaderGroup.h"
 #include "tests/scene/FlashTestSupport.h"
+#include "tests/support/Occurrences.h"
 #include "tools/BinaryWriter.h"
 
 #include <gtest/gtest.h>
@@ -465,14 +466,6 @@ TEST_F(FlashMovieTest, AMovieShowsItsQuadsTintedAtTheirCornersOverANearer3DQuad)
 
 namespace
 {
-
-size_t occurrences(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 TEST_F(FlashMovieTest, MissingLabelsAndCachesAreReportedOncePerMovieAndName)
 {

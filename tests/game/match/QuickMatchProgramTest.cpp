@@ -1,4 +1,5 @@
 #include "tests/support/GameProgram.h"
+#include "tests/support/MouseStrokes.h"
 #include "tests/support/TempDirectory.h"
 
 #include <gtest/gtest.h>
@@ -53,15 +54,7 @@ protected:
         // the test's time).
         std::ofstream(m_folder.path() + "/Game.ini", std::ios::app)
             << "\nBcSuppressPrintf 0\nWidth 320\nHeight 240\n";
-        std::string script;
-        for (int frame = 60; frame < kFrameLimit; frame += kFramesPerStroke)
-        {
-            script += std::to_string(frame) + " mousedown left\n";
-            for (int push = 1; push <= 3; ++push)
-                script += std::to_string(frame + push) + " mousemove 0 100\n";
-            script += std::to_string(frame + 8) + " mouseup left\n";
-        }
-        m_script = m_folder.write("strokes.txt", script);
+        m_script = m_folder.write("strokes.txt", mouseStrokes(60, kFramesPerStroke, kFrameLimit));
     }
 
     std::vector<std::string> environment(const std::string& extra) const

@@ -1,5 +1,6 @@
 #include "game/match/QuickMatch.h"
 #include "tests/support/GameProgram.h"
+#include "tests/support/MouseStrokes.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
@@ -30,19 +31,6 @@ constexpr const char* kMatch = "501,3,1,0,6";
 constexpr int kFirstStroke = 900;
 constexpr int kFramesPerStroke = 120;
 constexpr int kFrameLimit = 40000;
-
-std::string strokes()
-{
-    std::string script;
-    for (int frame = kFirstStroke; frame < kFrameLimit; frame += kFramesPerStroke)
-    {
-        script += std::to_string(frame) + " mousedown left\n";
-        for (int push = 1; push <= 3; ++push)
-            script += std::to_string(frame + push) + " mousemove 0 100\n";
-        script += std::to_string(frame + 8) + " mouseup left\n";
-    }
-    return script;
-}
 
 // Every sample of the WAV files in `folder` set to silence; the files keep their lengths, so
 // that the game times them as before.
@@ -88,7 +76,8 @@ void start(Capture& run, const std::vector<const char*>& silenced)
         silenceWaves(run.data.path() + "/Resources/Sounds/" + folder);
     // The test listens: the mix is the same, sample for sample, at any window size.
     ASSERT_TRUE(GeneratedContent::drawAt(run.data.path(), 160, 120));
-    const std::string script = run.data.write("strokes.txt", strokes());
+    const std::string script =
+        run.data.write("strokes.txt", mouseStrokes(kFirstStroke, kFramesPerStroke, kFrameLimit));
     run.program = std::make_unique<GameProgram>(
         run.data.path(), run.lock.path(),
         std::vector<std::string>{"ZEZOV_VIRTUAL_CLOCK=1", std::string("ZEZOV_QUICK_MATCH=") + kMatch,

@@ -6,6 +6,7 @@
 #include "render/RcTextureManager.h"
 #include "sound/SndSFXManager.h"
 #include "tests/support/GameProgram.h"
+#include "tests/support/MouseStrokes.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
@@ -40,19 +41,6 @@ constexpr int kFrameLimit = 150000;
 // the engine's pools reach their high-water marks (a few kilobytes); one match's recordings
 // alone take megabytes.
 constexpr size_t kHeapSlack = 64 * 1024;
-
-std::string strokes()
-{
-    std::string script;
-    for (int frame = kFirstStroke; frame < kFrameLimit; frame += kFramesPerStroke)
-    {
-        script += std::to_string(frame) + " mousedown left\n";
-        for (int push = 1; push <= 3; ++push)
-            script += std::to_string(frame + push) + " mousemove 0 100\n";
-        script += std::to_string(frame + 8) + " mouseup left\n";
-    }
-    return script;
-}
 
 // What the engine holds, by its own counters, and the bytes allocated on the heap.
 struct Held
@@ -140,7 +128,7 @@ TEST(ContentMemory, LongRunTenMatchesLeaveMemoryWhereTheFirstLeftIt)
     Held busiest;
     bool wasWaiting = false;
     {
-        InProcessGame game(strokes());
+        InProcessGame game(mouseStrokes(kFirstStroke, kFramesPerStroke, kFrameLimit));
         while (game.frame() && game.nextFrame() < static_cast<uint64_t>(kFrameLimit))
         {
             auto* quick = dynamic_cast<QuickMatchState*>(ScreenTour::state("QuickMatchState"));

@@ -1,4 +1,5 @@
 #include "tests/support/GameProgram.h"
+#include "tests/support/MouseStrokes.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tests/tools/content/WindowScriptKeys.h"
@@ -63,13 +64,7 @@ std::string walkScript()
     press(script, kPlayerOne, kReturn);
     press(script, kPlayerTwo, kReturn);
     press(script, kVenue, kReturn);
-    for (frame = kFirstStroke; frame < kFrameLimit - 10; frame += kFramesPerStroke)
-    {
-        script << frame << " mousedown left\n";
-        for (int push = 1; push <= 3; ++push)
-            script << frame + push << " mousemove 0 100\n";
-        script << frame + 8 << " mouseup left\n";
-    }
+    script << mouseStrokes(kFirstStroke, kFramesPerStroke, kFrameLimit - 10);
     script << kFrameLimit << " close\n";
     return script.str();
 }

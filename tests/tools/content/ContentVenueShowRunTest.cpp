@@ -1,5 +1,7 @@
 #include "game/frontend/ZezovTopState.h"
 #include "game/match/QuickMatch.h"
+#include "models/GsParticle.h"
+#include "models/GsParticleEmitterInstance.h"
 #include "objects/AnimatingModel.h"
 #include "objects/AtmosphereBlims.h"
 #include "objects/BonePos.h"
@@ -11,13 +13,12 @@
 #include "objects/PickupContainer.h"
 #include "objects/SoundFX.h"
 #include "objects/SoundTrack.h"
-#include "models/GsParticle.h"
-#include "models/GsParticleEmitterInstance.h"
 #include "render/RcDevice.h"
 #include "scene/GsScreenRecorder.h"
-#include "sys/gpu/HeadlessPresenter.h"
 #include "scene/GsVisManager.h"
 #include "sound/SndDevice.h"
+#include "sys/gpu/HeadlessPresenter.h"
+#include "tests/support/MouseStrokes.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/content/ContentTestSupport.h"
@@ -52,19 +53,6 @@ constexpr const char* kMatch = "301,1,1,0,6";
 constexpr int kFirstStroke = 900;
 constexpr int kFramesPerStroke = 120;
 constexpr int kFrameLimit = 8000;
-
-std::string strokes()
-{
-    std::string script;
-    for (int frame = kFirstStroke; frame < kFrameLimit; frame += kFramesPerStroke)
-    {
-        script += std::to_string(frame) + " mousedown left\n";
-        for (int push = 1; push <= 3; ++push)
-            script += std::to_string(frame + push) + " mousemove 0 100\n";
-        script += std::to_string(frame + 8) + " mouseup left\n";
-    }
-    return script;
-}
 
 template <class T> T* find(const char* name)
 {
@@ -280,7 +268,7 @@ protected:
         // The HUD's and the result screen's 2-D drawing, for the flare order.
         GsScreenRecorder::instance();
         FlareOrder order;
-        InProcessGame game(strokes());
+        InProcessGame game(mouseStrokes(kFirstStroke, kFramesPerStroke, kFrameLimit));
         bool named = false;
         order.beginFrame();
         while (game.frame() && game.nextFrame() < static_cast<uint64_t>(kFrameLimit))
