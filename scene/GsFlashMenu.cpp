@@ -50,6 +50,13 @@ void GsFlashMenu::restart()
     setInputState(kOpening);
 }
 
+void GsFlashMenu::restoreLoadedState()
+{
+    GsFlashMovie::restoreLoadedState();
+    m_currentOption = 0;
+    setInputState(kClosed);
+}
+
 void GsFlashMenu::nextOption()
 {
     if (m_options.empty())

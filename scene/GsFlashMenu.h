@@ -56,6 +56,8 @@ public:
     void previousOption();
     // Plays on from the last option's loop through the closing animation to its End.
     void close();
+    // The movie as loaded, and the menu closed on option 0 (its options stay).
+    void restoreLoadedState() override;
 
     int32_t inputState() const { return m_inputState; }
     uint32_t currentOption() const { return m_currentOption; }

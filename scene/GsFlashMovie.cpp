@@ -241,6 +241,22 @@ int32_t GsFlashMovie::resetPlayback()
     return 0;
 }
 
+void GsFlashMovie::restoreLoadedState()
+{
+    resetPlayback();
+    clockMode = 0;
+    stopTime = 0;
+    labelMode = 0;
+    playFromTime = 0;
+    loopTime = 0;
+    position = {0.0f, 0.0f, 0.0f};
+    endReached = 0;
+    currentFrame = nullptr;
+    timerStartMs = 0.0f;
+    m_holdPending = false;
+    enabled = 1;
+}
+
 void GsFlashMovie::setFrame(uint32_t time)
 {
     for (uint32_t i = 0; i < m_frames.size(); ++i)

@@ -54,6 +54,10 @@ public:
     void startPlaying();
     // Stops and rewinds; returns 0.
     int32_t resetPlayback();
+    // Back to the state of a movie just loaded: stopped at time 0 with no frame applied, no
+    // section, stop time or offset, on the frame clock and shown. A movie that several screens
+    // share is put back so between them, so that each screen finds it as the first one did.
+    virtual void restoreLoadedState();
     // Moves the time line to `time`: the next update applies the last frame not later than it.
     void setFrame(uint32_t time);
     // Stores the offset and applies the frame at nextFrameIndex at once (the last applied

@@ -1,6 +1,7 @@
 #include "game/frontend/ZezovTopState.h"
 
 #include "base/BcConsole.h"
+#include "base/BcFrameClock.h"
 #include "base/BcLog.h"
 #include "base/BcRandom.h"
 #include "base/BcResourceManager.h"
@@ -254,12 +255,8 @@ void ZezovTopState::onFirstUpdate()
     m_levelPushed = true;
 
     for (int i = 0; i < kPanelCount; ++i)
-    {
         panels[i] = std::make_unique<GsFlashMovie>(kPanelNames[i]);
-        for (const char* name : kRealTimePanels)
-            if (panels[i]->name() == name)
-                panels[i]->clockMode = GsFlashMovie::kClockTimer;
-    }
+    setPanelClocks();
     for (int i = 0; i < kFlashMenuCount; ++i)
         flashMenus[i] = std::make_unique<GsFlashMenu>(kMenuNames[i]);
 
@@ -293,16 +290,47 @@ void ZezovTopState::onFirstUpdate()
     SndSFXManager::instance()->requestAudioScript(kAudioBank);
     BcResourceManager::instance()->loadRequested();
 
+    setUpMenuPrintState();
+    buildMenuOptions();
+    SndSFXManager::instance()->prepareAllSounds(kAudioBank);
+    for (const CategoryVolume& v : kVolumes)
+        SndDevice::instance()->setCategoryVolume(v.name, v.volume);
+}
+
+void ZezovTopState::setPanelClocks()
+{
+    for (const auto& panel : panels)
+        if (panel)
+            for (const char* name : kRealTimePanels)
+                if (panel->name() == name)
+                    panel->clockMode = GsFlashMovie::kClockTimer;
+}
+
+void ZezovTopState::setUpMenuPrintState()
+{
+    menuPrintState = GsFontPrintState();
+    menuPrintState.flags = GsFontPrintState::kLeft | GsFontPrintState::kTop;
+    menuPrintState.setColour({1.0f, 1.0f, 1.0f, 1.0f});
     menuPrintState.setShadow(1);
     // A font whose script did not load stays null and is given nothing.
     for (GsFont* font : {menuFont, smallFont})
         if (font)
             font->setPrintState(&menuPrintState);
+}
 
-    buildMenuOptions();
-    SndSFXManager::instance()->prepareAllSounds(kAudioBank);
-    for (const CategoryVolume& v : kVolumes)
-        SndDevice::instance()->setCategoryVolume(v.name, v.volume);
+void ZezovTopState::restoreSharedScreens()
+{
+    for (const auto& panel : panels)
+        if (panel)
+            panel->restoreLoadedState();
+    setPanelClocks();
+    for (const auto& menu : flashMenus)
+        if (menu)
+            menu->restoreLoadedState();
+    if (m_levelPushed)
+        setUpMenuPrintState();
+    if (BcFrameClock::hasInstance())
+        BcFrameClock::instance()->setTimeScale(1.0f);
 }
 
 void ZezovTopState::loadFonts()
@@ -387,6 +415,7 @@ void ZezovTopState::render()
 
 void ZezovTopState::onChildFinished(BcState* /*child*/, int32_t /*slotKind*/)
 {
+    restoreSharedScreens();
     restartFrontEnd = 1;
 }
 

@@ -101,6 +101,14 @@ public:
     // The window title.
     static BcString productTitle();
 
+    // Puts what the screens share back as the shared load left it, so that the next child
+    // starts as the first one did whatever the last one changed: every movie and menu panel
+    // stopped and rewound with the load's clock (the pause and box panels on the wall clock),
+    // the menus closed on their first option, the menu and small fonts printing with the
+    // shared print state as the load set it, and game time running at its normal rate. Runs
+    // whenever a child (the front end or a mode) has finished.
+    void restoreSharedScreens();
+
     // The name of movie `index` of panels, and of menu `index` of flashMenus.
     static const char* panelName(int index);
     static const char* menuName(int index);
@@ -181,6 +189,10 @@ private:
     // Appends the options of every menu between their label pairs.
     void buildMenuOptions();
     void loadFonts();
+    // The load's clock of each panel: the wall clock for the pause and box panels.
+    void setPanelClocks();
+    // The shared print state as the load leaves it, made current on the menu and small fonts.
+    void setUpMenuPrintState();
 
     bool m_levelPushed = false;
 };

@@ -247,6 +247,12 @@ void PartyBoardDisplay::clearRows()
         for (int32_t& value : m_rowFields[row])
             value = 0;
     }
+    m_winnerRow = -1;
+}
+
+void PartyBoardDisplay::setWinnerRow(int32_t row)
+{
+    m_winnerRow = row >= 0 && row < kRows ? row : -1;
 }
 
 int32_t PartyBoardDisplay::chalkVariant(int32_t row, int32_t place) const
@@ -325,6 +331,7 @@ void PartyBoardDisplay::draw()
         drawRow(row);
     if (m_mode == PartyPlayer::kBlackAndWhite)
         drawBlackWhiteIcons();
+    drawWinnerName();
 }
 
 void PartyBoardDisplay::blinkCurrentIndicator()
@@ -406,6 +413,23 @@ void PartyBoardDisplay::drawName(int32_t row)
     m_titleFont->printAt(x, y, kDepth, "%s", m_names[row].c_str());
     m_titleFont->setPrintState(before);
     // Text takes a view of its own: the next picture takes a screen view again.
+    m_screenView = 1;
+}
+
+void PartyBoardDisplay::drawWinnerName()
+{
+    if (!m_titleFont || m_winnerRow < 0 || m_names[m_winnerRow].isEmpty() || !m_partyGame ||
+        !m_partyGame->isHudPlaying(PartyGameState::kHudWinner))
+        return;
+    // White with a drop shadow, as it stands over the board rather than in a corner.
+    GsFontPrintState winner = m_printState;
+    winner.flags = GsFontPrintState::kCentre | GsFontPrintState::kMiddle;
+    winner.setColour({1.0f, 1.0f, 1.0f, 1.0f});
+    winner.setShadow(1);
+    GsFontPrintState* before = &m_titleFont->printState();
+    m_titleFont->setPrintState(&winner);
+    m_titleFont->printAt(kWinnerNameX, kWinnerNameY, kDepth, "%s", m_names[m_winnerRow].c_str());
+    m_titleFont->setPrintState(before);
     m_screenView = 1;
 }
 

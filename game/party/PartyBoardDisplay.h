@@ -88,8 +88,16 @@ public:
     // Row `row` is the current player's from now on.
     void setCurrentRow(int32_t row);
     int32_t currentRow() const { return m_currentRow; }
-    // Every row's status and fields to 0 (a replayed game).
+    // Every row's status and fields to 0 and no winner (a replayed game).
     void clearRows();
+    // Row `row` won the game: while the party game's winner item plays, the row's name stands
+    // over it, in the middle of the screen. -1 (or any row outside 0..3) names nobody.
+    void setWinnerRow(int32_t row);
+    int32_t winnerRow() const { return m_winnerRow; }
+    // Where the winner's name is centred (screen pixels): over the winner item's band, which
+    // the item shows across the middle of the screen.
+    static constexpr float kWinnerNameX = 320.0f;
+    static constexpr float kWinnerNameY = 170.0f;
     // Starts the current row's turn badge (its indicator item) blinking and stops the others;
     // stops them all while the party game is paused. Part of every draw.
     void blinkCurrentIndicator();
@@ -158,6 +166,8 @@ private:
     void drawSide(int32_t row);
     void drawSlider(int32_t row);
     void drawBlackWhiteIcons();
+    // The winner's name over the winner item while it plays.
+    void drawWinnerName();
     // `value`'s last `digits` digits (leading zeros drawn) with the top left of the first
     // at pixel (x, y), each cell `scale` times its size.
     void drawNumber(int32_t row, int32_t value, int32_t digits, float x, float y, float scale);
@@ -178,6 +188,7 @@ private:
     uint32_t m_rowStatus[kRows] = {};
     int32_t m_rowFields[kRows][kFieldCount] = {};
     int32_t m_currentRow = 0;
+    int32_t m_winnerRow = -1;
     int32_t m_chalkVariants[kRows][kChalkDigits] = {};
     GsFontPrintState* m_previousPrintState = nullptr;
     GsFontPrintState m_printState;

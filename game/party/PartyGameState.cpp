@@ -357,6 +357,11 @@ void PartyGameState::declareWinner(int32_t index)
 {
     m_winner = index;
     const bool cricket = m_mode == PartyPlayer::kCricketUs || m_mode == PartyPlayer::kCricketUk;
+    // The last thrower is not always the winner (knockout, odd man in, a side): the winner's
+    // corner is lit instead of the thrower's.
+    setCurrentPlayer(index);
+    if (m_boardDisplay && !cricket)
+        m_boardDisplay->setWinnerRow(index);
     showHud((cricket ? kHudSide : kHudPlayer) + index, 0);
     showHud(kHudWinner, 0);
 }

@@ -119,7 +119,10 @@ public:
     void clearPopups();
     int32_t queuedPopup(int32_t slot) const;
     // Keeps the winner (a player index; in the cricket modes the side, 0 or 1) and starts
-    // its item and the winner item.
+    // its item and the winner item. The winner (in the cricket modes the side's first player)
+    // becomes the current player, so that the side panel marks its corner as the next refresh
+    // draws it; outside the cricket modes, whose side items name the side, the side panel
+    // names the winner over the winner item.
     void declareWinner(int32_t index);
     int32_t winner() const { return m_winner; }
     // The player quit from the pause: the party game ends without asking for another game.

@@ -64,7 +64,23 @@ void PartyInstructionsMenuState::onFirstUpdate()
     m_partyTable = tables->findOrLoad("PartyGame");
     const PartyGameState* game = pause ? pause->partyGame() : nullptr;
     m_rulesText = m_partyTable->get(rulesItem(game ? game->mode() : 0));
+    m_shownText = m_rulesText;
+    upperCaseLatin1(m_shownText);
     m_scroll = 0.0f;
+}
+
+void PartyInstructionsMenuState::onFirstRunningUpdate()
+{
+    ZezovMenuState::onFirstRunningUpdate();
+    if (PartyPauseState* pause = pauseState())
+        pause->holdBackgroundAt(PartyPauseState::kRulesHoldLabel);
+}
+
+void PartyInstructionsMenuState::onLeaveStart()
+{
+    ZezovMenuState::onLeaveStart();
+    if (PartyPauseState* pause = pauseState())
+        pause->holdBackgroundAt(PartyPauseState::kMenuHoldLabel);
 }
 
 void PartyInstructionsMenuState::setupTexts()
@@ -82,14 +98,20 @@ float PartyInstructionsMenuState::rulesHeight()
         return 0.0f;
     GsFontPrintState* previous = &font->printState();
     font->setPrintState(&m_printState);
-    const float height = font->textHeight(kTextWidth, "%s", m_rulesText.c_str());
+    const float height = font->textHeight(kTextWidth, "%s", m_shownText.c_str());
     font->setPrintState(previous);
     return height;
 }
 
-float PartyInstructionsMenuState::clampedScroll(float scroll, float textHeight)
+float PartyInstructionsMenuState::lineHeight()
 {
-    return std::clamp(scroll, -std::max(textHeight, 0.0f), 0.0f);
+    GsFont* font = menuFont();
+    return font ? static_cast<float>(font->maxHeight()) : 0.0f;
+}
+
+float PartyInstructionsMenuState::clampedScroll(float scroll, float textHeight, float lineHeight)
+{
+    return std::clamp(scroll, -std::max(textHeight - std::max(lineHeight, 0.0f), 0.0f), 0.0f);
 }
 
 int32_t PartyInstructionsMenuState::run()
@@ -101,7 +123,7 @@ int32_t PartyInstructionsMenuState::run()
         m_scroll += kScrollStep;
     if (actions->value(m_downAction) > 0.0f)
         m_scroll -= kScrollStep;
-    m_scroll = clampedScroll(m_scroll, rulesHeight());
+    m_scroll = clampedScroll(m_scroll, rulesHeight(), lineHeight());
     if (flags & (GsFlashMenu::kSelect | GsFlashMenu::kCancel))
     {
         if (PartyPauseState* pause = pauseState())
@@ -125,11 +147,10 @@ void PartyInstructionsMenuState::render()
     m_printState.clipY = kClipY;
     m_printState.clipWidth = kClipWidth;
     m_printState.clipHeight = kClipHeight;
-    m_scroll = clampedScroll(m_scroll, rulesHeight());
-    BcString shown = m_rulesText;
-    upperCaseLatin1(shown);
+    m_scroll = clampedScroll(m_scroll, rulesHeight(), lineHeight());
     GsFontPrintState* previous = &font->printState();
     font->setPrintState(&m_printState);
-    font->printText(kTextX, kTextY + m_scroll, kTextWidth, kTextHeight, kTextDepth, shown.c_str());
+    font->printText(kTextX, kTextY + m_scroll, kTextWidth, kTextHeight, kTextDepth,
+                    m_shownText.c_str());
     font->setPrintState(previous);
 }

@@ -12,9 +12,11 @@ class StringTable;
 
 // The rules page of the pause: the current mode's rules from the "PartyGame" table, upper
 // case, in a box clipped to (16, 96)-(416, 364) that "PartyGameUp" and "PartyGameDown" scroll
-// 16 units a frame while held, from the top (0) up to the text's whole height (the text then
-// stands above the box). Select or cancel goes back to the pause menu. What stands behind the
-// text is the rules panel's own ("Menu_1"), so that the board does not show through the rules.
+// 16 units a frame while held, from the top (0) until the text's last line stands at the top
+// of the box: however long the key is held, the last line stays shown. Select or cancel goes
+// back to the pause menu. While the page shows, the pause background holds at its rules label,
+// whose backdrop stands behind the text so that the board does not show through the rules;
+// the pause menu shows the background without it.
 class PartyInstructionsMenuState : public ZezovMenuState
 {
     BC_DECLARE_CLASS(PartyInstructionsMenuState, ZezovMenuState)
@@ -37,26 +39,35 @@ public:
     // mode's own number for the others.
     static uint32_t rulesItem(int32_t mode);
 
-    // A scroll held to the text: from 0 (its top at the top of the box) up to minus its height.
-    static float clampedScroll(float scroll, float textHeight);
+    // A scroll held to the text: from 0 (its top at the top of the box) up to minus its height
+    // less its last line (that line then stands at the top of the box).
+    static float clampedScroll(float scroll, float textHeight, float lineHeight);
 
     float scroll() const { return m_scroll; }
     const BcString& rulesText() const { return m_rulesText; }
 
 protected:
     void onFirstUpdate() override;
+    // The menu base's start, and the pause background held under the rules.
+    void onFirstRunningUpdate() override;
     int32_t run() override;
     void render() override;
     void setupTexts() override;
+    // The menu base's close, and the pause background held as the pause menu shows it.
+    void onLeaveStart() override;
 
 private:
     PartyPauseState* pauseState() const;
-    // The height of the rules text in its box; 0 without the menu font.
+    // The height of the rules text as printed (upper case) in its box; 0 without the menu font.
     float rulesHeight();
+    // The height of one line of the menu font; 0 without it.
+    static float lineHeight();
 
     BcPooledString m_upAction;
     BcPooledString m_downAction;
     BcString m_rulesText;
+    // The rules as printed: upper case.
+    BcString m_shownText;
     float m_scroll = 0.0f;
     const StringTable* m_partyTable = nullptr;
     const StringTable* m_menuTable = nullptr;

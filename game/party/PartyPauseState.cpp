@@ -58,12 +58,18 @@ void PartyPauseState::onFirstUpdate()
     m_menuTable = StringTableManager::instance()->findOrLoad("Menu");
 }
 
+void PartyPauseState::holdBackgroundAt(const char* label)
+{
+    if (m_background)
+        m_background->playLabels(label, kIntroEndLabel);
+}
+
 void PartyPauseState::onFirstRunningUpdate()
 {
     if (m_background)
     {
         m_background->startPlaying();
-        m_background->playLabels("base_stop", "bg_loop");
+        holdBackgroundAt(kMenuHoldLabel);
     }
     changeState(new PartyPauseMenuState(), 0);
 }

@@ -14,7 +14,9 @@ class StringTable;
 // it runs, so the dart movies, the HUD and the end-of-visit wait stand still too; the pause
 // background "PauseBG" and the two menu panels run on the wall clock. It runs the pause menu
 // (resume, rules, quit) and the rules page as its own children, one after the other, until the
-// player resumes or quits; a quit ends the party game through the play state.
+// player resumes or quits; a quit ends the party game through the play state. The background
+// plays in from its start and then holds at "base_stop"; the rules page holds it at
+// "rules_stop" while it shows, where the background has the backdrop the rules print on.
 class PartyPauseState : public BcState
 {
     BC_DECLARE_CLASS(PartyPauseState, BcState)
@@ -29,7 +31,17 @@ public:
         kQuit = 3,
     };
 
+    // The background's labels: the end of its intro, and where it holds under the pause menu
+    // and under the rules page.
+    static constexpr const char* kIntroEndLabel = "bg_loop";
+    static constexpr const char* kMenuHoldLabel = "base_stop";
+    static constexpr const char* kRulesHoldLabel = "rules_stop";
+
     PartyPauseState();
+
+    // Holds the background at `label` (once its intro has played): kMenuHoldLabel or
+    // kRulesHoldLabel.
+    void holdBackgroundAt(const char* label);
 
     // The party game the paused play state belongs to (the parent's parent); null before
     // the first update or outside a party game.

@@ -217,4 +217,42 @@ TEST_F(FlashMenuTest, OneOptionNoOptionsAndMissingLabels)
     EXPECT_EQ(none.inputState(), GsFlashMenu::kClosed);
 }
 
+// A menu left open on its third option by one screen is closed on its first for the next:
+// keys do nothing until it is restarted, and it then opens exactly as a menu just made.
+TEST_F(FlashMenuTest, AMenuRestoredToItsLoadedStateIsClosedOnItsFirstOption)
+{
+    GsFlashMenu used("menu");
+    GsFlashMenu fresh("menu");
+    for (GsFlashMenu* menu : {&used, &fresh})
+    {
+        menu->addOption("option1", "option1_loop");
+        menu->addOption("option2", "option2_loop");
+        menu->addOption("option3", "option3_loop");
+    }
+    used.restart();
+    for (int i = 0; i < 4; ++i)
+        frame(used, 0);
+    frame(used, kUp);
+    ASSERT_EQ(used.currentOption(), 2u);
+    ASSERT_EQ(used.inputState(), GsFlashMenu::kAcceptingInput);
+
+    used.restoreLoadedState();
+    EXPECT_EQ(used.playing, 0);
+    EXPECT_EQ(used.labelMode, 0);
+    EXPECT_EQ(used.options().size(), 3u);
+    run(used, {{kDown | kReturn, 0x1, 0, GsFlashMenu::kClosed}});
+    used.restart();
+    fresh.restart();
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(testing::Message() << "frame " << i + 1);
+        const uint32_t keys = i < 4 ? 0u : static_cast<uint32_t>(kDown);
+        EXPECT_EQ(frame(used, keys), frame(fresh, keys));
+        EXPECT_EQ(used.inputState(), fresh.inputState());
+        EXPECT_EQ(used.currentOption(), fresh.currentOption());
+        EXPECT_EQ(used.elapsedMs, fresh.elapsedMs);
+    }
+    EXPECT_EQ(used.currentOption(), 2u);
+}
+
 } // namespace

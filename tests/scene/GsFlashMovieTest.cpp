@@ -318,6 +318,70 @@ TEST_F(FlashMovieTest, TheTimerDrivesMoviesThatMustRunWhileGameTimeStands)
     EXPECT_EQ(loading.nextFrameIndex, 3u);
 }
 
+// A movie shared by several screens is put back as loaded between them: whatever the last
+// screen left (a clock, a section, a hold, an offset, a hidden movie, a frame shown), it draws
+// nothing until started and then plays exactly as a movie just loaded, here while game time
+// stands still as under a pause.
+TEST_F(FlashMovieTest, AMovieRestoredToItsLoadedStatePlaysAsOneJustLoaded)
+{
+    tools::FlashMovieText text = fiveFrames();
+    text.textures = textures({"white"});
+    writeMovie("shared", text);
+    const struct
+    {
+        const char* name;
+        std::function<void(GsFlashMovie&)> use;
+    } uses[] = {
+        {"looped a section on the wall clock, moved and hidden",
+         [](GsFlashMovie& m)
+         {
+             m.clockMode = GsFlashMovie::kClockTimer;
+             m.playLabels("a", "b");
+             m.setPosition(0.25f, -0.5f, 0.0f);
+             m.enabled = 0;
+         }},
+        {"held at a label", [](GsFlashMovie& m) { m.gotoLabel("A"); }},
+        {"asked for a missing label", [](GsFlashMovie& m) { m.gotoLabel("nope"); }},
+    };
+    for (const auto& u : uses)
+    {
+        SCOPED_TRACE(u.name);
+        BcFrameClock::instance()->setTimeScale(1.0f);
+        GsFlashMovie used("shared");
+        u.use(used);
+        used.startPlaying();
+        for (int i = 0; i < 4; ++i)
+            tick(used, 100);
+        used.stopTime = 400;
+        used.restoreLoadedState();
+        GsFlashMovie fresh("shared");
+        EXPECT_EQ(used.clockMode, fresh.clockMode);
+        EXPECT_EQ(used.enabled, 1);
+        EXPECT_EQ(playback(used), playback(fresh));
+        // Not started: nothing is drawn, not even the frame the last screen left (each frame
+        // shows a white quad over the middle of the screen).
+        const sys::HeadlessPresenter& idle = frame([&] { used.draw(); });
+        EXPECT_EQ(
+            mismatches(idle, pixelX(0.1f), pixelY(0.4f), pixelX(0.4f), pixelY(-0.4f), 0xFFFFFFFFu),
+            (pixelX(0.4f) - pixelX(0.1f) + 1) * (pixelY(-0.4f) - pixelY(0.4f) + 1));
+
+        BcFrameClock::instance()->setTimeScale(0.0f);
+        used.startPlaying();
+        fresh.startPlaying();
+        for (int i = 0; i < 3; ++i)
+        {
+            tick(used, 150);
+            tick(fresh, 150);
+            EXPECT_EQ(playback(used), playback(fresh)) << "draw " << i + 1;
+        }
+        ASSERT_EQ(used.elements().size(), fresh.elements().size());
+        for (size_t e = 0; e < used.elements().size(); ++e)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(used.elements()[e].corners[c], fresh.elements()[e].corners[c]);
+    }
+    BcFrameClock::instance()->setTimeScale(1.0f);
+}
+
 TEST_F(FlashMovieTest, FramesSetTextureTintAndCornersWithThePositionOffset)
 {
     tools::FlashMovieText text;

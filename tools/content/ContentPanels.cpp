@@ -88,13 +88,13 @@ ContentMovie background(const std::string& name, uint32_t tint)
         });
 }
 
-// The pauses' background. The match's pause loops from "bg_loop" to "base_stop"; a party
-// game's pause holds at "base_stop" (each step jumps back to it, and the last frame at or
-// before it is drawn). That hold alone shows a second frame at "base_stop", with the backdrop
-// the party rules print on (from (20, 96) in a clip to (416, 364), 340 wide): inside its rim,
-// between the title strip and the description band, left of the one-option menu's panel. The
-// match's loop never draws that frame: the step that reaches "base_stop" draws the first frame
-// there, and the next one jumps back before the second.
+// The pauses' background: the borders, faded in up to "bg_loop". The match's pause loops from
+// "bg_loop" to "base_stop"; a party game's pause holds at "base_stop" (each step jumps back to
+// it, and the last frame at or before it is drawn), and the pause menu shows the borders alone
+// there. The party rules page holds at "rules_stop" instead, where the borders stand with the
+// backdrop the rules print on (from (20, 96) in a clip to (416, 364), 340 wide): inside the
+// rim, between the title strip and the description band, left of the one-option menu's panel.
+// The match's loop never draws that frame: its step past "base_stop" jumps back to "bg_loop".
 ContentMovie pauseBackground()
 {
     ContentMovie movie("PauseBG");
@@ -110,7 +110,8 @@ ContentMovie pauseBackground()
     movie.frame(800, fadedAll(borders, 0.85f));
     movie.label("base_stop", 1300);
     movie.frame(1300, borders);
-    movie.frame(1300, join(borders, {quad(panel, 6, 88, 394, 371)}));
+    movie.label("rules_stop", 1350);
+    movie.frame(1350, join(borders, {quad(panel, 6, 88, 394, 371)}));
     movie.fade(1400, 1700, borders, false);
     movie.end(1700);
     return movie;

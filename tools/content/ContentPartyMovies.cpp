@@ -129,10 +129,29 @@ std::function<Quads(ContentMovie&, float)> centred(const std::string& texture, f
     };
 }
 
-// A lettered banner across the middle of the screen.
-ContentMovie banner(const std::string& name, bool stop)
+// A lettered banner across the middle of the screen: `size` pixels square, its band across
+// the middle of the picture, centred on (320, y).
+ContentMovie banner(const std::string& name, bool stop, float y = 240.0f, float size = 300.0f)
 {
-    return popup(name, centred(letteredPath(name), 320, 240, 300), stop);
+    return popup(name, centred(letteredPath(name), 320, y, size), stop);
+}
+
+// A cricket game's end shows the winning side's banner and "Win!" together: the side's name
+// stands over the word, the two a little smaller than the other banners so that both stay
+// inside the board's ring of numbers (168 pixels from the middle).
+constexpr float kSideBannerY = 200.0f;
+constexpr float kSidesWinY = 280.0f;
+constexpr float kSideBannerSize = 240.0f;
+
+void addBanner(std::vector<ContentMovie>& movies, const std::string& word, const char* suffix)
+{
+    const std::string name = word + suffix;
+    if (word == "players_1n3" || word == "players_2n4")
+        movies.push_back(banner(name, false, kSideBannerY, kSideBannerSize));
+    else if (word == "win")
+        movies.push_back(banner(name, false, kSidesWinY, kSideBannerSize));
+    else
+        movies.push_back(banner(name, false));
 }
 
 // The mode indicator beside the current player: a light `size` across that blinks between
@@ -233,7 +252,7 @@ std::vector<ContentMovie> popups()
     std::vector<ContentMovie> movies;
     for (const auto& [name, words] : popupWords())
         for (const char* suffix : kLanguageSuffixes)
-            movies.push_back(banner(name + suffix, false));
+            addBanner(movies, name, suffix);
     for (const auto& [movie, game] : kLogos)
         for (const char* suffix : kLanguageSuffixes)
             movies.push_back(banner(std::string(movie) + suffix, true));

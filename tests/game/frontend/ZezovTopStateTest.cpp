@@ -1,5 +1,6 @@
 #include "game/frontend/ZezovTopState.h"
 
+#include "base/BcFrameClock.h"
 #include "base/BcResourceManager.h"
 #include "game/frontend/FrontEndState.h"
 #include "game/frontend/StringTableManager.h"
@@ -293,6 +294,96 @@ TEST_F(TopStateTest, AFinishedChildRestartsTheFrontEndAndAQuitWinsOverARestart)
     EXPECT_EQ(left, 1);
     EXPECT_TRUE(m_top->isFinished());
     EXPECT_EQ(m_top->restartFrontEnd, 1); // the quit ended the game before any restart
+}
+
+// A mode that leaves the shared screens changed: a pause that put its background on the frame
+// clock, sections looping, offsets, hidden movies, menus open on their last option, a font
+// printing with a state of its own and game time stopped. It ends on its first run.
+class ScreenChangingMode : public BcState
+{
+public:
+    explicit ScreenChangingMode(ZezovTopState& top) : m_top(top) {}
+
+protected:
+    int32_t run() override
+    {
+        for (const auto& panel : m_top.panels)
+        {
+            panel->clockMode = panel->clockMode ? 0 : GsFlashMovie::kClockTimer;
+            panel->startPlaying();
+            panel->playLabels("option1", "option1_loop");
+            panel->gotoLabel("option2");
+            panel->setPosition(0.5f, 0.5f, 0.0f);
+            panel->enabled = 0;
+        }
+        for (const auto& menu : m_top.flashMenus)
+        {
+            menu->restart();
+            menu->previousOption();
+        }
+        m_top.menuFont->setPrintState(&m_own);
+        m_top.menuPrintState.setColour({1.0f, 0.0f, 0.0f, 1.0f});
+        m_top.menuPrintState.clipEnabled = 1;
+        BcFrameClock::instance()->setTimeScale(0.0f);
+        return 1;
+    }
+
+private:
+    ZezovTopState& m_top;
+    GsFontPrintState m_own;
+};
+
+// The shared movies and menus serve every mode in turn: whatever a mode left in them, the
+// next child finds them as the shared load left them.
+TEST_F(TopStateTest, AFinishedChildLeavesTheSharedScreensAsTheLoadMadeThem)
+{
+    writeContent();
+    m_top = std::make_unique<ZezovTopState>();
+    m_top->restartFrontEnd = 0; // the mode below is the first child
+    ASSERT_EQ(m_top->update(), 0);
+    ASSERT_EQ(m_top->currentChild(), nullptr);
+    std::vector<int32_t> clocks;
+    for (const auto& panel : m_top->panels)
+        clocks.push_back(panel->clockMode);
+    const GsFontPrintState printState = m_top->menuPrintState;
+
+    // A quit once the mode has gone, so that no front end takes the screens up again.
+    m_top->quitRequested = 1;
+    m_top->changeState(new ScreenChangingMode(*m_top), 0);
+    for (int i = 0; i < 4 && !m_top->isFinished(); ++i)
+        m_top->update();
+    ASSERT_EQ(m_top->currentChild(), nullptr);
+
+    for (size_t i = 0; i < m_top->panels.size(); ++i)
+    {
+        const GsFlashMovie& panel = *m_top->panels[i];
+        SCOPED_TRACE(panel.name().c_str());
+        EXPECT_EQ(panel.clockMode, clocks[i]);
+        EXPECT_EQ(panel.playing, 0);
+        EXPECT_EQ(panel.labelMode, 0);
+        EXPECT_EQ(panel.stopTime, 0u);
+        EXPECT_EQ(panel.held, 0);
+        EXPECT_EQ(panel.elapsedMs, 0u);
+        EXPECT_EQ(panel.currentFrame, nullptr);
+        EXPECT_EQ(panel.position, BcVector3(0.0f, 0.0f, 0.0f));
+        EXPECT_EQ(panel.enabled, 1);
+    }
+    EXPECT_EQ(std::count(clocks.begin(), clocks.end(), GsFlashMovie::kClockTimer), 10);
+    for (const auto& menu : m_top->flashMenus)
+    {
+        SCOPED_TRACE(menu->name().c_str());
+        EXPECT_EQ(menu->inputState(), GsFlashMenu::kClosed);
+        EXPECT_EQ(menu->currentOption(), 0u);
+        EXPECT_EQ(menu->playing, 0);
+        EXPECT_EQ(menu->labelMode, 0);
+        EXPECT_FALSE(menu->options().empty()); // the options stay
+    }
+    EXPECT_EQ(&m_top->menuFont->printState(), &m_top->menuPrintState);
+    EXPECT_EQ(m_top->menuPrintState.colour, printState.colour);
+    EXPECT_EQ(m_top->menuPrintState.clipEnabled, 0);
+    EXPECT_EQ(m_top->menuPrintState.shadowKind, printState.shadowKind);
+    EXPECT_FLOAT_EQ(m_top->menuPrintState.shadowOffsetX, printState.shadowOffsetX);
+    EXPECT_FLOAT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
 }
 
 TEST(TopStateNames, PartyLogosAndPortraitsFollowTheirNamingRules)

@@ -2,6 +2,7 @@
 
 #include "base/BcRandom.h"
 #include "game/party/PartyBoardDisplay.h"
+#include "game/party/PartyGameState.h"
 #include "scene/GsFlashMovie.h"
 #include "scene/GsFont.h"
 #include "scene/GsFontManager.h"
@@ -365,6 +366,60 @@ TEST_F(PartyIndicatorTest, OnlyTheCurrentRowsIndicatorBlinks)
             EXPECT_EQ(indicator(r.blinking).elapsedMs, 250u);
         }
     }
+}
+
+// The winner's name stands in the middle of the screen, over the winner item's band, while
+// that item plays; before it and once it has played, and on a replay, the middle stays clear.
+TEST_F(PartyIndicatorTest, TheWinnersNameStandsOverTheWinnerItemWhileItPlays)
+{
+    PartyBoardDisplay& display = gameWithIndicators(PartyPlayer::kKnockout);
+    for (int32_t row = 0; row < 4; ++row)
+        display.setName(row, BcString().format("P%d", row + 1));
+    tools::FlashMovieText movie;
+    movie.textures.push_back({"white", {"sort 20"}, {{{"map textures/white.tga"}, false}}});
+    movie.frames.push_back(
+        {0, {tools::flashSetTexture(1), tools::flashRectangle(0.9f, -0.9f, 1.0f, -1.0f)}});
+    movie.frames.push_back({1000, {tools::flashEnd()}});
+    write(tools::flashCachePath("wins"), tools::writeFlashCache(movie));
+    write(tools::flashDefaultShaderPath("wins"), tools::writeFlashShader(movie));
+    m_game->setHudItem(PartyGameState::kHudWinner, std::make_unique<GsFlashMovie>("wins"));
+
+    // What the panel draws in the middle band (x 200 to 440, y 130 to 210).
+    const auto middle = [&]
+    {
+        const std::vector<uint32_t> rest = pixelsOf([] {});
+        const std::vector<uint32_t> shown = pixelsOf([&] { display.draw(); });
+        Box box;
+        for (int y = 130; y < 210; ++y)
+            for (int x = 200; x < 440; ++x)
+                if (at(shown, x, y) != at(rest, x, y) && near(at(shown, x, y), 0xFFFFFFFFu, 6))
+                {
+                    box.left = std::min(box.left, x);
+                    box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y);
+                    box.bottom = std::max(box.bottom, y);
+                    ++box.count;
+                }
+        return box;
+    };
+    display.setWinnerRow(2);
+    EXPECT_EQ(middle().count, 0) << "the winner item has not started";
+    m_game->showHud(PartyGameState::kHudWinner, 0);
+    const Box name = middle();
+    // "P3": two white glyphs of 8 x 16, 10 apart, centred on the winner's spot (a few edge
+    // texels of the sheet blend).
+    EXPECT_GE(name.count, 2 * 8 * 16 - 8);
+    EXPECT_LE(name.count, 2 * 8 * 16);
+    EXPECT_NEAR((name.left + name.right + 1) / 2.0, PartyBoardDisplay::kWinnerNameX, 1.5);
+    EXPECT_NEAR((name.top + name.bottom + 1) / 2.0, PartyBoardDisplay::kWinnerNameY, 1.5);
+    m_game->hudItem(PartyGameState::kHudWinner)->playing = 0;
+    EXPECT_EQ(middle().count, 0) << "the winner item has played";
+    m_game->showHud(PartyGameState::kHudWinner, 0);
+    display.clearRows();
+    EXPECT_EQ(display.winnerRow(), -1);
+    EXPECT_EQ(middle().count, 0) << "a replayed game names nobody";
+    display.setWinnerRow(4);
+    EXPECT_EQ(display.winnerRow(), -1) << "no fifth row";
 }
 
 // The lives (killer, knockout) and the bat or ball (the cricket games) stand in their row's

@@ -71,7 +71,7 @@ protected:
         texts.push_back("Player");
         write("Strings/PartyGame_eng.str", tools::writeStr(tools::strTableOf(texts)));
         writeMovie("LOGO_fives", labelledMovie({}, {{"stop", 200}}));
-        writeMovie("PauseBG", labelledMovie({"base_stop", "bg"}, {}));
+        writeMovie("PauseBG", labelledMovie({"base_stop", "bg"}, {{"rules_stop", 600}}));
         for (const char* dart : {"dart_throw_p1", "dart_throw_p2"})
             writeMovie(dart, labelledMovie({}, {{"end", 600}}));
         m_wasSuppressed = logSuppressed();

@@ -1,5 +1,7 @@
 #include "tests/game/party/PartyHudSupport.h"
 
+#include "game/party/PartyBoardDisplay.h"
+
 namespace
 {
 
@@ -138,6 +140,12 @@ TEST_F(PartyHudTest, TheTurnAndTheWinnerShowTheirItems)
         giveWholeHud();
         game.declareWinner(c.winner);
         EXPECT_EQ(game.winner(), c.winner);
+        // The winner's corner is the lit one (a side's, its first player's); outside cricket,
+        // whose side items name the side, the side panel names the winner over its item.
+        EXPECT_EQ(game.currentPlayer(), c.winner);
+        ASSERT_NE(game.boardDisplay(), nullptr);
+        const bool cricket = c.mode == PartyPlayer::kCricketUs || c.mode == PartyPlayer::kCricketUk;
+        EXPECT_EQ(game.boardDisplay()->winnerRow(), cricket ? -1 : c.winner);
         for (int32_t item = 0; item < PartyGameState::kHudItemCount; ++item)
             EXPECT_EQ(game.isHudPlaying(item),
                       item == c.item || item == PartyGameState::kHudWinner ? 1 : 0)

@@ -109,7 +109,9 @@ TEST_F(PartyPauseStateTest, GameTimeStandsStillWhileThePauseMenusAndBackgroundPl
     EXPECT_EQ(game().quit(), 0);
 }
 
-TEST_F(PartyPauseStateTest, TheRulesScrollStopsAtBothEnds)
+// Held down, the rules scroll 16 units a frame until their last line stands at the top of the
+// box, and stay there: the page never scrolls blank.
+TEST_F(PartyPauseStateTest, TheRulesScrollStopsAtTheTopAndWithTheLastLineShown)
 {
     startPaused();
     choose(1);
@@ -142,14 +144,57 @@ TEST_F(PartyPauseStateTest, TheRulesScrollStopsAtBothEnds)
     EXPECT_LT(bottom, -100.0f) << "the long text scrolls a long way";
     GsFont* font = ZezovTopState::game()->menuFont;
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(bottom, -font->textHeight(PartyInstructionsMenuState::kTextWidth, "%s",
-                                        rules.rulesText().c_str()))
-        << "up to the text's whole height";
+    BcString shown = rules.rulesText();
+    upperCaseLatin1(shown);
+    const float height =
+        font->textHeight(PartyInstructionsMenuState::kTextWidth, "%s", shown.c_str());
+    const float line = static_cast<float>(font->maxHeight());
+    ASSERT_GT(line, 0.0f);
+    EXPECT_EQ(bottom, -(height - line)) << "the last line at the top of the box";
     for (int i = 0; i < 5; ++i)
         step(kKeyRulesDown);
-    EXPECT_EQ(rules.scroll(), bottom) << "and stops at its end";
+    EXPECT_EQ(rules.scroll(), bottom) << "and stops there";
     step(kKeyRulesUp);
     EXPECT_EQ(rules.scroll(), bottom + 16.0f);
+}
+
+// The pause menu shows the pause background held at "base_stop"; the rules page holds it at
+// "rules_stop", where its backdrop stands behind the text, and gives it back when it closes.
+TEST_F(PartyPauseStateTest, TheRulesPageAloneHoldsThePauseBackgroundAtItsBackdrop)
+{
+    startPaused();
+    GsFlashMovie& background = *pause()->background();
+    const uint32_t menuHold = background.findLabel("base_stop")->time;
+    const uint32_t rulesHold = background.findLabel("rules_stop")->time;
+    const uint32_t introEnd = background.findLabel("bg_loop")->time;
+    const auto heldAt = [&](uint32_t time)
+    { return background.playFromTime == time && background.loopTime == introEnd; };
+    // The test's background loops from "base_stop" to its intro's end; its frame at
+    // "rules_stop" lies past both, so a frame drawn there was held there.
+    ASSERT_LT(menuHold, introEnd);
+    ASSERT_GT(rulesHold, introEnd);
+    for (int i = 0; i < 12; ++i)
+        step();
+    EXPECT_TRUE(heldAt(menuHold));
+    ASSERT_NE(background.currentFrame, nullptr);
+    EXPECT_LE(background.currentFrame->time, introEnd) << "under the pause menu";
+
+    choose(1);
+    ASSERT_TRUE(stepUntil([&] { return dynamic_cast<PartyInstructionsMenuState*>(pauseChild()); }));
+    step();
+    EXPECT_TRUE(heldAt(rulesHold));
+    for (int i = 0; i < 6; ++i)
+    {
+        step();
+        EXPECT_EQ(background.currentFrame->time, rulesHold) << "under the rules, frame " << i;
+    }
+    ASSERT_TRUE(stepUntil([&] { return menuAcceptingInput(); }));
+    step(kKeySelect);
+    EXPECT_TRUE(heldAt(menuHold)) << "as the rules page closes";
+    ASSERT_TRUE(stepUntil([&] { return dynamic_cast<PartyPauseMenuState*>(pauseChild()); }));
+    for (int i = 0; i < 6; ++i)
+        step();
+    EXPECT_LE(background.currentFrame->time, introEnd) << "the pause menu's again";
 }
 
 TEST_F(PartyPauseStateTest, QuitAsksFirstAndNoLeavesTheMenuWithNothingChosen)
@@ -286,21 +331,25 @@ TEST_F(PartyPauseStateTest, APauseTornDownWithItsGameLetsGameTimeRunAgain)
     EXPECT_EQ(BcFrameClock::instance()->timeScale(), 1.0f);
 }
 
-// The scroll runs from the text's top at the top of the box (0) up to its whole height, by
-// the step it was moved, without rounding to lines; a text of no height does not move.
-TEST(PartyRulesScroll, TheScrollStaysBetweenTheTopAndTheTextsHeight)
+// The scroll runs from the text's top at the top of the box (0) up to its height less a line
+// (the last line at the top of the box), by the step it was moved, without rounding to lines;
+// a text of one line or none does not move.
+TEST(PartyRulesScroll, TheScrollStaysBetweenTheTopAndTheLastLine)
 {
     using Rules = PartyInstructionsMenuState;
     struct Row
     {
-        float scroll, height, held;
+        float scroll, height, line, held;
     };
-    for (const Row& row : {Row{0, 120, 0}, Row{16, 120, 0}, Row{-16, 120, -16}, Row{-48, 120, -48},
-                           Row{-120, 120, -120}, Row{-128, 120, -120}, Row{-16, 0, 0},
-                           Row{-16, -5, 0}, Row{-500, 38, -38}})
+    for (const Row& row :
+         {Row{0, 120, 12, 0}, Row{16, 120, 12, 0}, Row{-16, 120, 12, -16}, Row{-48, 120, 12, -48},
+          Row{-108, 120, 12, -108}, Row{-112, 120, 12, -108}, Row{-120, 120, 12, -108},
+          Row{-16, 12, 12, 0}, Row{-16, 0, 12, 0}, Row{-16, -5, 12, 0}, Row{-500, 38, 19, -19},
+          Row{-500, 38, 0, -38}, Row{-500, 38, -3, -38}})
     {
-        SCOPED_TRACE(testing::Message() << row.scroll << " in " << row.height);
-        EXPECT_EQ(Rules::clampedScroll(row.scroll, row.height), row.held);
+        SCOPED_TRACE(testing::Message()
+                     << row.scroll << " in " << row.height << " by " << row.line);
+        EXPECT_EQ(Rules::clampedScroll(row.scroll, row.height, row.line), row.held);
     }
 }
 

@@ -537,6 +537,16 @@ protected:
             m_game->isHudPlaying((cricket ? PartyGameState::kHudSide : PartyGameState::kHudPlayer) +
                                  m_game->winner()),
             1);
+        // The side panel marks the winner's corner, not the last thrower's (a side: its first
+        // player's), and outside cricket names the winner over the winner item.
+        const int32_t marked = m_game->winner();
+        const PartyBoardDisplay& board = *m_game->boardDisplay();
+        EXPECT_EQ(m_game->currentPlayer(), marked);
+        EXPECT_EQ(board.currentRow(), marked);
+        for (int32_t row = 0; row < m_game->playerCount(); ++row)
+            EXPECT_EQ((board.rowStatus(row) & PartyBoardDisplay::kCurrent) != 0, row == marked)
+                << "row " << row;
+        EXPECT_EQ(board.winnerRow(), cricket ? -1 : marked);
         EXPECT_EQ(m_game->quit(), 0);
     }
 

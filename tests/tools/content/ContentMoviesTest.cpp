@@ -1,5 +1,7 @@
 #include "tools/content/ContentMovies.h"
+#include "base/BcImage.h"
 #include "game/frontend/NameEntryMenuState.h"
+#include "game/party/PartyBoardDisplay.h"
 #include "scene/GsFlashMenu.h"
 #include "tests/scene/FlashTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -58,8 +61,9 @@ std::vector<Expected> expectedMovies()
     movies.push_back({"QUICK_GAME_main", numbered("option_", 1, 4, true), true});
     movies.push_back({"SOUND_OPTS_main", numbered("option_", 1, 5, true), true});
     movies.push_back({"PARTY_GAMES_OPTS_main", numbered("option_", 1, 3, true), true});
-    for (const char* name : {"MenuBG", "Menu_Tournament_BG", "PauseBG"})
+    for (const char* name : {"MenuBG", "Menu_Tournament_BG"})
         movies.push_back({name, {"bg_loop", "base_stop"}, true});
+    movies.push_back({"PauseBG", {"bg_loop", "base_stop", "rules_stop"}, true});
     for (const char* name :
          {"menu_tournament_imformation", "menu_career_imformation", "TOURNAMENT_RESULTS_main",
           "menu_pause_information", "TROPHY_SCREEN_main", "TROPHY_inout"})
@@ -305,6 +309,75 @@ TEST(ContentMovies, LocalisedPopupsShowTheirOwnPictures)
         }
         // "Killer" reads the same in four of the languages.
         EXPECT_GE(pictures.size(), std::string(name) == "LOGO_killer" ? 3u : 6u) << name;
+    }
+}
+
+// The rows of the screen a popup's lettered band covers once it has grown in (its frame at
+// 200 ms): its picture's opaque rows where its quad lays them. {0, 0} when not found.
+std::pair<float, float> bandRows(const std::string& movieName)
+{
+    for (const content::ContentMovie& m : content::ContentPartyMovies::movies())
+    {
+        if (m.name() != movieName)
+            continue;
+        const std::string texture = m.text().textures.at(0).layers.at(0).words.at(0).substr(4);
+        BcImage picture;
+        if (!picture.readTga(
+                BcString((GeneratedContent::instance().path() + "/" + texture).c_str()),
+                BcImage::kRgba32))
+            return {0.0f, 0.0f};
+        int first = -1, last = -1;
+        for (uint32_t y = 0; y < picture.height(0); ++y)
+            for (uint32_t x = 0; x < picture.width(0); ++x)
+                if ((picture.pixelRgba(x, y, 0) >> 24) > 128)
+                {
+                    first = first < 0 ? static_cast<int>(y) : first;
+                    last = static_cast<int>(y);
+                    break;
+                }
+        for (const tools::FlashFrameText& frame : m.text().frames)
+            for (const tools::FlashCommandText& command : frame.commands)
+                if (frame.timeMs == 200 && command.type == tools::kFlashCoords && first >= 0)
+                {
+                    // Clip space: y 1 at the top of the screen, -1 at the bottom.
+                    const float top = (1.0f - command.values[1]) * 240.0f;
+                    const float bottom = (1.0f - command.values[5]) * 240.0f;
+                    const float texel = (bottom - top) / static_cast<float>(picture.height(0));
+                    return {top + texel * static_cast<float>(first),
+                            top + texel * static_cast<float>(last + 1)};
+                }
+    }
+    return {0.0f, 0.0f};
+}
+
+// A game's end names its winner over the winner banner: a cricket side's banner stands above
+// "Win!", and the side panel prints a player's name (in the title font) above "Wins!", both
+// clear of the band the banner letters its word on, in every language. (The screen tour keeps
+// every banner's band off the board's numbers.)
+TEST(ContentMovies, TheWinnersNameStandsAboveTheWinnerBannersBand)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    const std::string font = GeneratedContent::readFile(GeneratedContent::instance().path() +
+                                                        "/scripts/fonts/player_title_font.font");
+    const size_t at = font.find("maxheight");
+    ASSERT_NE(at, std::string::npos);
+    const float nameHeight = std::stof(font.substr(at + 9));
+    ASSERT_GT(nameHeight, 8.0f);
+    for (const char* suffix : content::kLanguageSuffixes)
+    {
+        SCOPED_TRACE(suffix);
+        const auto wins = bandRows(std::string("wins") + suffix);
+        const auto win = bandRows(std::string("win") + suffix);
+        ASSERT_GT(wins.second, wins.first);
+        ASSERT_GT(win.second, win.first);
+        EXPECT_LT(PartyBoardDisplay::kWinnerNameY + nameHeight / 2.0f, wins.first);
+        EXPECT_GT(PartyBoardDisplay::kWinnerNameY - nameHeight / 2.0f, 0.0f);
+        for (const char* side : {"players_1n3", "players_2n4"})
+        {
+            const auto band = bandRows(side + std::string(suffix));
+            ASSERT_GT(band.second, band.first) << side;
+            EXPECT_LT(band.second, win.first) << side;
+        }
     }
 }
 
