@@ -97,6 +97,11 @@ void StaticCamera::placeAt(const GsCameraPoint& point, const GsWorldObject* targ
 void StaticCamera::activatePoint(GsCameraPoint& point)
 {
     point.active = 1;
+    showPoint(point);
+}
+
+void StaticCamera::showPoint(GsCameraPoint& point)
+{
     placeAt(point, nullptr);
     m_current = static_cast<int32_t>(&point - m_points.data());
 }

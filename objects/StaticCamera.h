@@ -39,6 +39,9 @@ public:
     void clearActivePoint();
     // Sets the point active and places the view at it at once.
     void activatePoint(GsCameraPoint& point);
+    // Places the view at the point at once and makes it current; its active flag stays as it
+    // is. A screen that moved the view gives it back this way when it goes.
+    void showPoint(GsCameraPoint& point);
     // The best active point of the zone in range of the target: highest priority, then
     // nearest. The first point when none qualifies; null for an empty list.
     GsCameraPoint* selectPoint(int32_t zone, const BcVector3& target);

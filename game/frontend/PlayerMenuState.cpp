@@ -84,6 +84,9 @@ void PlayerMenuState::onFirstUpdate()
     if (EditorModel* model = editedModel())
         model->show();
     StaticCamera* camera = StaticCamera::instance();
+    // Where the front end looked from, to look from there again once the editor has gone.
+    const GsCameraPoint* before = camera->currentPoint();
+    m_returnPoint = before ? before->name : BcPooledString();
     camera->clearActivePoint();
     camera->setPointActive(GsObjectRegistry::instance()->objectName(BcString(kCameraPoint)), 1, 0);
     camera->changeMode = kSmooth;
@@ -99,11 +102,19 @@ void PlayerMenuState::setupTexts()
     itemTexts.push_back(profile ? profile->name().upperCased() : BcString());
     for (uint32_t item : kOptionItems)
         itemTexts.emplace_back(table->get(item));
+    // The throwing style row names the style in force, also when the editor opens again (back
+    // from the name entry, or for a profile set to "Pro Aim" before).
+    itemTexts[kControlOption] = table->get(controlItem(profile ? profile->optionWord2() : 0));
     descriptions.clear();
     for (uint32_t item : kDescriptionItems)
         descriptions.emplace_back(table->get(item));
     extraLine = table->get(kExtraLineItem);
     showExtraLine = 1;
+}
+
+uint32_t PlayerMenuState::controlItem(int32_t control)
+{
+    return control == 1 ? kProAimItem : kPowerMeterItem;
 }
 
 void PlayerMenuState::applyAppearance()
@@ -153,8 +164,7 @@ int32_t PlayerMenuState::run()
                 const int32_t control = profile->optionWord2() == 0 ? 1 : 0;
                 profile->setOptionWord2(control);
                 if (itemTexts.size() > kControlOption)
-                    itemTexts[kControlOption] =
-                        menuTable(frontEndState)->get(control == 1 ? kProAimItem : kPowerMeterItem);
+                    itemTexts[kControlOption] = menuTable(frontEndState)->get(controlItem(control));
             }
         }
         else if (option == kDoneOption)
@@ -221,6 +231,10 @@ int32_t PlayerMenuState::leaveStep()
     StaticCamera* camera = StaticCamera::instance();
     camera->clearActivePoint();
     camera->changeMode = kInstant;
+    // Clearing the edit point leaves the view on the editor's lit stage (nothing in the front
+    // end moves the view by itself): the menus that follow would show it behind their texts.
+    if (GsCameraPoint* front = m_returnPoint.isEmpty() ? nullptr : camera->findPoint(m_returnPoint))
+        camera->showPoint(*front);
     play(kFrontEndMusic);
     // The theme plays again: a preview the next editor starts is a change.
     s_previewPlaying = 0;

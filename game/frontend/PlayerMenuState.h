@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/BcPooledString.h"
 #include "game/frontend/ZezovMenuState.h"
 
 #include <array>
@@ -54,6 +55,9 @@ public:
     static int32_t previewPlaying() { return s_previewPlaying; }
     static int32_t previewTrack() { return s_previewTrack; }
 
+    // The "Menu" item naming a throwing style: "Pro Aim" for 1, "Power Meter" otherwise.
+    static uint32_t controlItem(int32_t control);
+
     // Sets both profiles' model key from the matching model's appearance ("Human_a_b_c") and
     // their music choice.
     void applyAppearance();
@@ -79,6 +83,8 @@ private:
     void play(int32_t track);
 
     MusicOutput m_music;
+    // The camera point the view was at when the editor opened; empty when there was none.
+    BcPooledString m_returnPoint;
 
     // Which preview plays, shared by every editor of the run.
     static int32_t s_previewPlaying;

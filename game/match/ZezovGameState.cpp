@@ -130,7 +130,7 @@ void ZezovGameState::onFirstUpdate()
     }
     for (int32_t i = 0; i < 2; ++i)
     {
-        hud.setName(i, players[i]->key);
+        hud.setName(i, hudName(sideProfile(i), *players[i]));
         hud.setScore(i, players[i]->remaining);
     }
     Announcer::preloadPlayerCues(players[0]->firstName);
@@ -140,6 +140,13 @@ void ZezovGameState::onFirstUpdate()
         sfx->prepareSound(BcString("Crowd.audio"), BcString(cue), nullptr);
     sfx->prepareAllSounds(BcString("Zezov.audio"));
     sfx->prepareAllSounds(BcString("Other.audio"));
+}
+
+const BcString& ZezovGameState::hudName(const PlayerProfile& profile, const ZezovPlayer& player)
+{
+    // The name every other screen shows ("Glen Fenwick"), not the roster key the player is
+    // built from ("Holloway-Fenwick"); a profile without one keeps the key.
+    return profile.secondName().isEmpty() ? player.key : profile.secondName();
 }
 
 int32_t ZezovGameState::enter()

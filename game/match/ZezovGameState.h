@@ -88,6 +88,8 @@ protected:
 private:
     // Stand in for missing profiles so that a match always has two sides.
     PlayerProfile& sideProfile(int32_t side);
+    // The name the score panel shows for a side: its profile's second name, else the key.
+    static const BcString& hudName(const PlayerProfile& profile, const ZezovPlayer& player);
     std::unique_ptr<PlayerProfile> m_fallbackProfiles[2];
     // 1 while the resource level pushed by the build is open.
     int32_t m_levelPushed = 0;

@@ -91,6 +91,7 @@ public:
     int32_t statisticsShown() const { return m_statisticsShown; }
     const BcString& checkoutTextOf(int32_t player) const { return m_checkoutTexts[index(player)]; }
     const BcString& scoreTextOf(int32_t player) const { return m_scoreTexts[index(player)]; }
+    const BcString& nameOf(int32_t player) const { return m_names[index(player)]; }
     bool scorePanelShowing() const;
     bool checkoutPanelShowing() const;
     bool statisticsPanelShowing() const;

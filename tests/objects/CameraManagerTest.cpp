@@ -206,6 +206,30 @@ TEST_F(CameraTest, PointsActivateByNameAndKeepTheirPlaceAsTheListGrows)
     EXPECT_TRUE(camera->points().empty());
 }
 
+// Showing a point moves the view there and makes it current, and leaves every active flag
+// as it was: a screen gives the view back without choosing points for the others.
+TEST_F(CameraTest, ShowingAPointPlacesTheViewAndKeepsTheActiveFlags)
+{
+    StaticCamera* camera = StaticCamera::instance();
+    camera->setPoints(point("FrontEndMain@z1", {0, 150, -350}));
+    camera->setPoints(point("PlayerEditMain@z1", {95, 95, -330}, 1));
+    camera->setPointActive(name("PlayerEditMain@z1"), 1, 1);
+    EXPECT_FLOAT_EQ(camera->viewMatrix()[3].x, 95.0f);
+    camera->clearActivePoint();
+    camera->showPoint(*camera->findPoint(name("FrontEndMain@z1")));
+    EXPECT_EQ(camera->currentPoint(), camera->findPoint(name("FrontEndMain@z1")));
+    EXPECT_FLOAT_EQ(camera->viewMatrix()[3].x, 0.0f);
+    EXPECT_FLOAT_EQ(camera->viewMatrix()[3].y, 150.0f);
+    EXPECT_FLOAT_EQ(camera->viewMatrix()[3].z, -350.0f);
+    EXPECT_EQ(camera->findPoint(name("FrontEndMain@z1"))->active, 0);
+    EXPECT_EQ(camera->findPoint(name("PlayerEditMain@z1"))->active, 0);
+    // An active point stays active when another is shown.
+    camera->setPointActive(name("PlayerEditMain@z1"), 1, 1);
+    camera->showPoint(*camera->findPoint(name("FrontEndMain@z1")));
+    EXPECT_EQ(camera->findPoint(name("PlayerEditMain@z1"))->active, 1);
+    camera->clearPoints();
+}
+
 TEST_F(CameraTest, SelectPointWeighsPriorityBeforeDistance)
 {
     StaticCamera* camera = StaticCamera::instance();

@@ -59,11 +59,20 @@ Quads menuBands(ContentMovie& movie, float bandTop = kBandTop)
 
 // Makes `movie` a flash menu: a short opening, one section per option (its label, a highlight
 // that pulses, its loop label), then "close" at the last loop, a fade and End.
+//
+// The closing starts at the last option's loop label, where a menu that closes jumps to. A
+// looping section draws the frame at its loop label once before it jumps back, so the last
+// option's loop would show the closing's unlit panels for one frame each time round. Two
+// frames stand there: first the last option's dimmed highlight as the loop shows it, then
+// the unlit panels. A step applies one frame at most and jumps back before its next, so the
+// loop only ever draws the first; a jump there (the menu closing) lands on the second, the
+// last frame at that time, and the closing shows no highlight of an option not chosen.
 ContentMovie flashMenu(ContentMovie movie, const std::vector<std::string>& stems,
                        const Quads& panels, const std::vector<Quads>& highlights)
 {
     movie.fade(0, 300, panels, true);
     uint32_t start = 300;
+    Quads lastLoop = panels;
     for (std::size_t i = 0; i < stems.size(); ++i, start += 1000)
     {
         movie.label(stems[i], start);
@@ -71,11 +80,13 @@ ContentMovie flashMenu(ContentMovie movie, const std::vector<std::string>& stems
         Quads dimmer;
         for (const ContentQuad& q : highlights[i])
             dimmer.push_back(faded(q, 0.9f));
-        movie.frame(start + 500, join(panels, dimmer));
+        lastLoop = join(panels, dimmer);
+        movie.frame(start + 500, lastLoop);
         movie.label(stems[i] + "_loop", start + 900);
     }
     const uint32_t close = start - 100;
     movie.label("close", close);
+    movie.frame(close, lastLoop);
     movie.frame(close, panels);
     movie.fade(close + 100, close + 400, panels, false);
     movie.end(close + 400);

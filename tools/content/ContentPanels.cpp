@@ -121,20 +121,29 @@ ContentMovie pauseBackground()
 // for the screens whose own panel does not play (a lost tournament's results). The screens'
 // own panels sort above it (kScreenPanelSortOrder) and lie on it. The results print their
 // names from x 48, their right column from x 308 and their last row from y 344: its thin rim
-// keeps them clear of its frame, and it ends where the round screen's own panel does.
+// keeps them clear of its frame, and it ends where the round screen's own panel does. Only the
+// borders pulse: the backdrop stays opaque on every frame, so that the venue behind it never
+// shows through the results printed on it.
 ContentMovie tournamentBackground()
 {
-    return loopingPanel(
-        "Menu_Tournament_BG", "bg_loop", "base_stop", nullptr,
-        [](ContentMovie& movie) -> Quads
-        {
-            const int white = movie.texture(Art::kWhite);
-            const int panel = movie.texture(Art::kPanelFine);
-            constexpr uint32_t kTint = 0xC0301010u;
-            return {quad(white, 0, 0, 640, 30, kTint), quad(white, 0, 450, 640, 480, kTint),
-                    quad(white, 0, 30, 12, 450, kTint), quad(white, 628, 30, 640, 450, kTint),
-                    quad(panel, 36, 92, 394, 370, 0xC0FFFFFFu)};
-        });
+    ContentMovie movie("Menu_Tournament_BG");
+    const int white = movie.texture(Art::kWhite);
+    const int panel = movie.texture(Art::kPanelFine);
+    constexpr uint32_t kTint = 0xC0301010u;
+    const Quads borders = {quad(white, 0, 0, 640, 30, kTint), quad(white, 0, 450, 640, 480, kTint),
+                           quad(white, 0, 30, 12, 450, kTint),
+                           quad(white, 628, 30, 640, 450, kTint)};
+    const Quads backdrop = {quad(panel, 36, 92, 394, 370)};
+    const Quads shown = join(borders, backdrop);
+    movie.fade(0, 300, shown, true);
+    movie.label("bg_loop", 300);
+    movie.frame(300, shown);
+    movie.frame(800, join(fadedAll(borders, 0.85f), backdrop));
+    movie.label("base_stop", 1300);
+    movie.frame(1300, shown);
+    movie.fade(1400, 1700, shown, false);
+    movie.end(1700);
+    return movie;
 }
 
 ContentMovie infoPanel(const std::string& name, float left, float top, float right, float bottom,
@@ -149,10 +158,24 @@ ContentMovie infoPanel(const std::string& name, float left, float top, float rig
     return panel;
 }
 
+// How an indicator's screen moves it to a value, and so what a released one does.
+enum class IndicatorPlay
+{
+    // Played from the start up to the value's label (the sound sliders fill, the party
+    // set-up's box slides along): End after the last value, so that a released indicator plays
+    // out through the values above its own and goes.
+    kPlaysUpToTheValue,
+    // Jumped straight to the value's label (the quick game): End 50 ms after each value, so
+    // that a released indicator goes where it stands, with the menu it belongs to, instead of
+    // playing on through the values above its own (its box flew across the next screen).
+    kJumpsToTheValue,
+};
+
 // A value indicator: label "ind_<first + k>" for each value k, each holding the marker of that
-// value; End after the last, so that a released indicator plays out and goes.
+// value.
 ContentMovie indicator(const std::string& name, int first, int values,
-                       const std::function<Quads(ContentMovie&, int)>& marker)
+                       const std::function<Quads(ContentMovie&, int)>& marker,
+                       IndicatorPlay play = IndicatorPlay::kPlaysUpToTheValue)
 {
     ContentMovie movie(name);
     movie.frame(0, marker(movie, 0));
@@ -161,8 +184,11 @@ ContentMovie indicator(const std::string& name, int first, int values,
         const auto time = static_cast<uint32_t>(100 * (value + 1));
         movie.label("ind_" + std::to_string(first + value), time);
         movie.frame(time, marker(movie, value));
+        if (play == IndicatorPlay::kJumpsToTheValue)
+            movie.end(time + 50);
     }
-    movie.end(static_cast<uint32_t>(100 * (values + 1) + 100));
+    if (play == IndicatorPlay::kPlaysUpToTheValue)
+        movie.end(static_cast<uint32_t>(100 * (values + 1) + 100));
     return movie;
 }
 
@@ -203,10 +229,13 @@ std::vector<ContentMovie> indicators()
     std::vector<ContentMovie> rows;
     // The quick-game indicators are placed 0.105 below (score, double, legs) or above (sets)
     // where they are drawn, so they sit that far above or between their rows.
-    rows.push_back(indicator("QUICK_GAME_incicators_score", 1, 10, boxAt(275, 80, 115, 34)));
-    rows.push_back(indicator("QUICK_GAME_incicators_double", 1, 10, boxAt(315, 80, 166, 34)));
+    constexpr IndicatorPlay kJumps = IndicatorPlay::kJumpsToTheValue;
     rows.push_back(
-        indicator("QUICK_GAME_incicators_setsandlegs", 1, 10, boxAt(244, 27.75f, 268, 13)));
+        indicator("QUICK_GAME_incicators_score", 1, 10, boxAt(275, 80, 115, 34), kJumps));
+    rows.push_back(
+        indicator("QUICK_GAME_incicators_double", 1, 10, boxAt(315, 80, 166, 34), kJumps));
+    rows.push_back(indicator("QUICK_GAME_incicators_setsandlegs", 1, 10,
+                             boxAt(244, 27.75f, 268, 13), kJumps));
     // The party set-up's players, printed from x 284, 350 and 416 on the row at 218.
     rows.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(292, 66, 218, 20)));
     // Five steps on the difficulty's row (its label at y 268), under the players' choices.

@@ -36,7 +36,8 @@ BindKey Console grave Down
 BindKey ConsoleFullScreen f12 Down
 BindKey ExitGame 10 Down
 
-// Menus
+// Menus. Backspace is the name entry's: it rubs out a letter there, so it goes back nowhere
+// (the name entry reads going back too, and going back would throw the name away).
 BindKey menuup up Down
 BindKey menudown down Down
 BindKey menuleft left Down
@@ -44,7 +45,6 @@ BindKey menuright right Down
 BindKey menuselect return Down
 BindKey menuselect space Down
 BindKey menucancel escape Down
-BindKey menucancel backspace Down
 BindMouseButton menuselect mbuttonleft Down
 BindMouseButton menucancel mbuttonright Down
 BindJoystickButton menuup jup Down

@@ -85,10 +85,11 @@ protected:
         ASSERT_TRUE(tickUntil([&] { return frontEnd->currentChild() != nullptr && !editor(); }));
         // The level's points, once the front end has loaded its level.
         if (!editPoint())
-            for (const char* name : {"FrontEndMain@z1", PlayerMenuState::kCameraPoint})
+            for (const char* name : {kMainPoint, PlayerMenuState::kCameraPoint})
             {
                 GsCameraPoint point;
                 point.name = GsObjectRegistry::instance()->objectName(BcString(name));
+                point.position = std::string(name) == kMainPoint ? kMainPosition : kEditPosition;
                 point.range = 1000.0f;
                 StaticCamera::instance()->setPoints(point);
             }
@@ -115,6 +116,23 @@ protected:
             GsObjectRegistry::instance()->objectName(BcString(PlayerMenuState::kCameraPoint)));
     }
 
+    // Where the view stands now.
+    static BcVector3 viewPosition()
+    {
+        const BcVector4& row = StaticCamera::instance()->viewMatrix()[3];
+        return {row.x, row.y, row.z};
+    }
+    static void expectAt(const BcVector3& actual, const BcVector3& expected)
+    {
+        EXPECT_FLOAT_EQ(actual.x, expected.x);
+        EXPECT_FLOAT_EQ(actual.y, expected.y);
+        EXPECT_FLOAT_EQ(actual.z, expected.z);
+    }
+
+    static constexpr const char* kMainPoint = "FrontEndMain@z1";
+    static constexpr BcVector3 kMainPosition{0.0f, 150.0f, -350.0f};
+    static constexpr BcVector3 kEditPosition{95.0f, 95.0f, -330.0f};
+
     RecordingFrontEnd* frontEnd = nullptr;
     std::vector<int32_t> tracks;
 };
@@ -122,7 +140,7 @@ protected:
 TEST_F(PlayerMenuTest, OpensOnTheFigureAtTheEditPointWithTheMenuTextsAndLetsGoOnLeaving)
 {
     top->profiles[0]->setName("Robin");
-    top->profiles[0]->setOptionWord2(1); // the label opens on the power meter whatever it is
+    top->profiles[0]->setOptionWord2(1); // the throwing style in force: "Pro Aim"
     open();
     PlayerMenuState* m = editor();
     ASSERT_NE(m->models[0], nullptr);
@@ -132,9 +150,10 @@ TEST_F(PlayerMenuTest, OpensOnTheFigureAtTheEditPointWithTheMenuTextsAndLetsGoOn
     ASSERT_NE(editPoint(), nullptr);
     EXPECT_EQ(editPoint()->active, 1);
     EXPECT_EQ(StaticCamera::instance()->changeMode, 1);
+    expectAt(viewPosition(), kEditPosition);
 
     EXPECT_STREQ(m->title.c_str(), "L1-31");
-    const std::vector<std::string> items{"ROBIN", "L1-55", "L1-56", "L1-57", "L1-191", "L1-58"};
+    const std::vector<std::string> items{"ROBIN", "L1-55", "L1-56", "L1-57", "L1-190", "L1-58"};
     const std::vector<std::string> descriptions{"L1-96", "L1-97", "L1-98",
                                                 "L1-99", "L1-192", "L1-100"};
     ASSERT_EQ(m->itemTexts.size(), items.size());
@@ -155,6 +174,10 @@ TEST_F(PlayerMenuTest, OpensOnTheFigureAtTheEditPointWithTheMenuTextsAndLetsGoOn
     EXPECT_EQ(editPoint()->active, 0);
     EXPECT_EQ(StaticCamera::instance()->changeMode, 0);
     EXPECT_EQ(tracks, std::vector<int32_t>{0});
+    // The menus that follow look from where the front end looked before: not at the stage.
+    ASSERT_NE(StaticCamera::instance()->currentPoint(), nullptr);
+    EXPECT_STREQ(StaticCamera::instance()->currentPoint()->name.c_str(), kMainPoint);
+    expectAt(viewPosition(), kMainPosition);
 }
 
 TEST_F(PlayerMenuTest, AppearanceStopsAtItsEndsAndTheMusicWrapsTheOtherWay)
@@ -237,6 +260,32 @@ TEST_F(PlayerMenuTest, TheControlOptionFlipsTheProfilesOptionAndItsLabel)
         EXPECT_STREQ(editor()->itemTexts[PlayerMenuState::kControlOption].c_str(),
                      expected == 1 ? "L1-190" : "L1-191");
         EXPECT_EQ(editor()->stage(), BcState::kRunning);
+    }
+}
+
+// The row names the style in force whenever the editor opens: after the style was changed
+// and the name entry visited (a new editor each time), and for either style.
+TEST_F(PlayerMenuTest, TheControlRowNamesTheStyleInForceWhenTheEditorOpensAgain)
+{
+    open();
+    EXPECT_STREQ(editor()->itemTexts[PlayerMenuState::kControlOption].c_str(), "L1-191");
+    for (int32_t expected : {1, 0, 1})
+    {
+        SCOPED_TRACE(expected);
+        highlight(PlayerMenuState::kControlOption);
+        tick(kKeySelect);
+        ASSERT_EQ(top->profiles[0]->optionWord2(), expected);
+        highlight(PlayerMenuState::kNameOption);
+        tick(kKeySelect);
+        leave();
+        ASSERT_EQ(frontEnd->named.back(), FrontEndState::kNameEntryMenu);
+        frontEnd->setNextMenu(FrontEndState::kPlayerEditMenu);
+        frontEnd->dropMenuHistory();
+        frontEnd->currentChild()->requestLeave();
+        ASSERT_TRUE(tickUntil([&] { return editorOpen(); }));
+        EXPECT_EQ(top->profiles[0]->optionWord2(), expected);
+        EXPECT_STREQ(editor()->itemTexts[PlayerMenuState::kControlOption].c_str(),
+                     expected == 1 ? "L1-190" : "L1-191");
     }
 }
 

@@ -653,8 +653,10 @@ TEST_F(ZezovGameStateTest, TheBuildMakesBothSidesWithoutAnyFiles)
         m_profiles[0] = PlayerProfile();
         m_profiles[1] = PlayerProfile();
         m_profiles[0].setName(BcString("hadley"));
+        m_profiles[0].setSecondName(BcString());
         m_profiles[0].setOptionWord1(row.appearance);
         m_profiles[1].setName(BcString("stroud"));
+        m_profiles[1].setSecondName(BcString("Kieran Stroud"));
         m_match->profiles[0] = &m_profiles[0];
         m_match->profiles[1] = &m_profiles[1];
         m_match->humanPlayers = row.humanPlayers;
@@ -672,6 +674,10 @@ TEST_F(ZezovGameStateTest, TheBuildMakesBothSidesWithoutAnyFiles)
         EXPECT_EQ(m_match->players[1]->appearance, row.secondAppearance);
         EXPECT_EQ(m_match->currentPlayer, 0);
         EXPECT_EQ(hudScore(0), "501");
+        // The score panel names the players as the other screens do; a side without that
+        // name keeps its key.
+        EXPECT_STREQ(m_match->hud.nameOf(0).c_str(), "hadley");
+        EXPECT_STREQ(m_match->hud.nameOf(1).c_str(), "Kieran Stroud");
         EXPECT_EQ(BcResourceManager::instance()->levelCount(), levels + 1);
         // The commentary judges finishes by the HUD's suggestions and follows both profiles.
         ASSERT_NE(m_match->commentator, nullptr);

@@ -233,6 +233,220 @@ TEST_F(ContentMovieReadBack, AFlashMenuOpensAndCloses)
     EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
+// What a drawn frame of a movie shows, colours aside: each element's texture and corners.
+struct ShownQuad
+{
+    const RcShader* shader;
+    float corners[8];
+    bool operator==(const ShownQuad&) const = default;
+};
+
+std::vector<ShownQuad> shownQuads(const GsFlashMovie& movie)
+{
+    std::vector<ShownQuad> quads;
+    if (!movie.playing || !movie.currentFrame)
+        return quads;
+    for (uint32_t i = 0; i < movie.currentFrame->elementCount && i < movie.elements().size(); ++i)
+    {
+        const GsFlashElement& element = movie.elements()[i];
+        ShownQuad quad{element.shader, {}};
+        for (int c = 0; c < 4; ++c)
+        {
+            quad.corners[2 * c] = element.corners[c].x;
+            quad.corners[2 * c + 1] = element.corners[c].y;
+        }
+        quads.push_back(quad);
+    }
+    return quads;
+}
+
+// Every flash menu as the top state builds it: its options' play-from labels are
+// "<stem><n>" (or "<stem>" alone for a one-option picture menu), each looping to "_loop".
+struct MenuOptionLabels
+{
+    const char* movie;
+    const char* stem;
+    int count; // 0: the one option "<stem>"
+};
+
+constexpr MenuOptionLabels kMenus[] = {
+    {"Menu_1", "option", 1},          {"Menu_2", "option", 2},
+    {"Menu_3", "option", 3},          {"Menu_4", "option", 4},
+    {"Menu_5", "option", 5},          {"Menu_6", "option", 6},
+    {"Keyboard", "option_", 1},       {"PlayerSelect", "menu", 0},
+    {"venue_select", "menu", 0},      {"language_select", "menu", 0},
+    {"QUICK_GAME_main", "option_", 4}, {"SOUND_OPTS_main", "option_", 5},
+    {"PARTY_GAMES_OPTS_main", "option_", 3},
+};
+
+// A highlighted option keeps its highlight on every frame, over several turns of its loop (the
+// last option's loop once dropped it for one frame in 53, where the closing begins), at the
+// frame rates a player meets; and a menu closing from any option shows no option lit.
+TEST_F(ContentMovieReadBack, EveryMenusHighlightStaysLitOnEveryFrameAndTheClosingLightsNone)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    ScopedWorkingDirectory cwd(content.path());
+    for (const MenuOptionLabels& labels : kMenus)
+    {
+        GsFlashMenu menu{BcString(labels.movie)};
+        const int options = std::max(labels.count, 1);
+        for (int n = 1; n <= options; ++n)
+        {
+            const std::string label =
+                labels.count == 0 ? labels.stem : labels.stem + std::to_string(n);
+            menu.addOption(BcString(label.c_str()), BcString((label + "_loop").c_str()));
+        }
+        ASSERT_EQ(menu.options().size(), static_cast<size_t>(options)) << labels.movie;
+        // The opening shows the panels alone.
+        const uint32_t panels = menu.frames().front().elementCount;
+        for (const double stepMs : {1000.0 / 60.0, 1000.0 / 30.0, 50.0})
+            for (int option = 0; option < options; ++option)
+            {
+                SCOPED_TRACE(std::string(labels.movie) + " option " + std::to_string(option) +
+                             ", a frame every " + std::to_string(stepMs) + " ms");
+                menu.restart();
+                for (int tick = 0; tick < 100 && menu.inputState() != 1; ++tick)
+                {
+                    menu.update();
+                    this->tick(menu, stepMs);
+                }
+                ASSERT_EQ(menu.inputState(), 1);
+                for (int move = 0; move < option; ++move)
+                    menu.nextOption();
+                this->tick(menu, stepMs);
+                const std::vector<ShownQuad> lit = shownQuads(menu);
+                ASSERT_GT(lit.size(), panels);
+                // Three turns of the loop (900 ms each).
+                const int ticks = static_cast<int>(2700.0 / stepMs);
+                int unlit = 0;
+                for (int tick = 0; tick < ticks; ++tick)
+                {
+                    menu.update();
+                    this->tick(menu, stepMs);
+                    unlit += shownQuads(menu) != lit;
+                }
+                EXPECT_EQ(unlit, 0) << "frames of " << ticks << " without the highlight";
+                menu.close();
+                int lightsAnOption = 0;
+                for (int tick = 0; tick < 100 && menu.inputState() != 3; ++tick)
+                {
+                    menu.update();
+                    this->tick(menu, stepMs);
+                    lightsAnOption += shownQuads(menu).size() > panels;
+                }
+                EXPECT_EQ(menu.inputState(), 3);
+                EXPECT_EQ(lightsAnOption, 0) << "frames of the closing with an option lit";
+            }
+    }
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+// The quick game jumps each indicator to its value and lets it go when the menu leaves: it
+// then goes where it stands within a few frames, and never shows the box of another value
+// (it used to play on through the values above its own, its box flying across the player
+// select that opens next).
+TEST_F(ContentMovieReadBack, AReleasedQuickGameIndicatorGoesWhereItStands)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    ScopedWorkingDirectory cwd(content.path());
+    for (const char* name : {"QUICK_GAME_incicators_score", "QUICK_GAME_incicators_double",
+                             "QUICK_GAME_incicators_setsandlegs"})
+    {
+        GsFlashMovie indicator{BcString(name)};
+        for (int value = 1; value <= 10; ++value)
+        {
+            SCOPED_TRACE(std::string(name) + " at ind_" + std::to_string(value));
+            // As the quick game sets a value.
+            const BcString label = BcString().format("ind_%d", value);
+            const GsFlashLabel* found = indicator.findLabel(label);
+            ASSERT_NE(found, nullptr);
+            indicator.startPlaying();
+            indicator.held = 0;
+            indicator.setFrame(found->time);
+            indicator.gotoLabel(label);
+            for (int tick = 0; tick < 10; ++tick)
+                this->tick(indicator, 1000.0 / 60.0);
+            ASSERT_EQ(indicator.held, 1);
+            const std::vector<ShownQuad> box = shownQuads(indicator);
+            ASSERT_FALSE(box.empty());
+            // As the menu leaves.
+            indicator.held = 0;
+            int ticks = 0, elsewhere = 0;
+            for (; ticks < 60 && indicator.playing; ++ticks)
+            {
+                this->tick(indicator, 1000.0 / 60.0);
+                const std::vector<ShownQuad> shown = shownQuads(indicator);
+                elsewhere += !shown.empty() && shown != box;
+            }
+            EXPECT_EQ(indicator.playing, 0);
+            EXPECT_LE(ticks, 6);
+            EXPECT_EQ(elsewhere, 0) << "frames showing the box of another value";
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+// The tournament's background holds the backdrop a lost tournament's results are printed on
+// (their own panel does not play): drawn over red and over green in step, through its opening
+// and two turns of its loop, the backdrop's pixels come out the same, so nothing behind it shows
+// through on any frame.
+TEST_F(ContentMovieReadBack, TheTournamentBackdropHidesWhatLiesBehindItOnEveryFrame)
+{
+    RcShader* red = shader({"sort 20"}, {{"map textures/red.tga"}});
+    RcShader* green = shader({"sort 20"}, {{"map textures/green.tga"}});
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(green, nullptr);
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    ScopedWorkingDirectory cwd(content.path());
+    GsFlashMovie overRed(BcString("Menu_Tournament_BG"));
+    GsFlashMovie overGreen(BcString("Menu_Tournament_BG"));
+    for (GsFlashMovie* movie : {&overRed, &overGreen})
+    {
+        movie->playLabels(BcString("bg_loop"), BcString("base_stop"));
+        movie->startPlaying();
+    }
+    // Inside the backdrop (36, 92)-(394, 370) of the 640 x 480 screen, clear of its rim, on the
+    // test's 64 x 48 frame.
+    const auto backdrop = [](const sys::HeadlessPresenter& shown)
+    {
+        std::vector<uint32_t> pixels;
+        for (uint32_t y = 11; y <= 35; ++y)
+            for (uint32_t x = 6; x <= 37; ++x)
+                pixels.push_back(shown.pixel(x, y));
+        return pixels;
+    };
+    int seeThrough = 0;
+    const int ticks = 3000 / 16;
+    for (int tick = 0; tick < ticks; ++tick)
+    {
+        sys::HighResolutionClock::advanceVirtual(
+            static_cast<int64_t>(16.0 * static_cast<double>(sys::HighResolutionClock::frequency()) /
+                                 1000.0));
+        BcFrameClock::instance()->step();
+        const std::vector<uint32_t> a = backdrop(frame(
+            [&]
+            {
+                quad(red, 0.0f, 0.0f, kWidth, kHeight);
+                overRed.draw();
+            }));
+        const std::vector<uint32_t> b = backdrop(frame(
+            [&]
+            {
+                quad(green, 0.0f, 0.0f, kWidth, kHeight);
+                overGreen.draw();
+            }));
+        // From the opening's last step on (300 ms): the opening fades it in.
+        if (overRed.elapsedMs >= 300)
+            seeThrough += a != b;
+    }
+    EXPECT_EQ(seeThrough, 0) << "frames of " << ticks << " with the backdrop see-through";
+    EXPECT_EQ(overRed.playFromReached, 1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
 // The name entry's keyboard as drawn: every key's cap shows over the keyboard's panel (at
 // each cap's middle its grey fill, not the panel's blue, whose red stays below 0x21), and
 // the done key carries its mark in white.

@@ -21,10 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -84,6 +86,47 @@ TEST(ContentSettingsReadBack, GameIniBindsEveryActionToAButtonThePlatformKnows)
     for (const char* action : kActions)
         EXPECT_TRUE(bound.count(action)) << action << " is not bound";
     EXPECT_FALSE(errorLogged());
+}
+
+// The name entry reads select, cancel and delete in one tick, and cancel leaves the screen
+// whatever else was pressed: no key or button may drive two of them. Backspace and Delete rub
+// out a letter, Escape goes back; on a pad square rubs out and triangle goes back.
+TEST(ContentSettingsReadBack, TheNameEntrysDeleteSelectAndCancelShareNoKey)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    // The actions each "<keyword> <button>" drives.
+    std::map<std::string, std::set<std::string>> actionsOf;
+    std::istringstream lines(GeneratedContent::readFile(content.path() + "/Game.ini"));
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream words(line);
+        std::string keyword, action, button;
+        words >> keyword >> action >> button;
+        if (keyword.rfind("Bind", 0) == 0 && !button.empty())
+            actionsOf[keyword + " " + button].insert(action);
+    }
+    const std::set<std::string> nameEntry = {"menuselect", "menucancel", "nameentrydelete"};
+    for (const auto& [button, actions] : actionsOf)
+    {
+        std::vector<std::string> clashing;
+        std::set_intersection(actions.begin(), actions.end(), nameEntry.begin(), nameEntry.end(),
+                              std::back_inserter(clashing));
+        EXPECT_LE(clashing.size(), 1u) << button << " drives " << clashing.front() << " and "
+                                       << clashing.back();
+    }
+    const struct
+    {
+        const char* button;
+        const char* action;
+    } expected[] = {{"BindKey backspace", "nameentrydelete"},
+                    {"BindKey del", "nameentrydelete"},
+                    {"BindKey escape", "menucancel"},
+                    {"BindJoystickButton jsquare", "nameentrydelete"},
+                    {"BindJoystickButton jtriangle", "menucancel"}};
+    for (const auto& binding : expected)
+        EXPECT_EQ(actionsOf[binding.button].count(binding.action), 1u)
+            << binding.button << " does not drive " << binding.action;
 }
 
 // The generated "Game.ini" gives a player a quiet terminal: reading it mutes logMessage (the
