@@ -558,8 +558,9 @@ void playPartyVisits(Tour& tour, const std::string& game)
         }
         tour.frame();
     }
-    // The last visit's popups play out while the next player aims.
-    tour.idle(90);
+    // The last visit's popups play out while the next player aims; a game that ended is seen
+    // while its winner banner shows.
+    tour.idle(Tour::state("PartyOverState") ? 30 : 90);
     tour.stopWatching();
     EXPECT_GE(turns, 2) << game << ": the turn never passed; the screens: " << Tour::stateChain();
     // A game that ended meanwhile (players knocked out): its end, and another game.
