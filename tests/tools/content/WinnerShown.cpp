@@ -98,7 +98,7 @@ std::vector<std::string> WinnerShown::faults(const PartyGameState& party,
 
     // The banner's band, and the winner's name or item by it.
     const GsFlashMovie* banner = party.hudItem(PartyGameState::kHudWinner);
-    float top = 1e9f, bottom = -1e9f;
+    float top = 1e9f, bottom = -1e9f, bannerLeft = 1e9f, bannerRight = -1e9f;
     for (const GsScreenRecorder::Quad& quad : recorder.quads())
         if (banner && quad.source == banner && quad.alpha >= 0.5f)
         {
@@ -107,11 +107,28 @@ std::vector<std::string> WinnerShown::faults(const PartyGameState& party,
                 continue;
             top = std::min(top, solid.top);
             bottom = std::max(bottom, solid.bottom);
+            bannerLeft = std::min(bannerLeft, solid.left);
+            bannerRight = std::max(bannerRight, solid.right);
         }
     if (bottom < top)
     {
         found.push_back("no winner banner is drawn");
         return found;
+    }
+    // No other popup of the HUD stands under or over the banner.
+    const GsFlashMovie* item =
+        party.hudItem((cricket ? PartyGameState::kHudSide : PartyGameState::kHudPlayer) + winner);
+    for (const GsScreenRecorder::Quad& quad : recorder.quads())
+    {
+        if (!quad.source || quad.source == banner || quad.source == item || quad.alpha < 0.3f)
+            continue;
+        bool hud = false;
+        for (int32_t i = 0; i < PartyGameState::kHudItemCount && !hud; ++i)
+            hud = party.hudItem(i) == quad.source;
+        const Rect solid = pictures.solid(quad);
+        if (hud && solid.right > solid.left && solid.bottom > top && solid.top < bottom &&
+            solid.right > bannerLeft && solid.left < bannerRight)
+            found.push_back("the HUD's \"" + quad.owner + "\" shows across the winner banner");
     }
     top -= kBannerReach;
     bottom += kBannerReach;
@@ -125,8 +142,6 @@ std::vector<std::string> WinnerShown::faults(const PartyGameState& party,
             named = named || (!board->name(row).isEmpty() &&
                               print.text.find(board->name(row).c_str()) != std::string::npos);
     }
-    const GsFlashMovie* item =
-        party.hudItem((cricket ? PartyGameState::kHudSide : PartyGameState::kHudPlayer) + winner);
     for (const GsScreenRecorder::Quad& quad : recorder.quads())
         named = named || (item && quad.source == item && quad.alpha >= 0.5f &&
                           crossesBand(pictures.solid(quad), top, bottom));

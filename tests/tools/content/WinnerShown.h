@@ -12,6 +12,8 @@ class ScreenPictures;
 // - the winner is named: the winner banner (HUD item "wins"/"win") is drawn, and the winner's
 //   name (printed, or its player item: the winner's badge, or a cricket side's) stands by it,
 //   within kBannerReach of its band, apart from the corner labels;
+// - nothing else of the HUD (another popup: a new killer, a player out) shows across the
+//   banner;
 // - the winner is marked: of the side panel's corner labels (each player's name where the
 //   panel prints it), the winner's is lettered brightest (the current row's white), kMarkLevels
 //   brighter than any loser's (in the cricket modes, a label of the winning side's players).
