@@ -349,6 +349,7 @@ void tournament(Tour& tour)
         return;
     tour.idle(30);
     tour.visit("tournament result");
+    tour.checkSteadyHighlight("TournamentWinLoseState", "tournament result");
     tour.press(Tour::kReturn);
     ASSERT_NE(tour.openMenu("MainMenuState"), nullptr);
 
@@ -393,6 +394,7 @@ void trophyCabinet(Tour& tour, const std::string& which)
         const std::string screen = "trophy cabinet, " + which + " " + std::to_string(trophy);
         tour.visit(screen);
         tour.checkPictureShown("TROPHY_inout", 2, screen);
+        tour.checkSteadyHighlight("TrophyState", screen);
         tour.press(Tour::kUp);
     }
     tour.press(Tour::kReturn);
