@@ -73,16 +73,6 @@ std::array<Key, NameEntryMenuState::kKeyCount> makeKeys()
 
 const RcColour kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-// The fixed labels of the function keys.
-struct Label
-{
-    const char* text;
-    float x;
-    float y;
-};
-constexpr Label kFunctionLabels[] = {{"Caps", 161.0f, 320.0f}, {"Del", 505.0f, 160.0f},
-                                     {"Clear", 431.0f, 320.0f}};
-
 // The typed name: character i at (178 + 39 i, 112).
 constexpr float kNameX = 178.0f;
 constexpr float kNameStep = 39.0f;
@@ -178,6 +168,12 @@ void NameEntryMenuState::setupTexts()
         BcString().format("%s\n%s", table->get(kHelpItem), table->get(kConfirmItem)));
     extraLine = table->get(kExtraLineItem);
     showExtraLine = 1;
+    for (std::size_t i = 0; i < captions.size(); ++i)
+    {
+        const uint32_t item = kCaptionItems[i];
+        const char* caption = item < table->count() ? table->get(item) : "";
+        captions[i] = *caption ? caption : kDefaultCaptions[i];
+    }
 }
 
 void NameEntryMenuState::rubOut()
@@ -311,8 +307,8 @@ void NameEntryMenuState::drawKeys()
         const char text[2] = {caseFor(k.character, capsOn), 0};
         font->printText(keyScreenX(k), keyScreenY(k), 0.0f, 0.0f, kTextDepth, text);
     }
-    for (const Label& label : kFunctionLabels)
-        font->printText(label.x, label.y, 0.0f, 0.0f, kTextDepth, label.text);
+    for (std::size_t i = 0; i < captions.size(); ++i)
+        font->printText(kCaptionX[i], kCaptionY[i], 0.0f, 0.0f, kTextDepth, captions[i].c_str());
     font->setPrintState(previous);
 }
 

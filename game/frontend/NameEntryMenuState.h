@@ -38,6 +38,13 @@ public:
     static constexpr uint32_t kHelpItem = 89;
     static constexpr uint32_t kConfirmItem = 102;
     static constexpr uint32_t kExtraLineItem = 183;
+    // The function keys' captions, in the order Caps, Del, Clear; a table without them (or
+    // with one empty) leaves that key its English caption.
+    static constexpr uint32_t kCaptionItems[3] = {194, 195, 196};
+    static constexpr const char* kDefaultCaptions[3] = {"Caps", "Del", "Clear"};
+    // Where each caption is printed (virtual units, top left), in the same order.
+    static constexpr float kCaptionX[3] = {161.0f, 505.0f, 431.0f};
+    static constexpr float kCaptionY[3] = {320.0f, 160.0f, 320.0f};
 
     // One key: its character (0 for a function key), its neighbours and its place on the
     // keyboard in keyboard units (x right, y down as negative values; 320 x 240 virtual
@@ -80,6 +87,9 @@ public:
     int32_t capsOn = 1;
     // 1: the next character typed first clears the name.
     int32_t replaceName = 1;
+    // The function keys' captions in the language of the screen (Caps, Del, Clear).
+    std::array<BcString, 3> captions{BcString(kDefaultCaptions[0]), BcString(kDefaultCaptions[1]),
+                                     BcString(kDefaultCaptions[2])};
 
 protected:
     void onFirstUpdate() override;

@@ -10,6 +10,7 @@
 #include "game/match/MatchCameraSet.h"
 #include "game/match/MusicPlayer.h"
 #include "game/match/PlayerProfile.h"
+#include "game/match/TournamentRound.h"
 #include "game/match/ZezovGameState.h"
 #include "game/match/ZezovPlayer.h"
 #include "platform/OsActionMap.h"
@@ -40,6 +41,8 @@ struct Box
 };
 constexpr Box kFirstName{130.0f, 50.0f, 130.0f, 40.0f};
 constexpr Box kScoreBox{245.0f, 55.0f, 130.0f, 35.0f};
+// Under the score, above the first row: what the score counts.
+constexpr Box kScoreUnitBox{245.0f, 75.0f, 130.0f, 20.0f};
 constexpr Box kSecondName{370.0f, 50.0f, 130.0f, 40.0f};
 constexpr Box kFooter{130.0f, 391.0f, 400.0f, 35.0f};
 constexpr float kFirstRowY = 97.0f;
@@ -200,6 +203,11 @@ void GameOverState::render()
         printTable();
 }
 
+uint32_t GameOverState::scoreUnitItem(const TournamentRound& round)
+{
+    return round.setsToWinMatch > 1 ? kSetsItem : kLegsItem;
+}
+
 bool GameOverState::tableShown() const
 {
     return statsStarted && statsMovie && statsMovie->playFromReached;
@@ -225,6 +233,7 @@ void GameOverState::printTable() const
     // both names.
     white.flags = GsFontPrintState::kCentre | GsFontPrintState::kTop;
     text(kScoreBox, texts[kScore].c_str());
+    text(kScoreUnitBox, table->get(scoreUnitItem(top->currentMatch.current())));
     white.flags = previous->flags;
     text(kSecondName, top->profiles[1]->secondName().c_str());
     text(kFooter, table->get(kFooterItem));

@@ -11,6 +11,7 @@
 class GsFlashMovie;
 class GsSprite;
 class PlayerProfile;
+class TournamentRound;
 class ZezovGameState;
 
 // The result screen at the end of a match: the winner's victory and the loser's defeat,
@@ -50,6 +51,13 @@ public:
     {
         return kFirstPlayerText + player * kRowCount + row;
     }
+    // "ZezovGame" items naming what the score counts: the sets won, or in a match of one set
+    // the legs (the score panel's headings).
+    static constexpr uint32_t kSetsItem = 35;
+    static constexpr uint32_t kLegsItem = 37;
+    // The item printed under the score for a match played by `round`'s rules.
+    static uint32_t scoreUnitItem(const TournamentRound& round);
+
     // Formats the fifteen texts from two profiles.
     static std::array<BcString, kTextCount> formatTexts(const PlayerProfile& p0,
                                                         const PlayerProfile& p1);

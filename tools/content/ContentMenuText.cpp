@@ -165,9 +165,9 @@ void titleTexts(Items& items)
                  "Eine Saison mit fünf Turnieren: klettere in der Rangliste nach oben.",
                  "Una temporada de cinco torneos: sube en la clasificación y llena la vitrina.",
                  "Een seizoen van vijf toernooien: klim op de ranglijst en vul je prijzenkast."};
-    items[86] = {"Sound volumes and controls.",    "Volumes sonores et commandes.",
-                 "Volumi audio e comandi.",        "Lautstärken und Steuerung.",
-                 "Volumen de sonido y controles.", "Geluidsvolume en besturing."};
+    // The options menu holds one entry: the sound volumes.
+    items[86] = {"The sound volumes.", "Les volumes sonores.",     "I volumi audio.",
+                 "Die Lautstärken.",   "Los volúmenes de sonido.", "De geluidsvolumes."};
     items[88] = {"The people behind the game.",    "Les créateurs du jeu.",
                  "Le persone dietro il gioco.",    "Die Menschen hinter dem Spiel.",
                  "Las personas detrás del juego.", "De mensen achter het spel."};
@@ -267,6 +267,11 @@ void playerTexts(Items& items)
                  "Name mit bis zu acht Buchstaben, dann OK.",
                  "Escribe un nombre de hasta ocho letras y elige OK.",
                  "Typ een naam van maximaal acht letters en kies OK."};
+    // The name entry's function keys, Caps, Del and Clear, as the keyboards of each language
+    // name them; short enough to stay on their caps.
+    items[194] = {"Caps", "Maj", "Maiusc", "Groß", "Mayús", "Hoofd"};
+    items[195] = {"Del", "Suppr", "Canc", "Entf", "Supr", "Wis"};
+    items[196] = {"Clear", "Effacer", "Svuota", "Löschen", "Borrar", "Leeg"};
 }
 
 // Number of players, player select, quick-game rules and the venue select.
@@ -428,7 +433,9 @@ void partyTexts(Items& items)
                   "Verlaat het spel en ga terug naar de menu's."};
 }
 
-// One description per party mode, in mode order.
+// One description per party mode, in mode order. Each names its game as its badge in the
+// party menu does ("Cricket (GB)" in French); the three x01 modes, under one badge, name their
+// start score.
 void partyModeTexts(Items& items)
 {
     const Item modes[15] = {
@@ -450,47 +457,47 @@ void partyModeTexts(Items& items)
          "301: von 301 herunter, Ende mit einem Doppel.",
          "301: cuenta atrás desde 301 y cierra con un doble.",
          "301: tel af vanaf 301 en gooi uit op een dubbel."},
-        {"Around the Clock: hit 1 to 20 in order.",
-         "Tour d'horloge : touchez de 1 à 20 dans l'ordre.",
+        {"Round the Clock: hit 1 to 20 in order.",
+         "Le Tour : touchez de 1 à 20 dans l'ordre.",
          "Giro dell'orologio: colpisci da 1 a 20 in ordine.",
          "Rund um die Uhr: triff 1 bis 20 der Reihe nach.",
-         "La vuelta al reloj: acierta del 1 al 20 en orden.",
-         "De klok rond: raak 1 tot 20 op volgorde."},
-        {"Clock Reversed: hit 20 down to 1 in order.",
-         "Horloge inversée : touchez de 20 à 1 dans l'ordre.",
-         "Orologio al contrario: colpisci da 20 a 1.",
+         "La Vuelta: acierta del 1 al 20 en orden.",
+         "Klok Rond: raak 1 tot 20 op volgorde."},
+        {"Clock Reverse: hit 20 down to 1 in order.",
+         "Tour à l'envers : touchez de 20 à 1 dans l'ordre.",
+         "Giro al contrario: colpisci da 20 a 1.",
          "Uhr rückwärts: triff 20 bis 1 der Reihe nach.",
-         "Reloj al revés: acierta del 20 al 1 en orden.",
+         "Vuelta al revés: acierta del 20 al 1 en orden.",
          "Klok achteruit: raak 20 tot 1 op volgorde."},
-        {"Doubles and Trebles: three laps of the clock, singles, doubles, then trebles.",
-         "Doubles et triples : trois tours d'horloge, simples, doubles puis triples.",
-         "Doppi e tripli: tre giri dell'orologio, singoli, doppi e poi tripli.",
-         "Doppel und Triple: dreimal um die Uhr, Einfache, Doppel, dann Triple.",
-         "Dobles y triples: tres vueltas al reloj, simples, dobles y luego triples.",
-         "Dubbels en triples: drie keer de klok rond, enkels, dubbels en dan triples."},
-        {"Black and White: two players race through their own ten numbers.",
-         "Noir et blanc : deux joueurs, chacun ses dix numéros.",
-         "Bianco e nero: due giocatori, dieci numeri a testa.",
-         "Schwarz und Weiß: zwei Spieler, jeder mit zehn eigenen Zahlen.",
-         "Blanco y negro: dos jugadores, diez números cada uno.",
-         "Zwart en wit: twee spelers, elk met tien eigen getallen."},
+        {"Clock Doubles: three laps of the clock, singles, doubles, then trebles.",
+         "Tour des doubles : trois tours d'horloge, simples, doubles puis triples.",
+         "Giro dei doppi: tre giri dell'orologio, singoli, doppi e poi tripli.",
+         "Uhr mit Doppeln: dreimal um die Uhr, Einfache, Doppel, dann Triple.",
+         "Vuelta de dobles: tres vueltas al reloj, simples, dobles y luego triples.",
+         "Klok met dubbels: drie keer de klok rond, enkels, dubbels en dan triples."},
+        {"Black & White: two players race through their own ten numbers.",
+         "Noir et Blanc : deux joueurs, chacun ses dix numéros.",
+         "Bianco e Nero: due giocatori, dieci numeri a testa.",
+         "Schwarz & Weiß: zwei Spieler, jeder mit zehn eigenen Zahlen.",
+         "Blanco y Negro: dos jugadores, diez números cada uno.",
+         "Zwart & Wit: twee spelers, elk met tien eigen getallen."},
         {"Cricket (US): two sides of two bat and bowl in turn.",
-         "Cricket (US) : deux équipes de deux battent et lancent à tour de rôle.",
-         "Cricket (US): due squadre di due battono e lanciano a turno.",
+         "Cricket (É.-U.) : deux équipes de deux battent et lancent à tour de rôle.",
+         "Cricket (USA): due squadre di due battono e lanciano a turno.",
          "Cricket (US): zwei Teams zu zweit schlagen und werfen abwechselnd.",
          "Cricket (EE. UU.): dos equipos de dos batean y lanzan por turnos.",
-         "Cricket (US): twee teams van twee slaan en werpen om beurten."},
+         "Cricket (VS): twee teams van twee slaan en werpen om beurten."},
         {"Cricket (UK): runs above 20 for the batsmen, the bulls for the bowlers.",
-         "Cricket (UK) : points au-delà de 20 pour les batteurs, le centre pour les lanceurs.",
+         "Cricket (GB) : points au-delà de 20 pour les batteurs, le centre pour les lanceurs.",
          "Cricket (UK): punti sopra il 20 per chi batte, il centro per chi lancia.",
          "Cricket (UK): Läufe über 20 für die Schlagleute, das Bull für die Werfer.",
          "Cricket (RU): carreras por encima de 20 al bate, el centro al lanzar.",
-         "Cricket (UK): runs boven 20 voor de slagmensen, de bull voor de werpers."},
+         "Cricket (VK): runs boven 20 voor de slagmensen, de bull voor de werpers."},
         {"Fives: only totals that divide by five count. First to 50.",
-         "Cinq : seuls les totaux divisibles par cinq comptent. Premier à 50.",
+         "Les Cinq : seuls les totaux divisibles par cinq comptent. Premier à 50.",
          "Cinque: contano solo i totali divisibili per cinque. Vince chi arriva a 50.",
          "Fünfer: nur durch fünf teilbare Summen zählen. Wer zuerst 50 hat.",
-         "Cincos: solo cuentan los totales divisibles por cinco. El primero a 50.",
+         "Los Cinco: solo cuentan los totales divisibles por cinco. El primero a 50.",
          "Vijven: alleen totalen deelbaar door vijf tellen. Eerst naar 50."},
         {"21: a 10 and an 11 in one visit add up. Pass 20 to win.",
          "21 : un 10 et un 11 dans la même volée s'additionnent. Dépassez 20.",
@@ -499,7 +506,7 @@ void partyModeTexts(Items& items)
          "21: un 10 y un 11 en el mismo turno suman. Pasa de 20.",
          "21: een 10 en een 11 in één beurt tellen op. Kom boven 20."},
         {"Killer: become a killer on your own number, then hunt the others.",
-         "Killer : devenez tueur sur votre numéro, puis chassez les autres.",
+         "Tueur : devenez tueur sur votre numéro, puis chassez les autres.",
          "Killer: diventa killer sul tuo numero, poi dai la caccia agli altri.",
          "Killer: werde Killer auf deiner Zahl und jage dann die anderen.",
          "Asesino: conviértete en asesino con tu número y caza a los demás.",
@@ -507,15 +514,15 @@ void partyModeTexts(Items& items)
         {"Knockout: beat the visit before you or lose a life.",
          "Élimination : battez la volée précédente ou perdez une vie.",
          "Eliminazione: supera il turno precedente o perdi una vita.",
-         "K.-o.: übertriff die vorige Aufnahme oder verliere ein Leben.",
+         "K.-o.-Runde: übertriff die vorige Aufnahme oder verliere ein Leben.",
          "Eliminatoria: supera el turno anterior o pierde una vida.",
          "Knock-out: versla de vorige beurt of verlies een leven."},
         {"Odd Man In: three darts must make an odd total above 10.",
-         "Intrus : trois fléchettes, un total impair au-dessus de 10.",
-         "Dispari: tre freccette, un totale dispari sopra 10.",
-         "Ungerade: drei Darts, eine ungerade Summe über 10.",
-         "Impar: tres dardos, un total impar por encima de 10.",
-         "Oneven: drie pijlen, een oneven totaal boven 10."},
+         "L'Intrus : trois fléchettes, un total impair au-dessus de 10.",
+         "Il Dispari: tre freccette, un totale dispari sopra 10.",
+         "Der Dritte: drei Darts, eine ungerade Summe über 10.",
+         "El Impar: tres dardos, un total impar por encima de 10.",
+         "De Vreemde Eend: drie pijlen, een oneven totaal boven 10."},
         {"Shanghai: single, double and treble of the round's number in one visit.",
          "Shanghai : simple, double et triple du numéro du tour en une volée.",
          "Shanghai: singolo, doppio e triplo del numero del turno in una volta.",

@@ -16,7 +16,7 @@ class ContentMenuText
 {
 public:
     // Items 0 to kItems - 1; numbers no screen reads stay empty.
-    static constexpr int kItems = 194;
+    static constexpr int kItems = 197;
 
     // False when a text holds a character Latin-1 lacks (named on stderr).
     static bool write(ContentOutput& out);

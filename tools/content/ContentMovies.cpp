@@ -1,6 +1,7 @@
 #include "tools/content/ContentMovies.h"
 
 #include "tools/content/ContentImage.h"
+#include "tools/content/ContentKeyboard.h"
 #include "tools/content/ContentLettering.h"
 #include "tools/content/ContentMovieArt.h"
 #include "tools/content/ContentOutput.h"
@@ -205,11 +206,13 @@ ContentMovie keyboardMenu()
             const float y = 160.0f - rowY[row] * 240.0f;
             panels.push_back(quad(key, x - 9, y - 6, x + 25, y + 28));
         }
-    panels.push_back(quad(key, 496, 154, 548, 188)); // Del
-    panels.push_back(quad(ok, 540, 194, 594, 270));  // done
-    panels.push_back(quad(key, 152, 314, 212, 348)); // Caps
-    panels.push_back(quad(key, 230, 314, 412, 348)); // space
-    panels.push_back(quad(key, 422, 314, 490, 348)); // Clear
+    const auto cap = [](int texture, const ContentKeyCap& at)
+    { return quad(texture, at.left, at.top, at.right, at.bottom); };
+    panels.push_back(cap(key, kDelCap));
+    panels.push_back(cap(ok, kDoneCap));
+    panels.push_back(cap(key, kCapsCap));
+    panels.push_back(cap(key, kSpaceCap));
+    panels.push_back(cap(key, kClearCap));
     return flashMenu(std::move(movie), {"option_1"}, panels,
                      {{quad(bar, 160, 146, 500, 152, kGold)}});
 }

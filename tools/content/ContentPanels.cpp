@@ -1,5 +1,6 @@
 #include "tools/content/ContentPanels.h"
 
+#include "tools/content/ContentKeyboard.h"
 #include "tools/content/ContentMovieArt.h"
 #include "tools/content/ContentScreenLayer.h"
 
@@ -241,8 +242,8 @@ std::vector<ContentMovie> indicators()
         indicator("QUICK_GAME_incicators_score", 1, 10, boxAt(275, 80, 115, 34), kJumps));
     rows.push_back(
         indicator("QUICK_GAME_incicators_double", 1, 10, boxAt(315, 80, 166, 34), kJumps));
-    rows.push_back(indicator("QUICK_GAME_incicators_setsandlegs", 1, 10,
-                             boxAt(244, 27.75f, 268, 13), kJumps));
+    rows.push_back(
+        indicator("QUICK_GAME_incicators_setsandlegs", 1, 10, boxAt(244, 27.75f, 268, 13), kJumps));
     // The party set-up's players, printed from x 284, 350 and 416 on the row at 218.
     rows.push_back(indicator("PARTY_GAME_incicators_players", 1, 8, boxAt(292, 66, 218, 20)));
     // Five steps on the difficulty's row (its label at y 268), under the players' choices.
@@ -429,14 +430,15 @@ ContentMovie keyboardHighlight()
     ContentMovie movie("keyboard_highlight");
     movie.setSortOrder(kHighlightSortOrder);
     const int frame = movie.texture(Art::kFrame);
-    const float keys[6][4] = {{96, 154, 130, 188},  {540, 194, 594, 270}, {152, 314, 212, 348},
-                              {230, 314, 412, 348}, {422, 314, 490, 348}, {496, 154, 548, 188}};
+    // The first character key, then the function keys in the clips' order.
+    const ContentKeyCap keys[6] = {{96, 154, 130, 188}, kDoneCap,  kCapsCap,
+                                   kSpaceCap,           kClearCap, kDelCap};
     uint32_t start = 100;
     movie.frame(0, {});
     for (int clip = 0; clip < 6; ++clip, start += 1000)
     {
-        const ContentQuad lit =
-            quad(frame, keys[clip][0], keys[clip][1], keys[clip][2], keys[clip][3], kGold);
+        const ContentQuad lit = quad(frame, keys[clip].left, keys[clip].top, keys[clip].right,
+                                     keys[clip].bottom, kGold);
         const std::string label = "hl_" + std::to_string(clip + 1);
         movie.label(label, start);
         movie.frame(start, {lit});

@@ -27,36 +27,52 @@ void write(ContentOutput& out, const ContentImage& image, const std::string& sha
     image.writeWithShader(out, texture, shaderPath, blend, sortOrder);
 }
 
-// A cup on a plinth in the given metal colour; `locked` greys it and adds a padlock.
-ContentImage trophy(uint32_t metal, bool locked)
+std::string lockedTrophyShader(int number)
+{
+    return "Shaders/Trophy/LockedTrophy" + std::to_string(number) + ".shader";
+}
+
+std::string lockedTrophyCaption(int number)
+{
+    return std::to_string(number);
+}
+
+// A cup on a plinth in the given metal colour.
+ContentImage trophy(uint32_t metal)
 {
     ContentImage image(64, 64, 0u);
-    const uint32_t colour = locked ? 0xFF606060u : metal;
-    const uint32_t shade = mixColour(colour, 0xFF000000u, 0.35f);
+    const uint32_t shade = mixColour(metal, 0xFF000000u, 0.35f);
     for (int y = 6; y < 34; ++y) // the bowl narrows towards its stem
     {
         const int half = 20 - (y - 6) * (y - 6) / 60;
-        image.fillRect(32 - half, y, 2 * half, 1, y % 7 == 0 ? shade : colour);
+        image.fillRect(32 - half, y, 2 * half, 1, y % 7 == 0 ? shade : metal);
     }
     for (int y = 10; y < 24; ++y) // handles
     {
         image.fillRect(6, y, 4, 1, shade);
         image.fillRect(54, y, 4, 1, shade);
     }
-    image.fillRect(29, 34, 6, 14, colour);
+    image.fillRect(29, 34, 6, 14, metal);
     image.fillRect(18, 48, 28, 6, shade);
     image.fillRect(14, 54, 36, 6, 0xFF3A2616u);
-    if (locked)
-    {
-        image.fillRect(24, 28, 16, 14, 0xFFC0A020u);
-        image.fillRect(27, 20, 3, 8, 0xFFC0A020u);
-        image.fillRect(34, 20, 3, 8, 0xFFC0A020u);
-        image.fillRect(27, 20, 10, 2, 0xFFC0A020u);
-    }
     return image;
 }
 
-void writeTrophies(ContentOutput& out)
+// Trophy `number` (1-10) not won yet: the cup greyed, a hint of its metal left, a padlock on
+// its stem and its number on the bowl, so that each of the ten reads as itself.
+ContentImage lockedTrophy(uint32_t metal, int number, ContentLettering& lettering)
+{
+    ContentImage image = trophy(mixColour(metal, 0xFF505050u, 0.7f));
+    constexpr uint32_t kBrass = 0xFFC0A020u;
+    image.fillRect(24, 36, 16, 12, kBrass);
+    image.fillRect(27, 29, 3, 7, kBrass);
+    image.fillRect(34, 29, 3, 7, kBrass);
+    image.fillRect(27, 29, 10, 2, kBrass);
+    lettering.drawCentred(image, lockedTrophyCaption(number), 20, 32, 27, 34, 0xFFFFFFFFu);
+    return image;
+}
+
+void writeTrophies(ContentOutput& out, ContentLettering& lettering)
 {
     // Bronze to gold to platinum, one metal a tournament.
     const uint32_t metals[10] = {0xFFB0703Cu, 0xFFB8803Cu, 0xFFC0C0C8u, 0xFFC8C8D0u, 0xFFD8B030u,
@@ -65,12 +81,11 @@ void writeTrophies(ContentOutput& out)
     constexpr int kSort = ContentPanels::kTrophySortOrder;
     for (int i = 1; i <= 10; ++i)
     {
-        write(out, trophy(metals[i - 1], false),
-              "Shaders/Trophy/Trophy" + std::to_string(i) + ".shader", true, kSort);
-        write(out, trophy(metals[i - 1], true),
-              "Shaders/Trophy/LockedTrophy" + std::to_string(i) + ".shader", true, kSort);
+        write(out, trophy(metals[i - 1]), "Shaders/Trophy/Trophy" + std::to_string(i) + ".shader",
+              true, kSort);
+        write(out, lockedTrophy(metals[i - 1], i, lettering), lockedTrophyShader(i), true, kSort);
     }
-    ContentImage unlocked = trophy(0xFFE0C040u, false);
+    ContentImage unlocked = trophy(0xFFE0C040u);
     for (int i = 0; i < 64; i += 8)
         unlocked.fillRect(i, 0, 4, 4, 0xFFFFFFFFu); // a sparkle border
     write(out, unlocked, "Shaders/Trophy/Unlocked.shader", true, kSort);
@@ -263,17 +278,19 @@ std::vector<ContentPictures::Lettering> ContentPictures::letterings()
     for (int language = 0; language < 6; ++language)
         for (int game = 0; game < kPartyLogoCount; ++game)
             texts.push_back({logoShader(language, game), kPartyNames[language][game]});
+    for (int number = 1; number <= 10; ++number)
+        texts.push_back({lockedTrophyShader(number), lockedTrophyCaption(number)});
     return texts;
 }
 
 bool ContentPictures::write(ContentOutput& out, const std::string& fontFolder)
 {
-    writeTrophies(out);
     writeHud(out);
     writeFlags(out);
     ContentLettering lettering(fontFolder + "/DejaVuSans-Bold.ttf");
     if (!lettering.ready())
         return false;
+    writeTrophies(out, lettering);
     writePortraits(out, lettering);
     writePartyLogos(out, lettering);
     return out.ok();

@@ -3,6 +3,7 @@
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/GameOverState.h"
 #include "game/match/PlayerProfile.h"
 #include "game/match/ZezovHud.h"
 #include "scene/GsFlashMovie.h"
@@ -346,6 +347,95 @@ TEST_F(ContentHudFrame, TheStatisticsSlidesTextsFitTheirBoxesAndKeepApartInEvery
             }
         }
     EXPECT_EQ(judged, 6 * 2 * 9);
+    EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
+}
+
+// The match's result names what its score counts, under the score: "Sets" when the match was
+// played over sets, else "Legs", in the words of the score panel's headings, in every
+// language; the word stands inside the score's column (clear of both names), under the score
+// and above the table's first row.
+TEST_F(ContentHudFrame, TheResultsScoreSaysWhetherItCountsSetsOrLegsInEveryLanguage)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    const ScopedInstances<GsScreenRecorder> recording;
+    GsScreenRecorder* recorder = GsScreenRecorder::instance();
+    top->menuFont = GsFontManager::instance()->load(ZezovTopState::kMenuFontPath);
+    ASSERT_NE(top->menuFont, nullptr);
+    top->profiles[0]->setSecondName("Rupert Hadley");
+    top->profiles[1]->setSecondName("Lyle Fairclough");
+    GsFlashMovie stats("stats");
+    // Where a print's glyphs lie.
+    struct Ink
+    {
+        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    };
+    const auto inkOf = [](const GsScreenRecorder::Print& print)
+    {
+        Ink ink;
+        for (const GsScreenRecorder::Glyph& glyph : print.glyphs)
+            if (!glyph.shadow)
+            {
+                ink.left = std::min(ink.left, glyph.quad.left);
+                ink.right = std::max(ink.right, glyph.quad.right);
+                ink.top = std::min(ink.top, glyph.quad.top);
+                ink.bottom = std::max(ink.bottom, glyph.quad.bottom);
+            }
+        return ink;
+    };
+    for (int32_t language = 1; language <= 6; ++language)
+        for (const int32_t sets : {1, 3})
+        {
+            SCOPED_TRACE("language " + std::to_string(language) + ", " + std::to_string(sets) +
+                         " sets to win");
+            StringTableManager::instance()->setLanguage(language);
+            const StringTable* game = StringTableManager::instance()->findOrLoad("ZezovGame");
+            const std::string unit = game->get(sets > 1 ? 35 : 37);
+            ASSERT_FALSE(unit.empty());
+            top->currentMatch.setRound(0, "Final", 1, 0.0f, 0, 3, sets, 501);
+            top->profiles[0]->setMatchScore(sets > 1 ? 2 : 3);
+            const std::unique_ptr<GameOverState, void (*)(GameOverState*)> owned(
+                new GameOverState(), [](GameOverState* state) { BcState::destroy(state); });
+            GameOverState& over = *owned;
+            over.statsMovie = &stats;
+            for (int step = 0; step < 80 && !over.tableShown(); ++step)
+            {
+                sys::HighResolutionClock::advanceVirtual(sys::HighResolutionClock::frequency() /
+                                                         10);
+                BcFrameClock::instance()->step();
+                over.update();
+                stats.update();
+            }
+            ASSERT_TRUE(over.tableShown());
+            recorder->clear();
+            frame([&] { over.renderPass(); });
+            const GsScreenRecorder::Print* score = nullptr;
+            const GsScreenRecorder::Print* said = nullptr;
+            float firstRowTop = 1e9f;
+            std::vector<Ink> names;
+            for (const GsScreenRecorder::Print& print : recorder->prints())
+            {
+                if (print.text == over.texts[GameOverState::kScore].c_str())
+                    score = &print;
+                else if (print.text == unit && print.y < 97.0f)
+                    said = &print;
+                else if (print.text == "Rupert Hadley" || print.text == "Lyle Fairclough")
+                    names.push_back(inkOf(print));
+                else if (print.y >= 97.0f && print.y < 139.0f)
+                    firstRowTop = std::min(firstRowTop, inkOf(print).top);
+            }
+            ASSERT_NE(score, nullptr);
+            ASSERT_NE(said, nullptr) << "no \"" << unit << "\" under the score";
+            const Ink word = inkOf(*said);
+            EXPECT_GE(word.top, inkOf(*score).bottom);
+            EXPECT_LT(word.bottom, firstRowTop);
+            EXPECT_GE(word.left, 245.0f);
+            EXPECT_LE(word.right, 375.0f);
+            ASSERT_EQ(names.size(), 2u);
+            for (const Ink& name : names)
+                EXPECT_TRUE(word.right < name.left || word.left > name.right ||
+                            word.bottom < name.top || word.top > name.bottom)
+                    << "the word meets a name";
+        }
     EXPECT_FALSE(std::filesystem::exists("error.log")) << GeneratedContent::readFile("error.log");
 }
 

@@ -1,9 +1,16 @@
 #include "tools/content/ContentMenuText.h"
 #include "game/frontend/NameEntryMenuState.h"
+#include "game/frontend/PartyMenuState.h"
+#include "game/frontend/PartySettings.h"
 #include "game/frontend/StringTable.h"
 #include "game/frontend/StringTableManager.h"
+#include "game/frontend/ZezovTopState.h"
+#include "scene/GsFont.h"
+#include "tests/scene/ScreenTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tools/content/ContentKeyboard.h"
 #include "tools/content/ContentMovieArt.h"
+#include "tools/content/ContentPartyNames.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +34,7 @@ const struct
                                     150, 151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161}},
     {"venue select", {36, 109, 102, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
     {"player editor", {31, 55, 56, 57, 58, 96, 97, 98, 99, 100, 190, 191, 192}},
-    {"name entry", {28, 89, 102}},
+    {"name entry", {28, 89, 102, 194, 195, 196}},
     {"number of players", {33, 61, 62, 112, 113}},
     {"player select", {32, 193, 102, 21, 22, 23, 24, 190, 191}},
     {"quick-game rules", {1, 33, 103, 104, 106, 107, 79, 141, 142, 146, 147, 148}},
@@ -133,6 +140,98 @@ TEST(ContentMenuText, TheNameEntryNamesTheDoneKeyByItsMark)
         EXPECT_NE(std::string(text).find(content::ContentMovieArt::kDoneMark), std::string::npos)
             << text;
     }
+}
+
+// The party menu shows the chosen game's badge over its description: each description opens
+// with the name the badge letters, in every language ("Cricket (GB)" in French on both). The
+// three x01 modes share one badge and open with their start score instead.
+TEST(ContentMenuText, EachPartyDescriptionNamesItsGameAsItsBadgeDoes)
+{
+    const std::vector<content::ContentText::Item> items = content::ContentMenuText::items();
+    constexpr uint32_t kFirstDescription = 126;
+    for (int32_t mode = 0; mode < PartySettings::kModeCount; ++mode)
+    {
+        const std::string logo = PartyMenuState::logoName(mode);
+        int game = -1;
+        for (int g = 0; g < content::kPartyLogoCount; ++g)
+            if (logo == content::kPartyGames[g])
+                game = g;
+        ASSERT_GE(game, 0) << logo;
+        for (int language = 0; language < content::ContentText::kLanguages; ++language)
+        {
+            const std::string text = items.at(kFirstDescription + mode)[language];
+            const std::string name =
+                logo == "standard" ? text.substr(0, 3) : content::kPartyNames[language][game];
+            // French sets a blank before its colon.
+            const std::string opening = name + (language == 1 ? " : " : ": ");
+            EXPECT_EQ(text.rfind(opening, 0), 0u) << "mode " << mode << ": " << text;
+        }
+    }
+}
+
+// The career's round screen and the trophy cabinet go back to the ranking table by their
+// option "ZezovGame" item 12: it names the table as the table's own heading (item 19) does, in
+// every language, and says nothing of going on.
+TEST(ContentMenuText, TheOptionBackToTheRankingTableNamesTheTable)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    ScopedWorkingDirectory cwd(content.path());
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* game = manager->findOrLoad("ZezovGame");
+    for (int language = 1; language <= 6; ++language)
+    {
+        manager->setLanguage(language);
+        EXPECT_STREQ(game->get(12), game->get(19)) << "language " << language;
+        // Not the result screen's "Continue", which goes on to the menus.
+        EXPECT_STRNE(game->get(12), game->get(4)) << "language " << language;
+    }
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+// The name entry's captions of Caps, Del and Clear, in every language, stay on their key caps
+// (as the keyboard's picture draws them): from where each is printed, the pen's advance
+// over the caption ends 3 pixels inside the cap's right edge.
+class ContentNameEntryCaptions : public ScreenTest
+{
+};
+
+TEST_F(ContentNameEntryCaptions, StayOnTheirKeyCapsInEveryLanguage)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    ScopedWorkingDirectory cwd(content.path());
+    GsFont* font = loadWritten(ZezovTopState::kMenuFontPath);
+    ASSERT_NE(font, nullptr);
+    // The caps' right edges in the keyboard's picture: Caps, Del, Clear.
+    constexpr float kCapRight[3] = {content::kCapsCap.right, content::kDelCap.right,
+                                    content::kClearCap.right};
+    StringTableManager* manager = StringTableManager::instance();
+    manager->setLanguage(1);
+    StringTable* menu = manager->findOrLoad("Menu");
+    std::set<std::string> seen;
+    for (int language = 1; language <= 6; ++language)
+    {
+        manager->setLanguage(language);
+        for (int key = 0; key < 3; ++key)
+        {
+            const std::string caption = menu->get(NameEntryMenuState::kCaptionItems[key]);
+            ASSERT_FALSE(caption.empty()) << "language " << language << ", key " << key;
+            seen.insert(caption);
+            int64_t advance = 0;
+            for (const char c : caption)
+                advance += font->charWidth(static_cast<uint8_t>(c));
+            EXPECT_LE(NameEntryMenuState::kCaptionX[key] + static_cast<float>(advance),
+                      kCapRight[key] - 3.0f)
+                << "\"" << caption << "\" (language " << language << ") is " << advance << " wide";
+        }
+    }
+    // Each language has its own words for them.
+    EXPECT_GE(seen.size(), 3u * 5u);
+    manager->setLanguage(1);
+    EXPECT_FALSE(std::filesystem::exists("error.log"));
 }
 
 } // namespace

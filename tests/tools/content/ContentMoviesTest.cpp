@@ -5,6 +5,7 @@
 #include "scene/GsFlashMenu.h"
 #include "tests/scene/FlashTestSupport.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tools/content/ContentKeyboard.h"
 #include "tools/content/ContentMovieArt.h"
 #include "tools/content/ContentPartyMovies.h"
 #include "tools/content/ContentPartyNames.h"
@@ -270,12 +271,18 @@ struct MenuOptionLabels
 };
 
 constexpr MenuOptionLabels kMenus[] = {
-    {"Menu_1", "option", 1},          {"Menu_2", "option", 2},
-    {"Menu_3", "option", 3},          {"Menu_4", "option", 4},
-    {"Menu_5", "option", 5},          {"Menu_6", "option", 6},
-    {"Keyboard", "option_", 1},       {"PlayerSelect", "menu", 0},
-    {"venue_select", "menu", 0},      {"language_select", "menu", 0},
-    {"QUICK_GAME_main", "option_", 4}, {"SOUND_OPTS_main", "option_", 5},
+    {"Menu_1", "option", 1},
+    {"Menu_2", "option", 2},
+    {"Menu_3", "option", 3},
+    {"Menu_4", "option", 4},
+    {"Menu_5", "option", 5},
+    {"Menu_6", "option", 6},
+    {"Keyboard", "option_", 1},
+    {"PlayerSelect", "menu", 0},
+    {"venue_select", "menu", 0},
+    {"language_select", "menu", 0},
+    {"QUICK_GAME_main", "option_", 4},
+    {"SOUND_OPTS_main", "option_", 5},
     {"PARTY_GAMES_OPTS_main", "option_", 3},
 };
 
@@ -422,9 +429,8 @@ TEST_F(ContentMovieReadBack, TheTournamentBackdropHidesWhatLiesBehindItOnEveryFr
     const int ticks = 3000 / 16;
     for (int tick = 0; tick < ticks; ++tick)
     {
-        sys::HighResolutionClock::advanceVirtual(
-            static_cast<int64_t>(16.0 * static_cast<double>(sys::HighResolutionClock::frequency()) /
-                                 1000.0));
+        sys::HighResolutionClock::advanceVirtual(static_cast<int64_t>(
+            16.0 * static_cast<double>(sys::HighResolutionClock::frequency()) / 1000.0));
         BcFrameClock::instance()->step();
         const std::vector<uint32_t> a = backdrop(frame(
             [&]
@@ -478,11 +484,16 @@ TEST_F(ContentMovieReadBack, TheKeyboardShowsEveryKeyCapAndTheDoneKeysMark)
     {
         const char* key;
         float left, top, right, bottom;
-    } functionKeys[] = {{"Del", 496, 154, 548, 188},
-                        {"Caps", 152, 314, 212, 348},
-                        {"space", 230, 314, 412, 348},
-                        {"Clear", 422, 314, 490, 348},
-                        {"done", 540, 194, 594, 270}};
+    } functionKeys[] = {{"Del", content::kDelCap.left, content::kDelCap.top, content::kDelCap.right,
+                         content::kDelCap.bottom},
+                        {"Caps", content::kCapsCap.left, content::kCapsCap.top,
+                         content::kCapsCap.right, content::kCapsCap.bottom},
+                        {"space", content::kSpaceCap.left, content::kSpaceCap.top,
+                         content::kSpaceCap.right, content::kSpaceCap.bottom},
+                        {"Clear", content::kClearCap.left, content::kClearCap.top,
+                         content::kClearCap.right, content::kClearCap.bottom},
+                        {"done", content::kDoneCap.left, content::kDoneCap.top,
+                         content::kDoneCap.right, content::kDoneCap.bottom}};
     for (const auto& key : functionKeys)
     {
         EXPECT_GE(red(key.left + 6.0f, (key.top + key.bottom) / 2.0f), 0x30u) << key.key;

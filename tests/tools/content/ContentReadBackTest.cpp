@@ -283,6 +283,47 @@ TEST(ContentPicturesLettering, PartyLogosLetterTheirNamesLargeEnoughForTheSetUp)
     EXPECT_EQ(logos, 78);
 }
 
+// The trophy cabinet shows a trophy not won by its locked picture: each of the ten says which
+// trophy it is, its number lettered in white on its bowl (at least 10 texels tall, from where
+// the cabinet shows the 64-texel picture about 200 pixels high), and no two are alike.
+TEST(ContentPicturesLettering, EachLockedTrophyLettersItsNumberOnItsBowl)
+{
+    const GeneratedContent& content = GeneratedContent::instance();
+    ASSERT_TRUE(content.succeeded());
+    std::set<std::string> pictures;
+    for (int number = 1; number <= 10; ++number)
+    {
+        SCOPED_TRACE(number);
+        const std::string path =
+            content.path() + "/Textures/Trophy/LockedTrophy" + std::to_string(number) + ".tga";
+        pictures.insert(GeneratedContent::readFile(path));
+        BcImage image;
+        ASSERT_TRUE(image.readTga(BcString(path.c_str()), BcImage::kRgba32));
+        ASSERT_EQ(image.width(0), 64u);
+        uint32_t top = 64, bottom = 0, left = 64, right = 0;
+        for (uint32_t y = 0; y < 64; ++y)
+            for (uint32_t x = 0; x < 64; ++x)
+            {
+                const uint32_t c = image.pixelRgba(x, y, 0);
+                if ((c & 0xFF) <= 200 || (c >> 8 & 0xFF) <= 200 || (c >> 16 & 0xFF) <= 200 ||
+                    (c >> 24) <= 128)
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        ASSERT_LE(top, bottom) << "no lettering";
+        EXPECT_GE(bottom - top + 1, 10u);
+        // On the bowl: between its handles, above its stem.
+        EXPECT_GE(top, 6u);
+        EXPECT_LE(bottom, 34u);
+        EXPECT_GE(left, 10u);
+        EXPECT_LE(right, 54u);
+    }
+    EXPECT_EQ(pictures.size(), 10u);
+}
+
 // The font sheets and the power meter keep the texture loader's size rule too: each is read as
 // written, square and a power of two wide, and none is listed as invalid and stretched.
 TEST_F(ContentPicturesReadBack, FontSheetsAndThePowerMeterAreSquarePowerOfTwoTextures)
