@@ -172,12 +172,12 @@ void twoPlayerMatch(Tour& tour)
     EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
 }
 
-PartyGameState* partyGame()
+PartyGameState* runningPartyGame()
 {
     return dynamic_cast<PartyGameState*>(Tour::state("PartyGameState"));
 }
 
-PartyPlayState* partyPlay()
+PartyPlayState* runningPartyPlay()
 {
     return dynamic_cast<PartyPlayState*>(Tour::state("PartyPlayState"));
 }
@@ -188,14 +188,17 @@ void throwPartyDart(Tour& tour, const char* bed)
 {
     constexpr int kDartFrames = 3000;
     const auto waits = []
-    { return partyGame() && SweepThrower::waitsForThrow(partyPlay(), *partyGame()); };
+    {
+        return runningPartyGame() &&
+               SweepThrower::waitsForThrow(runningPartyPlay(), *runningPartyGame());
+    };
     ASSERT_TRUE(tour.until(waits)) << "no throw awaited; the screens: " << Tour::stateChain();
-    const PartyPlayer& thrower = *partyGame()->player(partyGame()->currentPlayer());
+    const PartyPlayer& thrower = *runningPartyGame()->player(runningPartyGame()->currentPlayer());
     SweepThrower sweep(SweepThrower::aimAt(bed), 0.01f);
     int frames = 0;
     for (; frames < kDartFrames && waits(); ++frames)
     {
-        if (sweep.pressNow(thrower, partyGame()->lastDistance()))
+        if (sweep.pressNow(thrower, runningPartyGame()->lastDistance()))
         {
             tour.game().keyDown(Tour::kSpace);
             tour.frame();
@@ -205,7 +208,7 @@ void throwPartyDart(Tour& tour, const char* bed)
         tour.frame();
     }
     ASSERT_LT(frames, kDartFrames) << "the dart at " << bed << " was never thrown";
-    ASSERT_TRUE(tour.until([] { return !SweepThrower::inFlight(partyPlay(), false); }))
+    ASSERT_TRUE(tour.until([] { return !SweepThrower::inFlight(runningPartyPlay(), false); }))
         << "the dart at " << bed << " never landed";
 }
 
@@ -255,7 +258,7 @@ void partyGameToItsEnd(Tour& tour)
     tour.idle(30);
     tour.visit(game + ", intro");
     tour.press(Tour::kReturn);
-    ASSERT_TRUE(tour.until([] { return partyPlay() != nullptr; }));
+    ASSERT_TRUE(tour.until([] { return runningPartyPlay() != nullptr; }));
     tour.idle(30);
     tour.visit(game + ", play");
     throwPartyDart(tour, "s5");
@@ -269,7 +272,7 @@ void partyGameToItsEnd(Tour& tour)
         << "the game did not end; the screens: " << Tour::stateChain();
     tour.idle(60);
     tour.visit(game + ", over");
-    PartyGameState* party = partyGame();
+    PartyGameState* party = runningPartyGame();
     ASSERT_NE(party, nullptr);
     for (const std::string& fault :
          WinnerShown::faults(*party, tour.recorder(), tour.pictures(), ScreenLooks(tour.shown())))
