@@ -4,8 +4,8 @@
 #
 # Writes the screen tour's reference frames (tests/tools/content/ScreenTourFrames.txt) anew from
 # a run of the tour: builds what the tour needs in the optimised build (build-release/,
-# configured as scripts/test.sh configures it), runs the tour's long runs with
-# ZEZOV_UPDATE_FRAMES=1, and shows how the list changed. Each frame that differs from the list
+# configured as scripts/test.sh configures it), runs the tour's long runs and the party runs
+# (which hold each party game's end) with ZEZOV_UPDATE_FRAMES=1, and shows how the list changed. Each frame that differs from the list
 # as it was is written beside its reference, as a PNG to look at, into
 # build-release/screen-frames/changed/<run>/. A run that stops early leaves its section as it
 # was. The exit code is ctest's.
@@ -34,7 +34,7 @@ cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Releas
   -DZEZOV_SANITIZE=OFF -DZEZOV_TESTS=ON -DZEZOV_BENCH=ON >/dev/null || exit 1
 cmake --build "$build" -j "$jobs" --target test_tools_content zezov zezov_content || exit 1
 
-ZEZOV_UPDATE_FRAMES=1 ctest --test-dir "$build" -R '^tools/content/ContentScreenTour\.' \
+ZEZOV_UPDATE_FRAMES=1 ctest --test-dir "$build" -R '^tools/content/Content(ScreenTour|PartyRun)\.' \
   -j "$jobs" --output-on-failure --no-tests=error
 status=$?
 

@@ -173,8 +173,10 @@ std::vector<ContentMatchMovies::Movie> ContentMatchMovies::movies()
         // side of the square.
         {"checkout", panel("hud_checkout", "Textures/HUD/panel_dark.tga",
                            {175.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
+        // The statistics slide holds its three columns (x 135 to 315) and starts right of the
+        // power meter's dial (x 40 to 120), which stands beside it while a player aims.
         {"stats_slide_3", panel("hud_statistics", "Textures/HUD/panel_dark.tga",
-                                {100.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
+                                {124.0f, 381.0f, 322.0f, 462.0f}, "checkout", "checkout_loop")},
         {"arrow", arrow()},
         {"stats", resultBackdrop()},
     };

@@ -58,16 +58,20 @@ Quads fadedAll(const Quads& quads, float fade)
 }
 
 // Shown from `stop` on and looped to `stop_loop` ("bg_loop" to "base_stop" for a background);
-// after the loop a fade and End. `close` names the start of that fade too.
+// after the loop a fade and End. `close` names the start of that fade too. The loop pulses the
+// quads to 85% unless `pulse` is false (a panel that texts are printed on stays opaque on
+// every frame, so that nothing behind it shows through them).
 ContentMovie loopingPanel(const std::string& name, const char* from, const char* to,
-                          const char* close, const std::function<Quads(ContentMovie&)>& art)
+                          const char* close, const std::function<Quads(ContentMovie&)>& art,
+                          bool pulse = true)
 {
     ContentMovie movie(name);
     const Quads quads = art(movie);
     movie.fade(0, 300, quads, true);
     movie.label(from, 300);
     movie.frame(300, quads);
-    movie.frame(800, fadedAll(quads, 0.85f));
+    if (pulse)
+        movie.frame(800, fadedAll(quads, 0.85f));
     movie.label(to, 1300);
     if (close)
         movie.label(close, 1300);
@@ -147,13 +151,16 @@ ContentMovie tournamentBackground()
     return movie;
 }
 
+// A screen's information panel (a round's players, the ranking, the results, the pause's
+// statistics, the trophy): texts and pictures stand on it, so its loop holds it opaque.
 ContentMovie infoPanel(const std::string& name, float left, float top, float right, float bottom,
                        int sortOrder = -1, const char* texture = Art::kPanel)
 {
-    ContentMovie panel =
-        loopingPanel(name, "stop", "stop_loop", "close",
-                     [=](ContentMovie& movie) -> Quads
-                     { return {quad(movie.texture(texture), left, top, right, bottom)}; });
+    ContentMovie panel = loopingPanel(
+        name, "stop", "stop_loop", "close",
+        [=](ContentMovie& movie) -> Quads
+        { return {quad(movie.texture(texture), left, top, right, bottom)}; },
+        false);
     if (sortOrder >= 0)
         panel.setSortOrder(sortOrder);
     return panel;

@@ -107,14 +107,18 @@ ContentMovie popup(const std::string& name, const std::function<Quads(ContentMov
     movie.frame(0, art(movie, 0.6f));
     movie.frame(100, art(movie, 0.85f));
     movie.frame(200, art(movie, 1.0f));
-    if (stop)
-        movie.label("stop", 300);
-    movie.frame(1200, art(movie, 1.0f));
     Quads out;
     for (const ContentQuad& q : art(movie, 0.8f))
         out.push_back(faded(q, 0.4f));
-    movie.frame(1300, out);
-    movie.end(1400);
+    // A popup that holds at "stop" has been seen for as long as it held: once released it goes
+    // at once, so that it never stands under what comes next (a winner's banner after the new
+    // killer's, play after a game's logo).
+    const uint32_t shown = stop ? 300 : 1200;
+    if (stop)
+        movie.label("stop", shown);
+    movie.frame(shown, art(movie, 1.0f));
+    movie.frame(shown + 100, out);
+    movie.end(shown + 200);
     return movie;
 }
 

@@ -20,6 +20,15 @@
 #include "tests/tools/content/InProcessGame.h"
 #include "tests/tools/content/WindowScriptKeys.h"
 
+#include "render/RcDevice.h"
+#include "scene/GsScreenRecorder.h"
+#include "sys/gpu/HeadlessPresenter.h"
+#include "tests/tools/content/FramePicture.h"
+#include "tests/tools/content/ReferenceFrames.h"
+#include "tests/tools/content/ScreenLooks.h"
+#include "tests/tools/content/ScreenPictures.h"
+#include "tests/tools/content/WinnerShown.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -320,13 +329,15 @@ public:
     }
 
     // The game over: the winner's spin until "Action", then "no" to another game, and the
-    // main menu again.
-    void leaveParty()
+    // main menu again. Its screen, drawn once with the screen recorder on, is held against
+    // its reference frame as `title`, and its winner must be named and marked (WinnerShown).
+    void leaveParty(const std::string& title, ReferenceFrames& references)
     {
         PartyGameState* game = party();
         ASSERT_NE(game, nullptr);
         idle(30);
         ASSERT_NE(state("PartyOverState"), nullptr) << "the game over waits for the player";
+        checkGameOver(title, references);
         press(kReturn);
         ConfirmState* box = openQuestion(game);
         ASSERT_NE(box, nullptr) << "play again?";
@@ -335,6 +346,20 @@ public:
                           kMenuFrames))
             << "no main menu after the party game";
         EXPECT_EQ(party(), nullptr);
+    }
+
+    void checkGameOver(const std::string& title, ReferenceFrames& references)
+    {
+        GsScreenRecorder::instance();
+        frame();
+        const sys::HeadlessPresenter* shown = RcDevice::instance()->headlessPresenter();
+        for (const std::string& fault : WinnerShown::faults(*party(), *GsScreenRecorder::instance(),
+                                                            m_pictures, ScreenLooks(shown)))
+            ADD_FAILURE() << title << ": " << fault;
+        if (shown && !shown->frame().empty())
+            references.check("English: " + title + ", over",
+                             FramePicture(shown->width(), shown->height(), shown->frame()));
+        GsScreenRecorder::destroyInstance();
     }
 
     // ---- The darts
@@ -510,6 +535,7 @@ public:
     }
 
 private:
+    ScreenPictures m_pictures;
     InProcessGame& m_game;
     bool m_spaceDown = false;
     bool m_releaseSpace = false;
@@ -546,6 +572,12 @@ protected:
         ASSERT_TRUE(m_drawnSmall);
         std::string out;
         std::string script;
+        // Each game's end is held against its reference frame, in this test's section.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string section = test->name();
+        if (section.rfind("LongRun", 0) == 0)
+            section.erase(0, 7);
+        ReferenceFrames references(ReferenceFrames::fromEnvironment(), section);
         {
             InProcessGame game;
             PartyRun run(game);
@@ -558,7 +590,7 @@ protected:
                 if (!HasFatalFailure())
                     run.replay(party);
                 if (!HasFatalFailure())
-                    run.leaveParty();
+                    run.leaveParty(party.title, references);
                 m_frames.push_back(static_cast<int>(game.nextFrame() - first));
                 if (HasFatalFailure())
                     break;
@@ -569,6 +601,10 @@ protected:
         }
         // The failures were reported while the program's output was collected.
         printFailures(out);
+        const ReferenceFrames::Outcome frames = references.finish(!HasFatalFailure());
+        std::printf("%s\n", frames.summary().c_str());
+        if (!frames.failure().empty())
+            ADD_FAILURE() << frames.failure();
         for (size_t i = 0; i < m_frames.size(); ++i)
             std::printf("%s: %d frames\n", games[i].title, m_frames[i]);
         if (HasFatalFailure())

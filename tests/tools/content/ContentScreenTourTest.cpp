@@ -1,4 +1,5 @@
 #include "game/frontend/ConfirmState.h"
+#include "game/frontend/MemcardOverwriteScreen.h"
 #include "game/frontend/NameEntryMenuState.h"
 #include "game/frontend/PartyMenuState.h"
 #include "game/frontend/PlayerSelectMenuState.h"
@@ -20,8 +21,12 @@
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tests/tools/content/MatchWatch.h"
 #include "tests/tools/content/ScreenFindings.h"
+#include "tests/tools/content/ScreenLooks.h"
 #include "tests/tools/content/ScreenTextRules.h"
 #include "tests/tools/content/ScreenTour.h"
+#include "tests/tools/content/ScreenTourSteps.h"
+#include "tests/tools/content/WinnerShown.h"
+#include "tools/SaveRecordWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +34,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,137 +56,9 @@
 namespace
 {
 
+namespace fs = std::filesystem;
 using Tour = ScreenTour;
-
-struct Language
-{
-    const char* locale;
-    const char* label;
-};
-
-constexpr Language kLanguages[] = {
-    {"en_GB.UTF-8", "English"}, {"fr_FR.UTF-8", "French"},  {"it_IT.UTF-8", "Italian"},
-    {"de_DE.UTF-8", "German"},  {"es_ES.UTF-8", "Spanish"}, {"nl_NL.UTF-8", "Dutch"},
-};
-
-// Main-menu options.
-constexpr uint32_t kQuickGameOption = 0;
-constexpr uint32_t kPartyOption = 1;
-constexpr uint32_t kTournamentOption = 2;
-constexpr uint32_t kCareerOption = 3;
-constexpr uint32_t kOptionsOption = 4;
-constexpr uint32_t kCreditsOption = 5;
-
-// Goes from the main menu to the menu `name` through its option `option`.
-bool enter(Tour& tour, uint32_t option, const char* name)
-{
-    if (!tour.highlight("MainMenuState", option))
-        return false;
-    tour.press(Tour::kReturn);
-    return tour.openMenu(name) != nullptr;
-}
-
-// Cancels out of menus until the main menu takes input again.
-void backToMainMenu(Tour& tour)
-{
-    for (int step = 0; step < 8 && !Tour::menuTakingInput("MainMenuState"); ++step)
-    {
-        tour.until(
-            []
-            {
-                return Tour::menuTakingInput("MainMenuState") != nullptr ||
-                       Tour::state("ConfirmState") == nullptr;
-            },
-            60);
-        // Only select leaves the credits.
-        tour.press(Tour::menuTakingInput("CreditsState") ? Tour::kReturn : Tour::kEscape);
-        tour.until([] { return Tour::menuTakingInput("MainMenuState") != nullptr; }, 90);
-    }
-    EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
-}
-
-// The language menu on the language of the locale, then the main menu with each option.
-void languageAndMainMenu(Tour& tour)
-{
-    ASSERT_NE(tour.openMenu("LanguageSelectMenuState"), nullptr);
-    tour.idle(10);
-    tour.visit("language menu");
-    tour.checkFonts();
-    tour.press(Tour::kReturn);
-    tour.visitOptions("MainMenuState", "main menu");
-}
-
-// The sound options as shown: every slider's level is seen (no quad drawn over its blocks
-// hides them) and a label stands on its row, left of the blocks.
-void checkSliders(Tour& tour, const std::string& screen)
-{
-    auto* sound = dynamic_cast<SoundOptionsMenuState*>(Tour::state("SoundOptionsMenuState"));
-    ASSERT_NE(sound, nullptr);
-    const ScreenTextRules::Frame& frame = tour.drawnFrame();
-    const std::vector<ScreenTextRules::SeenText> texts =
-        ScreenTextRules::seenTexts(tour.recorder(), frame, tour.pictures());
-    for (int slider = 0; slider < SoundOptionsMenuState::kSliderCount; ++slider)
-    {
-        const std::string which = "slider " + std::to_string(slider + 1);
-        std::vector<size_t> blocks;
-        for (size_t i = 0; i < frame.quads.size(); ++i)
-            if (frame.quads[i].source == sound->indicators[static_cast<size_t>(slider)] &&
-                frame.quads[i].alpha >= 0.3f)
-                blocks.push_back(i);
-        if (blocks.empty())
-        {
-            if (sound->levels[static_cast<size_t>(slider)] > 0)
-                tour.findings().add(ScreenFindings::kSoundSliders, tour.screenName(screen),
-                                    which + " shows no level");
-            continue;
-        }
-        GsScreenRecorder::Rect row = frame.quads[blocks.front()].rect;
-        bool hidden = false;
-        for (size_t block : blocks)
-        {
-            const GsScreenRecorder::Rect& r = frame.quads[block].rect;
-            row = {std::min(row.left, r.left), std::min(row.top, r.top),
-                   std::max(row.right, r.right), std::max(row.bottom, r.bottom)};
-            for (size_t over = 0; over < frame.quads.size() && !hidden; ++over)
-            {
-                const GsScreenRecorder::Rect& cover = frame.solid[over];
-                if (frame.at[over].after(frame.at[block]) && frame.quads[over].alpha >= 0.5f &&
-                    cover.left <= r.left && cover.right >= r.right && cover.top <= r.top &&
-                    cover.bottom >= r.bottom)
-                {
-                    hidden = true;
-                    tour.findings().add(ScreenFindings::kSoundSliders, tour.screenName(screen),
-                                        which + "'s level lies under \"" + frame.quads[over].owner +
-                                            "\" element " +
-                                            std::to_string(frame.quads[over].element));
-                }
-            }
-        }
-        bool labelled = false;
-        for (const ScreenTextRules::SeenText& text : texts)
-        {
-            const float middle = (text.bounds.top + text.bounds.bottom) * 0.5f;
-            labelled = labelled || (middle > row.top - 4.0f && middle < row.bottom + 4.0f &&
-                                    text.bounds.right <= row.left);
-        }
-        if (!labelled)
-            tour.findings().add(ScreenFindings::kSoundSliders, tour.screenName(screen),
-                                which + " has no label on its row");
-    }
-}
-
-// The sound options on each slider, with the sliders checked each time.
-void visitSoundOptions(Tour& tour, const std::string& screen)
-{
-    for (int slider = 0; slider < SoundOptionsMenuState::kSliderCount; ++slider)
-    {
-        ASSERT_NE(tour.openMenu("SoundOptionsMenuState"), nullptr);
-        const std::string name = screen + ", slider " + std::to_string(slider + 1);
-        tour.visit(name);
-        checkSliders(tour, name);
-        tour.press(Tour::kDown);
-    }
-}
+using namespace tour_steps;
 
 // Number of players, the quick-game rules and their question, both player selects and the
 // venues, then back.
@@ -188,7 +67,10 @@ void quickGameMenus(Tour& tour)
     ASSERT_TRUE(enter(tour, kQuickGameOption, "PlayerNumMenuState"));
     tour.visitOptions("PlayerNumMenuState", "number of players");
     tour.press(Tour::kReturn);
-    tour.visitOptions("QuickGameMenuState", "quick-game rules");
+    // The rules mark their item with a bar behind its row of choices.
+    tour.visitOptions(
+        "QuickGameMenuState", "quick-game rules",
+        {{222, 136, 488, 166}, {222, 186, 488, 216}, {222, 237, 488, 267}, {222, 287, 488, 317}});
     tour.press(Tour::kReturn);
     ConfirmState* box = tour.openQuestion(Tour::state("QuickGameMenuState"));
     ASSERT_NE(box, nullptr);
@@ -277,13 +159,6 @@ void partyMenus(Tour& tour)
     backToMainMenu(tour);
 }
 
-// Pixels of the frame shown last.
-std::vector<uint32_t> shownPixels(Tour& tour)
-{
-    const sys::HeadlessPresenter* shown = tour.shown();
-    return shown ? shown->frame() : std::vector<uint32_t>();
-}
-
 // Pixels of the key's cell on the keyboard (as the sample movie draws its keys) that differ
 // between two frames.
 int changedInKey(Tour& tour, const std::vector<uint32_t>& before,
@@ -368,182 +243,12 @@ void tournamentAndCareerMenus(Tour& tour)
     backToMainMenu(tour);
 }
 
-// The options and the sound options, the credits and the quit question.
-void optionsCreditsAndQuit(Tour& tour)
-{
-    ASSERT_TRUE(enter(tour, kOptionsOption, "OptionsMenuState"));
-    tour.visit("options");
-    tour.checkPictureShown("MenuLogoLeft", 1, "options");
-    tour.press(Tour::kReturn);
-    visitSoundOptions(tour, "sound options");
-    backToMainMenu(tour);
-
-    ASSERT_TRUE(enter(tour, kCreditsOption, "CreditsState"));
-    for (int shot = 0; shot < 3; ++shot)
-    {
-        tour.idle(60);
-        tour.visitScrolling("credits, " + std::to_string(shot + 1));
-    }
-    backToMainMenu(tour);
-
-    tour.press(Tour::kEscape);
-    ASSERT_NE(tour.openQuestion(Tour::state("MainMenuState")), nullptr);
-    tour.idle(10);
-    tour.visit("quit question");
-    tour.press(Tour::kReturn); // the left choice: stay
-    EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
-}
-
-// A mouse stroke that throws the human's dart: the button down, three pushes, the button up.
-void throwDart(Tour& tour)
-{
-    tour.game().mouseDown(0);
-    tour.frame();
-    for (int push = 0; push < 3; ++push)
-    {
-        tour.game().mouseMove(0, 100);
-        tour.frame();
-    }
-    tour.idle(4);
-    tour.game().mouseUp(0);
-    tour.frame();
-}
-
-// The pause of a match: its menu with the statistics and the sound options from it; then the
-// match is given up (the question answered yes), which the computer wins.
-void pauseAndGiveUp(Tour& tour)
-{
-    // While the human aims its crosshair is drawn: the pause's check that it is not is sound.
-    EXPECT_TRUE(tour.flareOrder().drew("Crosshair")) << "no crosshair while the human aims";
-    tour.press(Tour::kPause);
-    ASSERT_NE(tour.openMenu("PauseMenuState"), nullptr);
-    tour.idle(30);
-    tour.visitOptions("PauseMenuState", "pause");
-    ASSERT_TRUE(tour.highlight("PauseMenuState", 1));
-    tour.press(Tour::kReturn);
-    visitSoundOptions(tour, "pause, sound options");
-    tour.press(Tour::kEscape);
-    ASSERT_TRUE(tour.highlight("PauseMenuState", 2));
-    tour.press(Tour::kReturn);
-    ASSERT_NE(tour.openQuestion(Tour::state("PauseMenuState")), nullptr);
-    tour.idle(10);
-    tour.visit("pause, quit question");
-    // The venue's lens flare stays in play under the pause: the flare order is checked with it.
-    EXPECT_TRUE(tour.flareOrder().flaresDrawn()) << "no lens flare under the pause";
-    tour.press(Tour::kRight);
-    tour.idle(5);
-    tour.press(Tour::kReturn);
-}
-
-// From the main menu into a quick game of 301 over one leg against the computer, in the first
-// venue.
-void startQuickMatch(Tour& tour)
-{
-    ASSERT_TRUE(enter(tour, kQuickGameOption, "PlayerNumMenuState"));
-    tour.press(Tour::kReturn);
-    ASSERT_NE(tour.openMenu("QuickGameMenuState"), nullptr);
-    tour.press(Tour::kLeft); // 501 to 301
-    tour.press(Tour::kDown);
-    tour.press(Tour::kDown);
-    for (int row = 0; row < 2; ++row)
-    {
-        for (int step = 0; step < 3; ++step)
-            tour.press(Tour::kLeft); // 4 sets, then 4 legs, down to 1
-        tour.press(Tour::kDown);
-    }
-    tour.press(Tour::kReturn);
-    ASSERT_NE(tour.openQuestion(Tour::state("QuickGameMenuState")), nullptr);
-    tour.press(Tour::kRight);
-    tour.idle(5);
-    tour.press(Tour::kReturn);
-    for (int slot = 0; slot < 2; ++slot)
-    {
-        auto* select = tour.openMenu<PlayerSelectMenuState>("PlayerSelectMenuState");
-        ASSERT_NE(select, nullptr);
-        ASSERT_TRUE(tour.until([&] { return select->slot == slot; }));
-        // Player 1 takes the second professional, so that the computer starts and stays on
-        // the first.
-        if (slot == 0)
-        {
-            tour.press(Tour::kDown);
-            ASSERT_TRUE(tour.until([&] { return !select->sliding() && select->selected == 2; }));
-        }
-        tour.press(Tour::kReturn);
-    }
-    ASSERT_NE(tour.openMenu("VenueSelectMenuState"), nullptr);
-    tour.press(Tour::kReturn);
-}
-
-// The quick match from its walk-ons to its result screen: the human throws its visit as soon
-// as the turn marker has been judged, the computer throws its own, each visit ends with the
-// collection of the darts; at the human's second visit the match is given up from the pause,
-// and the computer's victory and the result screen follow.
-void quickMatch(Tour& tour)
-{
-    startQuickMatch(tour);
-    if (::testing::Test::HasFatalFailure())
-        return;
-    MatchWatch watch(tour, "quick match");
-    tour.watch([&watch] { watch.frame(); });
-    bool gaveUp = false;
-    const auto tableShown = []
-    {
-        auto* over = dynamic_cast<GameOverState*>(Tour::state("GameOverState"));
-        return over && over->tableShown();
-    };
-    constexpr int kMatchFrames = 12000;
-    int frames = 0;
-    for (; frames < kMatchFrames && !tableShown(); ++frames)
-    {
-        auto* play = dynamic_cast<GamePlayState*>(Tour::state("GamePlayState"));
-        auto* match = dynamic_cast<ZezovGameState*>(Tour::state("ZezovGameState"));
-        const bool humanAims = play && match && play->phase == GamePlayState::kAim &&
-                               match->currentPlayer == 0 && !Tour::state("GamePauseState");
-        if (humanAims && !gaveUp && watch.collections() >= 2 &&
-            watch.aimFrames() > MatchWatch::kMarkerFrames)
-        {
-            gaveUp = true;
-            pauseAndGiveUp(tour);
-            if (::testing::Test::HasFatalFailure())
-                return;
-            continue;
-        }
-        if (humanAims && watch.aimFrames() > MatchWatch::kMarkerFrames)
-        {
-            throwDart(tour);
-            continue;
-        }
-        if (!tour.frame())
-            break;
-    }
-    ASSERT_TRUE(tableShown()) << "no result screen after " << frames
-                              << " frames; the screens: " << Tour::stateChain();
-    tour.idle(10);
-    tour.visit("result screen");
-    EXPECT_TRUE(tour.flareOrder().flaresDrawn()) << "no lens flare under the result screen";
-    tour.stopWatching();
-    watch.finish();
-    EXPECT_TRUE(gaveUp);
-    EXPECT_TRUE(watch.walkOnsSeen());
-    EXPECT_GE(watch.collections(), 2);
-    EXPECT_GE(watch.markersChecked(), 4);
-    EXPECT_TRUE(tour.until(
-        [&]
-        {
-            if (!Tour::state("GameOverState"))
-                return true;
-            tour.press(Tour::kReturn);
-            return false;
-        }));
-    EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
-}
-
 // A quick match played out to its result: the human throws each visit as soon as its turn
 // marker has been judged, and the computer's board view is judged at each of its aims, down to
 // its finishing double.
 void playedOutMatch(Tour& tour)
 {
-    startQuickMatch(tour);
+    startQuickMatch(tour, 1);
     if (::testing::Test::HasFatalFailure())
         return;
     MatchWatch watch(tour, "quick match played out");
@@ -570,27 +275,13 @@ void playedOutMatch(Tour& tour)
     }
     ASSERT_TRUE(tableShown()) << "no result screen after " << frames
                               << " frames; the screens: " << Tour::stateChain();
+    tour.idle(10);
+    tour.visit("result screen");
+    EXPECT_TRUE(tour.flareOrder().flaresDrawn()) << "no lens flare under the result screen";
     tour.stopWatching();
     watch.finish();
     EXPECT_GE(watch.computerAimsChecked(), 6);
     EXPECT_GE(watch.computerDoublesChecked(), 1);
-}
-
-// Waits for the save and load box to show screen `id`, visits it and closes it with select.
-void saveBox(Tour& tour, int32_t id, const std::string& screen)
-{
-    auto* box = static_cast<SaveLoadState*>(nullptr);
-    ASSERT_TRUE(tour.until(
-        [&]
-        {
-            box = dynamic_cast<SaveLoadState*>(Tour::state("SaveLoadState"));
-            return box && box->dialog().currentId() == id;
-        }))
-        << screen << "; the screens: " << Tour::stateChain();
-    tour.idle(10);
-    tour.visit(screen);
-    tour.press(Tour::kReturn);
-    EXPECT_TRUE(tour.until([] { return Tour::state("SaveLoadState") == nullptr; }));
 }
 
 // From the round screen's start: straight past the walk-ons to the first dart, the score
@@ -658,13 +349,32 @@ void tournament(Tour& tour)
         return;
     tour.idle(30);
     tour.visit("tournament result");
+    tour.checkSteadyHighlight("TournamentWinLoseState", "tournament result");
+    tour.press(Tour::kReturn);
+    ASSERT_NE(tour.openMenu("MainMenuState"), nullptr);
+
+    // The tournament saved before its match, loaded: its round screen, then a confirmed quit.
+    ASSERT_TRUE(enter(tour, kTournamentOption, "NewOrLoadMenuState"));
+    ASSERT_TRUE(tour.highlight("NewOrLoadMenuState", 1));
+    tour.press(Tour::kReturn);
+    waitForSaveBox(tour, 7, "tournament loaded");
+    tour.press(Tour::kReturn);
+    ASSERT_NE(tour.openMenu("TournamentDisplayState"), nullptr);
+    tour.idle(30);
+    tour.visit("loaded tournament round");
+    ASSERT_TRUE(tour.highlight("TournamentDisplayState", 2));
+    tour.press(Tour::kReturn);
+    ASSERT_NE(tour.openQuestion(Tour::state("TournamentDisplayState")), nullptr);
+    tour.press(Tour::kRight);
+    tour.idle(5);
     tour.press(Tour::kReturn);
     EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
 }
 
 // The trophy cabinet from the ranking table: the first trophy and, up, the next, each shown
-// with its badge on the cabinet's panel; then back to the table.
-void trophyCabinet(Tour& tour)
+// with its badge on the cabinet's panel; then back to the table. `which` names the trophies
+// ("trophy", "won trophy").
+void trophyCabinet(Tour& tour, const std::string& which)
 {
     ASSERT_TRUE(tour.highlight("CareerDisplayState", 2));
     tour.press(Tour::kReturn);
@@ -681,19 +391,63 @@ void trophyCabinet(Tour& tour)
             }))
             << "trophy " << trophy;
         tour.idle(2);
-        const std::string screen = "trophy cabinet, trophy " + std::to_string(trophy);
+        const std::string screen = "trophy cabinet, " + which + " " + std::to_string(trophy);
         tour.visit(screen);
         tour.checkPictureShown("TROPHY_inout", 2, screen);
+        tour.checkSteadyHighlight("TrophyState", screen);
         tour.press(Tour::kUp);
     }
     tour.press(Tour::kReturn);
     ASSERT_NE(tour.openMenu("CareerDisplayState"), nullptr);
 }
 
-// The ranking table and its save, the round screen of the first event and back, a confirmed
-// quit; then the career loaded again, its first match given up, and a confirmed quit.
+// Quits the career from its ranking table: the question answered yes.
+void quitCareer(Tour& tour)
+{
+    ASSERT_TRUE(tour.highlight("CareerDisplayState", 3));
+    tour.press(Tour::kReturn);
+    ASSERT_NE(tour.openQuestion(Tour::state("CareerDisplayState")), nullptr);
+    tour.press(Tour::kRight);
+    tour.idle(5);
+    tour.press(Tour::kReturn);
+    EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
+}
+
+// A saved career that has won its first two trophies, loaded: the cabinet shows them won;
+// then a confirmed quit.
+void careerWithTrophies(Tour& tour)
+{
+    tools::SaveRecordText record;
+    record.kind = tools::SaveRecordText::kCareer;
+    record.name = "ZARA";
+    record.career.flags[0] = 1;
+    record.career.flags[1] = 1;
+    const fs::path saves = fs::path(tour.documents()) / "My Games";
+    fs::create_directories(saves);
+    {
+        std::ofstream file(saves / (tools::saveRecordFileName(record.kind) + ".save"),
+                           std::ios::binary);
+        file << tools::writeSaveRecord(record);
+    }
+    ASSERT_TRUE(enter(tour, kCareerOption, "NewOrLoadMenuState"));
+    ASSERT_TRUE(tour.highlight("NewOrLoadMenuState", 1));
+    tour.press(Tour::kReturn);
+    waitForSaveBox(tour, 7, "career with trophies loaded");
+    tour.press(Tour::kReturn);
+    ASSERT_NE(tour.openMenu("CareerDisplayState"), nullptr);
+    tour.idle(30);
+    trophyCabinet(tour, "won trophy");
+    quitCareer(tour);
+}
+
+// The ranking table and its save over the career loaded before, the round screen of the first
+// event and back, a confirmed quit; then the career loaded again, its first match given up,
+// and a confirmed quit.
 void career(Tour& tour)
 {
+    careerWithTrophies(tour);
+    if (::testing::Test::HasFatalFailure())
+        return;
     ASSERT_TRUE(enter(tour, kCareerOption, "NewOrLoadMenuState"));
     tour.press(Tour::kReturn);
     ASSERT_TRUE(tour.highlight("PlayerMenuState", 5));
@@ -701,8 +455,15 @@ void career(Tour& tour)
     ASSERT_NE(tour.openMenu("CareerDisplayState"), nullptr);
     tour.idle(30);
     tour.visitOptions("CareerDisplayState", "career table");
-    trophyCabinet(tour);
+    trophyCabinet(tour, "trophy");
     ASSERT_TRUE(tour.highlight("CareerDisplayState", 1));
+    tour.press(Tour::kReturn);
+    // The career of trophies loaded before is on the card: the box asks before writing over it.
+    waitForSaveBox(tour, MemcardOverwriteScreen::kId, "career, overwrite question");
+    tour.idle(10);
+    tour.visit("career, overwrite question");
+    tour.press(Tour::kRight);
+    tour.idle(5);
     tour.press(Tour::kReturn);
     saveBox(tour, 14, "career saved");
     ASSERT_TRUE(tour.highlight("CareerDisplayState", 0));
@@ -749,31 +510,7 @@ void career(Tour& tour)
         }))
         << Tour::stateChain();
     tour.idle(30);
-    ASSERT_TRUE(tour.highlight("CareerDisplayState", 3));
-    tour.press(Tour::kReturn);
-    ASSERT_NE(tour.openQuestion(Tour::state("CareerDisplayState")), nullptr);
-    tour.press(Tour::kRight);
-    tour.idle(5);
-    tour.press(Tour::kReturn);
-    EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
-}
-
-// Answers the open question yes and waits past the party game's intro until its play runs.
-void answerYesIntoPlay(Tour& tour, const std::string& game)
-{
-    tour.press(Tour::kRight);
-    tour.idle(5);
-    tour.press(Tour::kReturn);
-    ASSERT_TRUE(tour.until(
-        []
-        {
-            auto* intro = dynamic_cast<PartyIntroState*>(Tour::state("PartyIntroState"));
-            return intro && intro->step() == PartyIntroState::kWaitForAction;
-        }))
-        << game << "; the screens: " << Tour::stateChain();
-    tour.press(Tour::kReturn);
-    ASSERT_TRUE(tour.until([] { return Tour::state("PartyPlayState") != nullptr; }));
-    tour.idle(30);
+    quitCareer(tour);
 }
 
 // Plays one visit of each player in a party game, throwing as a player does (the throw key
@@ -823,14 +560,20 @@ void playPartyVisits(Tour& tour, const std::string& game)
         }
         tour.frame();
     }
-    // The last visit's popups play out while the next player aims.
-    tour.idle(90);
+    // The last visit's popups play out while the next player aims; a game that ended is seen
+    // while its winner banner shows.
+    tour.idle(Tour::state("PartyOverState") ? 30 : 90);
     tour.stopWatching();
     EXPECT_GE(turns, 2) << game << ": the turn never passed; the screens: " << Tour::stateChain();
     // A game that ended meanwhile (players knocked out): its end, and another game.
     if (!Tour::state("PartyOverState"))
         return;
     tour.visit(game + ", over");
+    if (const auto* party = dynamic_cast<const PartyGameState*>(Tour::state("PartyGameState")))
+        for (const std::string& fault : WinnerShown::faults(
+                 *party, tour.recorder(), tour.pictures(), ScreenLooks(tour.shown())))
+            tour.findings().add(ScreenFindings::kWinnerShown, tour.screenName(game + ", over"),
+                                fault);
     ConfirmState* again = nullptr;
     ASSERT_TRUE(tour.until(
         [&]
@@ -854,15 +597,7 @@ void partyGame(Tour& tour, int32_t mode)
 {
     const std::string game = "party game " + std::to_string(mode);
     ASSERT_TRUE(enter(tour, kPartyOption, "PartyMenuState"));
-    auto* modes = tour.openMenu<PartyMenuState>("PartyMenuState");
-    ASSERT_NE(modes, nullptr);
-    // The shorter way round the fifteen modes.
-    const int key = mode <= 7 ? Tour::kDown : Tour::kUp;
-    while (modes->currentMode != mode)
-    {
-        tour.press(key);
-        ASSERT_TRUE(tour.until([&] { return !modes->sliding(); }));
-    }
+    ASSERT_TRUE(choosePartyMode(tour, mode));
     tour.press(Tour::kReturn);
     ASSERT_NE(tour.openMenu("PartyConfigMenu"), nullptr);
     // Four players where the game lets them be chosen: right, right.
@@ -908,73 +643,21 @@ void partyGame(Tour& tour, int32_t mode)
     EXPECT_NE(tour.openMenu("MainMenuState"), nullptr) << game;
 }
 
-// Runs `walk` from the language menu in each language, one run of the game each.
-template <class Walk>
-void inEachLanguage(ScreenFindings& findings, std::span<const Language> languages, Walk walk)
-{
-    Tour tour(findings);
-    for (const Language& language : languages)
-    {
-        SCOPED_TRACE(language.label);
-        const auto started = std::chrono::steady_clock::now();
-        tour.start(language.locale, language.label);
-        languageAndMainMenu(tour);
-        if (!::testing::Test::HasFatalFailure())
-            walk(tour);
-        const uint64_t frames = tour.game().nextFrame();
-        tour.finish();
-        std::printf(
-            "%s: %llu frames, %.1f s\n", language.label, static_cast<unsigned long long>(frames),
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        if (::testing::Test::HasFatalFailure())
-            break;
-    }
-}
-
-// Each rule with what broke it; the screens visited when any did.
-void report(const ScreenFindings& findings,
-            const std::vector<const char*>& rules = ScreenFindings::rules())
-{
-    std::printf("%zu screens visited\n", findings.screens().size());
-    bool broken = false;
-    for (const char* rule : rules)
-        broken = broken || findings.countOf(rule) > 0;
-    if (broken)
-        for (const std::string& screen : findings.screens())
-            std::printf("visited %s\n", screen.c_str());
-    for (const char* rule : rules)
-    {
-        const std::vector<std::string>& found = findings.of(rule);
-        std::string lines;
-        for (const std::string& line : found)
-            lines += "  " + line + "\n";
-        EXPECT_EQ(findings.countOf(rule), 0u) << rule << ":\n" << lines;
-    }
-}
-
 TEST(ContentScreenTour, LongRunVisitsEveryFrontEndMenuInEveryLanguage)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
     ScreenFindings findings;
-    inEachLanguage(findings, kLanguages,
-                   [](Tour& tour)
-                   {
-                       quickGameMenus(tour);
-                       if (!::testing::Test::HasFatalFailure())
-                           partyMenus(tour);
-                       if (!::testing::Test::HasFatalFailure())
-                           tournamentAndCareerMenus(tour);
-                       if (!::testing::Test::HasFatalFailure())
-                           optionsCreditsAndQuit(tour);
-                   });
-    report(findings);
-}
-
-TEST(ContentScreenTour, LongRunPlaysAQuickMatchFromTheWalkOnsToTheResult)
-{
-    ASSERT_TRUE(GeneratedContent::instance().succeeded());
-    ScreenFindings findings;
-    inEachLanguage(findings, std::span(kLanguages).first(1), [](Tour& tour) { quickMatch(tour); });
+    inEachLanguage(
+        findings, kLanguages,
+        [](Tour& tour)
+        {
+            quickGameMenus(tour);
+            if (!::testing::Test::HasFatalFailure())
+                partyMenus(tour);
+            if (!::testing::Test::HasFatalFailure())
+                tournamentAndCareerMenus(tour);
+        },
+        true);
     report(findings);
 }
 
@@ -987,32 +670,57 @@ TEST(ContentScreenTour, LongRunShowsTheBoardWhileTheComputerAimsDownToItsDouble)
     report(findings);
 }
 
-TEST(ContentScreenTour, LongRunShowsTheTournamentAndCareerScreens)
+// The tournament and the career run apart, so that the long runs share two processors evenly.
+// The main menu's highlight is watched in the front end's run; these watch their own menus'.
+TEST(ContentScreenTour, LongRunShowsTheTournamentScreens)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
     ScreenFindings findings;
     inEachLanguage(findings, kLanguages,
                    [](Tour& tour)
                    {
+                       tour.setSteadyChecks(true);
                        tournament(tour);
-                       if (!::testing::Test::HasFatalFailure())
-                           career(tour);
                    });
     report(findings);
 }
 
-TEST(ContentScreenTour, LongRunShowsEveryPartyGameAndItsRules)
+TEST(ContentScreenTour, LongRunShowsTheCareerScreens)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    ScreenFindings findings;
+    inEachLanguage(findings, kLanguages,
+                   [](Tour& tour)
+                   {
+                       tour.setSteadyChecks(true);
+                       career(tour);
+                   });
+    report(findings);
+}
+
+// The party games in two runs, so that the long runs share two processors evenly.
+void partyGames(int32_t first, int32_t last)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
     ScreenFindings findings;
     inEachLanguage(findings, std::span(kLanguages).first(1),
-                   [](Tour& tour)
+                   [=](Tour& tour)
                    {
-                       for (int32_t mode = 0; mode < 15 && !::testing::Test::HasFatalFailure();
-                            ++mode)
+                       for (int32_t mode = first;
+                            mode <= last && !::testing::Test::HasFatalFailure(); ++mode)
                            partyGame(tour, mode);
                    });
     report(findings);
+}
+
+TEST(ContentScreenTour, LongRunShowsTheFirstEightPartyGamesAndTheirRules)
+{
+    partyGames(0, 7);
+}
+
+TEST(ContentScreenTour, LongRunShowsTheLastSevenPartyGamesAndTheirRules)
+{
+    partyGames(8, 14);
 }
 
 } // namespace

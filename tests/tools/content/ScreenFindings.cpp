@@ -12,7 +12,10 @@ const std::vector<const char*>& ScreenFindings::rules()
         kSetUpChoices,    kHudOffNumbers,    kBoardHiddenInPause,
         kMovingClear,     kDescriptionClear, kWordsTranslated,
         kWordsFromTable,  kScorePanelPlaces, kQuestionFramed,
-        kPictureShown,    kFlaresBetween,    kLog};
+        kPictureShown,    kFlaresBetween,    kHighlightSteady,
+        kLetteringGround, kPanelOpaque,      kRulesOnPanel,
+        kNameEntryKeys,   kStyleRow,         kWinnerShown,
+        kLog};
     return all;
 }
 

@@ -60,6 +60,20 @@ public:
         "every question's box stays opaque and frames the chosen answer over it, in every frame";
     static constexpr const char* kPictureShown =
         "the trophy cabinet's trophy and badge, and the options' logo, show uncovered";
+    static constexpr const char* kHighlightSteady =
+        "the highlighted item stays marked, and the others not, over a whole blink period";
+    static constexpr const char* kLetteringGround =
+        "light lettering, printed or in a picture, stands on a ground that is not near-white";
+    static constexpr const char* kPanelOpaque =
+        "a panel of the front end hides what is drawn under it: nothing shows through";
+    static constexpr const char* kRulesOnPanel =
+        "the rules page's text stands on its panel, not straight over the board";
+    static constexpr const char* kNameEntryKeys =
+        "in the name entry Backspace rubs out the last letter and keeps the rest of the name";
+    static constexpr const char* kStyleRow =
+        "the player editor's style row names the throwing style in force";
+    static constexpr const char* kWinnerShown =
+        "a party game's end names its winner and marks the winner's corner label";
     static constexpr const char* kLog = "no missing asset and no error logged";
 
     static const std::vector<const char*>& rules();

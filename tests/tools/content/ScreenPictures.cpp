@@ -246,6 +246,27 @@ bool ScreenPictures::ink(const GsFont& font, const GsScreenRecorder::Glyph& glyp
     return inked.right > inked.left && inked.bottom > inked.top;
 }
 
+int ScreenPictures::inkAt(const GsFont& font, const GsScreenRecorder::Glyph& glyph, float x,
+                          float y)
+{
+    const Rect& r = glyph.quad;
+    if (x < r.left || x >= r.right || y < r.top || y >= r.bottom)
+        return -1;
+    const Sheet& sheet = this->sheet(font);
+    if (!sheet.read || glyph.s1 <= glyph.s0 || glyph.t1 <= glyph.t0)
+        return -1;
+    // s from s0 at the left to s1 at the right, t from t0 at the top to t1 at the bottom, as
+    // the glyph's quad maps its rectangle of the sheet.
+    const float s = glyph.s0 + (glyph.s1 - glyph.s0) * (x - r.left) / (r.right - r.left);
+    const float t = glyph.t0 + (glyph.t1 - glyph.t0) * (y - r.top) / (r.bottom - r.top);
+    const auto column = static_cast<int>(std::floor(s * static_cast<float>(sheet.width)));
+    const auto row = static_cast<int>(std::floor(t * static_cast<float>(sheet.height)));
+    if (column < 0 || row < 0 || column >= static_cast<int>(sheet.width) ||
+        row >= static_cast<int>(sheet.height))
+        return -1;
+    return static_cast<int>(coverage(sheet.image, column, row));
+}
+
 bool ScreenPictures::glyphCut(const GsFont& font, const GsScreenRecorder::Glyph& glyph)
 {
     const Sheet& sheet = this->sheet(font);

@@ -38,6 +38,9 @@ public:
     // units; false when the quad shows none or the font's sheet cannot be read.
     bool ink(const GsFont& font, const GsScreenRecorder::Glyph& glyph, Rect& inked);
 
+    // The coverage (0-255) of the glyph's ink that the screen point (x, y) shows, by the glyph
+    // quad's texture coordinates; -1 when the point misses the quad or the sheet cannot be read.
+    int inkAt(const GsFont& font, const GsScreenRecorder::Glyph& glyph, float x, float y);
     // True when the glyph's quad was cut (by its print's clip) so that part of the glyph's ink
     // is left out while some of it shows.
     bool glyphCut(const GsFont& font, const GsScreenRecorder::Glyph& glyph);

@@ -244,7 +244,7 @@ void checkFrame(const ScreenTextRules::SeenText& text, const Frame& frame, Scree
 // A picture that reaches into a panel lies at least kPanelMargin inside its frame; frames
 // around pictures (a texture empty inside its border) are not panels to it.
 void checkPictureFrames(const Frame& frame, ScreenPictures& pictures, const std::string& screen,
-                        ScreenFindings& findings)
+                        ScreenFindings& findings, const void* box)
 {
     for (size_t p = 0; p < frame.quads.size(); ++p)
     {
@@ -260,10 +260,11 @@ void checkPictureFrames(const Frame& frame, ScreenPictures& pictures, const std:
                               (panel.top + panel.bottom) * 0.5f - 1.0f,
                               (panel.left + panel.right) * 0.5f + 1.0f,
                               (panel.top + panel.bottom) * 0.5f + 1.0f};
-            // A panel drawn over the whole picture (a question box over the screen) hides it
-            // rather than framing it.
+            // A panel drawn over the whole picture, and a box opened over the screen over any
+            // of it, hides it rather than framing it.
+            const bool over = frame.at[i].after(frame.at[p]);
             if (pictures.solidShare(frame.quads[i], middle) < 0.5 || contains(picture, panel) ||
-                (frame.at[i].after(frame.at[p]) && contains(panel, picture)))
+                (over && contains(panel, picture)) || (over && box && frame.quads[i].source == box))
                 continue;
             const Rect inside = pictures.inside(frame.quads[i]);
             if (!contains(inside, picture, ScreenTextRules::kPanelMargin))
@@ -552,7 +553,7 @@ void ScreenTextRules::checkHud(const GsScreenRecorder& recorder, const Frame& fr
 void ScreenTextRules::check(const GsScreenRecorder& recorder, const Frame& frame,
                             ScreenPictures& pictures, const std::string& screen,
                             ScreenFindings& findings, bool scrolling,
-                            const std::vector<const void*>& hud)
+                            const std::vector<const void*>& hud, const void* box)
 {
     const std::vector<SeenText> texts = seenTexts(recorder, frame, pictures);
     for (const SeenText& text : texts)
@@ -562,7 +563,7 @@ void ScreenTextRules::check(const GsScreenRecorder& recorder, const Frame& frame
         checkPictures(text, frame, pictures, screen, findings);
         checkFrame(text, frame, pictures, screen, findings);
     }
-    checkPictureFrames(frame, pictures, screen, findings);
+    checkPictureFrames(frame, pictures, screen, findings, box);
     // A clipped print shows its glyphs whole or not at all: a line cut across is half a line.
     for (const SeenText& text : texts)
     {

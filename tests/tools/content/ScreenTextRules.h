@@ -77,9 +77,12 @@ public:
     // Checks the frame the recorder holds; findings go to `findings` under `screen`.
     // `scrolling` for a text that scrolls through its window, whose edge cuts its lines as
     // they pass (the "whole" rule is left out). `hud` names the movies of a party game's HUD.
+    // `box` is a box opened over the screen (a question's): what it covers of the pictures
+    // drawn before it is hidden by it, not framed.
     static void check(const GsScreenRecorder& recorder, const Frame& frame,
                       ScreenPictures& pictures, const std::string& screen, ScreenFindings& findings,
-                      bool scrolling = false, const std::vector<const void*>& hud = {});
+                      bool scrolling = false, const std::vector<const void*>& hud = {},
+                      const void* box = nullptr);
     // The rules of a party game's HUD alone (clear of the board's numbers; clear of the texts
     // and the side panels' pictures), for a frame of a game whose HUD movies are `hud`.
     static void checkHud(const GsScreenRecorder& recorder, const Frame& frame,

@@ -3,11 +3,15 @@
 #include "game/frontend/ConfirmState.h"
 #include "game/frontend/PartyConfigMenu.h"
 #include "game/frontend/PartySettings.h"
+#include "game/frontend/SoundOptionsMenuState.h"
 #include "game/frontend/StringTableManager.h"
 #include "game/frontend/ZezovMenuState.h"
 #include "game/frontend/ZezovTopState.h"
+#include "game/match/PlayerProfile.h"
 #include "game/match/ZezovGameState.h"
 #include "game/party/PartyGameState.h"
+#include "game/party/PartyInstructionsMenuState.h"
+#include "game/party/PartyPlayer.h"
 #include "render/RcDevice.h"
 #include "scene/GsFlashFrame.h"
 #include "scene/GsFlashLabel.h"
@@ -18,6 +22,7 @@
 #include "sys/gpu/HeadlessPresenter.h"
 #include "tests/support/GameProgram.h"
 #include "tests/tools/content/ContentTestSupport.h"
+#include "tests/tools/content/ScreenLooks.h"
 #include "tests/tools/content/ScreenTextRules.h"
 #include "tools/content/ContentPictures.h"
 
@@ -259,11 +264,13 @@ void ScreenTour::visit(const std::string& screen)
     const std::string name = screenName(screen);
     m_findings.visited(name);
     ScreenTextRules::check(recorder(), drawnFrame(), m_pictures, name, m_findings, false,
-                           partyHud());
+                           partyHud(), questionBox());
     checkPauseOverlays(screen);
     checkDescriptions(screen);
     checkWords(screen);
     checkScorePanel(screen);
+    checkLettering(screen);
+    checkPanelsOpaque(screen);
     checkReference(screen);
 }
 
@@ -271,11 +278,150 @@ void ScreenTour::visitScrolling(const std::string& screen)
 {
     const std::string name = screenName(screen);
     m_findings.visited(name);
-    ScreenTextRules::check(recorder(), drawnFrame(), m_pictures, name, m_findings, true,
-                           partyHud());
+    ScreenTextRules::check(recorder(), drawnFrame(), m_pictures, name, m_findings, true, partyHud(),
+                           questionBox());
     checkPauseOverlays(screen);
     checkWords(screen);
+    checkLettering(screen);
+    checkRulesOnPanel(screen);
     checkReference(screen);
+}
+
+namespace
+{
+
+// The rows of the game's logo picture ("Textures/Flash/logo.tga", 256 texels high) that its
+// subtitle is lettered on.
+constexpr float kSubtitleTop = 212.0f / 256.0f;
+constexpr float kSubtitleBottom = 248.0f / 256.0f;
+// Lettering reads as washed out when this share of its ground, and this many pixels at least,
+// are near-white.
+constexpr double kWhiteGroundShare = 0.1;
+constexpr int kWhiteGroundPixels = 40;
+// A panel lets what is under it show through when the pixels over it and beside it differ by
+// this many levels of brightness.
+constexpr double kShowThroughLevels = 6.0;
+// The least area of a panel that holds a screen's texts.
+constexpr float kScreenPanelArea = 120.0f * 80.0f;
+
+} // namespace
+
+void ScreenTour::checkLettering(const std::string& screen)
+{
+    const ScreenLooks looks(shown());
+    if (looks.empty())
+        return;
+    const ScreenTextRules::Frame& frame = drawnFrame();
+    const auto judge = [&](const std::string& what, const ScreenLooks::Lettering& seen)
+    {
+        // Light lettering only: dark letters on a light ground read well.
+        if (seen.letterPixels == 0 || seen.whiteLetters * 2 < seen.letterPixels ||
+            seen.whiteGround < kWhiteGroundPixels ||
+            seen.whiteGround < kWhiteGroundShare * seen.groundPixels)
+            return;
+        m_findings.add(ScreenFindings::kLetteringGround, screenName(screen),
+                       what + ": " + std::to_string(seen.whiteGround) + " of the " +
+                           std::to_string(seen.groundPixels) +
+                           " pixels around its white letters are near-white");
+    };
+    for (const ScreenTextRules::SeenText& text :
+         ScreenTextRules::seenTexts(recorder(), frame, m_pictures))
+    {
+        std::vector<GsScreenRecorder::Rect> over;
+        for (size_t q = 0; q < frame.quads.size(); ++q)
+            if (frame.at[q].after(text.at) && frame.quads[q].alpha >= 0.5f)
+                over.push_back(frame.solid[q]);
+        judge(ScreenTextRules::describe(text), looks.lettering(m_pictures, *text.print, over));
+    }
+    // The logo's subtitle, where the logo is drawn whole.
+    for (const GsScreenRecorder::Quad& quad : frame.quads)
+    {
+        if (quad.owner != "MenuLogoLeft" || quad.alpha < 0.99f)
+            continue;
+        const float height = quad.rect.bottom - quad.rect.top;
+        const float rows = quad.t1 - quad.t0;
+        if (std::fabs(rows) < 1e-6f)
+            continue;
+        const auto yOf = [&](float row)
+        { return quad.rect.top + ((1.0f - row) - quad.t0) / rows * height; };
+        const GsScreenRecorder::Rect band{
+            quad.rect.left, std::min(yOf(kSubtitleTop), yOf(kSubtitleBottom)), quad.rect.right,
+            std::max(yOf(kSubtitleTop), yOf(kSubtitleBottom))};
+        judge("the logo's subtitle", looks.lettering(m_pictures, quad, band));
+    }
+}
+
+void ScreenTour::checkPanelsOpaque(const std::string& screen)
+{
+    if (state("ZezovGameState") || state("PartyGameState"))
+        return;
+    const ScreenLooks looks(shown());
+    if (looks.empty())
+        return;
+    const ScreenTextRules::Frame& frame = drawnFrame();
+    std::vector<GsScreenRecorder::Rect> glyphs;
+    for (const GsScreenRecorder::Print& print : recorder().prints())
+        for (const GsScreenRecorder::Glyph& glyph : print.glyphs)
+            glyphs.push_back(glyph.quad);
+    // The panels a screen's texts lie on (a key cap of the name entry is no such panel: its
+    // picture lets the highlight under it show by design).
+    std::set<int> panels;
+    for (const ScreenTextRules::SeenText& text :
+         ScreenTextRules::seenTexts(recorder(), frame, m_pictures))
+    {
+        if (text.panel < 0)
+            continue;
+        const GsScreenRecorder::Rect& r = frame.solid[static_cast<size_t>(text.panel)];
+        if ((r.right - r.left) * (r.bottom - r.top) >= kScreenPanelArea)
+            panels.insert(text.panel);
+    }
+    for (const int panel : panels)
+    {
+        const ScreenLooks::ShowThrough seen =
+            looks.showThrough(frame, m_pictures, static_cast<size_t>(panel), glyphs);
+        if (seen.row < 0 || seen.levels < kShowThroughLevels)
+            continue;
+        char what[200];
+        std::snprintf(what, sizeof what,
+                      " (alpha %.2f) lets what is under it show through: on its row %d, of one "
+                      "colour in its picture, %.0f levels apart (blue %u and %u)",
+                      static_cast<double>(frame.quads[static_cast<size_t>(panel)].alpha), seen.row,
+                      seen.levels, seen.darkBlue, seen.brightBlue);
+        m_findings.add(ScreenFindings::kPanelOpaque, screenName(screen),
+                       ScreenTextRules::describeQuad(frame, static_cast<size_t>(panel)) + what);
+    }
+}
+
+void ScreenTour::checkRulesOnPanel(const std::string& screen)
+{
+    if (!state("PartyInstructionsMenuState"))
+        return;
+    const ScreenTextRules::Frame& frame = drawnFrame();
+    int board = -1;
+    const std::string tail = "/Board.shader";
+    for (size_t i = 0; i < frame.quads.size(); ++i)
+    {
+        const std::string& owner = frame.quads[i].owner;
+        if (owner.size() >= tail.size() &&
+            owner.compare(owner.size() - tail.size(), tail.size(), tail) == 0)
+            board = static_cast<int>(i);
+    }
+    for (const ScreenTextRules::SeenText& text :
+         ScreenTextRules::seenTexts(recorder(), frame, m_pictures))
+    {
+        // The rules are printed into the page's clip box.
+        if (!text.print->clipped || text.ink.empty() ||
+            std::fabs(text.print->x - PartyInstructionsMenuState::kTextX) > 0.5f)
+            continue;
+        const bool onPanel =
+            text.panel >= 0 && (board < 0 || frame.at[static_cast<size_t>(text.panel)].after(
+                                                 frame.at[static_cast<size_t>(board)]));
+        if (!onPanel)
+            m_findings.add(
+                ScreenFindings::kRulesOnPanel, screenName(screen),
+                ScreenTextRules::describe(text) +
+                    (text.panel < 0 ? " lies on no panel" : " lies on a panel under the board"));
+    }
 }
 
 void ScreenTour::checkReference(const std::string& screen)
@@ -283,6 +429,12 @@ void ScreenTour::checkReference(const std::string& screen)
     if (const sys::HeadlessPresenter* presenter = shown(); presenter && !presenter->frame().empty())
         m_references.check(screenName(screen),
                            FramePicture(presenter->width(), presenter->height(), presenter->frame()));
+}
+
+const void* ScreenTour::questionBox()
+{
+    const auto* question = dynamic_cast<const ConfirmState*>(state("ConfirmState"));
+    return question ? question->box : nullptr;
 }
 
 std::vector<const void*> ScreenTour::partyHud()
@@ -310,100 +462,157 @@ void ScreenTour::visitOptions(const char* name, const std::string& screen,
         visit(at);
         if (GsFlashMenu* flash = flashMenuOf(open))
             checkHighlight(open, flash->currentOption(), rows, at);
+        checkSteadyHighlight(name, at, rows);
         press(kDown);
     }
     highlight(name, 0);
 }
 
-namespace
+std::vector<GsScreenRecorder::Rect>
+ScreenTour::highlightRows(BcState* menu, const std::vector<GsScreenRecorder::Rect>& rows)
 {
-
-// The median brightness (0-255) of the frame shown last over a rectangle of the 640 x 480
-// screen; -1 when nothing of it is shown.
-double medianLuminance(const sys::HeadlessPresenter* shown, const GsScreenRecorder::Rect& r)
-{
-    if (!shown || shown->frame().empty())
-        return -1.0;
-    const float sx = static_cast<float>(shown->width()) / 640.0f;
-    const float sy = static_cast<float>(shown->height()) / 480.0f;
-    const auto x0 = static_cast<uint32_t>(std::max(0.0f, r.left * sx));
-    const auto x1 = static_cast<uint32_t>(std::clamp(r.right * sx, 0.0f, static_cast<float>(shown->width())));
-    const auto y0 = static_cast<uint32_t>(std::max(0.0f, r.top * sy));
-    const auto y1 = static_cast<uint32_t>(std::clamp(r.bottom * sy, 0.0f, static_cast<float>(shown->height())));
-    std::vector<double> levels;
-    for (uint32_t y = y0; y < y1; ++y)
-        for (uint32_t x = x0; x < x1; ++x)
+    if (!rows.empty())
+        return rows;
+    auto* base = dynamic_cast<ZezovMenuState*>(menu);
+    if (!base)
+        return {};
+    // The labels where the menu prints them, as seen: the option labels, or the sound options'
+    // slider labels.
+    std::vector<std::string> labels;
+    std::vector<ZezovMenuState::LabelPosition> places;
+    if (auto* sound = dynamic_cast<SoundOptionsMenuState*>(menu))
+        for (int i = 0; i < SoundOptionsMenuState::kSliderCount; ++i)
         {
-            const uint32_t c = shown->pixel(x, y);
-            levels.push_back(0.2126 * ((c >> 16) & 0xFF) + 0.7152 * ((c >> 8) & 0xFF) +
-                             0.0722 * (c & 0xFF));
+            labels.emplace_back(sound->sliderLabels[static_cast<size_t>(i)].c_str());
+            places.push_back(
+                {SoundOptionsMenuState::kSliderLabelX, SoundOptionsMenuState::sliderLabelY(i)});
         }
-    if (levels.empty())
-        return -1.0;
-    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 2),
-                     levels.end());
-    return levels[levels.size() / 2];
+    else
+    {
+        const int count = static_cast<int>(
+            std::min<size_t>(base->itemTexts.size(), ZezovMenuState::kMaxLabels));
+        for (int i = 0; i < count; ++i)
+        {
+            labels.emplace_back(base->itemTexts[static_cast<size_t>(i)].c_str());
+            places.push_back(base->itemLabelPosition(count, i));
+        }
+    }
+    const std::vector<ScreenTextRules::SeenText> texts =
+        ScreenTextRules::seenTexts(recorder(), drawnFrame(), m_pictures);
+    std::vector<GsScreenRecorder::Rect> bands;
+    for (size_t i = 0; i < labels.size(); ++i)
+    {
+        const ScreenTextRules::SeenText* found = nullptr;
+        for (const ScreenTextRules::SeenText& text : texts)
+            if (text.print->text == labels[i] && std::fabs(text.print->x - places[i].x) < 1.0f &&
+                std::fabs(text.print->y - places[i].y) < 1.0f)
+                found = &text;
+        if (!found)
+            return {};
+        constexpr float kGrow = 4.0f;
+        bands.push_back({found->bounds.left - kGrow, found->bounds.top - kGrow,
+                         found->bounds.right + kGrow, found->bounds.bottom + kGrow});
+    }
+    return bands;
 }
 
-} // namespace
+bool ScreenTour::highlightContrast(const std::vector<GsScreenRecorder::Rect>& bands, size_t option,
+                                   double& marked, double& others) const
+{
+    if (bands.empty() || option >= bands.size())
+        return false;
+    const ScreenLooks looks(shown());
+    std::vector<double> levels;
+    marked = -1.0;
+    for (size_t i = 0; i < bands.size(); ++i)
+    {
+        const double level = looks.medianLevel(bands[i]);
+        if (level < 0.0)
+            return false;
+        if (i == option)
+            marked = level;
+        else
+            levels.push_back(level);
+    }
+    others = marked;
+    if (!levels.empty())
+    {
+        const auto middle = levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 2);
+        std::nth_element(levels.begin(), middle, levels.end());
+        others = *middle;
+    }
+    return true;
+}
 
 void ScreenTour::checkHighlight(BcState* menu, size_t option,
                                 const std::vector<GsScreenRecorder::Rect>& rows,
                                 const std::string& screen)
 {
-    std::vector<GsScreenRecorder::Rect> bands = rows;
-    auto* base = dynamic_cast<ZezovMenuState*>(menu);
-    if (bands.empty() && base)
-    {
-        // The option labels where the menu base prints them, as seen.
-        const std::vector<ScreenTextRules::SeenText> texts =
-            ScreenTextRules::seenTexts(recorder(), drawnFrame(), m_pictures);
-        const int count = static_cast<int>(
-            std::min<size_t>(base->itemTexts.size(), ZezovMenuState::kMaxLabels));
-        for (int i = 0; i < count; ++i)
-        {
-            const ZezovMenuState::LabelPosition at = ZezovMenuState::labelPosition(count, i);
-            const std::string label = base->itemTexts[static_cast<size_t>(i)].c_str();
-            const ScreenTextRules::SeenText* found = nullptr;
-            for (const ScreenTextRules::SeenText& text : texts)
-                if (text.print->text == label && std::fabs(text.print->x - at.x) < 1.0f &&
-                    std::fabs(text.print->y - at.y) < 1.0f)
-                    found = &text;
-            if (!found)
-            {
-                bands.clear();
-                break;
-            }
-            constexpr float kGrow = 4.0f;
-            bands.push_back({found->bounds.left - kGrow, found->bounds.top - kGrow,
-                             found->bounds.right + kGrow, found->bounds.bottom + kGrow});
-        }
-    }
-    if (bands.size() < 2 || option >= bands.size())
+    const std::vector<GsScreenRecorder::Rect> bands = highlightRows(menu, rows);
+    double marked = 0.0, others = 0.0;
+    if (bands.size() < 2 || !highlightContrast(bands, option, marked, others))
         return;
-    std::vector<double> others;
-    double marked = -1.0;
-    for (size_t i = 0; i < bands.size(); ++i)
-    {
-        const double level = medianLuminance(shown(), bands[i]);
-        if (level < 0.0)
-            return;
-        if (i == option)
-            marked = level;
-        else
-            others.push_back(level);
-    }
-    std::nth_element(others.begin(),
-                     others.begin() + static_cast<std::ptrdiff_t>(others.size() / 2), others.end());
-    const double median = others[others.size() / 2];
-    if (std::fabs(marked - median) < kHighlightLevels)
+    if (std::fabs(marked - others) < kHighlightLevels)
     {
         char what[160];
         std::snprintf(what, sizeof what,
                       "the highlighted item %zu's row is %.0f bright, the other rows' median %.0f",
-                      option + 1, marked, median);
+                      option + 1, marked, others);
         m_findings.add(ScreenFindings::kHighlightPlain, screenName(screen), what);
     }
+}
+
+void ScreenTour::checkSteadyHighlight(const char* name, const std::string& screen,
+                                      const std::vector<GsScreenRecorder::Rect>& rows)
+{
+    BcState* menu = menuTakingInput(name);
+    GsFlashMenu* panel = flashMenuOf(menu);
+    if (!m_steadyChecks || !panel)
+        return;
+    const size_t option = panel->currentOption();
+    if (!m_steadyChecked.insert(std::string(name) + "/" + std::to_string(option)).second)
+        return;
+    const std::vector<GsScreenRecorder::Rect> bands = highlightRows(menu, rows);
+    if (bands.empty())
+    {
+        m_findings.add(ScreenFindings::kHighlightSteady, screenName(screen),
+                       "the rows of the menu's items are not shown");
+        return;
+    }
+    std::vector<double> marked, others;
+    for (int frame = 0; frame < kBlinkFrames; ++frame)
+    {
+        double row = 0.0, rest = 0.0;
+        if (!highlightContrast(bands, option, row, rest))
+            return;
+        marked.push_back(row);
+        others.push_back(rest);
+        this->frame();
+        if (menuTakingInput(name) != menu)
+            return;
+    }
+    std::vector<double> sorted = marked;
+    std::nth_element(sorted.begin(), sorted.begin() + kBlinkFrames / 2, sorted.end());
+    const double median = sorted[kBlinkFrames / 2];
+    int faults = 0, first = -1;
+    double firstRow = 0.0, firstRest = 0.0;
+    for (int frame = 0; frame < kBlinkFrames; ++frame)
+    {
+        const auto i = static_cast<size_t>(frame);
+        const bool plain = bands.size() < 2 || std::fabs(marked[i] - others[i]) >= kHighlightLevels;
+        if (plain && std::fabs(marked[i] - median) < kHighlightLevels)
+            continue;
+        if (faults++ == 0)
+            first = frame, firstRow = marked[i], firstRest = others[i];
+    }
+    if (faults == 0)
+        return;
+    char what[240];
+    std::snprintf(what, sizeof what,
+                  "the highlighted item %zu's row loses its mark in %d of %d frames: first %d "
+                  "frames on, %.0f bright against the other rows' %.0f (its median %.0f)",
+                  option + 1, faults, kBlinkFrames, first, firstRow, firstRest, median);
+    m_findings.add(ScreenFindings::kHighlightSteady, screenName(screen), what);
 }
 
 namespace
@@ -573,6 +782,14 @@ void ScreenTour::checkBoardHidden(const std::string& screen)
     if (board < 0)
         return;
     const GsScreenRecorder::Quad& boardQuad = quads[static_cast<size_t>(board)];
+    // The party game's own movies (its HUD, the players' darts) lie on the board: they are not
+    // the pause's panels.
+    std::vector<const void*> ownMovies = partyHud();
+    if (const auto* party = dynamic_cast<const PartyGameState*>(state("PartyGameState")))
+        for (int32_t index = 0; index < party->playerCount(); ++index)
+            if (const PartyPlayer* player = party->player(index))
+                for (int32_t slot = 0; slot < PartyPlayer::kVisitDarts; ++slot)
+                    ownMovies.push_back(player->dartMovie(slot));
     // What is drawn over a panel (texts, bars, other panels) hides the board by itself.
     std::vector<GsScreenRecorder::Rect> glyphs;
     for (const GsScreenRecorder::Print& print : recorder().prints())
@@ -595,7 +812,8 @@ void ScreenTour::checkBoardHidden(const std::string& screen)
     {
         const GsScreenRecorder::Quad& panel = quads[p];
         if (panel.kind != GsScreenRecorder::QuadKind::panel || panel.alpha < 0.3f ||
-            !frame.at[p].after(frame.at[static_cast<size_t>(board)]))
+            !frame.at[p].after(frame.at[static_cast<size_t>(board)]) ||
+            std::find(ownMovies.begin(), ownMovies.end(), panel.source) != ownMovies.end())
             continue;
         const GsScreenRecorder::Rect in = m_pictures.inside(panel);
         const GsScreenRecorder::Rect area{
@@ -876,10 +1094,21 @@ void ScreenTour::checkWords(const std::string& screen)
     // keys and the checkout table's bull.
     static const std::set<std::string> kFixedLabels = {"caps", "del", "clear", "bull"};
     const ScreenTextRules::Frame& frame = drawnFrame();
+    // The names the player typed for the profiles are the player's own words, in no table.
+    std::set<std::string> ownNames;
+    if (const ZezovTopState* top = ZezovTopState::game())
+        for (const auto& profile : top->profiles)
+            if (profile)
+            {
+                ownNames.insert(profile->name().c_str());
+                ownNames.insert(profile->name().upperCased().c_str());
+            }
     for (const ScreenTextRules::SeenText& text :
          ScreenTextRules::seenTexts(recorder(), frame, m_pictures))
     {
         judge(ScreenTextRules::describe(text), text.print->text);
+        if (ownNames.count(text.print->text))
+            continue;
         for (const std::string& word : m_words.unknown(language, text.print->text))
             if (!kFixedLabels.count(word))
                 m_findings.add(ScreenFindings::kWordsFromTable, screenName(screen),

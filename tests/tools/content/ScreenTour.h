@@ -46,6 +46,7 @@ public:
     static constexpr int kEscape = 27;
     static constexpr int kPause = 'P';
     static constexpr int kSpace = 32;
+    static constexpr int kBackspace = 8;
 
     // Frames a wait gives a screen before it gives up.
     static constexpr int kScreenFrames = 1500;
@@ -103,6 +104,19 @@ public:
     static constexpr double kHighlightLevels = 40.0;
     void visitOptions(const char* name, const std::string& screen,
                       const std::vector<GsScreenRecorder::Rect>& rows = {});
+    // Frames the highlight is watched for: a second, longer than the highlight's loop.
+    static constexpr int kBlinkFrames = 60;
+    // With steady checks on, watches the highlight of the menu `name` on its current option
+    // for kBlinkFrames frames: in every one the item stays plainly marked as visitOptions
+    // judges it (against the other rows, where the menu has more than one), and the brightness
+    // of its row stays within kHighlightLevels of the row's median over the frames. Each menu
+    // and option is watched once a tour (the highlight's pictures are the same in every
+    // language); the frames watched are not held against references.
+    void checkSteadyHighlight(const char* name, const std::string& screen,
+                              const std::vector<GsScreenRecorder::Rect>& rows = {});
+    // Whether visitOptions (and the sound options' and the rules page's visits) watch each
+    // option over a blink period; off at first.
+    void setSteadyChecks(bool on) { m_steadyChecks = on; }
     // The movie `owner` shows `elements` pictures at least, each of them with no more than a
     // quarter of its solid part under an opaque quad drawn over it.
     void checkPictureShown(const char* owner, size_t elements, const std::string& screen);
@@ -112,6 +126,8 @@ public:
     // each chosen value is framed where it is printed (the players, the control schemes), or
     // its indicator shows the value's own frame (the difficulty's steps).
     void checkPartySetUp(const std::string& screen);
+    // The box of the question open, or null.
+    static const void* questionBox();
     // The movies of the running party game's HUD; none outside a party game.
     static std::vector<const void*> partyHud();
     // Runs after every frame until cleared.
@@ -133,6 +149,21 @@ public:
 private:
     void checkHighlight(BcState* menu, size_t option,
                         const std::vector<GsScreenRecorder::Rect>& rows, const std::string& screen);
+    // The rows of the menu's items as shown (`rows` where given); empty when they cannot be
+    // told.
+    std::vector<GsScreenRecorder::Rect>
+    highlightRows(BcState* menu, const std::vector<GsScreenRecorder::Rect>& rows);
+    // The marked row's brightness less the median of the other rows' (the row's own
+    // brightness for a menu of one row); false when the frame does not show them.
+    bool highlightContrast(const std::vector<GsScreenRecorder::Rect>& bands, size_t option,
+                           double& marked, double& others) const;
+    // Light lettering (a printed text, the logo's subtitle) on a near-white ground.
+    void checkLettering(const std::string& screen);
+    // Outside a match and a party game, no panel that a text lies on lets what was drawn under
+    // it show through (ScreenLooks::showThrough).
+    void checkPanelsOpaque(const std::string& screen);
+    // On the party rules page, each line of the rules lies on a panel drawn over the board.
+    void checkRulesOnPanel(const std::string& screen);
     // Each frame while a question takes its answer: its box is opaque, and a picture of the box
     // drawn over it (its highlight) is opaque enough to see and lies around the chosen answer,
     // not around the other.
@@ -170,4 +201,6 @@ private:
     ReferenceFrames m_references;
     FlareOrder m_flareOrder;
     std::optional<ScreenTextRules::Frame> m_drawn;
+    bool m_steadyChecks = false;
+    std::set<std::string> m_steadyChecked; // "<menu>/<option>"
 };
