@@ -213,28 +213,30 @@ set(ZEZOV_UNITY_SET1_tests_sys_os PathResolverTest.cpp)
 set(ZEZOV_UNITY_ALONE_tests_sys_window SdlX11WatchTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_sys_window 1)
 set(ZEZOV_UNITY_SET1_tests_sys_window HeadlessWindowTest.cpp SdlWindowTest.cpp)
-set(ZEZOV_UNITY_SETS_tests_tools_content 1 2 3 4 5 6 7 8 9 10 11 12)
+set(ZEZOV_UNITY_SETS_tests_tools_content 1 2 3 4 5 6 7 8 9 10 11 12 13 14)
 set(ZEZOV_UNITY_SET1_tests_tools_content ContentVenueShowRunTest.cpp FlareOrder.cpp FramePicture.cpp
     ScreenWords.cpp Sha256.cpp)
-set(ZEZOV_UNITY_SET2_tests_tools_content ReferenceFrames.cpp ReferenceFramesTest.cpp)
-set(ZEZOV_UNITY_SET3_tests_tools_content ContentPartyPictureOrderTest.cpp InProcessGame.cpp
+set(ZEZOV_UNITY_SET2_tests_tools_content ContentPartyPictureOrderTest.cpp InProcessGame.cpp
     ScreenTextRules.cpp)
+set(ZEZOV_UNITY_SET3_tests_tools_content ReferenceFrames.cpp ReferenceFramesTest.cpp
+    ScreenTourSteps.cpp)
 set(ZEZOV_UNITY_SET4_tests_tools_content ContentGeneratorTest.cpp ContentModeRunTest.cpp
     ContentSoundLevelsTest.cpp ContentTextTest.cpp)
 set(ZEZOV_UNITY_SET5_tests_tools_content MatchWatch.cpp ScreenPictures.cpp)
-set(ZEZOV_UNITY_SET6_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentMenuWalkTest.cpp)
-set(ZEZOV_UNITY_SET7_tests_tools_content ContentMatchMixTest.cpp ContentMenuTextTest.cpp
-    ContentPartyBoardRuleTest.cpp)
-set(ZEZOV_UNITY_SET8_tests_tools_content ContentCommentaryTest.cpp ContentMemoryRunTest.cpp
-    ContentScreenTourTest.cpp)
-set(ZEZOV_UNITY_SET9_tests_tools_content ContentPartyRulesRunTest.cpp ContentQuickGameRunTest.cpp
-    ContentSaveLoadRunTest.cpp)
-set(ZEZOV_UNITY_SET10_tests_tools_content ContentCharactersTest.cpp ContentConsoleTest.cpp
-    ContentHudFrameTest.cpp ContentMatchMoviesTest.cpp ContentMoviesTest.cpp
-    ContentPartyPanelTest.cpp ContentVenuesTest.cpp ScreenTour.cpp)
+set(ZEZOV_UNITY_SET6_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentMenuWalkTest.cpp
+    ContentWindowCloseRunTest.cpp)
+set(ZEZOV_UNITY_SET7_tests_tools_content ContentScreenTourChainTest.cpp WinnerShown.cpp)
+set(ZEZOV_UNITY_SET8_tests_tools_content ContentMatchMixTest.cpp ContentPartyBoardRuleTest.cpp)
+set(ZEZOV_UNITY_SET9_tests_tools_content ContentScreenTourTest.cpp ScreenLooks.cpp)
+set(ZEZOV_UNITY_SET10_tests_tools_content ContentCommentaryTest.cpp ContentPartyRulesRunTest.cpp
+    ContentQuickGameRunTest.cpp ContentSaveLoadRunTest.cpp)
 set(ZEZOV_UNITY_SET11_tests_tools_content ContentFrontEndRunTest.cpp ContentStageViewRunTest.cpp)
-set(ZEZOV_UNITY_SET12_tests_tools_content ContentPartyPicturesTest.cpp ContentReadBackTest.cpp
+set(ZEZOV_UNITY_SET12_tests_tools_content ContentCharactersTest.cpp ContentConsoleTest.cpp
+    ContentHudFrameTest.cpp ContentMatchMoviesTest.cpp ContentMenuTextTest.cpp ContentMoviesTest.cpp
+    ContentPartyPanelTest.cpp ContentVenuesTest.cpp ScreenTour.cpp)
+set(ZEZOV_UNITY_SET13_tests_tools_content ContentPartyPicturesTest.cpp ContentReadBackTest.cpp
     ContentScreenLayerTest.cpp)
+set(ZEZOV_UNITY_SET14_tests_tools_content ContentMemoryRunTest.cpp)
 set(ZEZOV_UNITY_SETS_tests_world 1 2 3 4)
 set(ZEZOV_UNITY_SET1_tests_world GsCollisionBroadPhaseTest.cpp GsCollisionEndPointListTest.cpp
     GsProximitySetTest.cpp)
