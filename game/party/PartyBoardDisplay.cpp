@@ -421,7 +421,7 @@ void PartyBoardDisplay::drawWinnerName()
     if (!m_titleFont || m_winnerRow < 0 || m_names[m_winnerRow].isEmpty() || !m_partyGame ||
         !m_partyGame->isHudPlaying(PartyGameState::kHudWinner))
         return;
-    // White with a drop shadow, as it stands over the board rather than in a corner.
+    // White with a drop shadow, on the winner item's band in the middle of the board.
     GsFontPrintState winner = m_printState;
     winner.flags = GsFontPrintState::kCentre | GsFontPrintState::kMiddle;
     winner.setColour({1.0f, 1.0f, 1.0f, 1.0f});

@@ -91,13 +91,13 @@ public:
     // Every row's status and fields to 0 and no winner (a replayed game).
     void clearRows();
     // Row `row` won the game: while the party game's winner item plays, the row's name stands
-    // over it, in the middle of the screen. -1 (or any row outside 0..3) names nobody.
+    // on it, in the middle of the screen. -1 (or any row outside 0..3) names nobody.
     void setWinnerRow(int32_t row);
     int32_t winnerRow() const { return m_winnerRow; }
-    // Where the winner's name is centred (screen pixels): over the winner item's band, which
-    // the item shows across the middle of the screen.
+    // Where the winner's name is centred (screen pixels): on the upper part of the winner
+    // item's band, which the item shows across the middle of the screen with its word below.
     static constexpr float kWinnerNameX = 320.0f;
-    static constexpr float kWinnerNameY = 170.0f;
+    static constexpr float kWinnerNameY = 207.0f;
     // Starts the current row's turn badge (its indicator item) blinking and stops the others;
     // stops them all while the party game is paused. Part of every draw.
     void blinkCurrentIndicator();

@@ -364,6 +364,17 @@ void PartyGameState::declareWinner(int32_t index)
         m_boardDisplay->setWinnerRow(index);
     showHud((cricket ? kHudSide : kHudPlayer) + index, 0);
     showHud(kHudWinner, 0);
+    // The winner item holds its last frame while the end waits for the player; a side's item
+    // names the winning side above it, so it holds too, at "stop", until the end is left.
+    if (GsFlashMovie* side = cricket ? hudItem(kHudSide + index) : nullptr)
+        side->gotoLabel(BcString("stop"));
+}
+
+void PartyGameState::putAwayWinner()
+{
+    for (int32_t item : {kHudWinner, kHudSide, kHudSide + 1})
+        if (GsFlashMovie* movie = hudItem(item))
+            movie->resetPlayback();
 }
 
 // ---- Loading
@@ -592,7 +603,11 @@ void PartyGameState::onChildFinished(BcState* child, int32_t /*slotKind*/)
     else if (strcasecmp(name, "PartyPlayState") == 0)
         m_startOver = 1;
     else if (strcasecmp(name, "PartyOverState") == 0)
+    {
+        // The end is left: the question (and a game played again) stands without the winner.
+        putAwayWinner();
         m_overFinished = 1;
+    }
     else if (strcasecmp(name, "ConfirmState") == 0)
     {
         if (m_playAgain == 0)

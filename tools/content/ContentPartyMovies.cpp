@@ -1,10 +1,12 @@
 #include "tools/content/ContentPartyMovies.h"
 
+#include "game/party/PartyBoardDisplay.h"
 #include "tools/content/ContentImage.h"
 #include "tools/content/ContentLettering.h"
 #include "tools/content/ContentMovieArt.h"
 #include "tools/content/ContentOutput.h"
 #include "tools/content/ContentPartyNames.h"
+#include "tools/content/ContentScreenLayer.h"
 
 #include <array>
 #include <cmath>
@@ -140,6 +142,32 @@ ContentMovie banner(const std::string& name, bool stop, float y = 240.0f, float 
     return popup(name, centred(letteredPath(name), 320, y, size), stop);
 }
 
+// The winner banners and the sides' banners sort over the other popups and the darts on the
+// board (which the winner's name would otherwise run into), and under the texts.
+constexpr int kBannerOverDarts = ContentScreenLayer::kPanels + 1;
+
+// A banner shown whole at once that holds its frame: it plays on until the game stops it.
+// The winner banners stay so while a game's end waits for the player; the winner's name,
+// printed on "Wins!" from the first frame, has the band under it from the first frame too.
+ContentMovie heldBanner(const std::string& name, float y, float size)
+{
+    ContentMovie movie(name);
+    movie.setSortOrder(kBannerOverDarts);
+    movie.frame(0, centred(letteredPath(name), 320, y, size)(movie, 1.0f));
+    return movie;
+}
+
+// A popup banner that the game may hold at "stop" once it has grown in; unless held, it plays
+// and ends as the other popups do. A cricket side's banner shows as the side comes in to bat,
+// and stays, held, over "Win!" at a game's end.
+ContentMovie sideBanner(const std::string& name, float y, float size)
+{
+    ContentMovie movie = banner(name, false, y, size);
+    movie.setSortOrder(kBannerOverDarts);
+    movie.label("stop", 200);
+    return movie;
+}
+
 // A cricket game's end shows the winning side's banner and "Win!" together: the side's name
 // stands over the word, the two a little smaller than the other banners so that both stay
 // inside the board's ring of numbers (168 pixels from the middle).
@@ -147,13 +175,34 @@ constexpr float kSideBannerY = 200.0f;
 constexpr float kSidesWinY = 280.0f;
 constexpr float kSideBannerSize = 240.0f;
 
+// The winner banner of the other games ("Wins!"): its band is taller than a popup's, the word
+// in its lower part and its upper part left for the winner's name, which the side panel prints
+// there (PartyBoardDisplay::kWinnerNameY), clear of the darts on the board.
+constexpr float kWinsSize = 300.0f;
+constexpr int kWinsTexels = 128;
+constexpr float kWinsTexel = kWinsSize / kWinsTexels;
+// The band's first and last rows of texels, and the baseline and size of the word. The word
+// stands below the picture's middle row, which crosses the band alone from edge to edge (where
+// a panel's frame would show).
+constexpr int kWinsBandTop = 40;
+constexpr int kWinsBandBottom = 88;
+constexpr int kWinsBaseline = 82;
+constexpr int kWinsLetters = 20;
+// The name's line: its middle in texels, where the side panel's middle falls on the picture.
+constexpr float kWinsNameRow =
+    kWinsTexels / 2.0f + (PartyBoardDisplay::kWinnerNameY - 240.0f) / kWinsTexel;
+static_assert(kWinsNameRow > kWinsBandTop + 5 && kWinsNameRow < kWinsBaseline - 20,
+              "the winner's name stands on the band, above the word");
+
 void addBanner(std::vector<ContentMovie>& movies, const std::string& word, const char* suffix)
 {
     const std::string name = word + suffix;
     if (word == "players_1n3" || word == "players_2n4")
-        movies.push_back(banner(name, false, kSideBannerY, kSideBannerSize));
+        movies.push_back(sideBanner(name, kSideBannerY, kSideBannerSize));
     else if (word == "win")
-        movies.push_back(banner(name, false, kSidesWinY, kSideBannerSize));
+        movies.push_back(heldBanner(name, kSidesWinY, kSideBannerSize));
+    else if (word == "wins")
+        movies.push_back(heldBanner(name, 240.0f, kWinsSize));
     else
         movies.push_back(banner(name, false));
 }
@@ -277,6 +326,17 @@ ContentImage letteredBand(ContentLettering& lettering, const std::string& text, 
     return image;
 }
 
+// The winner banner's picture: `word` in the lower part of a tall band, its upper part empty
+// for the winner's name.
+ContentImage winsBand(ContentLettering& lettering, const std::string& word, uint32_t band)
+{
+    ContentImage image(kWinsTexels, kWinsTexels, 0u);
+    image.fillRect(0, kWinsBandTop, kWinsTexels, kWinsBandBottom - kWinsBandTop + 1, band);
+    lettering.drawCentred(image, word, kWinsLetters, kWinsTexels / 2, kWinsBaseline, 120,
+                          0xFFFFFFFFu);
+    return image;
+}
+
 ContentImage heart()
 {
     ContentImage image(32, 32, 0u);
@@ -296,9 +356,13 @@ void writeLettering(ContentOutput& out, ContentLettering& lettering)
     const uint32_t band = 0xE0202C60u;
     for (const auto& [name, words] : popupWords())
         for (int language = 0; language < 6; ++language)
-            out.write(
-                letteredPath(name + kLanguageSuffixes[language]),
-                letteredBand(lettering, words[static_cast<std::size_t>(language)], band).tga());
+        {
+            const char* word = words[static_cast<std::size_t>(language)];
+            out.write(letteredPath(name + kLanguageSuffixes[language]),
+                      (name == "wins" ? winsBand(lettering, word, band)
+                                      : letteredBand(lettering, word, band))
+                          .tga());
+        }
     for (const auto& [movie, game] : kLogos)
         for (int language = 0; language < 6; ++language)
             out.write(letteredPath(std::string(movie) + kLanguageSuffixes[language]),

@@ -368,7 +368,7 @@ TEST_F(PartyIndicatorTest, OnlyTheCurrentRowsIndicatorBlinks)
     }
 }
 
-// The winner's name stands in the middle of the screen, over the winner item's band, while
+// The winner's name stands in the middle of the screen, on the winner item's band, while
 // that item plays; before it and once it has played, and on a replay, the middle stays clear.
 TEST_F(PartyIndicatorTest, TheWinnersNameStandsOverTheWinnerItemWhileItPlays)
 {
@@ -384,13 +384,15 @@ TEST_F(PartyIndicatorTest, TheWinnersNameStandsOverTheWinnerItemWhileItPlays)
     write(tools::flashDefaultShaderPath("wins"), tools::writeFlashShader(movie));
     m_game->setHudItem(PartyGameState::kHudWinner, std::make_unique<GsFlashMovie>("wins"));
 
-    // What the panel draws in the middle band (x 200 to 440, y 130 to 210).
+    // What the panel draws in the middle band (x 200 to 440, 40 rows above and below the
+    // winner's spot).
     const auto middle = [&]
     {
         const std::vector<uint32_t> rest = pixelsOf([] {});
         const std::vector<uint32_t> shown = pixelsOf([&] { display.draw(); });
         Box box;
-        for (int y = 130; y < 210; ++y)
+        const int spot = static_cast<int>(PartyBoardDisplay::kWinnerNameY);
+        for (int y = spot - 40; y < spot + 40; ++y)
             for (int x = 200; x < 440; ++x)
                 if (at(shown, x, y) != at(rest, x, y) && near(at(shown, x, y), 0xFFFFFFFFu, 6))
                 {

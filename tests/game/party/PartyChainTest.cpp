@@ -153,6 +153,61 @@ TEST_F(PartyChainTest, YesPlaysAgainFromTheIntroWithThePlayersResetAndNoFinishes
     EXPECT_EQ(1 + leavingFrames, 13) << "the frame the leave began, then twelve more";
 }
 
+// The winner stays named while the game over waits for the player: the winner item (a
+// movie holding its last frame, as the content makes it) plays on, and in the cricket modes
+// the winning side's item, a popup that would end, holds at its "stop"; both go as the game
+// over ends, so that the question and a game played again show neither.
+TEST_F(PartyChainTest, TheWinnerStaysNamedWhileTheGameOverWaitsAndGoesWithIt)
+{
+    tools::FlashMovieText held = labelledMovie({}, {});
+    held.frames.back().commands.pop_back(); // no End: it holds its last frame
+    for (const char* winner : {"wins", "win"})
+        writeMovie(winner, held);
+    // Each popup ends after 700 ms unless it is held.
+    for (const char* side : {"players_1n3", "players_2n4", "player_1", "player_2"})
+        writeMovie(side, labelledMovie({}, {{"stop", 200}, {"shown", 400}}));
+    struct Case
+    {
+        int32_t mode;
+        int32_t players;
+        int32_t winner;
+        int32_t heldItem; // -1: none holds besides the winner item
+    };
+    for (const Case& c : {Case{PartyPlayer::kFives, 2, 1, -1},
+                          Case{PartyPlayer::kCricketUs, 4, 1, PartyGameState::kHudSide + 1}})
+    {
+        SCOPED_TRACE(c.mode);
+        BcState::destroy(root);
+        root = nullptr;
+        PartyGameState& party = makeParty(c.mode, c.players);
+        ASSERT_TRUE(passIntro());
+        party.declareWinner(c.winner);
+        root->changeState(new FinishedChild("PartyPlayState"), 0);
+        ASSERT_TRUE(stepUntil([&] { return gameChild() == "PartyOverState"; }));
+        // Three seconds of the game over: every popup would have ended.
+        for (int i = 0; i < 30; ++i)
+            step();
+        ASSERT_EQ(gameChild(), "PartyOverState");
+        EXPECT_EQ(party.isHudPlaying(PartyGameState::kHudWinner), 1);
+        const int32_t other = c.mode == PartyPlayer::kFives ? PartyGameState::kHudPlayer + c.winner
+                                                            : PartyGameState::kHudSide;
+        EXPECT_EQ(party.isHudPlaying(other), 0) << "only the winner's items hold";
+        if (c.heldItem >= 0)
+        {
+            EXPECT_EQ(party.isHudPlaying(c.heldItem), 1);
+            EXPECT_EQ(party.hudItem(c.heldItem)->held, 1);
+        }
+        step(kKeyAction);
+        ASSERT_TRUE(stepUntil([&] { return gameChild() == "ConfirmState"; }));
+        EXPECT_EQ(party.isHudPlaying(PartyGameState::kHudWinner), 0);
+        if (c.heldItem >= 0)
+        {
+            EXPECT_EQ(party.isHudPlaying(c.heldItem), 0);
+            EXPECT_EQ(party.hudItem(c.heldItem)->held, 0);
+        }
+    }
+}
+
 TEST_F(PartyChainTest, AQuitEndsThePartyGameWithoutGameOverOrQuestion)
 {
     PartyGameState& party = makeParty(PartyPlayer::kFives, 2);

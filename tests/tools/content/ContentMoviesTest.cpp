@@ -537,10 +537,18 @@ TEST(ContentMovies, LocalisedPopupsShowTheirOwnPictures)
     }
 }
 
-// The rows of the screen a popup's lettered band covers once it has grown in (its frame at
-// 200 ms): its picture's opaque rows where its quad lays them. {0, 0} when not found.
-std::pair<float, float> bandRows(const std::string& movieName)
+// Where a popup's lettered picture lies on the screen once it has grown in (its largest
+// frame): the rows its band covers (its picture's opaque rows) and the rows its letters cover
+// (its near-white texels). {0, 0} each when not found.
+struct BannerRows
 {
+    std::pair<float, float> band{0.0f, 0.0f};
+    std::pair<float, float> letters{0.0f, 0.0f};
+};
+
+BannerRows bannerRows(const std::string& movieName)
+{
+    BannerRows rows;
     for (const content::ContentMovie& m : content::ContentPartyMovies::movies())
     {
         if (m.name() != movieName)
@@ -550,36 +558,54 @@ std::pair<float, float> bandRows(const std::string& movieName)
         if (!picture.readTga(
                 BcString((GeneratedContent::instance().path() + "/" + texture).c_str()),
                 BcImage::kRgba32))
-            return {0.0f, 0.0f};
-        int first = -1, last = -1;
+            return rows;
+        int first = -1, last = -1, lettersFirst = -1, lettersLast = -1;
         for (uint32_t y = 0; y < picture.height(0); ++y)
             for (uint32_t x = 0; x < picture.width(0); ++x)
-                if ((picture.pixelRgba(x, y, 0) >> 24) > 128)
+            {
+                const uint32_t c = picture.pixelRgba(x, y, 0);
+                if ((c >> 24) > 128)
                 {
                     first = first < 0 ? static_cast<int>(y) : first;
                     last = static_cast<int>(y);
-                    break;
                 }
+                if ((c >> 24) > 128 && (c & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 &&
+                    (c >> 16 & 0xFF) > 200)
+                {
+                    lettersFirst = lettersFirst < 0 ? static_cast<int>(y) : lettersFirst;
+                    lettersLast = static_cast<int>(y);
+                }
+            }
+        // Clip space: y 1 at the top of the screen, -1 at the bottom.
+        float top = 0.0f, bottom = 0.0f;
         for (const tools::FlashFrameText& frame : m.text().frames)
             for (const tools::FlashCommandText& command : frame.commands)
-                if (frame.timeMs == 200 && command.type == tools::kFlashCoords && first >= 0)
+                if (command.type == tools::kFlashCoords &&
+                    command.values[1] - command.values[5] > (bottom - top) / 240.0f)
                 {
-                    // Clip space: y 1 at the top of the screen, -1 at the bottom.
-                    const float top = (1.0f - command.values[1]) * 240.0f;
-                    const float bottom = (1.0f - command.values[5]) * 240.0f;
-                    const float texel = (bottom - top) / static_cast<float>(picture.height(0));
-                    return {top + texel * static_cast<float>(first),
-                            top + texel * static_cast<float>(last + 1)};
+                    top = (1.0f - command.values[1]) * 240.0f;
+                    bottom = (1.0f - command.values[5]) * 240.0f;
                 }
+        if (first < 0 || bottom <= top)
+            return rows;
+        const float texel = (bottom - top) / static_cast<float>(picture.height(0));
+        const auto screen = [&](int from, int to) -> std::pair<float, float> {
+            return {top + texel * static_cast<float>(from),
+                    top + texel * static_cast<float>(to + 1)};
+        };
+        rows.band = screen(first, last);
+        if (lettersFirst >= 0)
+            rows.letters = screen(lettersFirst, lettersLast);
     }
-    return {0.0f, 0.0f};
+    return rows;
 }
 
-// A game's end names its winner over the winner banner: a cricket side's banner stands above
-// "Win!", and the side panel prints a player's name (in the title font) above "Wins!", both
-// clear of the band the banner letters its word on, in every language. (The screen tour keeps
-// every banner's band off the board's numbers.)
-TEST(ContentMovies, TheWinnersNameStandsAboveTheWinnerBannersBand)
+// A game's end names its winner on the winner banners, in every language: a cricket side's
+// banner stands above "Win!", clear of its band; the side panel prints a player's name (in
+// the title font) on the upper part of the band of "Wins!", whole on the band and clear of
+// the word's letters below it. (The screen tour keeps every banner's band off the board's
+// numbers.)
+TEST(ContentMovies, TheWinnersNameStandsOnTheWinnerBannersBandAboveItsWord)
 {
     ASSERT_TRUE(GeneratedContent::instance().succeeded());
     const std::string font = GeneratedContent::readFile(GeneratedContent::instance().path() +
@@ -588,22 +614,71 @@ TEST(ContentMovies, TheWinnersNameStandsAboveTheWinnerBannersBand)
     ASSERT_NE(at, std::string::npos);
     const float nameHeight = std::stof(font.substr(at + 9));
     ASSERT_GT(nameHeight, 8.0f);
+    const float nameTop = PartyBoardDisplay::kWinnerNameY - nameHeight / 2.0f;
+    const float nameBottom = PartyBoardDisplay::kWinnerNameY + nameHeight / 2.0f;
     for (const char* suffix : content::kLanguageSuffixes)
     {
         SCOPED_TRACE(suffix);
-        const auto wins = bandRows(std::string("wins") + suffix);
-        const auto win = bandRows(std::string("win") + suffix);
-        ASSERT_GT(wins.second, wins.first);
-        ASSERT_GT(win.second, win.first);
-        EXPECT_LT(PartyBoardDisplay::kWinnerNameY + nameHeight / 2.0f, wins.first);
-        EXPECT_GT(PartyBoardDisplay::kWinnerNameY - nameHeight / 2.0f, 0.0f);
+        const BannerRows wins = bannerRows(std::string("wins") + suffix);
+        const BannerRows win = bannerRows(std::string("win") + suffix);
+        ASSERT_GT(wins.band.second, wins.band.first);
+        ASSERT_GT(wins.letters.second, wins.letters.first) << "\"Wins!\" is lettered";
+        ASSERT_GT(win.band.second, win.band.first);
+        EXPECT_GT(nameTop, wins.band.first + 4.0f) << "the name lies on the band";
+        EXPECT_LT(nameBottom + 4.0f, wins.letters.first) << "the name stands above the word";
+        EXPECT_LT(wins.letters.second, wins.band.second);
+        // The word stands below the middle of the screen, where the band's middle row crosses
+        // it plain from edge to edge: a row the tour reads for a panel's frame.
+        EXPECT_GT(wins.letters.first, 240.0f);
         for (const char* side : {"players_1n3", "players_2n4"})
         {
-            const auto band = bandRows(side + std::string(suffix));
-            ASSERT_GT(band.second, band.first) << side;
-            EXPECT_LT(band.second, win.first) << side;
+            const BannerRows band = bannerRows(side + std::string(suffix));
+            ASSERT_GT(band.band.second, band.band.first) << side;
+            EXPECT_LT(band.band.second, win.band.first) << side;
         }
     }
+}
+
+// The winner stays named while a game's end waits: the winner banners hold their frame for
+// as long as the game plays them (they have no End), and a side's banner, a popup that ends
+// during play, can be held at "stop" once grown in.
+TEST(ContentMovies, TheWinnerBannersHoldWhileTheGameShowsThem)
+{
+    const auto ends = [](const content::ContentMovie& movie)
+    {
+        for (const tools::FlashFrameText& frame : movie.text().frames)
+            for (const tools::FlashCommandText& command : frame.commands)
+                if (command.type == tools::kFlashEnd)
+                    return true;
+        return false;
+    };
+    int winners = 0, sides = 0;
+    for (const content::ContentMovie& movie : content::ContentPartyMovies::movies())
+    {
+        const std::string& name = movie.name();
+        const bool winner = name.rfind("win", 0) == 0;
+        const bool side = name.rfind("players_", 0) == 0;
+        if (!winner && !side)
+            continue;
+        SCOPED_TRACE(name);
+        if (winner)
+        {
+            ++winners;
+            EXPECT_FALSE(ends(movie));
+            ASSERT_FALSE(movie.text().frames.empty());
+            const tools::FlashFrameText& last = movie.text().frames.back();
+            EXPECT_FALSE(last.commands.empty()) << "the frame held draws the banner";
+            continue;
+        }
+        ++sides;
+        EXPECT_TRUE(ends(movie));
+        const int64_t stop = movie.labelTime("stop");
+        EXPECT_GT(stop, 0);
+        const BannerRows rows = bannerRows(name);
+        EXPECT_GT(rows.band.second, rows.band.first);
+    }
+    EXPECT_EQ(winners, 12); // "wins" and "win" in six languages
+    EXPECT_EQ(sides, 12);
 }
 
 } // namespace

@@ -416,6 +416,11 @@ void checkHudClear(const Frame& frame, const std::vector<ScreenTextRules::SeenTe
             continue;
         const Rect& picture = frame.solid[h];
         for (const ScreenTextRules::SeenText& text : texts)
+        {
+            // The picture is the text's panel (the winner's name on the winner banner): the
+            // panel rules judge the text there.
+            if (text.panel == static_cast<int>(h))
+                continue;
             for (const Rect& ink : text.ink)
                 if (overlapArea(picture, ink) > 0.0f)
                 {
@@ -424,6 +429,7 @@ void checkHudClear(const Frame& frame, const std::vector<ScreenTextRules::SeenTe
                                      ScreenTextRules::describe(text));
                     break;
                 }
+        }
         for (size_t i = 0; i < frame.quads.size(); ++i)
         {
             const Quad& quad = frame.quads[i];
