@@ -435,7 +435,10 @@ void PartyBoardDisplay::drawWinnerName()
 
 void PartyBoardDisplay::drawTarget(int32_t row, float x, float y)
 {
+    // 0: the row has no target left, and shows no number.
     const int32_t target = field(row, kTargetKey);
+    if (target <= 0)
+        return;
     if (!(m_rowStatus[row] & kShowValue))
     {
         drawNumber(row, target, 2, x + 11.0f, isTopRow(y) ? y + 60.0f : y - 40.0f, 0.8f);

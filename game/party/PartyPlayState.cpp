@@ -679,7 +679,10 @@ void PartyPlayState::updateBoardDisplay()
         uint32_t flags = 0;
         uint32_t rings = 0;
         p->currentTarget(flags, rings);
-        board->setField(i, kFieldTarget, killer ? p->progress() : Dartboard::flagNumber(flags));
+        // No target left (a clock player who has done its numbers) is no number, where the
+        // first number of every bed would read as the outer bull's 25.
+        const int32_t target = flags == PartyPlayer::kEveryBed ? 0 : Dartboard::flagNumber(flags);
+        board->setField(i, kFieldTarget, killer ? p->progress() : target);
         uint32_t status = m_displayBits;
         status |= i == current ? kStatusCurrent : 0;
         status |= p->isBowling() ? kStatusBowling : 0;

@@ -240,6 +240,31 @@ TEST_F(PartyBoardDisplayTest, ValuesShowTheirLastDigitsAtTheirAnchors)
     }
 }
 
+// A row's next number (the clock games) stands below its anchor; a row with no target left
+// (a player who has done every number) shows no number there.
+TEST_F(PartyBoardDisplayTest, ATargetShowsItsNumberAndARowWithoutOneShowsNone)
+{
+    PartyBoardDisplay& display = panel(PartyPlayer::kClock, 2);
+    float x = 0.0f, y = 0.0f;
+    PartyBoardDisplay::valueAnchor(PartyPlayer::kClock, 0, x, y);
+    // The pixels of the target's place that the panel changes: two cells of 0.8 x (24 x 32)
+    // from 11 right of the anchor and 60 below it.
+    const auto drawnThere = [&](int32_t target)
+    {
+        display.setField(0, PartyBoardDisplay::kTargetKey, target);
+        display.setRowStatus(0, PartyBoardDisplay::kShowTarget);
+        const std::vector<uint32_t> rest = pixelsOf([] {});
+        const std::vector<uint32_t> shown = pixelsOf([&] { display.draw(); });
+        int changed = 0;
+        for (int py = static_cast<int>(y) + 60; py < static_cast<int>(y) + 86; ++py)
+            for (int px = static_cast<int>(x) + 11; px < static_cast<int>(x) + 50; ++px)
+                changed += at(shown, px, py) != at(rest, px, py) ? 1 : 0;
+        return changed;
+    };
+    EXPECT_GT(drawnThere(7), 200) << "\"07\" is drawn";
+    EXPECT_EQ(drawnThere(0), 0) << "no target, no number";
+}
+
 TEST_F(PartyBoardDisplayTest, FieldsAreKeyedByTheirLowestBitAndClearedTogether)
 {
     PartyBoardDisplay& display = panel(PartyPlayer::kKiller, 4);

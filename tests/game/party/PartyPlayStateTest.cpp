@@ -1,4 +1,5 @@
 #include "game/party/PartyPlayState.h"
+#include "game/match/Dartboard.h"
 #include "game/party/PartyBoardDisplay.h"
 #include "game/party/PartyPauseState.h"
 #include "tests/game/party/PartyGameTable.h"
@@ -114,6 +115,14 @@ protected:
             const PartyPlayer& p = player(row);
             EXPECT_EQ(board.field(row, PartyBoardDisplay::kValueKey), p.displayValue());
             EXPECT_EQ(board.field(row, PartyBoardDisplay::kDartsKey), p.zezovThrown());
+            // The next number (killer's own number); 0 with no target left, as the clock
+            // games' finisher has.
+            uint32_t flags = 0, rings = 0;
+            p.currentTarget(flags, rings);
+            const int32_t target = m_game->mode() == PartyPlayer::kKiller ? p.progress()
+                                   : flags == PartyPlayer::kEveryBed      ? 0
+                                                                     : Dartboard::flagNumber(flags);
+            EXPECT_EQ(board.field(row, PartyBoardDisplay::kTargetKey), target);
             const uint32_t status = board.rowStatus(row);
             EXPECT_EQ(status & 0x10f, m_play->displayBits() & 0x10f);
             const std::pair<uint32_t, bool> bits[] = {
