@@ -14,7 +14,6 @@
 #include "game/party/PartyPlayState.h"
 #include "game/party/PartyPlayer.h"
 #include "scene/GsFlashMenu.h"
-#include "tests/game/party/SweepThrower.h"
 #include "tests/tools/content/ContentTestSupport.h"
 #include "tests/tools/content/MatchWatch.h"
 #include "tests/tools/content/ScreenFindings.h"
@@ -42,7 +41,6 @@ namespace
 
 using Tour = ScreenTour;
 using namespace tour_steps;
-using party_test::SweepThrower;
 
 // Frames into each walk-on, and into the winner's victory, when the screen is visited.
 constexpr int kWalkOnVisitFrames = 60;
@@ -172,46 +170,6 @@ void twoPlayerMatch(Tour& tour)
     EXPECT_NE(tour.openMenu("MainMenuState"), nullptr);
 }
 
-PartyGameState* runningPartyGame()
-{
-    return dynamic_cast<PartyGameState*>(Tour::state("PartyGameState"));
-}
-
-PartyPlayState* runningPartyPlay()
-{
-    return dynamic_cast<PartyPlayState*>(Tour::state("PartyPlayState"));
-}
-
-// Throws the current party player's dart at `bed` on the sweep (SweepThrower) and runs on
-// until it has landed.
-void throwPartyDart(Tour& tour, const char* bed)
-{
-    constexpr int kDartFrames = 3000;
-    const auto waits = []
-    {
-        return runningPartyGame() &&
-               SweepThrower::waitsForThrow(runningPartyPlay(), *runningPartyGame());
-    };
-    ASSERT_TRUE(tour.until(waits)) << "no throw awaited; the screens: " << Tour::stateChain();
-    const PartyPlayer& thrower = *runningPartyGame()->player(runningPartyGame()->currentPlayer());
-    SweepThrower sweep(SweepThrower::aimAt(bed), 0.01f);
-    int frames = 0;
-    for (; frames < kDartFrames && waits(); ++frames)
-    {
-        if (sweep.pressNow(thrower, runningPartyGame()->lastDistance()))
-        {
-            tour.game().keyDown(Tour::kSpace);
-            tour.frame();
-            tour.game().keyUp(Tour::kSpace);
-            continue;
-        }
-        tour.frame();
-    }
-    ASSERT_LT(frames, kDartFrames) << "the dart at " << bed << " was never thrown";
-    ASSERT_TRUE(tour.until([] { return !SweepThrower::inFlight(runningPartyPlay(), false); }))
-        << "the dart at " << bed << " never landed";
-}
-
 // The party pause over the game: its menu, the rules, the quit question answered no; then
 // play goes on.
 void partyPause(Tour& tour, const std::string& game)
@@ -245,16 +203,9 @@ void partyPause(Tour& tour, const std::string& game)
 void partyGameToItsEnd(Tour& tour)
 {
     const std::string game = "odd man in";
-    ASSERT_TRUE(enter(tour, kPartyOption, "PartyMenuState"));
-    ASSERT_TRUE(choosePartyMode(tour, PartyPlayer::kOddManIn));
-    tour.press(Tour::kReturn);
-    ASSERT_NE(tour.openMenu("PartyConfigMenu"), nullptr);
-    tour.press(Tour::kReturn);
-    ASSERT_NE(tour.openQuestion(Tour::state("PartyConfigMenu")), nullptr);
-    tour.press(Tour::kRight);
-    tour.idle(5);
-    tour.press(Tour::kReturn);
-    ASSERT_TRUE(waitForPartyIntro(tour, game));
+    startPartyGame(tour, PartyPlayer::kOddManIn, game);
+    if (::testing::Test::HasFatalFailure())
+        return;
     tour.idle(30);
     tour.visit(game + ", intro");
     tour.press(Tour::kReturn);

@@ -5,8 +5,12 @@
 #include "game/frontend/PlayerSelectMenuState.h"
 #include "game/frontend/SaveLoadState.h"
 #include "game/frontend/SoundOptionsMenuState.h"
+#include "game/party/PartyGameState.h"
 #include "game/party/PartyIntroState.h"
+#include "game/party/PartyPlayState.h"
+#include "game/party/PartyPlayer.h"
 #include "sys/gpu/HeadlessPresenter.h"
+#include "tests/game/party/SweepThrower.h"
 #include "tests/tools/content/ScreenTextRules.h"
 
 #include <algorithm>
@@ -276,7 +280,8 @@ bool choosePartyMode(Tour& tour, int32_t mode)
     if (!modes)
         return false;
     // The shorter way round the fifteen modes.
-    const int key = mode <= 7 ? Tour::kDown : Tour::kUp;
+    const int32_t down = ((mode - modes->currentMode) % 15 + 15) % 15;
+    const int key = down <= 7 ? Tour::kDown : Tour::kUp;
     for (int step = 0; step < 15 && modes->currentMode != mode; ++step)
     {
         tour.press(key);
@@ -296,6 +301,65 @@ bool waitForPartyIntro(Tour& tour, const std::string& game)
         });
     EXPECT_TRUE(waits) << game << "; the screens: " << Tour::stateChain();
     return waits;
+}
+
+void startPartyGame(Tour& tour, int32_t mode, const std::string& game)
+{
+    ASSERT_TRUE(enter(tour, kPartyOption, "PartyMenuState"));
+    ASSERT_TRUE(choosePartyMode(tour, mode)) << game;
+    setUpPartyGame(tour, game);
+}
+
+void setUpPartyGame(Tour& tour, const std::string& game)
+{
+    tour.press(Tour::kReturn);
+    ASSERT_NE(tour.openMenu("PartyConfigMenu"), nullptr) << game;
+    tour.press(Tour::kReturn);
+    ASSERT_NE(tour.openQuestion(Tour::state("PartyConfigMenu")), nullptr);
+    tour.press(Tour::kRight);
+    tour.idle(5);
+    tour.press(Tour::kReturn);
+    ASSERT_TRUE(waitForPartyIntro(tour, game));
+}
+
+PartyGameState* runningPartyGame()
+{
+    return dynamic_cast<PartyGameState*>(Tour::state("PartyGameState"));
+}
+
+PartyPlayState* runningPartyPlay()
+{
+    return dynamic_cast<PartyPlayState*>(Tour::state("PartyPlayState"));
+}
+
+void throwPartyDart(Tour& tour, const char* bed)
+{
+    using party_test::SweepThrower;
+    constexpr int kDartFrames = 3000;
+    const auto waits = []
+    {
+        return runningPartyGame() &&
+               SweepThrower::waitsForThrow(runningPartyPlay(), *runningPartyGame());
+    };
+    ASSERT_TRUE(tour.until(waits)) << "no throw awaited; the screens: " << Tour::stateChain();
+    const bool firstRound = runningPartyPlay()->phase() == PartyPlayState::kFirstRound;
+    const PartyPlayer& thrower = *runningPartyGame()->player(runningPartyGame()->currentPlayer());
+    SweepThrower sweep(SweepThrower::aimAt(bed), 0.01f);
+    int frames = 0;
+    for (; frames < kDartFrames && waits(); ++frames)
+    {
+        if (sweep.pressNow(thrower, runningPartyGame()->lastDistance()))
+        {
+            tour.game().keyDown(Tour::kSpace);
+            tour.frame();
+            tour.game().keyUp(Tour::kSpace);
+            continue;
+        }
+        tour.frame();
+    }
+    ASSERT_LT(frames, kDartFrames) << "the dart at " << bed << " was never thrown";
+    ASSERT_TRUE(tour.until([&] { return !SweepThrower::inFlight(runningPartyPlay(), firstRound); }))
+        << "the dart at " << bed << " never landed";
 }
 
 } // namespace tour_steps

@@ -12,9 +12,13 @@
 #include <string>
 #include <vector>
 
+class PartyGameState;
+class PartyPlayState;
+
 // The steps the screen tour's runs share: from the language menu to the main menu and back to
 // it, into a menu of the main menu, the sound options, a dart of the match, the save box, a
-// party game's start; and a run in each language with its findings reported at the end.
+// party game's start and its darts; and a run in each language with its findings reported at the
+// end.
 namespace tour_steps
 {
 
@@ -83,6 +87,22 @@ bool choosePartyMode(ScreenTour& tour, int32_t mode);
 // Waits until the party game's intro waits for the player; false (and a failure) when it
 // never did.
 bool waitForPartyIntro(ScreenTour& tour, const std::string& game);
+
+// From the main menu into party game `mode` with the set-up as it comes (two players; the
+// cricket games four), up to its intro waiting for the player.
+void startPartyGame(ScreenTour& tour, int32_t mode, const std::string& game);
+
+// From the party menu, on the game chosen, through the set-up as it comes up to the game's
+// intro waiting for the player.
+void setUpPartyGame(ScreenTour& tour, const std::string& game);
+
+// The running party game and its play state, or null.
+PartyGameState* runningPartyGame();
+PartyPlayState* runningPartyPlay();
+
+// Throws the current party player's dart at `bed` ("s20", "d16", "ob", "m" ...) on the sweep
+// (party_test::SweepThrower), in the first round or in play, and runs on until it has landed.
+void throwPartyDart(ScreenTour& tour, const char* bed);
 
 // Each rule with what broke it; the screens visited when any did.
 void report(const ScreenFindings& findings,
