@@ -27,12 +27,18 @@ void write(ContentOutput& out, const ContentImage& image, const std::string& sha
     image.writeWithShader(out, texture, shaderPath, blend, sortOrder);
 }
 
+std::string trophyShader(int number)
+{
+    return "Shaders/Trophy/Trophy" + std::to_string(number) + ".shader";
+}
+
 std::string lockedTrophyShader(int number)
 {
     return "Shaders/Trophy/LockedTrophy" + std::to_string(number) + ".shader";
 }
 
-std::string lockedTrophyCaption(int number)
+// What a trophy's picture letters on its bowl, won or not: its number.
+std::string trophyCaption(int number)
 {
     return std::to_string(number);
 }
@@ -68,7 +74,18 @@ ContentImage lockedTrophy(uint32_t metal, int number, ContentLettering& letterin
     image.fillRect(27, 29, 3, 7, kBrass);
     image.fillRect(34, 29, 3, 7, kBrass);
     image.fillRect(27, 29, 10, 2, kBrass);
-    lettering.drawCentred(image, lockedTrophyCaption(number), 20, 32, 27, 34, 0xFFFFFFFFu);
+    lettering.drawCentred(image, trophyCaption(number), 20, 32, 27, 34, 0xFFFFFFFFu);
+    return image;
+}
+
+// Trophy `number` (1-10) won: the cup in its metal with its number engraved on the bowl, dark
+// on the metal, so that each of the ten reads as itself (the metals of neighbours differ only
+// a little).
+ContentImage wonTrophy(uint32_t metal, int number, ContentLettering& lettering)
+{
+    ContentImage image = trophy(metal);
+    lettering.drawCentred(image, trophyCaption(number), 20, 32, 27, 34,
+                          mixColour(metal, 0xFF000000u, 0.75f));
     return image;
 }
 
@@ -81,8 +98,7 @@ void writeTrophies(ContentOutput& out, ContentLettering& lettering)
     constexpr int kSort = ContentPanels::kTrophySortOrder;
     for (int i = 1; i <= 10; ++i)
     {
-        write(out, trophy(metals[i - 1]), "Shaders/Trophy/Trophy" + std::to_string(i) + ".shader",
-              true, kSort);
+        write(out, wonTrophy(metals[i - 1], i, lettering), trophyShader(i), true, kSort);
         write(out, lockedTrophy(metals[i - 1], i, lettering), lockedTrophyShader(i), true, kSort);
     }
     ContentImage unlocked = trophy(0xFFE0C040u);
@@ -279,7 +295,10 @@ std::vector<ContentPictures::Lettering> ContentPictures::letterings()
         for (int game = 0; game < kPartyLogoCount; ++game)
             texts.push_back({logoShader(language, game), kPartyNames[language][game]});
     for (int number = 1; number <= 10; ++number)
-        texts.push_back({lockedTrophyShader(number), lockedTrophyCaption(number)});
+    {
+        texts.push_back({trophyShader(number), trophyCaption(number)});
+        texts.push_back({lockedTrophyShader(number), trophyCaption(number)});
+    }
     return texts;
 }
 

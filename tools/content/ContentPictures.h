@@ -25,8 +25,8 @@ public:
         std::string text;
     };
     // Every text the pictures carry (the professionals' names on their portraits, the party
-    // games' names on their logos, the locked trophies' numbers), for whoever reads the words a
-    // screen shows.
+    // games' names on their logos, the trophies' numbers, won or locked), for whoever reads the
+    // words a screen shows.
     static std::vector<Lettering> letterings();
 };
 

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -337,45 +338,89 @@ TEST(ContentPicturesLettering, PartyLogosLetterTheirNamesLargeEnoughForTheSetUp)
     EXPECT_EQ(logos, 78);
 }
 
-// The trophy cabinet shows a trophy not won by its locked picture: each of the ten says which
-// trophy it is, its number lettered in white on its bowl (at least 10 texels tall, from where
-// the cabinet shows the 64-texel picture about 200 pixels high), and no two are alike.
+// Where a trophy's picture letters its number: the box of the texels `inked` picks out above
+// the cup's plinth (rows 48 on, dark wood) (top > bottom when none is), and the picture's
+// bytes.
+struct TrophyLettering
+{
+    uint32_t top = 64, bottom = 0, left = 64, right = 0;
+    std::string bytes;
+};
+
+TrophyLettering
+trophyLettering(const std::string& picture,
+                const std::function<bool(uint32_t r, uint32_t g, uint32_t b)>& inked)
+{
+    TrophyLettering found;
+    const std::string path = GeneratedContent::instance().path() + "/Textures/Trophy/" + picture;
+    found.bytes = GeneratedContent::readFile(path);
+    BcImage image;
+    EXPECT_TRUE(image.readTga(BcString(path.c_str()), BcImage::kRgba32)) << picture;
+    EXPECT_EQ(image.width(0), 64u) << picture;
+    for (uint32_t y = 0; y < std::min(image.height(0), 48u); ++y)
+        for (uint32_t x = 0; x < image.width(0); ++x)
+        {
+            const uint32_t c = image.pixelRgba(x, y, 0);
+            if ((c >> 24) <= 128 || !inked(c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF))
+                continue;
+            found.top = std::min(found.top, y);
+            found.bottom = std::max(found.bottom, y);
+            found.left = std::min(found.left, x);
+            found.right = std::max(found.right, x);
+        }
+    return found;
+}
+
+// The number stands on the bowl, at least 10 texels tall (from where the cabinet shows the
+// 64-texel picture about 200 pixels high): between the handles, above the stem.
+void expectNumberOnTheBowl(const TrophyLettering& number)
+{
+    ASSERT_LE(number.top, number.bottom) << "no lettering";
+    EXPECT_GE(number.bottom - number.top + 1, 10u);
+    EXPECT_GE(number.top, 6u);
+    EXPECT_LE(number.bottom, 34u);
+    EXPECT_GE(number.left, 10u);
+    EXPECT_LE(number.right, 54u);
+}
+
+// The trophy cabinet shows each trophy by its picture, won or locked, and moving among them
+// must show a change: each of the ten locked pictures letters its number in white on its grey
+// bowl, and each of the ten won ones engraves it dark on its metal (the light metals leave no
+// white to letter with); no two of the twenty are alike.
 TEST(ContentPicturesLettering, EachLockedTrophyLettersItsNumberOnItsBowl)
 {
-    const GeneratedContent& content = GeneratedContent::instance();
-    ASSERT_TRUE(content.succeeded());
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
     std::set<std::string> pictures;
     for (int number = 1; number <= 10; ++number)
     {
         SCOPED_TRACE(number);
-        const std::string path =
-            content.path() + "/Textures/Trophy/LockedTrophy" + std::to_string(number) + ".tga";
-        pictures.insert(GeneratedContent::readFile(path));
-        BcImage image;
-        ASSERT_TRUE(image.readTga(BcString(path.c_str()), BcImage::kRgba32));
-        ASSERT_EQ(image.width(0), 64u);
-        uint32_t top = 64, bottom = 0, left = 64, right = 0;
-        for (uint32_t y = 0; y < 64; ++y)
-            for (uint32_t x = 0; x < 64; ++x)
-            {
-                const uint32_t c = image.pixelRgba(x, y, 0);
-                if ((c & 0xFF) <= 200 || (c >> 8 & 0xFF) <= 200 || (c >> 16 & 0xFF) <= 200 ||
-                    (c >> 24) <= 128)
-                    continue;
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
-        ASSERT_LE(top, bottom) << "no lettering";
-        EXPECT_GE(bottom - top + 1, 10u);
-        // On the bowl: between its handles, above its stem.
-        EXPECT_GE(top, 6u);
-        EXPECT_LE(bottom, 34u);
-        EXPECT_GE(left, 10u);
-        EXPECT_LE(right, 54u);
+        const TrophyLettering locked = trophyLettering(
+            "LockedTrophy" + std::to_string(number) + ".tga",
+            [](uint32_t r, uint32_t g, uint32_t b) { return r > 200 && g > 200 && b > 200; });
+        expectNumberOnTheBowl(locked);
+        pictures.insert(locked.bytes);
     }
     EXPECT_EQ(pictures.size(), 10u);
+}
+
+TEST(ContentPicturesLettering, EachWonTrophyEngravesItsNumberOnItsBowl)
+{
+    ASSERT_TRUE(GeneratedContent::instance().succeeded());
+    std::set<std::string> pictures;
+    for (int number = 1; number <= 10; ++number)
+    {
+        SCOPED_TRACE(number);
+        // The cup's own darkest parts (its shade lines and handles) keep a channel above 90.
+        const TrophyLettering won = trophyLettering("Trophy" + std::to_string(number) + ".tga",
+                                                    [](uint32_t r, uint32_t g, uint32_t b)
+                                                    { return r < 90 && g < 90 && b < 90; });
+        expectNumberOnTheBowl(won);
+        pictures.insert(won.bytes);
+        pictures.insert(trophyLettering("LockedTrophy" + std::to_string(number) + ".tga",
+                                        [](uint32_t, uint32_t, uint32_t) { return false; })
+                            .bytes);
+    }
+    EXPECT_EQ(pictures.size(), 20u);
 }
 
 // The font sheets and the power meter keep the texture loader's size rule too: each is read as
