@@ -152,11 +152,11 @@ const PartyEnd kEnds[] = {
     {PartyPlayer::kStandard301, "standard 301", {},
      [](PartyGameState& p, int32_t d) { standardBrink(p, d, 40, 104); },
      [](const PartyGameState&, const PartyPlayer&) { return "d20"; }},
-    {PartyPlayer::kClock, "clock", {"b", "s20"}, clockBrink,
+    {PartyPlayer::kClock, "clock", {"s20", "m"}, clockBrink,
      [](const PartyGameState&, const PartyPlayer&) { return "s20"; }},
-    {PartyPlayer::kClockReverse, "clock backwards", {"b", "s20"}, clockBrink,
+    {PartyPlayer::kClockReverse, "clock backwards", {"s20", "m"}, clockBrink,
      [](const PartyGameState&, const PartyPlayer&) { return "s1"; }},
-    {PartyPlayer::kClockDoublesTrebles, "clock doubles and trebles", {"b", "s20"}, clockBrink,
+    {PartyPlayer::kClockDoublesTrebles, "clock doubles and trebles", {"s20", "m"}, clockBrink,
      [](const PartyGameState&, const PartyPlayer& t)
      { return t.lapMask() == 1 ? "s20" : t.lapMask() == 2 ? "d20" : "t20"; }},
     // The thrower ends the game, and the other player, ahead on points, wins it.
@@ -172,9 +172,9 @@ const PartyEnd kEnds[] = {
      },
      [](const PartyGameState& p, const PartyPlayer&)
      { return kBlackAndWhiteLast[p.currentPlayer() & 1]; }},
-    {PartyPlayer::kCricketUs, "US cricket", {"s20", "b", "s20", "s20"}, cricketBrink,
+    {PartyPlayer::kCricketUs, "US cricket", {"m", "s20", "m", "m"}, cricketBrink,
      [](const PartyGameState&, const PartyPlayer& t) { return cricketBed(t, "s10"); }},
-    {PartyPlayer::kCricketUk, "UK cricket", {"s20", "b", "s20", "s20"}, cricketBrink,
+    {PartyPlayer::kCricketUk, "UK cricket", {"m", "s20", "m", "m"}, cricketBrink,
      [](const PartyGameState&, const PartyPlayer& t) { return cricketBed(t, "ob"); }},
     {PartyPlayer::kFives, "fives", {},
      [](PartyGameState& p, int32_t d)
@@ -185,7 +185,7 @@ const PartyEnd kEnds[] = {
          player(p, 1).setScore(41);
      },
      [](const PartyGameState&, const PartyPlayer&) { return "s10"; }},
-    {PartyPlayer::kTwentyOne, "21", {"b", "s20"},
+    {PartyPlayer::kTwentyOne, "21", {"s20", "m"},
      [](PartyGameState& p, int32_t d)
      {
          if (d > 0)
