@@ -122,9 +122,9 @@ public:
     // its item and the winner item. The winner (in the cricket modes the side's first player)
     // becomes the current player, so that the side panel marks its corner as the next refresh
     // draws it; outside the cricket modes, whose side items name the side, the side panel
-    // names the winner over the winner item.
-    // The winner item then holds its last frame, and a cricket side's item holds at its
-    // "stop", until putAwayWinner: the end names the winner for as long as it waits.
+    // names the winner on the winner item. The winner item then holds its last frame, and a
+    // cricket side's item holds at its "stop", until putAwayWinner: the end names the winner
+    // for as long as it waits.
     void declareWinner(int32_t index);
     int32_t winner() const { return m_winner; }
     // Stops the winner item and the sides' items; done as the game over ends, so that the
