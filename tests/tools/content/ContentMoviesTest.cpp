@@ -45,7 +45,7 @@ struct Expected
 {
     std::string movie;
     std::vector<std::string> labels; // every label a screen plays on it
-    bool ends;                       // played from its start, it stops at an End
+    bool ends; // played from its start, it stops at an End (else it plays on for 20 s at least)
 };
 
 // The movies the top state, the front end and the party games load, with the labels their
@@ -114,10 +114,15 @@ std::vector<Expected> expectedPartyMovies()
     }
     for (const char* suffix : content::kLanguageSuffixes)
     {
-        for (const char* name :
-             {"players_1n3", "players_2n4", "wins", "win", "gains_a_life_boy", "loses_life",
-              "eliminated_killer", "cricket_out", "eliminated", "innings_over", "bonus_dart"})
+        for (const char* name : {"gains_a_life_boy", "loses_life", "eliminated_killer",
+                                 "cricket_out", "eliminated", "innings_over", "bonus_dart"})
             movies.push_back({name + std::string(suffix), {}, true});
+        // The sides' items may be held at "stop" at a game's end; the winner items hold their
+        // frame for as long as the game plays them.
+        for (const char* name : {"players_1n3", "players_2n4"})
+            movies.push_back({name + std::string(suffix), {"stop"}, true});
+        for (const char* name : {"wins", "win"})
+            movies.push_back({name + std::string(suffix), {}, false});
         for (const char* logo :
              {"standard", "clock", "clockrev", "clockdt", "bw", "cricketus", "cricketuk", "fives",
               "21", "killer", "knockout", "oddmanin", "shanghai"})
@@ -162,10 +167,7 @@ protected:
             ASSERT_NE(movie.shaderGroup(), nullptr);
             for (const std::string& label : expected.labels)
                 EXPECT_NE(movie.findLabel(BcString(label.c_str())), nullptr) << label;
-            if (expected.ends)
-            {
-                EXPECT_TRUE(playsToItsEnd(movie));
-            }
+            EXPECT_EQ(playsToItsEnd(movie), expected.ends);
         }
         EXPECT_FALSE(std::filesystem::exists("error.log"));
     }
