@@ -225,8 +225,9 @@ set(ZEZOV_UNITY_SET4_tests_tools_content ContentGeneratorTest.cpp ContentModeRun
 set(ZEZOV_UNITY_SET5_tests_tools_content MatchWatch.cpp ScreenPictures.cpp)
 set(ZEZOV_UNITY_SET6_tests_tools_content ContentFrontEndLayersRunTest.cpp ContentMenuWalkTest.cpp
     ContentWindowCloseRunTest.cpp)
-set(ZEZOV_UNITY_SET7_tests_tools_content ContentScreenTourChainTest.cpp WinnerShown.cpp)
-set(ZEZOV_UNITY_SET8_tests_tools_content ContentMatchMixTest.cpp ContentPartyBoardRuleTest.cpp)
+set(ZEZOV_UNITY_SET7_tests_tools_content ContentScreenTourEndsTest.cpp WinnerShown.cpp)
+set(ZEZOV_UNITY_SET8_tests_tools_content ContentMatchMixTest.cpp ContentPartyBoardRuleTest.cpp
+    ContentScreenTourChainTest.cpp)
 set(ZEZOV_UNITY_SET9_tests_tools_content ContentScreenTourTest.cpp ScreenLooks.cpp)
 set(ZEZOV_UNITY_SET10_tests_tools_content ContentCommentaryTest.cpp ContentPartyRulesRunTest.cpp
     ContentQuickGameRunTest.cpp ContentSaveLoadRunTest.cpp)
