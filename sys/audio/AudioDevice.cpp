@@ -38,7 +38,6 @@ std::unique_ptr<AudioOutput> makeOutput(AudioOutputKind& kind)
         std::string whyNot;
         if (std::unique_ptr<SdlAudioOutput> output = SdlAudioOutput::tryCreate(whyNot))
             return output;
-        logLine("Audio: no SDL sound device; output null");
         noticeLine("The game runs without sound: no sound device could be opened (%s). "
                    "ZEZOV_AUDIO=null skips the attempt.",
                    whyNot.c_str());

@@ -3,7 +3,6 @@
 #include "sys/audio/AudioMixer.h"
 #include "sys/audio/AudioTypes.h"
 #include "sys/audio/SdlAlsaErrorSilencer.h"
-#include "sys/os/SysLog.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -28,11 +27,11 @@ std::string failureReason()
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::tryCreate(std::string& whyNot, uint32_t rate)
 {
     whyNot.clear();
-    // Without a card ALSA prints its search for one; the failure is reported once, below.
+    // Without a card ALSA prints its search for one. A failure is said once, by the caller, with
+    // the reason left in whyNot.
     const SdlAlsaErrorSilencer quietAlsa;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
-        logLine("Audio: SDL audio unavailable: %s", SDL_GetError());
         whyNot = failureReason();
         return nullptr;
     }
@@ -49,7 +48,6 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::tryCreate(std::string& whyNot, u
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0)
     {
-        logLine("Audio: no SDL audio device: %s", SDL_GetError());
         whyNot = failureReason();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;

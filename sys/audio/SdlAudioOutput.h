@@ -14,7 +14,7 @@ namespace sys
 class SdlAudioOutput : public AudioOutput
 {
 public:
-    // Null (and a log line) when SDL has no audio device to open; `whyNot` then says why in
+    // Null when SDL has no audio device to open (nothing logged); `whyNot` then says why in
     // words for the player ("this machine has no sound card", or SDL's own reason).
     static std::unique_ptr<SdlAudioOutput> tryCreate(std::string& whyNot, uint32_t rate = 44100);
     ~SdlAudioOutput() override;

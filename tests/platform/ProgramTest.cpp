@@ -147,6 +147,9 @@ TEST_F(ProgramTest, TheLogGoesToStandardOutputAndBcSuppressPrintfMutesItsMessage
             linesWith(out, "The game runs without sound: no sound device could be opened (");
         ASSERT_EQ(sound.size(), 1u) << out;
         EXPECT_EQ(sound[0].rfind("outputDebugString: The game runs without sound", 0), 0u);
+        // That line is all the failed device says: no log lines of SDL's attempt beside it.
+        EXPECT_EQ(linesWith(out, "Audio: ").size(), 0u) << out;
+        EXPECT_EQ(linesWith(out, "sound device").size(), 1u) << out;
         const bool loopEnd =
             out.find("outputDebugString: OsCore: the main loop ended after 10 frames\n\n") !=
             std::string::npos;
