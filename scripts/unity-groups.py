@@ -1,42 +1,66 @@
 #!/usr/bin/env python3
-"""Writes cmake/ZezovUnityGroups.cmake: which sources of each folder a unity build keeps apart.
+"""Writes cmake/ZezovUnityGroups.cmake: which sources of each folder a unity build keeps alone or
+apart, so that no batch changes what a source means or lets one compile that does not alone.
 
-A unity build compiles several sources of a folder as one translation unit, so each source's
-code also reads whatever the sources batched with it declared and defined. That must never
-change what a source means: a call to the engine's function must not reach a neighbour's
-helper that matches its arguments better, a neighbour's #define must not override a default
-that an #ifndef sets, a neighbour's using-directive must not bring in a better match, and the
-batch must still compile.
+A unity build compiles several sources of a folder as one translation unit. Each source's code
+then also reads whatever the sources before it declared, defined and set (macros, pragmas), a
+header both include is read once, where the first source includes it, and the templates are
+instantiated at the end of the unit, where every source's declarations are seen. The build with
+ZEZOV_UNITY_BUILD off compiles each source alone and must work too.
 
 So the script asks the compiler what each source reads and declares: it parses every source
-with libclang (Debian's python3-clang-14), with the flags of a configuration of this project
-that compiles each source alone (it configures one in a temporary folder, or reads the
-compile_commands.json given with --compile-commands). For two sources A and B of a folder, the
-files A's compile reads and B's does not (A itself, and the headers, the project's and the
-libraries', only A includes) are what a batch adds to B's view. They bring:
-  - every declaration at namespace scope in the project's files among them, of any kind and
-    linkage (functions, operators, variables, constants, types, enumerations and their
-    enumerators, aliases, templates, namespaces, using-declarations), unless B's compile
-    declares that entity itself (a shared header, or B's own declaration of A's function);
-  - every name declarable at namespace scope in a part of those files that the preprocessor
-    skipped (another configuration of the build may compile it);
-  - every macro they define and do not #undef again, the libraries' as well;
-  - for a using-directive in them, every name the named namespace declares in the project;
-    for a library's namespace, every name (the source is then kept apart from all).
-A and B are kept apart when B declares one of those names itself in the same namespace, or B's
-code may look one up: B's own text and the project's headers only B includes, and the bodies
-of the macros that code expands, read as tokens (so that what B's preprocessor skips counts
-too). A name counts where it stands alone, unless right after a type's name (a name being
-declared: a parameter, a variable), and, for a name of a named namespace, only where B's code
-stands in that namespace (opens it, qualifies a name with it, or names it in a
-using-directive), or the name is a function's (found through its arguments' types). After
-"." or "->" a name is a member and does not count; after "X::" it counts where X may be a
-namespace that holds it. An operator counts where B's code writes its symbol. A macro counts
-wherever its name stands in B's own text and headers, and, for a macro of the project, in any
-file B's compile reads (the libraries' headers are written to be read together in any order).
-The relation is symmetric. Headers that both sources include are read once, before either
-source's own code. Only the project's declarations are followed this way; the libraries'
-headers bring their macros only.
+alone with libclang (Debian's python3-clang-14), with the flags of a configuration of this
+project that compiles each source alone (it configures one in a temporary folder, or reads the
+compile_commands.json given with --compile-commands), function bodies and all, and a source
+that does not compile so fails the run. The rule is turned round: a source joins a batch only
+when everything it brings, at namespace scope and in the preprocessor, is of a kind the script
+proves harmless to the others.
+
+A source is kept alone (compiled on its own) when the project's files its compile reads hold
+  - an #undef, a pragma other than "once" and diagnostic pragmas between a push and its pop, a
+    _Pragma operator, or an #include inside braces;
+  - an explicit specialisation or instantiation, or a deduction guide, in another file than its
+    template's (beside the template every reader of the template reads it);
+  - a default argument or an attribute that a redeclaration adds;
+  - in the source itself, a redeclaration that defines nothing, or a function (or a
+    using-declaration of one) outside an anonymous namespace that no header declares:
+    argument-dependent lookup may find it from any template a batch instantiates;
+  - a declaration of a kind the script does not know (a file-scope asm, say).
+What else a source brings is a declaration, a macro or a using-directive; two sources A and B
+of a folder are kept apart when A, read first, could change what B means:
+  - B's code may look up a name that A's files bring. B's code is B's source and the project's
+    headers B reads and A does not, each with the files it sees when B compiles alone (a
+    header of B's read before a header both include sees that header only in a batch); what
+    A's files bring is every declaration at namespace scope in the project's files that code
+    does not see (of any kind and linkage), every name declarable in what their preprocessor
+    skipped (another configuration may compile it), every name of a namespace their
+    using-directive names (all names, for a library's namespace), and the macros they leave
+    defined.
+  - A's files declare a function of the project that B's compile does not, which
+    argument-dependent lookup may find from a template B instantiates, the libraries' too: an
+    operator, or a function whose name a call in any file of B's compile writes unqualified
+    (one of an anonymous namespace only where B has types of an anonymous namespace, the only
+    ones whose lookup looks there).
+  - A's files complete a class B only declares, with a base class that a function of B's
+    compile overloaded with one that takes anything (a void pointer, bool, a template's
+    parameter; an operator), or a C-style cast of B's, takes; with a friend B may call; or
+    with a conversion function. (What needs a class complete otherwise does not compile while
+    it is not.)
+  - A's files leave a macro defined that a file of B's compile names: a project's macro in
+    any file (it configures the headers B reads after it), a library's (one A's compile
+    defines) in the project's files.
+  - B's code uses a name that no file of B's compile declares and a library header only A
+    reads does (by the text: an include B forgot; the parse alone proves it).
+B's code is read as tokens (so that what B's preprocessor skips counts too). A name counts
+where it stands alone, unless right after a type's name (a name being declared), and, for a
+name of a named namespace, only where the file stands in that namespace (opens it, qualifies a
+name with it) or a using-directive names it, or the name is a function's (found through its
+arguments' types). After "." or "->" a name is a member and does not count; after "X::" it
+counts where X may be a namespace that holds it. An operator counts where the code writes its
+symbol. The relation is symmetric. Only the project's declarations are followed so; the
+libraries' headers are trusted to be read together in any order (the C++ standard asks it of
+its own headers; the X11 watch, whose Xlib does not, is compiled alone), and bring their
+macros and the names they declare.
 
 The sources that must be kept apart are coloured: sources of one colour are never so related,
 colour 0 is batched with the rest of the folder, and each further colour is a set of its own.
@@ -53,7 +77,8 @@ Run it from anywhere after adding or changing a source:
 The test run checks that the committed file is what the script writes:
     python3 scripts/unity-groups.py --check
 --root <folder> scans another tree, --output <file> writes elsewhere, --compile-commands <file>
-takes the flags from an existing configuration (the script's own test).
+takes the flags from an existing configuration (the script's own test), --explain says why
+each source is kept alone and each pair apart.
 """
 import argparse
 import collections
@@ -290,16 +315,6 @@ def read_order(names, path, inclusions):
     return [[name, end] for name, end in zip(order, ends)]
 
 
-def has_body(cursor, text):
-    """Whether a function's declaration is its definition. Without its body parsed, libclang
-    says so only of what it parsed: the text after the declaration tells."""
-    if cursor.is_definition():
-        return True
-    rest = code_only(text[cursor.extent.end.offset:cursor.extent.end.offset + 300]
-                     .decode('utf-8', 'replace')).lstrip()
-    return rest[:1] in ('{', ':', '=') or re.match(r'try\b', rest) is not None
-
-
 def writes_default(cursor):
     """Whether a declaration writes a default argument, of a function or of a template."""
     parameters = ('PARM_DECL', 'TEMPLATE_TYPE_PARAMETER', 'TEMPLATE_NON_TYPE_PARAMETER',
@@ -348,10 +363,10 @@ def parse_source(task):
     kinds = cindex.CursorKind
     names = FileNames(root)
     index = cindex.Index.create()
-    # The bodies of functions declare nothing another source can name; the preprocessing
-    # record keeps the stretches the preprocessor skipped.
-    options = cindex.TranslationUnit.PARSE_SKIP_FUNCTION_BODIES | \
-        cindex.TranslationUnit.PARSE_DETAILED_PROCESSING_RECORD
+    # The whole source is parsed, function bodies too: what it names there must be declared
+    # by what it includes, not by a source batched before it (an include it forgot). The
+    # preprocessing record keeps the stretches the preprocessor skipped.
+    options = cindex.TranslationUnit.PARSE_DETAILED_PROCESSING_RECORD
     try:
         tu = index.parse(os.path.join(root, path), args=arguments, options=options)
     except cindex.TranslationUnitLoadError as error:
@@ -444,13 +459,14 @@ def parse_source(task):
         name = cursor.spelling
         if cursor.type.kind == types_of.FUNCTIONPROTO and cursor.type.is_function_variadic():
             catch_all.add(name)
-        for parameter in cursor.get_children():
-            if parameter.kind == kinds.PARM_DECL:
-                usr = record_type(parameter.type)
-                if usr and not (special and usr == owner):
-                    taking[usr].add(name)
-                if catches_all(parameter.type):
-                    catch_all.add(name)
+        arguments = list(cursor.get_arguments()) if cursor.kind != kinds.FUNCTION_TEMPLATE \
+            else [c for c in cursor.get_children() if c.kind == kinds.PARM_DECL]
+        for parameter in arguments:
+            usr = record_type(parameter.type)
+            if usr and not (special and usr == owner):
+                taking[usr].add(name)
+            if catches_all(parameter.type):
+                catch_all.add(name)
 
     def hooks(cursor, seen):
         """What a class's definition brings to code that knew it incomplete: its base classes
@@ -551,11 +567,8 @@ def parse_source(task):
             if attributes:
                 hazard(cursor, where, 'an attribute (%s) added to %s by a redeclaration'
                        % (', '.join(attributes), spelling))
-            if where == path and not member:
-                defines = has_body(cursor, text_of(where)) if kind in callables \
-                    else cursor.is_definition()
-                if not defines:
-                    hazard(cursor, where, 'a redeclaration of %s' % spelling)
+            if where == path and not member and not cursor.is_definition():
+                hazard(cursor, where, 'a redeclaration of %s' % spelling)
         if kind in records:
             record(cursor, where, False)
         if member:
@@ -585,6 +598,11 @@ def parse_source(task):
     def walk(cursor, chain, anonymous):
         for child in cursor.get_children():
             if child.kind in preprocessing:
+                # The macros the libraries' headers define in this compile (their text
+                # defines more, in branches this compile skips).
+                if child.kind == kinds.MACRO_DEFINITION and child.location.file is not None \
+                        and not project_file(names(child.location.file.name)):
+                    library_macros.add(child.spelling)
                 continue
             location = child.location.file
             if location is None:
@@ -620,12 +638,8 @@ def parse_source(task):
             else:
                 hazard(child, where, 'a %s at namespace scope, of a kind the script does not '
                        'prove harmless' % kind.name.lower().replace('_', ' '))
+    library_macros = set()
     walk(tu.cursor, [], False)
-    # The macros the libraries' headers define in this compile (their text defines more, in
-    # branches this compile skips).
-    library_macros = {child.spelling for child in tu.cursor.get_children()
-                      if child.kind == kinds.MACRO_DEFINITION and child.location.file is not None
-                      and not project_file(names(child.location.file.name))}
     # A function of the source's own that no header declares, outside an anonymous namespace:
     # argument-dependent lookup finds it from any template that a batch instantiates, the
     # libraries' among them, whatever the other sources' code names.
@@ -672,7 +686,7 @@ class Names:
     qualifier (by qualifier; ">" for a template's), after "." or "->" (members), and the
     operator symbols it writes. A name right after a type's name is one being declared (a
     parameter, a variable, a function), not looked up. calls: the names it calls as they
-    stand (see CALL_CONTEXT; after * or & too); types and declarators: see read_use."""
+    stand (see CALL_CONTEXT; after * or & too, where not a declaration's)."""
 
     def __init__(self):
         self.plain = set()
@@ -681,8 +695,6 @@ class Names:
         self.declared = set()
         self.symbols = set()
         self.calls = set()
-        self.types = set()
-        self.declarators = set()
 
     def read(self, tokens):
         count = len(tokens)
@@ -708,9 +720,8 @@ class Names:
                     self.declared.add(text)
                 else:
                     self.plain.add(text)
-                    declarator = self.read_use(tokens, i, text, last, following)
-                    if following == '(' and (last in CALL_CONTEXT or
-                                             (last in ('*', '&', '&&') and not declarator)):
+                    if following == '(' and (last in CALL_CONTEXT or (
+                            last in ('*', '&', '&&') and not self.declares(tokens, i))):
                         self.calls.add(text)
             elif kind == 'number':
                 suffix = re.search(r'_\w*$', text)
@@ -720,33 +731,23 @@ class Names:
                 self.symbols.add(text)
         return self
 
-    def read_use(self, tokens, i, text, last, following):
-        """Notes a name that stands alone as a type (before a declared name, or between
-        a template's brackets) or as one being declared after * or & (a pointer, a
-        reference; True then): what a compile that lacks its header fails on, and what it
-        does not."""
-        after = tokens[i + 2] if i + 2 < len(tokens) else (None, None)
-        if (following is not None and re.match(r'[A-Za-z_]', following) and
-                following not in KEYWORDS) or \
-                (following in ('*', '&', '&&') and (after[0] == 'id' or
-                                                    after[1] in ('>', '>>', ',', ')'))) or \
-                (last == '<' and following in ('>', ',', '>>')) or \
-                (last == ',' and following in ('>', '>>')):
-            self.types.add(text)
+    @staticmethod
+    def declares(tokens, i):
+        """Whether the name at i, after * or &, is one being declared (a pointer, a reference,
+        a function returning one) rather than called after a product or an address."""
+        following = tokens[i + 1][1] if i + 1 < len(tokens) else None
         j = i - 1
         while j >= 0 and tokens[j][1] in ('*', '&', '&&', 'const'):
             j -= 1
-        if j < i - 1 and j >= 0 and (tokens[j][1] == '>' or (
+        if j < 0 or not (tokens[j][1] == '>' or (
                 tokens[j][0] == 'id' and (tokens[j][1] not in KEYWORDS or
                                           tokens[j][1] in TYPE_KEYWORDS))):
-            # A function returning a pointer or a reference: the type starts a declaration.
-            start = tokens[j - 1][1] if j > 0 else None
-            if following in (',', ')', '=', ';', '[', '{', ':') or \
-                    (following == '(' and (start in (None, ';', '{', '}', ':', '>', '::') or
-                                           (start in KEYWORDS and start not in CALL_CONTEXT))):
-                self.declarators.add(text)
-                return True
-        return False
+            return False
+        # A function returning a pointer or a reference: its type starts a declaration.
+        start = tokens[j - 1][1] if j > 0 else None
+        return following in (',', ')', '=', ';', '[', '{', ':') or (
+            following == '(' and (start in (None, ';', '{', '}', ':', '>', '::') or
+                                  (start in KEYWORDS and start not in CALL_CONTEXT)))
 
     def update(self, other):
         self.plain |= other.plain
@@ -754,8 +755,6 @@ class Names:
         self.declared |= other.declared
         self.symbols |= other.symbols
         self.calls |= other.calls
-        self.types |= other.types
-        self.declarators |= other.declarators
         for qualifier, names in other.qualified.items():
             self.qualified[qualifier] |= names
         return self
@@ -770,8 +769,7 @@ class Names:
         return {'plain': sorted(self.plain),
                 'qualified': {q: sorted(n) for q, n in sorted(self.qualified.items())},
                 'members': sorted(self.members), 'declared': sorted(self.declared),
-                'symbols': sorted(self.symbols), 'calls': sorted(self.calls),
-                'types': sorted(self.types), 'declarators': sorted(self.declarators)}
+                'symbols': sorted(self.symbols), 'calls': sorted(self.calls)}
 
     @staticmethod
     def from_json(facts):
@@ -781,8 +779,6 @@ class Names:
         names.declared = set(facts['declared'])
         names.symbols = set(facts['symbols'])
         names.calls = set(facts['calls'])
-        names.types = set(facts['types'])
-        names.declarators = set(facts['declarators'])
         for qualifier, found in facts['qualified'].items():
             names.qualified[qualifier] = set(found)
         return names
@@ -907,8 +903,7 @@ def lex_file(text):
     return {'names': names.as_json(),
             'macros': sorted(n for n, state in left.items() if state is not False),
             'bodies': bodies, 'opened': sorted(opened), 'directed': sorted(directed),
-            'casts': sorted(casts), 'hazards': directive_hazards(code),
-            'declarable': sorted(declarable_names('\n'.join(plain_lines)))}
+            'casts': sorted(casts), 'hazards': directive_hazards(code)}
 
 
 # =============================================================================================
@@ -1104,8 +1099,9 @@ def gather_facts(root, sources, commands, cache, jobs):
                 pool.close()
                 pool.join()
         if errors:
-            sys.exit('libclang could not parse every source with the build\'s flags:\n  '
-                     + '\n  '.join(errors))
+            sys.exit('These sources do not compile on their own with the build\'s flags (a '
+                     'batch would hide it; the build with ZEZOV_UNITY_BUILD=OFF fails on '
+                     'them):\n  ' + '\n  '.join(errors))
     texts = {}
     for path in sources:
         for name in facts[path]['files']:
@@ -1249,22 +1245,6 @@ class Facts:
                 pending |= body.everything() - seen
         self.bodies.all = self.bodies.everything()
         self.project_bodies.all = self.project_bodies.everything()
-        # The names the project's files of the compile use (as they stand, qualified, called)
-        # that no file of it declares, by its text: those a neighbour's header may declare.
-        used, declared = set(), set(self.by_name)
-        for name in self.files:
-            text = texts[name]
-            found = text.get('declared_set')
-            if found is None:
-                names = Names.from_json(text['names'])
-                found = text['declared_set'] = frozenset(text['declarable']).union(
-                    names.declared, names.declarators)
-                text['used_set'] = frozenset(names.calls | names.types).union(
-                    *names.qualified.values())
-            declared |= found
-            if project_file(name):
-                used |= text['used_set']
-        self.needs = frozenset(used - declared - KEYWORDS)
 
     def visible(self, name):
         """The files whose code the code of file `name` sees when the source compiles alone:
@@ -1323,12 +1303,7 @@ class Relation:
         for source in facts.values():
             self.namespaces.update(source.library_namespaces)
         self.macro_names = frozenset().union(*(f.macro_names for f in facts.values()))
-        # The libraries' headers that declare each name at namespace scope, by their text.
-        self.library_declaring = collections.defaultdict(set)
-        for name, text in texts.items():
-            if not project_file(name):
-                for declared in text['declarable']:
-                    self.library_declaring[declared].add(name)
+
 
     def names_of(self, name):
         names = self.names.get(name)
@@ -1479,14 +1454,6 @@ class Relation:
             if why:
                 return '%s completes %s, which %s only declares, with %s' % (
                     where, name, taker.path, why)
-        # A name taker's code uses that its compile does not declare but a header of the
-        # libraries that only giver reads does: taker may compile only after giver (an
-        # include it forgot). The project's names are followed below, with their namespaces.
-        for name in sorted(taker.needs):
-            for where in self.library_declaring.get(name, ()):
-                if where in private:
-                    return '%s names %s, which no file of its compile declares and %s does' % (
-                        taker.path, name, where)
         # A function that argument-dependent lookup finds from a template taker instantiates
         # (a library's or the project's, whose text names the function or the operator), at
         # the end of the batch whatever the order. One of an anonymous namespace is found so
@@ -1619,7 +1586,25 @@ HEADER = '''# How a unity build batches each folder's sources (see zezov_unity_s
 '''
 
 
+# What the processes that weigh the pairs share (set before they start, inherited).
+_RELATION = None
+
+
+def weigh_pairs(task):
+    """The reasons that the pairs of one source and each source after it in its folder may
+    not share a batch: [(first, second, reason)]."""
+    relation, everything = _RELATION
+    first, seconds = task
+    found = []
+    for second in seconds:
+        why = relation.reason(everything[first], everything[second])
+        if why:
+            found.append((first, second, why))
+    return found
+
+
 def groups(root, commands, cache, jobs, explain):
+    global _RELATION
     folders = {f: files for f, files in sorted(folders_of(root).items()) if files}
     batched = {}
     for folder, files in folders.items():
@@ -1632,35 +1617,48 @@ def groups(root, commands, cache, jobs, explain):
     facts, texts, parsed = gather_facts(root, sources, commands, cache, jobs)
     everything = {path: Facts(path, facts[path], texts) for path in sources}
     relation = Relation(everything, texts)
+    # The sources that may share no batch, and the pairs, weighed on every processor.
+    alone, tasks = collections.defaultdict(set), []
+    for folder, names in batched.items():
+        paths = [os.path.normpath(os.path.join(folder, name)).replace(os.sep, '/')
+                 for name in names]
+        kept = []
+        for path in paths:
+            why = relation.alone(everything[path])
+            if why:
+                alone[folder].add(os.path.basename(path))
+                if explain:
+                    print('%s alone: %s' % (path, why))
+            else:
+                kept.append(path)
+        tasks.extend((first, kept[i + 1:]) for i, first in enumerate(kept) if kept[i + 1:])
+    _RELATION = (relation, everything)
+    pool = multiprocessing.get_context('fork').Pool(jobs) if jobs > 1 and len(tasks) > 1 \
+        else None
+    try:
+        weighed = pool.map(weigh_pairs, tasks, chunksize=8) if pool \
+            else map(weigh_pairs, tasks)
+        clashes = collections.defaultdict(lambda: collections.defaultdict(set))
+        for found in weighed:
+            for first, second, why in found:
+                folder = os.path.dirname(first)
+                clashes[folder][os.path.basename(first)].add(os.path.basename(second))
+                clashes[folder][os.path.basename(second)].add(os.path.basename(first))
+                if explain:
+                    print('%s/{%s, %s}: %s' % (folder, os.path.basename(first),
+                                               os.path.basename(second), why))
+    finally:
+        if pool:
+            pool.close()
+            pool.join()
+        _RELATION = None
     parts = [HEADER]
     for folder, files in folders.items():
         key = folder.replace('/', '_')
-        alone = set(ALONE.get(folder, [])) & set(files)
-        sets = []
-        if folder in batched:
-            paths = {name: os.path.normpath(os.path.join(folder, name)).replace(os.sep, '/')
-                     for name in batched[folder]}
-            names = []
-            for name in batched[folder]:
-                why = relation.alone(everything[paths[name]])
-                if why:
-                    alone.add(name)
-                    if explain:
-                        print('%s/%s alone: %s' % (folder, name, why))
-                else:
-                    names.append(name)
-            clashes = collections.defaultdict(set)
-            for i, first in enumerate(names):
-                for second in names[i + 1:]:
-                    why = relation.reason(everything[paths[first]], everything[paths[second]])
-                    if why:
-                        clashes[first].add(second)
-                        clashes[second].add(first)
-                        if explain:
-                            print('%s/{%s, %s}: %s' % (folder, first, second, why))
-            sets = colour(clashes)
-        if alone:
-            parts.append(cmake_list('set(ZEZOV_UNITY_ALONE_' + key, sorted(alone)))
+        alone_here = (set(ALONE.get(folder, [])) & set(files)) | alone.get(folder, set())
+        sets = colour(clashes[folder]) if folder in clashes else []
+        if alone_here:
+            parts.append(cmake_list('set(ZEZOV_UNITY_ALONE_' + key, sorted(alone_here)))
         if sets:
             parts.append('set(ZEZOV_UNITY_SETS_%s %s)' %
                          (key, ' '.join(str(k) for k in range(1, len(sets) + 1))))

@@ -372,8 +372,10 @@ CASES = {
 # program prints both results. A form lists the orders whose program differs from the one
 # built apart (prints otherwise, fails where the other runs, or compiles where the other does
 # not): those forms the script must keep apart; a form no order changes must be batched.
-# main: what the program's main source defines besides.
+# main: what the program's main source defines besides. A form whose Taker.cpp does not compile
+# alone (REFUSED) the script must refuse: it parses each source alone, and fails naming it.
 BOTH = ('AB', 'BA')
+REFUSED = {'missing_include'}
 FORMS = {
     # A pack pragma left open packs the structures of every source after it.
     'pack_pragma': ({
@@ -683,8 +685,14 @@ class UnityGroupsTest(unittest.TestCase):
         for folder, (sources, _) in CASES.items():
             files.update({folder + '/' + name: text for name, text in sources.items()})
         for folder, (sources, *_) in FORMS.items():
-            files.update(form_files(folder, sources))
+            if folder not in REFUSED:
+                files.update(form_files(folder, sources))
         write_tree(cls.root, files)
+        # The forms the script refuses stand in a tree of their own each.
+        cls.roots = {folder: os.path.join(cls.folder.name, 'refused-' + folder)
+                     if folder in REFUSED else cls.root for folder in FORMS}
+        for folder in REFUSED:
+            write_tree(cls.roots[folder], form_files(folder, FORMS[folder][0]))
         cls.commands = os.path.join(cls.root, 'compile_commands.json')
         cls.output = os.path.join(cls.folder.name, 'groups.cmake')
         result = cls.run_on_tree('--output', cls.output)
@@ -717,16 +725,34 @@ class UnityGroupsTest(unittest.TestCase):
         builds = [(folder, order) for folder in FORMS for order in ('apart',) + BOTH]
         with concurrent.futures.ThreadPoolExecutor(len(os.sched_getaffinity(0))) as pool:
             outcomes = dict(zip(builds, pool.map(
-                lambda b: build(self.root, b[0], b[1], scratch, *FORMS[b[0]][2:]), builds)))
+                lambda b: build(self.roots[b[0]], b[0], b[1], scratch, *FORMS[b[0]][2:]),
+                builds)))
         for folder, (_, changed, *_) in FORMS.items():
             with self.subTest(folder=folder):
                 seen = {order: outcomes[folder, order] for order in ('apart',) + BOTH}
                 # The form does what the table says it does, with this compiler and flags.
                 self.assertEqual(tuple(o for o in BOTH if seen[o] != seen['apart']), changed,
                                  seen)
+                if folder in REFUSED:
+                    self.assertTrue(changed)
+                    self.assert_refused(folder)
+                    continue
                 placed = self.placed.get(folder, {})
                 self.assertEqual(kept_apart(placed, 'Giver.cpp', 'Taker.cpp'), bool(changed),
                                  placed)
+
+    def assert_refused(self, folder):
+        """The script fails on the form's tree, naming the source that does not compile
+        alone, and writes nothing."""
+        root = self.roots[folder]
+        output = os.path.join(self.folder.name, folder + '.cmake')
+        result = run_script('--root', root, '--compile-commands',
+                            os.path.join(root, 'compile_commands.json'), '--output', output,
+                            cache=self.cache)
+        self.assertNotEqual(result.returncode, 0, result.stdout)
+        self.assertIn(folder + '/Taker.cpp', result.stderr)
+        self.assertIn('do not compile on their own', result.stderr)
+        self.assertFalse(os.path.exists(output))
 
     def test_check_fails_with_a_line_to_run_the_script_when_the_file_differs(self):
         result = self.run_on_tree('--output', self.output, '--check')
