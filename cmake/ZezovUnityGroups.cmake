@@ -2,20 +2,24 @@
 # Written by scripts/unity-groups.py: run it again after adding or changing a source (the test
 # run fails while this file is not what the script writes).
 #
-# A source of a batch reads what the sources before it declared and defined. Two sources are
-# kept apart when either would bring the other a name its code may look up: a declaration at
-# namespace scope (a file-local helper, constant, type, alias...) of the source or of a header
-# only it includes, a macro left defined, the names of a namespace a using-directive names.
+# A source of a batch reads what the sources before it declared, defined and set, and the
+# batch instantiates its templates at its end. A source joins a batch only when all it brings
+# at namespace scope and in the preprocessor is of a kind the script proves harmless to the
+# others; two sources are kept apart when either could change what the other means (a name its
+# code may look up, a function argument-dependent lookup may find, a class it only declares
+# completed, a macro left defined). The script's opening comment has the rule; every source is
+# also parsed on its own, so that none compiles only in its batch.
 # ZEZOV_UNITY_SET<k>_<folder> lists sources that are batched only with the other sources of
 # their set, and no two sources of one set are so related. Sources on no list are batched
 # together. ZEZOV_UNITY_SETS_<folder> names the folder's sets.
 #
-# ZEZOV_UNITY_ALONE_<folder> lists sources that are compiled on their own. sys/gpu keeps its
-# span kernels alone: they are the slowest files of the project to compile, and alone they
-# compile side by side with the rest. The party tests' sweep thrower and table check stay
-# alone too: the content tests compile them as well, and a source in a batch is not compiled
-# on its own in any program of its folder. The X11 watch of the window and its test include
-# Xlib, whose macros must reach no other source.
+# ZEZOV_UNITY_ALONE_<folder> lists sources that are compiled on their own: those the rule keeps
+# alone (--explain says why), and a few whatever they hold. sys/gpu keeps its span kernels
+# alone: they are the slowest files of the project to compile, and alone they compile side by
+# side with the rest. The party tests' sweep thrower and table check stay alone too: the
+# content tests compile them as well, and a source in a batch is not compiled on its own in
+# any program of its folder. The X11 watch of the window and its test include Xlib, whose
+# macros must reach no other source.
 
 set(ZEZOV_UNITY_SETS_base 1 2 3)
 set(ZEZOV_UNITY_SET1_base BcBox.cpp BcColourQuantiser.cpp BcGraph.cpp BcGraphSequence.cpp

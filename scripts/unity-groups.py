@@ -354,7 +354,7 @@ def parse_source(task):
         hooks), incomplete: the types they declare and the compile defines nowhere,
         taking: the names of the functions that take each class, and catch_all: those of the
         functions that take anything (see catches_all);
-      - library_macros: the macros the libraries' headers define in this compile;
+      - defined_macros: the macros this compile defines;
       - skipped: the names in what its preprocessor skipped in the project's files;
       - library_namespaces: the namespaces the libraries' headers open."""
     root, path, arguments = task
@@ -598,11 +598,10 @@ def parse_source(task):
     def walk(cursor, chain, anonymous):
         for child in cursor.get_children():
             if child.kind in preprocessing:
-                # The macros the libraries' headers define in this compile (their text
-                # defines more, in branches this compile skips).
-                if child.kind == kinds.MACRO_DEFINITION and child.location.file is not None \
-                        and not project_file(names(child.location.file.name)):
-                    library_macros.add(child.spelling)
+                # The macros this compile defines (the libraries' headers define more in their
+                # text, in branches this compile skips).
+                if child.kind == kinds.MACRO_DEFINITION:
+                    defined_macros.add(child.spelling)
                 continue
             location = child.location.file
             if location is None:
@@ -638,7 +637,7 @@ def parse_source(task):
             else:
                 hazard(child, where, 'a %s at namespace scope, of a kind the script does not '
                        'prove harmless' % kind.name.lower().replace('_', ' '))
-    library_macros = set()
+    defined_macros = set()
     walk(tu.cursor, [], False)
     # A function of the source's own that no header declares, outside an anonymous namespace:
     # argument-dependent lookup finds it from any template that a batch instantiates, the
@@ -663,7 +662,7 @@ def parse_source(task):
             'incomplete': sorted(incomplete),
             'taking': {usr: sorted(n) for usr, n in sorted(taking.items())},
             'catch_all': sorted(catch_all),
-            'library_macros': sorted(library_macros),
+            'defined_macros': sorted(defined_macros),
             'skipped': {f: sorted(n) for f, n in sorted(skipped.items())},
             'library_namespaces': sorted(library_namespaces)}
 
@@ -1193,7 +1192,7 @@ class Facts:
         self.sorted_files = sorted(self.files)
         # The macros each file leaves defined: all of a project's file's (another configuration
         # may define them), those a library's header defines in this compile.
-        active = frozenset(facts['library_macros'])
+        active = frozenset(facts['defined_macros'])
         self.macro_sets = {}
         for name in self.files:
             macros = texts[name].get('macro_set')
@@ -1569,20 +1568,24 @@ HEADER = '''# How a unity build batches each folder's sources (see zezov_unity_s
 # Written by scripts/unity-groups.py: run it again after adding or changing a source (the test
 # run fails while this file is not what the script writes).
 #
-# A source of a batch reads what the sources before it declared and defined. Two sources are
-# kept apart when either would bring the other a name its code may look up: a declaration at
-# namespace scope (a file-local helper, constant, type, alias...) of the source or of a header
-# only it includes, a macro left defined, the names of a namespace a using-directive names.
+# A source of a batch reads what the sources before it declared, defined and set, and the
+# batch instantiates its templates at its end. A source joins a batch only when all it brings
+# at namespace scope and in the preprocessor is of a kind the script proves harmless to the
+# others; two sources are kept apart when either could change what the other means (a name its
+# code may look up, a function argument-dependent lookup may find, a class it only declares
+# completed, a macro left defined). The script's opening comment has the rule; every source is
+# also parsed on its own, so that none compiles only in its batch.
 # ZEZOV_UNITY_SET<k>_<folder> lists sources that are batched only with the other sources of
 # their set, and no two sources of one set are so related. Sources on no list are batched
 # together. ZEZOV_UNITY_SETS_<folder> names the folder's sets.
 #
-# ZEZOV_UNITY_ALONE_<folder> lists sources that are compiled on their own. sys/gpu keeps its
-# span kernels alone: they are the slowest files of the project to compile, and alone they
-# compile side by side with the rest. The party tests' sweep thrower and table check stay
-# alone too: the content tests compile them as well, and a source in a batch is not compiled
-# on its own in any program of its folder. The X11 watch of the window and its test include
-# Xlib, whose macros must reach no other source.
+# ZEZOV_UNITY_ALONE_<folder> lists sources that are compiled on their own: those the rule keeps
+# alone (--explain says why), and a few whatever they hold. sys/gpu keeps its span kernels
+# alone: they are the slowest files of the project to compile, and alone they compile side by
+# side with the rest. The party tests' sweep thrower and table check stay alone too: the
+# content tests compile them as well, and a source in a batch is not compiled on its own in
+# any program of its folder. The X11 watch of the window and its test include Xlib, whose
+# macros must reach no other source.
 '''
 
 
