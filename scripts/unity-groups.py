@@ -1670,19 +1670,41 @@ def groups(root, commands, cache, jobs, explain):
     return '\n'.join(parts) + '\n', parsed, len(sources)
 
 
+class Options(argparse.ArgumentParser):
+    """The options: --help and -h print what the script does, its options and the variables it
+    reads; a word it does not take is refused in one line (exit code 2) before anything is
+    parsed, configured or written."""
+
+    def format_help(self):
+        return 'Usage: ' + super().format_help()[len('usage: '):]
+
+    def error(self, message):
+        self.exit(2, '%s: %s (python3 %s --help says what it takes)\n'
+                  % (self.prog, message, self.prog))
+
+
+VARIABLES = '''variables:
+  ZEZOV_UNITY_CACHE  the folder of the cache of facts (default: zezov-unity-groups in
+                     $CCACHE_DIR, else in ccache in $XDG_CACHE_HOME or ~/.cache)
+  CCACHE_DIR, XDG_CACHE_HOME  see ZEZOV_UNITY_CACHE
+'''
+
+
 def main():
-    parser = argparse.ArgumentParser(description='Writes ' + OUT_NAME + '.')
-    parser.add_argument('--root', default=ROOT, help='the tree to scan (default: this project)')
-    parser.add_argument('--output', help='the file to write (default: <root>/' + OUT_NAME + ')')
+    parser = Options(prog='scripts/unity-groups.py', allow_abbrev=False, epilog=VARIABLES,
+                     formatter_class=argparse.RawDescriptionHelpFormatter,
+                     description=__doc__.split('\nRun it from anywhere')[0])
+    parser.add_argument('--root', default=ROOT, metavar='FOLDER', help='the tree to scan (default: this project)')
+    parser.add_argument('--output', metavar='FILE', help='the file to write (default: <root>/' + OUT_NAME + ')')
     parser.add_argument('--check', action='store_true',
                         help='write nothing; fail when the file is not what the script writes')
-    parser.add_argument('--compile-commands',
+    parser.add_argument('--compile-commands', metavar='FILE',
                         help='compile_commands.json of a configuration that compiles every '
                              'source alone (default: configure one in a temporary folder)')
-    parser.add_argument('--jobs', type=int, default=len(os.sched_getaffinity(0)),
+    parser.add_argument('--jobs', type=int, metavar='N', default=len(os.sched_getaffinity(0)),
                         help='sources parsed side by side (default: the usable processors)')
     parser.add_argument('--explain', action='store_true',
-                        help='print why each pair of sources is kept apart')
+                        help='print why each source is kept alone and each pair apart')
     args = parser.parse_args()
     root = os.path.realpath(args.root)
     output = args.output or os.path.join(root, OUT_NAME)
