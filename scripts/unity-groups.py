@@ -909,7 +909,8 @@ def lex_file(text):
 
 def parse_arguments(root, entry):
     """The compile command's flags for libclang: the output and the source left out, warnings
-    not made errors (the parse skips function bodies, which makes some helpers look unused)."""
+    not made errors (libclang warns where GCC does not; a diagnostic pragma that could hide a
+    neighbour's warning keeps its source alone)."""
     if 'arguments' in entry:
         words = list(entry['arguments'])
     else:

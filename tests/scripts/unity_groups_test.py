@@ -375,7 +375,7 @@ CASES = {
 # main: what the program's main source defines besides. A form whose Taker.cpp does not compile
 # alone (REFUSED) the script must refuse: it parses each source alone, and fails naming it.
 BOTH = ('AB', 'BA')
-REFUSED = {'missing_include'}
+REFUSED = {'missing_include', 'missing_project_include'}
 FORMS = {
     # A pack pragma left open packs the structures of every source after it.
     'pack_pragma': ({
@@ -484,6 +484,16 @@ FORMS = {
                      '}\nint giver() { return 0; }\n',
         'Taker.cpp': '#include "Rank.h"\nint taker() { return game::describe(game::Score{5}); }\n',
     }, BOTH),
+    'adl_operator_in_project_template': ({
+        'Order.h': '#pragma once\nnamespace game\n{\nstruct Score\n{\n    int value;\n'
+                   '    operator int() const { return value; }\n};\ntemplate <typename T>\n'
+                   'bool before(const T& a, const T& b)\n{\n    return a < b;\n}\n}\n',
+        'Giver.cpp': '#include "Order.h"\nnamespace game\n{\n'
+                     'bool operator<(const Score& a, const Score& b) { return a.value > b.value; }\n'
+                     '}\nint giver() { return game::Score{1} < game::Score{2}; }\n',
+        'Taker.cpp': '#include "Order.h"\n'
+                     'int taker() { return game::before(game::Score{1}, game::Score{2}); }\n',
+    }, BOTH),
     # A default argument added by a redeclaration: mix(5) now matches the two-argument mix
     # better.
     'default_argument': ({
@@ -517,6 +527,11 @@ FORMS = {
         'Giver.cpp': '#include <vector>\n'
                      'int giver() { return static_cast<int>(std::vector<int>(3).size()); }\n',
         'Taker.cpp': 'int taker()\n{\n    std::vector<int> v(4);\n    return static_cast<int>(v.size());\n}\n',
+    }, ('AB',)),
+    'missing_project_include': ({
+        'Tracks.h': '#pragma once\nconstexpr int kTracks = 32;\n',
+        'Giver.cpp': '#include "Tracks.h"\nint giver() { return kTracks; }\n',
+        'Taker.cpp': 'int taker() { return kTracks / 2; }\n',
     }, ('AB',)),
     # A header of the neighbour's own, read before a header both include: alone it sees only
     # scale(long), after the other source it sees scale(int) as well.
@@ -743,16 +758,17 @@ class UnityGroupsTest(unittest.TestCase):
 
     def assert_refused(self, folder):
         """The script fails on the form's tree, naming the source that does not compile
-        alone, and writes nothing."""
+        alone, and writes nothing; so does the check the test run makes."""
         root = self.roots[folder]
         output = os.path.join(self.folder.name, folder + '.cmake')
-        result = run_script('--root', root, '--compile-commands',
-                            os.path.join(root, 'compile_commands.json'), '--output', output,
-                            cache=self.cache)
-        self.assertNotEqual(result.returncode, 0, result.stdout)
-        self.assertIn(folder + '/Taker.cpp', result.stderr)
-        self.assertIn('do not compile on their own', result.stderr)
-        self.assertFalse(os.path.exists(output))
+        for check in ([], ['--check']):
+            result = run_script('--root', root, '--compile-commands',
+                                os.path.join(root, 'compile_commands.json'), '--output', output,
+                                *check, cache=self.cache)
+            self.assertNotEqual(result.returncode, 0, result.stdout)
+            self.assertIn(folder + '/Taker.cpp', result.stderr)
+            self.assertIn('do not compile on their own', result.stderr)
+            self.assertFalse(os.path.exists(output))
 
     def test_check_fails_with_a_line_to_run_the_script_when_the_file_differs(self):
         result = self.run_on_tree('--output', self.output, '--check')
