@@ -83,9 +83,10 @@ endfunction()
 # project's root, so that every clone of the project writes the same batches and the
 # compiler cache serves them all.
 # Sources with compile options of their own are batched only with sources that have the same
-# options, and the batch takes them. cmake/ZezovUnityGroups.cmake keeps apart the sources of
-# which one would bring another a name its code may look up (scripts/unity-groups.py says how),
-# and lists those compiled alone.
+# options, and the batch takes them. cmake/ZezovUnityGroups.cmake lists the sources compiled
+# alone (each brings something that scripts/unity-groups.py does not prove harmless to the
+# others) and keeps apart those of which one would change what another means
+# (scripts/unity-groups.py says how).
 # With ZEZOV_UNITY_BUILD off, every source is compiled alone (quicker to rebuild one file).
 function(zezov_unity_sources target out)
   set(sources ${ARGN})

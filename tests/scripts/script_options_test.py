@@ -29,8 +29,7 @@ PROGRAMS = []
 STAND_INS = ['apt-get', 'sudo', 'dpkg-query', 'cmake', 'ninja', 'ctest', 'ccache', 'git', 'c++',
              'g++', 'clang', 'clang++', 'taskset', 'mold', 'python3', 'nproc', 'make']
 
-# Every script: how it is started, the variables its help names, a word it does not take, and
-# whether the refusal is one line (argparse prints its usage line before its error).
+# Every script: how it is started, the variables its help names and words it does not take.
 SCRIPTS = [
     {'path': 'scripts/test.sh', 'run': ['bash'],
      'variables': ['ZEZOV_JOBS', 'ZEZOV_FUZZ_SECONDS', 'TMPDIR', 'CCACHE_DIR',
@@ -45,8 +44,9 @@ SCRIPTS = [
     {'path': 'scripts/play.sh', 'run': ['bash'],
      'variables': ['ZEZOV_DOCUMENTS_DIR', 'ZEZOV_AUDIO', 'ZEZOV_JOBS', 'ZEZOV_VIDEO'],
      'unknown': ['--headles', '-x']},
-    {'path': 'scripts/unity-groups.py', 'run': [sys.executable], 'variables': [],
-     'unknown': ['--bogus'], 'one_line': False},
+    {'path': 'scripts/unity-groups.py', 'run': [sys.executable],
+     'variables': ['ZEZOV_UNITY_CACHE', 'CCACHE_DIR', 'XDG_CACHE_HOME'],
+     'unknown': ['--bogus', 'now', '--chec']},
     {'path': 'bench/compare-anchor.sh', 'run': ['bash'],
      'variables': ['RUNS', 'SECONDS_PER_CASE', 'JOBS', 'BENCH', 'CXX'],
      'unknown': ['--bogus', 'fast']},
@@ -119,7 +119,7 @@ class ScriptOptionsTest(unittest.TestCase):
         self.assertEqual(start, [])
         self.assertEqual(after, before)
 
-    def check(self, name, command, variables, unknown, one_line=True):
+    def check(self, name, command, variables, unknown):
         for option in ['--help', '-h']:
             with self.subTest(script=name, word=option):
                 before = tree_state(self.clone)
@@ -137,10 +137,8 @@ class ScriptOptionsTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 2, result.stdout + result.stderr)
                 self.assertEqual(result.stdout, '')
                 lines = result.stderr.splitlines()
-                said = [line for line in lines if word in line]
-                self.assertEqual(len(said), 1, result.stderr)
-                if one_line:
-                    self.assertEqual(len(lines), 1, result.stderr)
+                self.assertEqual(len(lines), 1, result.stderr)
+                self.assertIn(word, lines[0])
                 self.assert_nothing_changed(before, result)
 
     def test_the_table_names_every_script_of_the_tree(self):
@@ -150,7 +148,7 @@ class ScriptOptionsTest(unittest.TestCase):
         for script in SCRIPTS:
             path = os.path.join(self.clone, script['path'])
             self.check(script['path'], script['run'] + [path], script['variables'],
-                       script['unknown'], script.get('one_line', True))
+                       script['unknown'])
 
     def test_a_refused_word_among_good_ones_still_changes_nothing(self):
         # A package list with an option among it, and play.sh's own option before a mistyped
